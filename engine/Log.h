@@ -1,0 +1,27 @@
+#pragma once
+// Diagnostic log and the continuing assertion.
+//
+// log() writes one line to stderr (and to a sink a test can install). ENGINE_ASSERT logs the message
+// with the function name and line when the condition fails and lets the program go on: misuse
+// degrades instead of crashing.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces where log lines go besides stderr; pass an empty function to remove it.
+using LogSink = std::function<void(const std::string& line)>;
+void setLogSink(LogSink sink);
+// Silences stderr output (tests that provoke many log lines); the sink still receives them.
+void setLogQuiet(bool quiet);
+
+void assertFailed(const char* message, const char* function, int line);
+
+} // namespace engine
+
+#define ENGINE_ASSERT(cond, message)                                  \
+    do {                                                              \
+        if (!(cond)) ::engine::assertFailed((message), __func__, __LINE__); \
+    } while (0)
