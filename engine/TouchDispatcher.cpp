@@ -1,0 +1,186 @@
+#include "engine/TouchDispatcher.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TouchDispatcher::~TouchDispatcher()
+{
+    removeAllDelegates();
+    applyPending();
+    for (auto& kv : touches_) kv.second->release();
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches)
+{
+    if (!delegate || hasDelegate(delegate)) return;
+    auto* h = new Handler{delegate, priority, swallowsTouches, true, ++order_, false, {}};
+    pendingAdds_.push_back(h);
+    if (!dispatching_) applyPending();
+}
+
+void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
+{
+    if (!delegate || hasDelegate(delegate)) return;
+    auto* h = new Handler{delegate, priority, false, false, ++order_, false, {}};
+    pendingAdds_.push_back(h);
+    if (!dispatching_) applyPending();
+}
+
+bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const
+{
+    for (auto* list : {&handlers_, &pendingAdds_})
+        for (Handler* h : *list)
+            if (h->delegate == delegate && !h->removed) return true;
+    return false;
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate)
+{
+    for (auto* list : {&handlers_, &pendingAdds_})
+        for (Handler* h : *list)
+            if (h->delegate == delegate) h->removed = true;
+    if (!dispatching_) applyPending();
+}
+
+void TouchDispatcher::removeAllDelegates()
+{
+    for (auto* list : {&handlers_, &pendingAdds_})
+        for (Handler* h : *list) h->removed = true;
+    if (!dispatching_) applyPending();
+}
+
+void TouchDispatcher::sortHandlers()
+{
+    // Lower priority first; equal priorities: the later registration is asked first.
+    std::stable_sort(handlers_.begin(), handlers_.end(), [](const Handler* a, const Handler* b) {
+        if (a->targeted != b->targeted) return a->targeted;
+        return a->priority != b->priority ? a->priority < b->priority : a->order > b->order;
+    });
+}
+
+void TouchDispatcher::applyPending()
+{
+    for (Handler* h : pendingAdds_) handlers_.push_back(h);
+    pendingAdds_.clear();
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [](Handler* h) {
+                                       if (!h->removed) return false;
+                                       delete h;
+                                       return true;
+                                   }),
+                    handlers_.end());
+    sortHandlers();
+}
+
+void TouchDispatcher::touchBegan(int id, Vec2 location) { dispatch(Phase::Began, id, location); }
+void TouchDispatcher::touchMoved(int id, Vec2 location) { dispatch(Phase::Moved, id, location); }
+void TouchDispatcher::touchEnded(int id, Vec2 location) { dispatch(Phase::Ended, id, location); }
+void TouchDispatcher::touchCancelled(int id, Vec2 location) { dispatch(Phase::Cancelled, id, location); }
+
+void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location)
+{
+    Touch* touch = nullptr;
+    auto it = touches_.find(id);
+    if (phase == Phase::Began) {
+        if (it != touches_.end()) {  // a lost end: finish the old touch first
+            dispatch(Phase::Cancelled, id, it->second->getLocation());
+        }
+        touch = new Touch(id, location);
+        touches_[id] = touch;
+    } else {
+        if (it == touches_.end()) return;  // never began (or began while input was off)
+        touch = it->second;
+        touch->moveTo(location);
+    }
+    const bool ending = phase == Phase::Ended || phase == Phase::Cancelled;
+    if (!enabled_ && phase == Phase::Began) {
+        touches_.erase(id);
+        touch->release();
+        return;
+    }
+
+    ++dispatching_;
+    bool swallowed = false;
+    const std::vector<Handler*> snapshot = handlers_;
+    for (Handler* h : snapshot) {
+        if (h->removed) continue;
+        if (!h->targeted) break;  // targeted handlers are sorted first
+        if (phase == Phase::Began) {
+            if (h->delegate->touchBegan(touch) && !h->removed) {
+                h->claimed.insert(touch);
+                if (h->swallows) swallowed = true;
+            }
+        } else if (h->claimed.count(touch)) {
+            if (h->swallows) swallowed = true;
+            if (ending) h->claimed.erase(touch);
+            switch (phase) {
+            case Phase::Moved: h->delegate->touchMoved(touch); break;
+            case Phase::Ended: h->delegate->touchEnded(touch); break;
+            default: h->delegate->touchCancelled(touch); break;
+            }
+        }
+        if (swallowed) break;
+    }
+    if (!swallowed) {
+        const std::vector<Touch*> batch{touch};
+        for (Handler* h : snapshot) {
+            if (h->removed || h->targeted) continue;
+            switch (phase) {
+            case Phase::Began: h->delegate->touchesBegan(batch); break;
+            case Phase::Moved: h->delegate->touchesMoved(batch); break;
+            case Phase::Ended: h->delegate->touchesEnded(batch); break;
+            case Phase::Cancelled: h->delegate->touchesCancelled(batch); break;
+            }
+        }
+    }
+    --dispatching_;
+    if (ending) {
+        for (Handler* h : handlers_) h->claimed.erase(touch);
+        touches_.erase(id);
+        touch->release();
+    }
+    if (!dispatching_) applyPending();
+}
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)
+{
+    if (!delegate || hasDelegate(delegate)) return;
+    delegates_.push_back(delegate);
+}
+
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
+{
+    for (auto& d : delegates_)
+        if (d == delegate) d = nullptr;
+    if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
+}
+
+bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
+{
+    return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
+}
+
+void KeypadDispatcher::dispatchBackClicked()
+{
+    ++dispatching_;
+    // Delegates added during the dispatch wait for the next key.
+    const std::size_t n = delegates_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (delegates_[i]) delegates_[i]->keyBackClicked();
+    --dispatching_;
+    if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
+}
+
+void KeypadDispatcher::dispatchMenuClicked()
+{
+    ++dispatching_;
+    const std::size_t n = delegates_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (delegates_[i]) delegates_[i]->keyMenuClicked();
+    --dispatching_;
+    if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
+}
+
+} // namespace engine
