@@ -58,7 +58,9 @@ const PListValue* firstOf(const PListValue& d, const char* a, const char* b)
 std::optional<FrameSpec> readFrame(const PListValue& d, int format, std::string& why)
 {
     FrameSpec f;
-    if (format == 0) {
+    // A sheet without metadata counts as format 0, but its frames may still use the brace keys.
+    const PListValue* rect = firstOf(d, "frame", "textureRect");
+    if (format == 0 && !rect) {
         for (const char* key : {"x", "y", "width", "height"}) {
             if (!d.find(key) || !d[key].toNumber()) {
                 why = std::string("no number \"") + key + "\"";
@@ -70,7 +72,6 @@ std::optional<FrameSpec> readFrame(const PListValue& d, int format, std::string&
         f.sourceSize = Size(std::fabs(float(d.number("originalWidth"))), std::fabs(float(d.number("originalHeight"))));
         return f;
     }
-    const PListValue* rect = firstOf(d, "frame", "textureRect");
     auto r = rect ? parseBraces<4>(rect->string()) : std::nullopt;
     if (!r) {
         why = rect ? "unreadable rectangle \"" + rect->string() + "\"" : std::string("no rectangle");

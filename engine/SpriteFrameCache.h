@@ -5,7 +5,7 @@
 //   format 0:   x, y, width, height, offsetX, offsetY, originalWidth, originalHeight (numbers)
 //   format 1-3: frame or textureRect "{{x,y},{w,h}}", offset or spriteOffset "{x,y}",
 //               rotated or textureRotated (flag), sourceSize or spriteSourceSize "{w,h}", aliases
-// Spaces inside the brace strings are allowed. A sheet states a rotated frame's rectangle in the
+// Spaces inside the brace strings are allowed; without metadata, brace-key frames are read too. A sheet states a rotated frame's rectangle in the
 // picture's own orientation; the SpriteFrame gets the region as stored in the texture (w, h swapped).
 // The texture file is found next to the sheet; without a name in the metadata it is the sheet's name
 // with ".png" in place of its extension.
