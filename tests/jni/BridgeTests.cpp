@@ -157,9 +157,17 @@ TEST_F(Bridge, ExceptionThrownByTheHostIsCleared)
     EXPECT_EQ(takeHostCalls(), (Calls{u"CPP_fail", u"CPP_hideBanner"}));
 }
 
-// A native thread that never came from Java gets attached for its calls and detached at its end.
-TEST_F(Bridge, CallFromAnotherThreadAttachesIt)
+// A native thread that never came from Java gets attached for its calls and detached at its end
+// (a thread left attached would also keep the VM from shutting down).
+TEST_F(Bridge, CallFromAnotherThreadAttachesAndDetachesIt)
 {
+    JNIEnv* env = jnitest::env();
+    ASSERT_NE(env, nullptr);
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID activeCount = env->GetStaticMethodID(threadClass, "activeCount", "()I");
+    ASSERT_NE(activeCount, nullptr);
+    const jint threadsBefore = env->CallStaticIntMethod(threadClass, activeCount);
+    ASSERT_FALSE(env->ExceptionCheck());
     takeHostCalls();
     std::thread worker([] {
         KivBridge::showOfferWall();
@@ -167,6 +175,9 @@ TEST_F(Bridge, CallFromAnotherThreadAttachesIt)
     });
     worker.join();
     EXPECT_EQ(takeHostCalls(), (Calls{u"CPP_showOfferWall", u"CPP_resetBannerPosition:1"}));
+    EXPECT_EQ(env->CallStaticIntMethod(threadClass, activeCount), threadsBefore) << "the worker is still attached";
+    ASSERT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(threadClass);
 }
 
 // Without a VM (a plain desktop run) a call does nothing but write one line.

@@ -6,8 +6,11 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
-// The JVM relies on its own SIGSEGV handler and never frees much of what it allocates.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:detect_leaks=0"; }
+// The JVM relies on its own SIGSEGV handler, and it never frees much of what it allocates; our
+// own allocations are still checked for leaks.
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
 #endif
 
 namespace jnitest {
