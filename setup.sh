@@ -44,7 +44,7 @@ case "$mode" in
       exec build/platform/desktop/marble-chain "$@"
     else
       echo "The desktop program is not built yet; running the headless engine demo scene instead."
-      exec build/tools/engine-demo "$@"
+      exec build/tools/engine-demo/engine-demo "$@"
     fi
     ;;
   *) echo "usage: $0 [run|test|build] [game options]" >&2; exit 2 ;;

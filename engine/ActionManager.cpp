@@ -28,6 +28,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         log("ActionManager: action or target is null");
         return;
     }
+    // An action keeps the state of one run; starting it on a second node would corrupt the first.
+    if (action->getTarget() && action->getTarget() != target) {
+        log("ActionManager: action already running on another node");
+        return;
+    }
     Entry* entry = entryFor(target);
     if (!entry) {
         auto fresh = std::make_unique<Entry>();

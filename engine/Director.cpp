@@ -146,6 +146,11 @@ void Director::drawScene()
     renderer_->endFrame();
 }
 
+void Director::reloadDeviceObjects()
+{
+    if (renderer_) renderer_->reloadDeviceObjects();
+}
+
 void Director::setFrameSize(float width, float height)
 {
     if (width <= 0 || height <= 0) {
@@ -201,6 +206,7 @@ void Director::reset()
     for (int i = 0; i < 8 && AutoreleasePool::instance().pending(); ++i) AutoreleasePool::instance().drain();
     pendingEnd_ = false;
     ended_ = false;
+    view_ = nullptr;
     animating_ = true;
     frames_ = 0;
     scheduler_.setTimeScale(1);

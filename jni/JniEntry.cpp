@@ -22,3 +22,28 @@ JNIEXPORT jstring JNICALL Java_com_dorvika_pellovastrin_TopActivity_nativeGetID(
 }
 
 } // extern "C"
+
+#include "jni/AppEntry.h"
+
+extern "C" {
+
+// GameRenderer.nativeInit(int, int): the drawing surface was created (first start, or a lost context
+// made again).
+JNIEXPORT void JNICALL Java_com_dorvika_pellovastrin_GameRenderer_nativeInit(JNIEnv* /*env*/, jobject /*caller*/,
+                                                                             jint width, jint height)
+{
+    appentry::surfaceCreated(static_cast<int>(width), static_cast<int>(height));
+}
+
+// GameRenderer.nativeOnPause() / nativeOnResume(): the app left or regained the foreground.
+JNIEXPORT void JNICALL Java_com_dorvika_pellovastrin_GameRenderer_nativeOnPause(JNIEnv* /*env*/, jobject /*caller*/)
+{
+    appentry::enterBackground();
+}
+
+JNIEXPORT void JNICALL Java_com_dorvika_pellovastrin_GameRenderer_nativeOnResume(JNIEnv* /*env*/, jobject /*caller*/)
+{
+    appentry::enterForeground();
+}
+
+} // extern "C"

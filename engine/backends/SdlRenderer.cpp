@@ -1,0 +1,238 @@
+#include "engine/backends/SdlRenderer.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// SDL's index type is int; keep a batch well inside what every GL backend takes in one call.
+constexpr std::size_t kMaxBatchVertices = 60000;
+
+SDL_BlendFactor toSdlFactor(uint32_t f)
+{
+    switch (f) {
+    case BlendFunc::ZERO: return SDL_BLENDFACTOR_ZERO;
+    case BlendFunc::ONE: return SDL_BLENDFACTOR_ONE;
+    case BlendFunc::SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
+    case BlendFunc::ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BlendFunc::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFunc::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BlendFunc::DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
+    case BlendFunc::ONE_MINUS_DST_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case BlendFunc::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
+    case BlendFunc::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default: return SDL_BLENDFACTOR_ONE;
+    }
+}
+
+uint64_t blendKey(BlendFunc b) { return (uint64_t(b.src) << 32) | b.dst; }
+} // namespace
+
+bool renderOutputSize(SDL_Renderer* renderer, int* width, int* height)
+{
+    *width = *height = 0;
+    if (!renderer) return false;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
+        if (SDL_QueryTexture(target, nullptr, nullptr, width, height) != 0) return false;
+    } else if (SDL_GetRendererOutputSize(renderer, width, height) != 0) {
+        return false;
+    }
+    return *width > 0 && *height > 0;
+}
+
+bool SdlRenderer::BatchKey::operator==(const BatchKey& o) const
+{
+    if (textureId != o.textureId || blend != o.blend || clipped != o.clipped) return false;
+    return !clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize)
+{
+    Texture2D::setDestroyHook([this](uint64_t id) { forget(id); });
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    Texture2D::setDestroyHook(nullptr);
+    for (auto& entry : textures_)
+        if (entry.second) SDL_DestroyTexture(entry.second);
+}
+
+void SdlRenderer::beginFrame()
+{
+    if (!renderOutputSize(renderer_, &outW_, &outH_)) outW_ = outH_ = 1;
+    sx_ = float(outW_) / design_.width;
+    sy_ = float(outH_) / design_.height;
+    calls_ = 0;
+    open_ = false;
+    vertices_.clear();
+    indices_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame()
+{
+    flush();
+    open_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    callsLastFrame_ = calls_;
+}
+
+SDL_Vertex SdlRenderer::toVertex(Vec2 p, Vec2 uv, Color4B c) const
+{
+    SDL_Vertex v;
+    v.position.x = p.x * sx_;
+    v.position.y = (design_.height - p.y) * sy_;
+    v.color = SDL_Color{c.r, c.g, c.b, c.a};
+    v.tex_coord.x = uv.x;
+    v.tex_coord.y = uv.y;
+    return v;
+}
+
+SDL_Rect SdlRenderer::clipToPixels(const Rect& clip) const
+{
+    // Round both edges, so neighbouring clip rectangles share their pixel edge.
+    int x0 = int(std::lround(clip.minX() * sx_)), x1 = int(std::lround(clip.maxX() * sx_));
+    int y0 = int(std::lround((design_.height - clip.maxY()) * sy_));
+    int y1 = int(std::lround((design_.height - clip.minY()) * sy_));
+    x0 = std::clamp(x0, 0, outW_);
+    x1 = std::clamp(x1, 0, outW_);
+    y0 = std::clamp(y0, 0, outH_);
+    y1 = std::clamp(y1, 0, outH_);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SdlRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip)
+{
+    BatchKey key;
+    key.blend = blend;
+    key.clipped = clipped;
+    if (clipped) {
+        key.clip = clipToPixels(clip);
+        // SDL takes an empty clip rectangle as "no clipping"; an empty clip must hide everything.
+        if (key.clip.w <= 0 || key.clip.h <= 0) return false;
+    }
+    if (texture) {
+        key.texture = textureFor(texture);
+        if (!key.texture) return false;
+        key.textureId = texture->uniqueId();
+    }
+    if (open_ && key == key_ && vertices_.size() < kMaxBatchVertices) return true;
+    flush();
+    key_ = key;
+    open_ = true;
+    return true;
+}
+
+void SdlRenderer::drawQuad(const QuadCommand& q)
+{
+    // Fully transparent with a source-alpha factor: leaves every pixel as it is.
+    if (q.color.a == 0 && q.blend.src == BlendFunc::SRC_ALPHA) return;
+    if (!prepare(q.texture, q.blend, q.clipped, q.clip)) return;
+    Vec2 corners[4];
+    q.corners(corners);
+    const int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back(toVertex(corners[i], q.uv[i], q.color));
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad) indices_.push_back(base + i);
+}
+
+void SdlRenderer::drawStrip(const StripCommand& s)
+{
+    if (s.vertices.size() < 3) return;
+    if (!prepare(s.texture, s.blend, s.clipped, s.clip)) return;
+    const int base = int(vertices_.size());
+    for (const Vertex& v : s.vertices) vertices_.push_back(toVertex(v.position, v.uv, v.color));
+    for (int i = 0; i + 2 < int(s.vertices.size()); ++i) {
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+        indices_.push_back(base + i + 2);
+    }
+}
+
+void SdlRenderer::flush()
+{
+    if (!open_ || indices_.empty()) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, key_.clipped ? &key_.clip : nullptr);
+    applyBlend();
+    if (SDL_RenderGeometry(renderer_, key_.texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size())) != 0) {
+        log("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+    }
+    ++calls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::applyBlend()
+{
+    auto set = [this](SDL_BlendMode m) {
+        return key_.texture ? SDL_SetTextureBlendMode(key_.texture, m) : SDL_SetRenderDrawBlendMode(renderer_, m);
+    };
+    if (set(blendModeFor(key_.blend)) == 0) return;
+    // Renderers without custom blend modes (software) get the nearest built-in one from now on.
+    log("SdlRenderer: blend function 0x%x/0x%x not supported here (%s), using the nearest built-in one",
+        unsigned(key_.blend.src), unsigned(key_.blend.dst), SDL_GetError());
+    SDL_BlendMode nearest = key_.blend.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    blendModes_[blendKey(key_.blend)] = nearest;
+    set(nearest);
+}
+
+SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc b)
+{
+    auto it = blendModes_.find(blendKey(b));
+    if (it != blendModes_.end()) return it->second;
+    SDL_BlendMode mode;
+    if (b == BlendFunc::alpha()) {
+        mode = SDL_BLENDMODE_BLEND;
+    } else if (b == BlendFunc::additive()) {
+        mode = SDL_BLENDMODE_ADD;
+    } else {
+        // The window's alpha is never shown, so the alpha channel just follows the colour factors.
+        mode = SDL_ComposeCustomBlendMode(toSdlFactor(b.src), toSdlFactor(b.dst), SDL_BLENDOPERATION_ADD,
+                                          toSdlFactor(b.src), toSdlFactor(b.dst), SDL_BLENDOPERATION_ADD);
+    }
+    blendModes_[blendKey(b)] = mode;
+    return mode;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture)
+{
+    auto it = textures_.find(texture->uniqueId());
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->pixelsWide(), texture->pixelsHigh());
+    if (!t) {
+        log("SdlRenderer: cannot create a %d x %d texture for \"%s\": %s", texture->pixelsWide(),
+            texture->pixelsHigh(), texture->key().c_str(), SDL_GetError());
+    } else {
+        SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->pixelsWide() * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    // A failed upload is remembered too, so it is reported once and not retried every frame.
+    textures_[texture->uniqueId()] = t;
+    return t;
+}
+
+void SdlRenderer::forget(uint64_t id)
+{
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    if (open_ && key_.textureId == id) flush();
+    if (open_ && key_.textureId == id) open_ = false;
+    if (it->second) SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+} // namespace engine

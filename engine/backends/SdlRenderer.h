@@ -1,0 +1,81 @@
+#pragma once
+// engine::Renderer on an SDL_Renderer. Commands are converted to window pixels (the design area is
+// stretched over the whole output in both axes, y flipped) and consecutive commands with the same
+// texture, blend function and clip rectangle go out as one SDL_RenderGeometry call.
+//
+// Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId until
+// the Texture2D is destroyed (through Texture2D::setDestroyHook, which this renderer owns while it
+// lives: one SdlRenderer at a time).
+#include "engine/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Pixel size of what `renderer` draws into: its target texture when one is set, else its window.
+bool renderOutputSize(SDL_Renderer* renderer, int* width, int* height);
+
+class SdlRenderer : public Renderer {
+public:
+    // `renderer` is not owned and must outlive this object. designSize: the design area in design
+    // units (1280 x 720 by default).
+    explicit SdlRenderer(SDL_Renderer* renderer, Size designSize = Size(1280, 720));
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void setDesignSize(Size size) { design_ = size; }
+    // Clear colour of every frame (default opaque black).
+    void setClearColor(Color4B c) { clear_ = c; }
+
+    // Clears the output; reads its current pixel size.
+    void beginFrame() override;
+    // Sends what is still batched. Presenting is the caller's business (screenshots read first).
+    void endFrame() override;
+    void drawQuad(const QuadCommand& quad) override;
+    void drawStrip(const StripCommand& strip) override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Figures of the last frame, for tests and benchmarks.
+    int geometryCallsLastFrame() const { return callsLastFrame_; }
+    std::size_t cachedTextureCount() const { return textures_.size(); }
+
+private:
+    struct BatchKey {
+        uint64_t textureId = 0;  // 0: solid colour
+        SDL_Texture* texture = nullptr;
+        BlendFunc blend;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        bool operator==(const BatchKey& o) const;
+    };
+    // Starts a new batch when the key differs from the open one. False: nothing may be drawn
+    // (an empty clip rectangle).
+    bool prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip);
+    void flush();
+    SDL_Texture* textureFor(const Texture2D* texture);
+    SDL_BlendMode blendModeFor(BlendFunc blend);
+    void applyBlend();
+    SDL_Vertex toVertex(Vec2 design, Vec2 uv, Color4B color) const;
+    SDL_Rect clipToPixels(const Rect& clip) const;
+    void forget(uint64_t textureId);
+
+    SDL_Renderer* renderer_;
+    Size design_;
+    Color4B clear_{0, 0, 0, 255};
+    int outW_ = 1, outH_ = 1;
+    float sx_ = 1, sy_ = 1;
+    BatchKey key_;
+    bool open_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
+    int calls_ = 0, callsLastFrame_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,209 @@
+#include "platform/desktop/DesktopApp.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/SdlScreenshot.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace desktop {
+
+using engine::Director;
+using engine::log;
+
+namespace {
+constexpr int kStartWidth = 1280, kStartHeight = 720;
+constexpr const char* kTitle = "Marble Chain";
+
+int driverIndex(const char* name)
+{
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+double nowSeconds()
+{
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+DesktopApp::DesktopApp(Options options)
+    : options_(std::move(options)), input_(Director::getInstance()),
+      pacer_(Director::getInstance()->getAnimationInterval())
+{
+}
+
+DesktopApp::~DesktopApp()
+{
+    Director* director = Director::getInstance();
+    // Scenes go first, so their textures leave through the renderer that holds their copies.
+    director->setRenderer(nullptr);
+    director->reset();
+    renderer_.reset();
+    if (target_) SDL_DestroyTexture(target_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopApp::initVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
+    // A screenshot needs no screen: without a display, draw offscreen.
+    if (!options_.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) {
+        log("desktop: no display (%s), using the offscreen video driver", SDL_GetError());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
+    }
+    log("desktop: cannot start SDL video: %s", SDL_GetError());
+    return false;
+}
+
+bool DesktopApp::init()
+{
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (!initVideo()) return false;
+    const bool screenshot = !options_.screenshot.empty();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Asking for GL up front spares SDL re-creating the window for the GL renderer.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
+                               flags | SDL_WINDOW_OPENGL);
+    if (!window_)
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight, flags);
+    if (!window_) {
+        log("desktop: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    if (!createRenderer()) return false;
+    if (screenshot) {
+        target_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kStartWidth, kStartHeight);
+        if (!target_ || SDL_SetRenderTarget(sdlRenderer_, target_) != 0) {
+            log("desktop: no offscreen target (%s), reading the window instead", SDL_GetError());
+            if (target_) SDL_DestroyTexture(target_);
+            target_ = nullptr;
+        }
+        input_.setHooksEnabled(false);
+    }
+    Director* director = Director::getInstance();
+    renderer_ = std::make_unique<engine::SdlRenderer>(sdlRenderer_, director->getWinSize());
+    director->setRenderer(renderer_.get());
+    syncFrameSize();
+    return true;
+}
+
+bool DesktopApp::createRenderer()
+{
+    for (const char* name : {"opengl", "opengles2", "software"}) {
+        int index = driverIndex(name);
+        if (index < 0) continue;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+        sdlRenderer_ = SDL_CreateRenderer(window_, index, 0);
+        if (sdlRenderer_) {
+            rendererName_ = name;
+            if (rendererName_ == "software") log("desktop: no GL renderer available, drawing with the software renderer (slow)");
+            return true;
+        }
+        log("desktop: renderer \"%s\" failed: %s", name, SDL_GetError());
+    }
+    log("desktop: no SDL renderer could be created");
+    return false;
+}
+
+void DesktopApp::syncFrameSize()
+{
+    int w = kStartWidth, h = kStartHeight;
+    // Touch points arrive in window coordinates, so the frame is the window's size.
+    if (!target_) SDL_GetWindowSize(window_, &w, &h);
+    Director::getInstance()->setFrameSize(float(w), float(h));
+}
+
+void DesktopApp::toggleFullscreen()
+{
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log("desktop: fullscreen toggle failed: %s", SDL_GetError());
+    syncFrameSize();
+}
+
+void DesktopApp::stepFrames(int steps)
+{
+    Director* director = Director::getInstance();
+    renderer_->setDesignSize(director->getWinSize());
+    const float dt = float(director->getAnimationInterval());
+    // Only the frame that will be shown is drawn; catch-up steps just advance the game.
+    for (int i = 0; i < steps && !director->isEnded(); ++i) {
+        director->setRenderer(i + 1 == steps ? renderer_.get() : nullptr);
+        director->step(dt);
+    }
+    director->setRenderer(renderer_.get());
+}
+
+void DesktopApp::present()
+{
+    SDL_RenderPresent(sdlRenderer_);
+    ++presented_;
+}
+
+int DesktopApp::runScreenshot()
+{
+    stepFrames(options_.frames);
+    if (!engine::writeRenderPng(sdlRenderer_, options_.screenshot)) return 1;
+    return 0;
+}
+
+int DesktopApp::run()
+{
+    if (!sdlRenderer_) return 1;
+    if (!options_.screenshot.empty()) return runScreenshot();
+    Director* director = Director::getInstance();
+    double last = nowSeconds();
+    bool quit = false;
+    while (!quit && !director->isEnded()) {
+        bool redraw = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (input_.handle(e)) {
+            case InputMapper::Action::Quit: quit = true; break;
+            case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
+            case InputMapper::Action::Redraw: redraw = true; break;
+            case InputMapper::Action::None: break;
+            }
+        }
+        if (quit || director->isEnded()) break;
+        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
+
+        if (!director->isAnimating()) {
+            // Paused by the background hook: keep the last picture up and wait for events.
+            director->step(0);
+            if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+                director->drawScene();
+                present();
+            }
+            SDL_WaitEventTimeout(nullptr, 100);
+            pacer_.reset();
+            last = nowSeconds();
+            continue;
+        }
+        const double now = nowSeconds();
+        const int steps = pacer_.advance(now - last);
+        last = now;
+        if (steps == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.untilNextStep()));
+            continue;
+        }
+        stepFrames(steps);
+        if (director->isEnded()) break;
+        present();
+        if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) break;
+    }
+    return 0;
+}
+
+} // namespace desktop

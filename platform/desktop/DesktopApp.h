@@ -1,0 +1,66 @@
+#pragma once
+// The desktop host: an SDL2 window (1280 x 720 at start, resizable, F11 toggles fullscreen), a GL
+// renderer (opengl, else opengles2; software as the last resort), input mapping and the frame loop.
+//
+// The loop paces real frames at the director's animation interval and steps the director by exactly
+// that interval (a few catch-up steps at most after a stall). A screenshot run (--screenshot) steps
+// --frames times without pacing into an offscreen target, writes the last frame as PNG and ends.
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/InputMapper.h"
+#include "platform/desktop/Options.h"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class SdlRenderer;
+}
+
+namespace desktop {
+
+class DesktopApp {
+public:
+    explicit DesktopApp(Options options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // SDL, window and renderer. False, with a log line, when there is no way to show anything.
+    bool init();
+    // Runs until the director ends, the window closes or --frames are done. Returns the exit code.
+    int run();
+
+    // Installed by the application; called from the event loop.
+    void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
+    const Options& options() const { return options_; }
+    // "opengl", "opengles2" or "software" once init succeeded.
+    const std::string& rendererName() const { return rendererName_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+    engine::SdlRenderer* renderer() const { return renderer_.get(); }
+    unsigned presentedFrames() const { return presented_; }
+
+private:
+    bool initVideo();
+    bool createRenderer();
+    int runScreenshot();
+    void stepFrames(int steps);
+    void present();
+    void toggleFullscreen();
+    void syncFrameSize();
+
+    Options options_;
+    InputMapper input_;
+    FramePacer pacer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // screenshot runs draw here instead of the window
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::string rendererName_;
+    unsigned presented_ = 0;
+    bool videoUp_ = false;
+};
+
+} // namespace desktop

@@ -1,0 +1,136 @@
+#include "platform/desktop/Options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace desktop {
+
+namespace {
+constexpr int kLastLevel = 48;
+constexpr int kMaxFrames = 1000000;
+
+bool parseInt(const std::string& text, int lo, int hi, int& out)
+{
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    // strtol skips leading blanks; a value such as " 3" is not what anyone typed on purpose.
+    if (text[0] == ' ' || text[0] == '\t' || text[0] == '+') return false;
+    out = int(v);
+    return true;
+}
+
+ParseResult fail(std::string message) { return ParseResult{false, std::move(message)}; }
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir -p
+bool makeDirs(const std::string& path)
+{
+    if (path.empty()) return false;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectory(path);
+}
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
+{
+    Options o;
+    bool framesGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        auto takeValue = [&](std::string& v) {
+            if (inlineValue) {
+                v = value;
+                return true;
+            }
+            // An option name where the value should be means the value was forgotten.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            v = args[++i];
+            return true;
+        };
+        if (name == "--help" || name == "-h") {
+            if (inlineValue) return fail("--help takes no value");
+            o.help = true;
+        } else if (name == "--mute") {
+            if (inlineValue) return fail("--mute takes no value");
+            o.mute = true;
+        } else if (name == "--level") {
+            std::string v;
+            if (!takeValue(v)) return fail("--level needs a level number (1 to 48)");
+            if (!parseInt(v, 1, kLastLevel, o.level)) return fail("--level: \"" + v + "\" is not a level number (1 to 48)");
+        } else if (name == "--frames") {
+            std::string v;
+            if (!takeValue(v)) return fail("--frames needs a frame count (1 to 1000000)");
+            if (!parseInt(v, 1, kMaxFrames, o.frames)) return fail("--frames: \"" + v + "\" is not a frame count (1 to 1000000)");
+            framesGiven = true;
+        } else if (name == "--screenshot") {
+            if (!takeValue(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (name == "--data-dir") {
+            if (!takeValue(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else {
+            return fail("unknown option \"" + args[i] + "\" (see --help)");
+        }
+    }
+    if (!o.screenshot.empty() && !framesGiven) o.frames = 1;
+    out = o;
+    return {};
+}
+
+ParseResult parseOptions(int argc, char** argv, Options& out)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseOptions(args, out);
+}
+
+std::string usageText(const std::string& program)
+{
+    return "Usage: " + program + " [options]\n"
+           "  --level N          start straight in level N (1 to 48)\n"
+           "  --screenshot FILE  run --frames N frames (default 1) unpaced, write the last as PNG, exit\n"
+           "  --frames N         run N frames and exit (1 to 1000000)\n"
+           "  --data-dir DIR     where progress is stored (default " + defaultDataDir() + ")\n"
+           "  --mute             no music and no sound effects\n"
+           "  --help             this text\n";
+}
+
+std::string defaultDataDir()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/marble-chain";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/marble-chain";
+    return "marble-chain-data";
+}
+
+bool prepareDataDir(Options& options, std::string& error)
+{
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    while (options.dataDir.size() > 1 && options.dataDir.back() == '/') options.dataDir.pop_back();
+    if (isDirectory(options.dataDir)) return true;
+    if (makeDirs(options.dataDir)) return true;
+    error = "--data-dir: cannot create the folder \"" + options.dataDir + "\"";
+    return false;
+}
+
+} // namespace desktop

@@ -1,0 +1,49 @@
+#pragma once
+// Command line of the desktop program.
+//
+//   --level N            start straight in level N (1..48) once the game scene exists
+//   --screenshot FILE    run --frames N steps without pacing, write frame N as PNG, exit
+//   --frames N           how many frames to run (1..1000000); without --screenshot the program
+//                        runs N paced, presented frames and exits. Default for --screenshot: 1
+//   --data-dir DIR       where progress is stored (created when missing); default
+//                        $XDG_DATA_HOME/marble-chain, else ~/.local/share/marble-chain
+//   --mute               no music and no sound effects
+//   --help               usage on stdout, exit 0
+// Values may also be given as --name=value.
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    int level = 0;            // 0: not given
+    std::string screenshot;   // empty: not given
+    int frames = 0;           // 0: run until the window closes
+    std::string dataDir;      // resolved by resolveDataDir when not given
+    bool mute = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // one line, for stderr, when !ok
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args, Options& out);
+ParseResult parseOptions(int argc, char** argv, Options& out);
+std::string usageText(const std::string& program);
+
+// The data folder to use: the option's value, else the XDG default. Creates it (with parents) when
+// missing. False and an error line when it cannot be created or is not a folder.
+bool prepareDataDir(Options& options, std::string& error);
+std::string defaultDataDir();
+
+// Process exit code for a bad command line.
+constexpr int kExitUsage = 2;
+
+} // namespace desktop
+
+namespace desktop {
+// The settings store's file inside the data folder.
+inline std::string settingsFilePath(const Options& options) { return options.dataDir + "/UserDefault.xml"; }
+} // namespace desktop
