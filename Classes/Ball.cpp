@@ -4,6 +4,7 @@
 #include "Classes/CurvePoint.h"
 
 #include "engine/Actions.h"
+#include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

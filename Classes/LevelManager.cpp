@@ -1,5 +1,6 @@
 #include "Classes/LevelManager.h"
 
+#include "Classes/Ball.h"
 #include "Classes/Bezier.h"
 #include "Classes/CurvePoint.h"
 #include "Classes/LevelCatalogue.h"
@@ -27,6 +28,8 @@ bool LevelManager::init()
     curvePoints->retain();
     secondCurvePoints = engine::Array<CurvePoint>::create();
     secondCurvePoints->retain();
+    flyingBalls = engine::Array<Ball>::create();
+    flyingBalls->retain();
     return true;
 }
 
@@ -36,6 +39,7 @@ LevelManager::~LevelManager()
     if (curvePoints) curvePoints->release();
     if (secondCurvePoints) secondCurvePoints->release();
     if (crossSectionDict) crossSectionDict->release();
+    if (flyingBalls) flyingBalls->release();
     if (s_SharedLevelManager == this) s_SharedLevelManager = nullptr;
 }
 
@@ -83,3 +87,10 @@ void LevelManager::initCrossSectionDict()
     crossSectionDict = engine::Dictionary::create();
     crossSectionDict->retain();
 }
+
+void LevelManager::addToCachedBallArray(Ball* b)
+{
+    if (b) b->removeFromParentAndCleanup(true);
+}
+
+bool LevelManager::isUnderCrossSection(Ball*) { return false; }

@@ -8,6 +8,7 @@
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
+class Ball;
 class CurvePoint;
 
 class LevelManager : public engine::Ref {
@@ -44,6 +45,11 @@ public:
     // Level number -> index ranges that pass under a crossing; retained, created by
     // initCrossSectionDict, empty for every level.
     engine::Dictionary* crossSectionDict = nullptr;
+
+    // ---- Chains (being built) ---------------------------------------------------------------------
+    engine::Array<Ball>* flyingBalls = nullptr;              // fired balls in flight, retained
+    void addToCachedBallArray(Ball* b);
+    bool isUnderCrossSection(Ball* b);
 
 private:
     LevelManager() = default;
