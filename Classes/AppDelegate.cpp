@@ -1,4 +1,5 @@
 #include "Classes/AppDelegate.h"
+#include "Classes/GameLayer.h"
 #include "Classes/KivBridge.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/PlaceholderLayer.h"
@@ -32,6 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 Scene* AppDelegate::firstScene()
 {
+    if (startLevel_ > 0) return GameLayer::sceneForLevel(startLevel_);
     // The welcome menu is not built yet: a placeholder screen stands first.
     return PlaceholderLayer::scene();
 }

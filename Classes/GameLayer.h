@@ -1,15 +1,77 @@
 #pragma once
-// The layer of the gameplay scene. The level manager adds the level's nodes to it and reports the
-// level's progress and points to it. The full scene (background, top bar, touches) comes later.
+// The layer of the gameplay scene.
+//
+// It builds the level's background and top bar (level number, score, progress bar, pause button),
+// starts the theme's music, hands itself to the level manager, which builds the level on it, turns
+// touches into swaps and shots of the shooter, and watches the level manager's status every frame
+// to leave for the result screen. It owns the level's score and the display effects the level
+// manager and the function balls call (bonus pictures, explosions, halo, wave, screen shake).
+//
+// Positions are design units on this layer (1280 x 720, origin bottom-left).
 #include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class EffectLayer;
+class PauseLayer;
+class ProgressView;
 
 class GameLayer : public engine::Layer {
 public:
     static GameLayer* create();
+    static engine::Scene* scene();
+    // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
+    static engine::Scene* sceneForLevel(int level);
+    ~GameLayer() override;
     bool init() override;
+    void onExit() override;
 
-    void addScore(int points);
-    void updateProgressInfo(float fraction);  // share of the level's balls already emitted, 0..1
+    // ---- Called by the level manager and the function-ball effects ------------------------------
+    void addScore(int points);           // the score display counts up to the new score
+    void addGold(int gold);              // no effect
+    void displayCombos(int combos);      // 50 bonus points and the bonus picture; argument unused
+    void displayExplodeWave(const engine::Vec2& point);
+    void PlayExplosion(const engine::Vec2& point);
+    void displayHaloBlue(const engine::Vec2& point);
+    void shakeScreen(float amplitude);   // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
+    void updateProgressInfo(float fraction);  // share of the level's balls emitted, 0..1
 
+    // ---- Pause ----------------------------------------------------------------------------------
+    void onPausePressed(engine::Ref* sender);
+    void resumeGame();                   // toggles pause (back key, the overlay's Resume)
+    void resetData();                    // after a restart: score 0 at once, overlay forgotten
+
+    // ---- Result ---------------------------------------------------------------------------------
+    // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
+    int getStarNum();
+    void gameOver();
+    void levelFinished();
+
+    // ---- Action callbacks -----------------------------------------------------------------------
+    void spriteActionCallback(engine::Node* node);  // removes the node from this layer
+    void PostExplosion();                           // hides the latest explosion picture
+
+    // ---- Input and frame ------------------------------------------------------------------------
+    bool touchBegan(engine::Touch* touch) override;
+    void keyBackClicked() override;
+    void update(float dt) override;
+
+    static constexpr int kScoreTag = 10086;  // the score display inside topMenu
+    // The score display (null before init).
+    class KivNumber* scoreDisplay() const;
+
+    ProgressView* progressView = nullptr;        // child of this layer
+    engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
+    EffectLayer* effectLayer = nullptr;          // child of this layer
     int currentScore = 0;
+    engine::Sprite* topMenu = nullptr;           // child of this layer: bar picture, numbers
+    engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
+
+private:
+    void startThemeMusic();
+    void buildBackground();
+    void buildTopBar();
+    void showPauseOverlay();
+    engine::Sprite* levelPicture_ = nullptr;     // child; its texture is dropped from the cache on exit
 };

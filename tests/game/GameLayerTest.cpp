@@ -1,0 +1,348 @@
+#include "Classes/GameLayer.h"
+#include "Classes/KivNumber.h"
+#include "Classes/PauseLayer.h"
+#include "Classes/ProgressView.h"
+#include "Classes/ResultPlaceholderLayer.h"
+#include "Classes/Shooter.h"
+#include "GameSceneFixture.h"
+#include "Printers.h"
+
+#include "engine/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class GameLayerTest : public GameSceneFixture {
+protected:
+    int musicStarts() const
+    {
+        int n = 0;
+        for (const auto& c : audio->calls()) n += c.kind == NullAudioBackend::Call::Kind::PlayMusic;
+        return n;
+    }
+};
+
+// The result placeholder on stage once the scene change has run its course, or null.
+ResultPlaceholderLayer* resultOnStage()
+{
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s || s->getChildrenCount() != 1) return nullptr;
+    return dynamic_cast<ResultPlaceholderLayer*>(s->getChildren()[0]);
+}
+
+} // namespace
+
+TEST_F(GameLayerTest, starsByScoreAgainstTwentyAndThirtyPointsPerBall)
+{
+    startGame();
+    manager()->totalBallNum = 100;
+    const struct {
+        int score, stars;
+    } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}, {9000, 3}};
+    for (const auto& c : cases) {
+        game->currentScore = c.score;
+        EXPECT_EQ(game->getStarNum(), c.stars) << "score " << c.score;
+    }
+}
+
+TEST_F(GameLayerTest, touchesInTheSquareAroundTheShooterSwapOthersAimAndFire)
+{
+    startGame();
+    Shooter* shooter = manager()->shooter;
+    ASSERT_NE(shooter, nullptr);
+    const Vec2 c = shooter->getPosition();
+    const struct {
+        Vec2 offset;
+        bool swaps;
+    } cases[] = {
+        {{60, 0}, true},    {{-60, 0}, true},     {{0, 60}, true}, {{0, -60}, true}, {{60, -60}, true},
+        {{60.01f, 0}, false}, {{0, -60.01f}, false}, {{-61, 30}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "offset (" << k.offset.x << ", " << k.offset.y << ")");
+        shooter->setRotation(12.5f);
+        Ball* loaded = shooter->currentBall;
+        int fires = childrenOfType<ParticleSystem>();
+        tap(c + k.offset);
+        if (k.swaps) {
+            EXPECT_NE(shooter->currentBall, loaded);
+            EXPECT_FLOAT_EQ(shooter->getRotation(), 12.5f);
+            EXPECT_EQ(childrenOfType<ParticleSystem>(), fires);
+        } else {
+            EXPECT_NE(shooter->getRotation(), 12.5f);
+            EXPECT_EQ(childrenOfType<ParticleSystem>(), fires + 1);
+        }
+        stepSeconds(0.2f);
+    }
+}
+
+TEST_F(GameLayerTest, aimTurnsTheShooterTowardsTheTouch)
+{
+    startGame();
+    Shooter* shooter = manager()->shooter;
+    ASSERT_NE(shooter, nullptr);
+    const Vec2 c = shooter->getPosition();
+    const struct {
+        const char* where;
+        Vec2 offset;
+        float rotation;
+    } cases[] = {{"above", {0, 200}, -180}, {"right", {300, 0}, -90}, {"below", {0, -200}, 0},
+                 {"up-left", {-100, 100}, -225}};
+    for (const auto& k : cases) {
+        tap(c + k.offset);
+        EXPECT_NEAR(shooter->getRotation(), k.rotation, 1e-3) << k.where;
+    }
+}
+
+TEST_F(GameLayerTest, fireParticlesAtTheShooterRemoveThemselvesWhenBurntOut)
+{
+    startGame();
+    const Vec2 c = manager()->shooter->getPosition();
+    tap(c + Vec2(300, 0));
+    ParticleSystem* fire = nullptr;
+    for (Node* n : game->getChildren())
+        if (auto* p = dynamic_cast<ParticleSystem*>(n)) fire = p;
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->getPosition(), c);
+    EXPECT_EQ(fire->getZOrder(), 600);
+    stepSeconds(1.0f);
+    EXPECT_EQ(childrenOfType<ParticleSystem>(), 0);
+}
+
+TEST_F(GameLayerTest, pauseButtonWhilePausedOrAfterTheEndOnlyClicks)
+{
+    startGame();
+    const Vec2 pauseButton(1175, 670);
+    tap(pauseButton);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    EXPECT_EQ(game->pauseLayer.get()->getZOrder(), 600);
+
+    tap(pauseButton);  // already paused
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 2);
+
+    backKey();  // resume, then end the level
+    ASSERT_EQ(childrenOfType<PauseLayer>(), 0);
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    int status = manager()->gameStatus;
+    tap(pauseButton);
+    backKey();
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(manager()->gameStatus, status);
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 5);
+}
+
+TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
+{
+    startGame();
+    stepSeconds(0.5f);
+    const int playing = manager()->gameStatus;
+    backKey();
+    EXPECT_EQ(manager()->gameStatus, 4);
+    ASSERT_TRUE(game->pauseLayer);
+    EXPECT_EQ(game->pauseLayer.get()->getParent(), game);
+    backKey();
+    EXPECT_EQ(manager()->gameStatus, playing);
+    EXPECT_FALSE(game->pauseLayer);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(linesNaming("CPP_hideBanner"), 2) << "built and resumed";
+}
+
+TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNothing)
+{
+    startGame();
+    stepSeconds(3.0f);
+    backKey();
+    Shooter* shooter = manager()->shooter;
+    Ball* loaded = shooter->currentBall;
+    int flying = int(manager()->flyingBalls->count());
+    tap(shooter->getPosition() + Vec2(0, 250));
+    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
+    EXPECT_EQ(shooter->currentBall, loaded);
+    EXPECT_EQ(int(manager()->flyingBalls->count()), flying);
+    EXPECT_EQ(childrenOfType<ParticleSystem>(), 1);
+}
+
+TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
+{
+    startGame();
+    stepSeconds(1.0f);
+    game->addScore(120);
+    stepSeconds(2.0f);
+    Node* levelPicture = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == -1) levelPicture = n;
+    ASSERT_NE(levelPicture, nullptr);
+    backKey();
+    ASSERT_TRUE(game->pauseLayer);
+    tap(Vec2(640, 286));  // Restart
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+    EXPECT_EQ(game->getParent(), scene);
+    EXPECT_EQ(game->currentScore, 0);
+    EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 0);
+    EXPECT_EQ(game->scoreDisplay()->getDigitCount(), 1);
+    EXPECT_FALSE(game->pauseLayer);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(levelPicture->getParent(), game);
+    EXPECT_EQ(manager()->gameStatus, 1);
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, 0);
+    // The level starts over and is not paused.
+    stepSeconds(6.0f);
+    EXPECT_EQ(manager()->gameStatus, 1);
+    EXPECT_LT(manager()->remainBallNum, manager()->totalBallNum);
+}
+
+TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
+{
+    startGame();
+    backKey();
+    tap(Vec2(795, 286));  // Resume
+    EXPECT_NE(manager()->gameStatus, 4);
+    EXPECT_FALSE(game->pauseLayer);
+
+    backKey();
+    tap(Vec2(485, 286));  // Menu
+    stepSeconds(1.0f);
+    ResultPlaceholderLayer* menu = resultOnStage();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->outcome(), ResultPlaceholderLayer::Outcome::LeftLevel);
+}
+
+TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
+{
+    const struct {
+        int status;
+        ResultPlaceholderLayer::Outcome outcome;
+        int stars;
+    } cases[] = {{2, ResultPlaceholderLayer::Outcome::Failed, 0}, {3, ResultPlaceholderLayer::Outcome::Won, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.status);
+        startGame(7);
+        step();
+        manager()->totalBallNum = 10;
+        game->currentScore = 250;
+        manager()->gameStatus = k.status;
+        step();
+        EXPECT_TRUE(sharedKivUserDefaultManager()->isLevelEnded);
+        EXPECT_TRUE(manager()->isGameover) << "the fresh level manager starts ended";
+        game->onPausePressed(nullptr);
+        EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+        stepSeconds(0.6f);
+        ResultPlaceholderLayer* result = resultOnStage();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->outcome(), k.outcome);
+        EXPECT_EQ(result->score(), 250);
+        EXPECT_EQ(result->stars(), k.stars);
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
+TEST_F(GameLayerTest, twoExplosionsWithinSevenTenthsHideTheSecondAndKeepTheFirstOnItsLastFrame)
+{
+    startGame();
+    game->PlayExplosion(Vec2(300, 300));
+    Sprite* first = game->explosionSprite;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getZOrder(), 602);
+    EXPECT_GE(first->getScale(), 3.0f);
+    EXPECT_LT(first->getScale(), 6.0f);
+    stepSeconds(0.3f);
+    game->PlayExplosion(Vec2(600, 300));
+    Sprite* second = game->explosionSprite;
+    ASSERT_NE(second, first);
+    stepSeconds(0.45f);  // 0.75 s after the first
+    EXPECT_EQ(first->getParent(), game);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->displayFrame(), SpriteFrameCache::getInstance()->spriteFrameByName("ydbomb_6.png"));
+    EXPECT_EQ(game->explosionSprite, nullptr) << "the second picture is gone";
+    stepSeconds(0.5f);  // the second explosion's own timer finds nothing left to hide
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(effectsPlayed("sound/ydbombsnd.mp3"), 2);
+}
+
+TEST_F(GameLayerTest, shakeRunsFiveRoundsAndEndsAtRest)
+{
+    startGame();
+    game->shakeScreen(10);
+    const Vec2 expected[] = {{10, 0}, {-10, 0}, {0, 10}, {0, -10}, {0, 0}};
+    for (const Vec2& e : expected) {
+        step(3);
+        EXPECT_NEAR(game->getPositionX(), e.x, 1e-3);
+        EXPECT_NEAR(game->getPositionY(), e.y, 1e-3);
+    }
+    stepSeconds(1.0f);
+    EXPECT_EQ(game->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(game->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GameLayerTest, comboBonusIsFiftyPointsWhateverTheCount)
+{
+    startGame();
+    const std::size_t before = game->getChildrenCount();
+    for (int combos : {0, 1, 7}) {
+        int score = game->currentScore;
+        game->displayCombos(combos);
+        EXPECT_EQ(game->currentScore, score + 50) << combos;
+    }
+    EXPECT_EQ(game->scoreDisplay()->getCurrentNumber(), 150);
+    EXPECT_EQ(game->getChildrenCount(), before + 3);
+    stepSeconds(2.5f);  // the bonus pictures have floated away
+    EXPECT_EQ(game->getChildrenCount(), before);
+    EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 150);
+}
+
+TEST_F(GameLayerTest, waveAndHaloPicturesLeaveWhenTheirScaleEnds)
+{
+    startGame();
+    const std::size_t before = game->getChildrenCount();
+    game->displayExplodeWave(Vec2(200, 200));
+    game->displayHaloBlue(Vec2(400, 200));
+    EXPECT_EQ(game->getChildrenCount(), before + 2);
+    stepSeconds(0.6f);
+    EXPECT_EQ(game->getChildrenCount(), before + 1) << "the halo shrinks in 0.5 s";
+    stepSeconds(1.0f);
+    EXPECT_EQ(game->getChildrenCount(), before);
+}
+
+TEST_F(GameLayerTest, progressBarShowsTheEmittedShareClamped)
+{
+    startGame();
+    ProgressView* bar = game->progressView;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getForegroundSprite(), nullptr);
+    const struct {
+        float fraction, width;
+    } cases[] = {{0, 0}, {0.25f, kBarWidth / 4.0f}, {1, kBarWidth}, {1.5f, kBarWidth}, {-0.2f, 0}};
+    for (const auto& k : cases) {
+        game->updateProgressInfo(k.fraction);
+        EXPECT_FLOAT_EQ(bar->getForegroundSprite()->getTextureRect().size.width, k.width) << k.fraction;
+    }
+}
+
+TEST_F(GameLayerTest, eachThemePlaysItsOwnTrackOnlyWhenNotAlreadyPlaying)
+{
+    for (int theme = 1; theme <= 4; ++theme) {
+        audio->clearCalls();
+        startGame(10 * (theme - 1) + 1, theme);
+        EXPECT_EQ(audio->musicFile(), numbered("sound/gameplaysnd%d.mp3", theme));
+        EXPECT_TRUE(audio->musicLoops());
+        EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, theme + 1);
+        // The next level of the same theme keeps the track going.
+        audio->clearCalls();
+        LevelManager::purgeLevelManager();
+        startGame(10 * (theme - 1) + 2, theme);
+        EXPECT_EQ(musicStarts(), 0);
+        LevelManager::purgeLevelManager();
+    }
+    sharedKivUserDefaultManager()->musicOn = false;
+    sharedKivUserDefaultManager()->currentMusic = 0;
+    audio->clearCalls();
+    startGame(1, 1);
+    EXPECT_EQ(musicStarts(), 0);
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, 0);
+    EXPECT_EQ(audio->musicFile(), "sound/gameplaysnd4.mp3") << "the old track is left alone";
+}
