@@ -1,0 +1,194 @@
+// One whole frame of the game scene at its busiest: a late level with its chain rolled in, a shot
+// every 0.1 s (several balls in flight with their trails), fire particles, a bomb explosion and the
+// screen shake that comes with it.
+//
+//   BM_GameFrameHeadless   the frame's logic and scene visit with nothing drawn
+//                          (goal: over 20,000 frames per second)
+//   BM_GameFrameRendered   the same frame drawn by the SDL renderer into a 1280 x 720 offscreen target
+//                          (goal: median under 3 ms, p99 under 6 ms); skipped without a GL renderer
+//
+// Run with SDL_VIDEODRIVER=offscreen for the rendered figures; the generated assets are used when the
+// build has them (otherwise the pictures are missing and draw nothing).
+#include "Classes/CurvePoint.h"
+#include "Classes/GameLayer.h"
+#include "Classes/KivUserDefaultManager.h"
+#include "Classes/LevelManager.h"
+#include "Classes/Shooter.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "engine/backends/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kBusyLevel = 40;
+constexpr int kFramesPerScene = 600;  // a fresh busy scene after this many measured frames
+
+void useAssetsIfBuilt()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setLogQuiet(true);
+    if (std::filesystem::exists(MARBLE_ASSET_DIR)) FileUtils::getInstance()->setResourceRoot(MARBLE_ASSET_DIR);
+    std::filesystem::path store = std::filesystem::temp_directory_path() / "bench_game_frame_UserDefault.xml";
+    UserDefault::getInstance()->setFilePath(store.string());
+}
+
+// Fires at the chain every 0.1 s, aiming at points along the track in turn.
+class Gunner {
+public:
+    void frame()
+    {
+        if (++frame_ % 6) return;
+        LevelManager* lm = LevelManager::sharedLevelManager();
+        if (!lm->curvePoints || lm->curvePoints->count() == 0) return;
+        std::size_t n = lm->curvePoints->count();
+        CurvePoint* p = lm->curvePoints->objectAtIndex((target_ += 97) % n);
+        TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+        td->touchBegan(1, p->position);
+        td->touchEnded(1, p->position);
+    }
+
+private:
+    int frame_ = 0;
+    std::size_t target_ = 0;
+};
+
+// A game scene of a late level, played until the chain is long and balls are in flight.
+void buildBusyScene(Gunner& gunner)
+{
+    Director* d = Director::getInstance();
+    LevelManager::purgeLevelManager();
+    d->reset();
+    LevelManager::purgeLevelManager();
+    srand48(2024);
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentLevel = kBusyLevel;
+    profile->currentTheme = 4;
+    d->runWithScene(GameLayer::sceneForLevel(kBusyLevel));
+    // Path hint and roll-in, then a few seconds of play with shots.
+    for (int i = 0; i < 60 * 12; ++i) {
+        if (i > 60 * 8) gunner.frame();
+        d->step(kDt);
+    }
+    Scene* s = d->getRunningScene();
+    if (s && s->getChildrenCount() > 0)
+        if (auto* game = dynamic_cast<GameLayer*>(s->getChildren()[0])) game->PlayExplosion(Vec2(640, 360));
+}
+
+// Median and 99th percentile of single frames, microseconds.
+void reportFrameTimes(benchmark::State& state, std::vector<double>& us)
+{
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+// `finishFrame` waits until the frame is really drawn (null: nothing to wait for).
+void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(void*) = nullptr, void* context = nullptr)
+{
+    useAssetsIfBuilt();
+    Director* d = Director::getInstance();
+    Gunner gunner;
+    buildBusyScene(gunner);
+    d->setRenderer(renderer);
+    int frames = 0;
+    std::size_t nodes = 0;
+    std::vector<double> frameUs;
+    frameUs.reserve(1 << 16);
+    for (auto _ : state) {
+        if (++frames % kFramesPerScene == 0) {
+            state.PauseTiming();
+            d->setRenderer(nullptr);
+            buildBusyScene(gunner);
+            d->setRenderer(renderer);
+            state.ResumeTiming();
+        }
+        auto start = std::chrono::steady_clock::now();
+        gunner.frame();
+        d->step(kDt);
+        if (finishFrame) finishFrame(context);
+        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    reportFrameTimes(state, frameUs);
+    if (LevelManager::sharedLevelManager()->flyingBalls)
+        state.counters["flying"] = double(LevelManager::sharedLevelManager()->flyingBalls->count());
+    if (Scene* s = d->getRunningScene(); s && s->getChildrenCount() > 0) nodes = s->getChildren()[0]->getChildrenCount();
+    state.counters["layerChildren"] = double(nodes);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    d->setRenderer(nullptr);
+    LevelManager::purgeLevelManager();
+    d->reset();
+    LevelManager::purgeLevelManager();
+}
+
+void BM_GameFrameHeadless(benchmark::State& state)
+{
+    // The visit still runs: a recording renderer that keeps nothing but the commands of one frame.
+    RecordingRenderer recorder;
+    runFrames(state, &recorder);
+}
+
+void BM_GameFrameRendered(benchmark::State& state)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video driver (try SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* sdl = nullptr;
+    for (const char* driver : {"opengl", "opengles2"}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        if (window && (sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)))
+            break;
+    }
+    if (!sdl) {
+        state.SkipWithError("no GL renderer");
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return;
+    }
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1280, 720);
+    SDL_SetRenderTarget(sdl, target);
+    {
+        SdlRenderer renderer(sdl);
+        // Reading one pixel back waits until the GL driver has really drawn the frame.
+        runFrames(state, &renderer, [](void* r) {
+            uint32_t pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(static_cast<SDL_Renderer*>(r), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+        }, sdl);
+    }
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+BENCHMARK(BM_GameFrameHeadless)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameRendered)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
