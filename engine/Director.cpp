@@ -195,6 +195,7 @@ void Director::reset()
     actions_.removeAllActions();
     scheduler_.unscheduleEverything();
     touch_->removeAllDelegates();
+    touch_->cancelAllTouches();  // fingers still down must not reach the next scene's handlers
     touch_->setDispatchEvents(true);
     keypad_->removeAllDelegates();
     // Releasing pending objects can autorelease more; drain until quiet.

@@ -85,6 +85,8 @@ public:
     // The last move, in the view's units; what keeps the container going after release.
     Vec2 getScrollDistance() const { return scrollDistance_; }
     void setScrollDistance(Vec2 distance) { scrollDistance_ = distance; }
+    // Whether a point in design units lies on the view's window (edges included).
+    bool containsWorldPoint(Vec2 worldPoint) const;
     // Stops deceleration and any animated offset where they are.
     void stopScrolling();
 
