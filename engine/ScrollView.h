@@ -63,7 +63,8 @@ public:
     bool isAnimating() const { return animating_; }
     bool isDecelerating() const { return decelerating_; }
 
-    // Scales the container (1 = natural size) about its bottom-left corner and tells the delegate.
+    // Scales the container (1 = natural size), keeping the content point at the view's centre in
+    // place; tells the delegate (zoom, then scroll).
     void setZoomScale(float scale);
     float getZoomScale() const;
 
