@@ -105,9 +105,9 @@ TEST_F(DictionaryTest, valueDestructorSeesTheDictionaryInItsNewState)
         std::function<void(Dictionary*)> drop; // frees the value under int key 1
         Ref* expectedUnderKey;                 // what the dying value must find under key 1
     };
-    Value* replacement = value();
+    RefPtr<Value> replacement = value();
     const std::vector<Case> cases = {
-        {"replaced", [&](Dictionary* d) { d->setObject(replacement, 1); }, replacement},
+        {"replaced", [&](Dictionary* d) { d->setObject(replacement.get(), 1); }, replacement.get()},
         {"removed", [](Dictionary* d) { d->removeObjectForKey(1); }, nullptr},
         {"set to null", [](Dictionary* d) { d->setObject(nullptr, 1); }, nullptr},
     };
