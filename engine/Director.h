@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class GLView;
 class Renderer;
 class Scene;
 
@@ -63,6 +64,13 @@ public:
     bool isEnded() const { return ended_; }
     unsigned getTotalFrames() const { return frames_; }
 
+    // The surface the director draws on; null until the start hook attaches it.
+    void setOpenGLView(GLView* view) { view_ = view; }
+    GLView* getOpenGLView() const { return view_; }
+    // Drops everything the renderer keeps on the device (textures), so it is rebuilt from the CPU-side
+    // copies: used when the drawing context was lost and made again.
+    void reloadDeviceObjects();
+
     // --- screen geometry ----------------------------------------------------------------------
     // Window size in pixels.
     void setFrameSize(float width, float height);
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
     Renderer* renderer_ = nullptr;
+    GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;

@@ -17,6 +17,9 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     // Targeted registration (lower priority is asked first; default is standard at priority 0).
     void setTouchTargeted(int priority, bool swallows);
+    bool isTouchTargeted() const { return targeted_; }
+    int getTouchPriority() const { return touchPriority_; }
+    bool isSwallowsTouches() const { return swallows_; }
     virtual void registerWithTouchDispatcher();
 
     void setKeypadEnabled(bool enabled);

@@ -10,6 +10,11 @@
 namespace engine {
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Ordinary-event diagnostics: always handed to the sink, written to stderr only when debug output is
+// on (setDebugLogEnabled, or the environment variable MARBLE_DEBUG_LOG=1), so a busy frame stays quiet.
+void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void setDebugLogEnabled(bool on);
+bool isDebugLogEnabled();
 
 // Replaces where log lines go besides stderr; pass an empty function to remove it.
 using LogSink = std::function<void(const std::string& line)>;

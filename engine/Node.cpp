@@ -215,7 +215,10 @@ Action* Node::runAction(Action* action)
 {
     ENGINE_ASSERT(action != nullptr, "runAction: action should not be null");
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+    // A node paused on stage (a game pause) keeps new actions waiting too, as the scheduler does
+    // with new ticks.
+    Director* d = Director::getInstance();
+    d->getActionManager()->addAction(action, this, !running_ || d->getScheduler()->isTargetPaused(this));
     return action;
 }
 

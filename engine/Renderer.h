@@ -47,6 +47,8 @@ public:
     virtual void endFrame() {}
     virtual void drawQuad(const QuadCommand& quad) = 0;
     virtual void drawStrip(const StripCommand& strip) = 0;
+    // The device lost its objects: forget GPU copies so they are made again on next use.
+    virtual void reloadDeviceObjects() {}
 
     // Nested clip rectangles (design units) intersect; commands pick up the current one.
     void pushClip(const Rect& rect);

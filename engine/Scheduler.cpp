@@ -75,8 +75,7 @@ void Scheduler::schedule(const void* target, const SelectorKey& key, TickFn fn, 
         return;
     }
     Target& entry = targetFor(target);
-    if (entry.timers.empty() && !targetHasUpdate(target)) entry.paused = paused;
-    entry.removed = false;
+    adoptPauseState(entry, paused);
     auto timer = std::make_unique<Timer>();
     timer->key = key;
     timer->fn = std::move(fn);
@@ -105,6 +104,21 @@ float Scheduler::intervalOf(const void* target, const SelectorKey& key) const
     return t ? float(t->interval) : -1.0f;
 }
 
+// A target that had nothing scheduled takes the pause state asked for, but a pause set on it stays
+// (a paused target that unschedules and reschedules everything is still paused). A forgotten target
+// starts afresh, even when its address comes back within the frame that forgot it, before the sweep.
+void Scheduler::adoptPauseState(Target& entry, bool paused)
+{
+    if (entry.removed) {
+        entry.removed = false;
+        entry.paused = paused;
+        return;
+    }
+    bool live = entry.updates > 0;
+    for (auto& t : entry.timers) live |= !t->removed;
+    if (!live) entry.paused = entry.paused || paused;
+}
+
 bool Scheduler::targetHasUpdate(const void* target) const
 {
     auto it = targets_.find(target);
@@ -116,8 +130,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, TickFn fn, bool
     if (!target || !fn) return;
     if (targetHasUpdate(target)) return;
     Target& entry = targetFor(target);
-    if (entry.timers.empty()) entry.paused = paused;
-    entry.removed = false;
+    adoptPauseState(entry, paused);
     ++entry.updates;
     auto u = std::make_unique<UpdateEntry>();
     u->target = target;

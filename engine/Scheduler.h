@@ -81,6 +81,7 @@ private:
     Target& targetFor(const void* target);
     Timer* findTimer(const void* target, const SelectorKey& key) const;
     bool targetHasUpdate(const void* target) const;
+    void adoptPauseState(Target& entry, bool paused);
     void sweep();
 
     std::unordered_map<const void*, Target*> targets_;

@@ -1,0 +1,25 @@
+#pragma once
+// The game's application object: configures the engine once and puts the first screen on stage.
+#include "engine/Application.h"
+
+namespace engine {
+class Scene;
+}
+
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Desktop option: start straight in this level (0 = the normal first screen).
+    void setStartLevel(int level) { startLevel_ = level; }
+    int startLevel() const { return startLevel_; }
+
+private:
+    engine::Scene* firstScene();
+    int startLevel_ = 0;
+};

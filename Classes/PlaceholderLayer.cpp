@@ -1,0 +1,53 @@
+#include "Classes/PlaceholderLayer.h"
+#include "Classes/KivUserDefaultManager.h"
+
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+
+using namespace engine;
+
+PlaceholderLayer* PlaceholderLayer::create()
+{
+    auto* l = new PlaceholderLayer;
+    return autoreleased(l, l->init());
+}
+
+Scene* PlaceholderLayer::scene()
+{
+    Scene* s = Scene::create();
+    if (PlaceholderLayer* l = create()) s->addChild(l);
+    return s;
+}
+
+bool PlaceholderLayer::init()
+{
+    if (!Layer::init()) return false;
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    if (profile->musicOn && profile->currentMusic != 1) {
+        Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
+        profile->currentMusic = 1;
+    }
+    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"})
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+
+    Sprite* background = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
+    background->setPosition(640, 360);
+    addChild(background, -1);
+    Sprite* title = Sprite::createWithSpriteFrameName("jkltitle.png");
+    title->setPosition(640, 510);
+    addChild(title, 10);
+    if (ParticleSystem* leaves = ParticleSystem::create("particle/leaf.plist")) {
+        leaves->setPosition(640, 700);
+        addChild(leaves, 1);
+    }
+    Sprite* play = Sprite::createWithSpriteFrameName("jklplaybtn1.png");
+    play->setPosition(640, 270);
+    addChild(play, 10);
+    play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(2.5f, 0.8f), ScaleTo::create(1.0f, 0.9f))));
+    debugLog("placeholder first screen shown: the welcome menu is not built yet");
+    return true;
+}

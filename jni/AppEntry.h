@@ -1,0 +1,18 @@
+#pragma once
+// The entry path the host drives, shared by the Android glue and the desktop program.
+
+namespace appentry {
+
+// The drawing surface was created (w x h pixels). The first call makes the application and runs
+// its start hook; later calls (the context was lost and made again) restore the renderer's device
+// objects and post "event_come_to_foreground".
+void surfaceCreated(int width, int height);
+// The app left / regained the foreground.
+void enterBackground();
+void enterForeground();
+// Desktop option: level to start in (before the first surfaceCreated).
+void setStartLevel(int level);
+// Ends the application object (process exit, tests).
+void shutdown();
+
+} // namespace appentry
