@@ -272,4 +272,18 @@ void SdlRenderer::forget(uint64_t id)
     textures_.erase(it);
 }
 
+void SdlRenderer::reloadDeviceObjects()
+{
+    // Between frames: nothing is batched. Every texture is uploaded again from its CPU pixels when
+    // next drawn; failed uploads get another chance on the new device.
+    flush();
+    open_ = false;
+    for (auto& entry : textures_)
+        if (entry.second) SDL_DestroyTexture(entry.second);
+    textures_.clear();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+    blendModes_.clear();
+}
+
 } // namespace engine

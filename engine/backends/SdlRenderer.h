@@ -38,6 +38,8 @@ public:
     void endFrame() override;
     void drawQuad(const QuadCommand& quad) override;
     void drawStrip(const StripCommand& strip) override;
+    // The device lost its textures (GL context made again): drops every uploaded copy.
+    void reloadDeviceObjects() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Figures of the last frame, for tests and benchmarks.

@@ -77,7 +77,8 @@ protected:
         d_->setFrameSize(1000, 1000);
         d_->getTouchDispatcher()->addTargetedDelegate(&rec_, 0, true);
         d_->getKeypadDispatcher()->addDelegate(&rec_);
-        mapper_.setHooks({[this] { hooks_.push_back("background"); }, [this] { hooks_.push_back("foreground"); }});
+        mapper_.setHooks({[this] { hooks_.push_back("background"); }, [this] { hooks_.push_back("foreground"); },
+                          [this](int w, int h) { hooks_.push_back("surface " + std::to_string(w) + "x" + std::to_string(h)); }});
     }
     void TearDown() override
     {
@@ -166,6 +167,16 @@ TEST_F(InputMapperTest, HooksOffForUnattendedRuns)
     mapper_.handle(window(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(hooks_.empty());
     EXPECT_FALSE(mapper_.inBackground());
+}
+
+TEST_F(InputMapperTest, ALostRenderDeviceAsksTheLoopForANewSurface)
+{
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    EXPECT_EQ(mapper_.handle(e), InputMapper::Action::DeviceReset);
+    e.type = SDL_RENDER_TARGETS_RESET;  // only target contents are gone: nothing to restore
+    EXPECT_EQ(mapper_.handle(e), InputMapper::Action::None);
+    EXPECT_TRUE(hooks_.empty());  // the loop calls the hook, with the output size it knows
 }
 
 TEST_F(InputMapperTest, QuitAndClose)

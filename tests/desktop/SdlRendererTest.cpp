@@ -271,6 +271,26 @@ TEST_P(SdlRendererTest, DestroyedTexturesLeaveTheCache)
     EXPECT_EQ(r_->cachedTextureCount(), 0u);
 }
 
+// After the device lost its textures, every texture is uploaded again and draws as before.
+TEST_P(SdlRendererTest, ReloadingDeviceObjectsUploadsTexturesAgain)
+{
+    RefPtr<Texture2D> tex(Texture2D::createWithPixels(1, 1, {0, 200, 0, 255}));
+    auto draw = [&] {
+        return frame([&] {
+            r_->drawQuad(textured(tex.get(), Rect(0, 0, 640, 720)));
+            r_->drawQuad(solid(Rect(640, 0, 640, 720), Color4B(0, 0, 200, 255)));
+        });
+    };
+    draw();
+    EXPECT_EQ(r_->cachedTextureCount(), 1u);
+    r_->reloadDeviceObjects();
+    EXPECT_EQ(r_->cachedTextureCount(), 0u);
+    PixelImage img = draw();
+    EXPECT_EQ(r_->cachedTextureCount(), 1u);
+    EXPECT_RGB(designPixel(img, 300, 360), 0, 200, 0);
+    EXPECT_RGB(designPixel(img, 1000, 360), 0, 0, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,
                          ::testing::Values(Target{"opengl", false}, Target{"opengl", true}, Target{"opengles2", true},
                                            Target{"software", false}),
