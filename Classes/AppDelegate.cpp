@@ -33,7 +33,11 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 Scene* AppDelegate::firstScene()
 {
-    if (startLevel_ > 0) return GameLayer::sceneForLevel(startLevel_);
+    // The desktop program's start level: straight into the game scene of that level and its theme.
+    if (startLevel_ > 0) {
+        log("AppDelegate: start level %d chosen, straight into its game scene", startLevel_);
+        return GameLayer::sceneForLevel(startLevel_);
+    }
     // The welcome menu is not built yet: a placeholder screen stands first.
     return PlaceholderLayer::scene();
 }

@@ -37,12 +37,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!entry) {
         auto fresh = std::make_unique<Entry>();
         fresh->target = target;
-        fresh->paused = paused;
         entry = fresh.get();
         entries_[target] = entry;
         order_.push_back(std::move(fresh));
-        target->retain();
     }
+    // An entry with nothing left (not swept yet, or left by a freed node at this address) takes the
+    // pause state of the newcomer.
+    if (std::none_of(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; })) entry->paused = paused;
     if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
         log("ActionManager: action already running");
         return;
@@ -129,12 +130,20 @@ void ActionManager::resumeTarget(Node* target)
 void ActionManager::update(float dt)
 {
     updating_ = true;
+    // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
+    std::vector<Node*> stepped;
     for (std::size_t e = 0; e < order_.size(); ++e) {
         Entry* entry = order_[e].get();
+        bool retained = false;
         for (std::size_t i = 0; i < entry->actions.size(); ++i) {
             if (entry->paused) break;
             Action* action = entry->actions[i];
             if (!action) continue;
+            if (!retained) {
+                retained = true;
+                entry->target->retain();
+                stepped.push_back(entry->target);
+            }
             action->retain();  // a callback inside the step may remove it
             action->step(dt);
             if (entry->actions[i] == action && action->isDone()) finish(*entry, i);
@@ -143,25 +152,25 @@ void ActionManager::update(float dt)
     }
     updating_ = false;
     sweep();
+    // Released last: a node freed here removes what is left of its actions itself.
+    for (Node* n : stepped) n->release();
 }
 
 void ActionManager::sweep()
 {
-    std::vector<Node*> released;
     for (auto& entry : order_) {
         auto& a = entry->actions;
         a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());
     }
+    // The target pointer of an emptied entry may be dangling (its node was freed in the pass): it is
+    // only used as a key here.
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [&](const std::unique_ptr<Entry>& entry) {
                                     if (!entry->actions.empty()) return false;
                                     entries_.erase(entry->target);
-                                    released.push_back(entry->target);
                                     return true;
                                 }),
                  order_.end());
-    // Released last: a target freed here may remove actions of its own children.
-    for (Node* n : released) n->release();
 }
 
 } // namespace engine

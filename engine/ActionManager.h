@@ -1,6 +1,8 @@
 #pragma once
 // Runs the actions of every node, per target in the order actions were added. Each running action
-// holds a reference to itself and to its target; removal from inside an action's callback is safe.
+// holds a reference to itself, not to its node: a node freed while it has actions (say, one built but
+// never put on stage) removes them in its destructor. While a node's actions step, the node is kept
+// alive to the end of the pass, so removal from inside an action's callback is safe.
 #include "engine/Action.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
-// Engine array: an ordered list that holds one reference to each element.
+// Engine array: an ordered list that holds one reference to each element (an element added twice is
+// held twice). Null elements are never stored. Out-of-range indices are ignored, or give null.
+#include "engine/Log.h"
 #include "engine/Ref.h"
 
 #include <algorithm>
@@ -23,7 +25,12 @@ public:
     bool empty() const { return items_.empty(); }
     // Null for an index outside 0..count-1.
     T* objectAtIndex(std::size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
-    T* operator[](std::size_t i) const { return items_[i]; }
+    // Like objectAtIndex, but an index out of range is a programming error and is logged as one.
+    T* operator[](std::size_t i) const
+    {
+        ENGINE_ASSERT(i < items_.size(), "array index out of range");
+        return objectAtIndex(i);
+    }
     T* lastObject() const { return items_.empty() ? nullptr : items_.back(); }
     bool containsObject(const T* o) const { return indexOfObject(o) != npos; }
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -39,6 +46,7 @@ public:
         o->retain();
         items_.push_back(o);
     }
+    // An index past the end appends.
     void insertObject(T* o, std::size_t index)
     {
         if (!o) return;
@@ -68,8 +76,11 @@ public:
 
     typename std::vector<T*>::const_iterator begin() const { return items_.begin(); }
     typename std::vector<T*>::const_iterator end() const { return items_.end(); }
-    // A copy of the element list, safe to iterate while the array changes.
+    // A copy of the element list, safe to iterate while the array changes. It holds no references: an
+    // element removed meanwhile may already be freed. Use retainedSnapshot() when the loop removes.
     std::vector<T*> snapshot() const { return items_; }
+    // A copy that keeps every element alive until the copy is gone.
+    std::vector<RefPtr<T>> retainedSnapshot() const { return std::vector<RefPtr<T>>(items_.begin(), items_.end()); }
 
 private:
     std::vector<T*> items_;

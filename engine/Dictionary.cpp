@@ -3,18 +3,22 @@
 namespace engine {
 
 namespace {
+// The map is brought to its new state before the old value is released: the old value's destructor may
+// run right there and must find the dictionary consistent (it may even change it).
 template <class Map, class Key>
 void put(Map& map, const Key& key, Ref* value)
 {
-    if (value) value->retain();
+    Ref* old = nullptr;
     auto it = map.find(key);
     if (it != map.end()) {
-        it->second->release();
+        old = it->second;
         if (value) it->second = value;
         else map.erase(it);
     } else if (value) {
         map.emplace(key, value);
     }
+    if (value) value->retain();
+    if (old) old->release();
 }
 
 template <class Map, class Key>

@@ -13,6 +13,7 @@ public:
     static Dictionary* create();
     ~Dictionary() override;
 
+    // Replaces any value under the key (releasing it); a null value removes the key.
     void setObject(Ref* value, int key);
     void setObject(Ref* value, const std::string& key);
     Ref* objectForKey(int key) const;          // null when absent

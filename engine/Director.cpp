@@ -82,10 +82,17 @@ void Director::applyNextScene()
         if (!nextIsPush_) old->cleanup();
     }
     incoming->retain();
-    running_ = incoming;
-    if (!incoming->isRunning()) {
-        incoming->onEnter();
-        if (!incoming->isTransition()) incoming->onEnterTransitionDidFinish();
+    if (incoming->isTransition()) {
+        // A transition takes the outgoing scene from getRunningScene() as it enters, so the stage
+        // changes hands after that.
+        if (!incoming->isRunning()) incoming->onEnter();
+        running_ = incoming;
+    } else {
+        running_ = incoming;
+        if (!incoming->isRunning()) {
+            incoming->onEnter();
+            incoming->onEnterTransitionDidFinish();
+        }
     }
     // The transition keeps its own reference to the outgoing scene.
     if (old) old->release();
@@ -107,15 +114,16 @@ void Director::finishTransition(Scene* transition, Scene* incoming, Scene* outgo
             s->release();
             s = incoming;
         }
-    if (next_ == nullptr) {
-        // Hand the stage to the incoming scene, which already entered.
-        incoming->retain();
-        transition->onExit();
-        transition->cleanup();
-        running_ = incoming;
-        incoming->onEnterTransitionDidFinish();
-        transition->release();
-    }
+    // Hand the stage to the incoming scene, which already entered. A scene change asked for in the
+    // meantime applies after this, with the incoming scene as the one that leaves (so it does not stay
+    // running off stage).
+    incoming->retain();
+    running_ = incoming;
+    transition->onExit();
+    transition->cleanup();
+    incoming->onEnterTransitionDidFinish();
+    // This runs inside the transition's own tick: free it after the frame, not here.
+    transition->autorelease();
 }
 
 void Director::step(float dt)
@@ -200,6 +208,7 @@ void Director::reset()
     actions_.removeAllActions();
     scheduler_.unscheduleEverything();
     touch_->removeAllDelegates();
+    touch_->cancelAllTouches();  // fingers still down must not reach the next scene's handlers
     touch_->setDispatchEvents(true);
     keypad_->removeAllDelegates();
     // Releasing pending objects can autorelease more; drain until quiet.

@@ -1,6 +1,7 @@
 #include "engine/Menu.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/ScrollView.h"
 
 namespace engine {
 
@@ -31,11 +32,15 @@ void Menu::addChild(Node* child, int zOrder, int tag)
     Layer::addChild(child, zOrder, tag);
 }
 
-bool Menu::isShownOnStage() const
+bool Menu::isShownOnStage(Vec2 worldPoint) const
 {
     if (!running_) return false;
-    for (const Node* n = this; n; n = n->getParent())
+    for (const Node* n = this; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
+        // Items scrolled out of a clipping view are not on screen: they cannot be touched.
+        auto* view = dynamic_cast<const ScrollView*>(n);
+        if (view && view->isClippingToBounds() && !view->containsWorldPoint(worldPoint)) return false;
+    }
     return true;
 }
 
@@ -61,7 +66,7 @@ void Menu::select(MenuItem* item)
 
 bool Menu::touchBegan(Touch* touch)
 {
-    if (tracking_ || !enabled_ || !isShownOnStage()) return false;
+    if (tracking_ || !enabled_ || !isShownOnStage(touch->getLocation())) return false;
     MenuItem* item = itemForTouch(touch->getLocation());
     if (!item) return false;
     tracking_ = true;

@@ -3,8 +3,9 @@
 //
 // While on stage the menu is a targeted touch handler at TouchDispatcher::kMenuPriority (-128) that
 // swallows the touches it claims; both can be changed (setTouchPriority, setTouchTargeted). It claims
-// a touch only when the menu is enabled, it and all its ancestors are visible, and the touch lands on
-// an enabled, visible item (the topmost one when items overlap). The item under the finger is
+// a touch only when the menu is enabled, it and all its ancestors are visible, the touch lands on an
+// enabled, visible item (the topmost one when items overlap) and, inside a clipping ScrollView, on
+// the view's visible window. The item under the finger is
 // selected on began and on every move (the previous one unselected); lifting the finger over the
 // selected item activates it; lifting it elsewhere, or a cancelled touch, activates nothing.
 //
@@ -58,7 +59,7 @@ public:
     void onExit() override;
 
 private:
-    bool isShownOnStage() const;
+    bool isShownOnStage(Vec2 worldPoint) const;
     void select(MenuItem* item);
 
     bool enabled_ = true;

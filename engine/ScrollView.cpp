@@ -135,8 +135,9 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float duration)
 void ScrollView::animateStep(float dt)
 {
     animElapsed_ += dt;
-    const float t = std::min(1.0f, animElapsed_ / animDuration_);
-    const bool last = t >= 1.0f;
+    // Sums of 1/60 steps fall a hair short of whole durations: allow for it so 0.15 s is 9 frames.
+    const bool last = animElapsed_ >= animDuration_ - 1e-4f;
+    const float t = last ? 1.0f : animElapsed_ / animDuration_;
     if (last) {
         animating_ = false;
         unschedule(kAnimateKey);
@@ -200,11 +201,15 @@ bool ScrollView::isShownOnStage() const
     return true;
 }
 
+bool ScrollView::containsWorldPoint(Vec2 worldPoint) const
+{
+    return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
 bool ScrollView::touchBegan(Touch* touch)
 {
-    if (!isShownOnStage() || !container_) return false;
+    if (!isShownOnStage() || !container_ || !containsWorldPoint(touch->getLocation())) return false;
     const Vec2 local = convertToNodeSpace(touch->getLocation());
-    if (!Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local)) return false;
     // A new finger takes over from one whose end we never saw.
     stopScrolling();
     touch_ = touch;

@@ -63,7 +63,8 @@ public:
     bool isAnimating() const { return animating_; }
     bool isDecelerating() const { return decelerating_; }
 
-    // Scales the container (1 = natural size) about its bottom-left corner and tells the delegate.
+    // Scales the container (1 = natural size), keeping the content point at the view's centre in
+    // place; tells the delegate (zoom, then scroll).
     void setZoomScale(float scale);
     float getZoomScale() const;
 
@@ -85,6 +86,8 @@ public:
     // The last move, in the view's units; what keeps the container going after release.
     Vec2 getScrollDistance() const { return scrollDistance_; }
     void setScrollDistance(Vec2 distance) { scrollDistance_ = distance; }
+    // Whether a point in design units lies on the view's window (edges included).
+    bool containsWorldPoint(Vec2 worldPoint) const;
     // Stops deceleration and any animated offset where they are.
     void stopScrolling();
 

@@ -79,26 +79,34 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) { dispatch(Phase::Moved,
 void TouchDispatcher::touchEnded(int id, Vec2 location) { dispatch(Phase::Ended, id, location); }
 void TouchDispatcher::touchCancelled(int id, Vec2 location) { dispatch(Phase::Cancelled, id, location); }
 
+void TouchDispatcher::cancelAllTouches()
+{
+    std::vector<std::pair<int, Vec2>> down;
+    for (auto& kv : touches_) down.emplace_back(kv.first, kv.second->getLocation());
+    for (auto& [id, location] : down) dispatch(Phase::Cancelled, id, location);
+}
+
 void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location)
 {
     Touch* touch = nullptr;
     auto it = touches_.find(id);
+    const bool ending = phase == Phase::Ended || phase == Phase::Cancelled;
     if (phase == Phase::Began) {
         if (it != touches_.end()) {  // a lost end: finish the old touch first
             dispatch(Phase::Cancelled, id, it->second->getLocation());
         }
+        if (!enabled_) return;
         touch = new Touch(id, location);
         touches_[id] = touch;
+        touch->retain();  // ours for the dispatch; the map keeps the first reference
     } else {
         if (it == touches_.end()) return;  // never began (or began while input was off)
         touch = it->second;
         touch->moveTo(location);
-    }
-    const bool ending = phase == Phase::Ended || phase == Phase::Cancelled;
-    if (!enabled_ && phase == Phase::Began) {
-        touches_.erase(id);
-        touch->release();
-        return;
+        // An ending touch leaves the map now, so an event for its id sent from inside a callback
+        // (even a new touch with the same id) cannot end it twice; the map's reference becomes ours.
+        if (ending) touches_.erase(it);
+        else touch->retain();
     }
 
     ++dispatching_;
@@ -136,11 +144,9 @@ void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location)
         }
     }
     --dispatching_;
-    if (ending) {
+    if (ending)
         for (Handler* h : handlers_) h->claimed.erase(touch);
-        touches_.erase(id);
-        touch->release();
-    }
+    touch->release();
     if (!dispatching_) applyPending();
 }
 

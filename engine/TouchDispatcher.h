@@ -49,6 +49,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // Cancels every finger still down (its claimers get touchCancelled); e.g. when the app goes away.
+    void cancelAllTouches();
 
     ~TouchDispatcher();
 

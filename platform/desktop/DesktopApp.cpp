@@ -124,6 +124,24 @@ void DesktopApp::syncFrameSize()
     Director::getInstance()->setFrameSize(float(w), float(h));
 }
 
+void DesktopApp::outputSize(int* width, int* height) const
+{
+    *width = kStartWidth;
+    *height = kStartHeight;
+    if (!sdlRenderer_ || target_) return;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, width, height) != 0) SDL_GetWindowSize(window_, width, height);
+}
+
+void DesktopApp::surfaceRecreated()
+{
+    log("desktop: the render device was reset; restoring textures");
+    int w = 0, h = 0;
+    outputSize(&w, &h);
+    if (input_.hooks().surfaceCreated) input_.hooks().surfaceCreated(w, h);
+    else Director::getInstance()->reloadDeviceObjects();
+    syncFrameSize();
+}
+
 void DesktopApp::toggleFullscreen()
 {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -173,6 +191,7 @@ int DesktopApp::run()
             case InputMapper::Action::Quit: quit = true; break;
             case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
             case InputMapper::Action::Redraw: redraw = true; break;
+            case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
             case InputMapper::Action::None: break;
             }
         }

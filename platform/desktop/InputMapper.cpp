@@ -12,6 +12,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_QUIT:
         return Action::Quit;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture on the device is gone (the GL context was lost).
+        return Action::DeviceReset;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !touching_) {
             touching_ = true;

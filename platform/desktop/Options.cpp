@@ -123,6 +123,21 @@ std::string defaultDataDir()
     return "marble-chain-data";
 }
 
+std::string chooseAssetRoot(const std::string& programPath)
+{
+    if (const char* env = std::getenv("MARBLE_ASSETS"); env && env[0]) return isDirectory(env) ? env : std::string();
+    char resolved[PATH_MAX];
+    if (!programPath.empty() && realpath(programPath.c_str(), resolved)) {
+        std::string dir(resolved);
+        dir = dir.substr(0, dir.rfind('/'));
+        if (isDirectory(dir + "/assets")) return dir + "/assets";
+    }
+#ifdef MARBLE_BUILD_ASSET_DIR
+    if (isDirectory(MARBLE_BUILD_ASSET_DIR)) return MARBLE_BUILD_ASSET_DIR;
+#endif
+    return {};
+}
+
 bool prepareDataDir(Options& options, std::string& error)
 {
     if (options.dataDir.empty()) options.dataDir = defaultDataDir();

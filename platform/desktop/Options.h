@@ -38,6 +38,11 @@ std::string usageText(const std::string& program);
 bool prepareDataDir(Options& options, std::string& error);
 std::string defaultDataDir();
 
+// The folder the game's pictures and sounds are read from: $MARBLE_ASSETS when set, else the
+// "assets" folder next to the program, else the build tree's generated assets. Empty when none of
+// them is a folder.
+std::string chooseAssetRoot(const std::string& programPath);
+
 // Process exit code for a bad command line.
 constexpr int kExitUsage = 2;
 
