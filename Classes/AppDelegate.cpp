@@ -2,6 +2,7 @@
 #include "Classes/GameLayer.h"
 #include "Classes/KivBridge.h"
 #include "Classes/KivUserDefaultManager.h"
+#include "Classes/LevelManager.h"
 #include "Classes/PlaceholderLayer.h"
 
 #include "engine/Audio.h"
@@ -15,7 +16,8 @@
 using namespace engine;
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+// A level still in play ends with the application: its ticks must not outlive it.
+AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 
 bool AppDelegate::applicationDidFinishLaunching()
 {

@@ -54,6 +54,12 @@ GameLayer* GameLayer::create()
     return autoreleased(l, l->init());
 }
 
+GameLayer* GameLayer::createEmpty()
+{
+    auto* l = new GameLayer;
+    return autoreleased(l, l->Layer::init());
+}
+
 Scene* GameLayer::scene()
 {
     Scene* s = Scene::create();

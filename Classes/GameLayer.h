@@ -20,6 +20,9 @@ class ProgressView;
 class GameLayer : public engine::Layer {
 public:
     static GameLayer* create();
+    // A game layer with nothing built on it and no level started: the bare board on which the level
+    // manager's own tests set a level up by hand. Score and progress calls work; the top bar is absent.
+    static GameLayer* createEmpty();
     static engine::Scene* scene();
     // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
     static engine::Scene* sceneForLevel(int level);

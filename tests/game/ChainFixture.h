@@ -56,7 +56,7 @@ protected:
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         step();  // the scene enters
-        layer = GameLayer::create();
+        layer = GameLayer::createEmpty();
         scene->addChild(layer);
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;

@@ -15,6 +15,15 @@ namespace {
 
 class GameLayerTest : public GameSceneFixture {
 protected:
+    // Fire effects of the shots: the particle systems at the effects' drawing order (the level's
+    // own emitters lie lower).
+    int fires() const
+    {
+        int n = 0;
+        for (Node* c : game->getChildren()) n += dynamic_cast<ParticleSystem*>(c) && c->getZOrder() == 600;
+        return n;
+    }
+
     int musicStarts() const
     {
         int n = 0;
@@ -63,15 +72,15 @@ TEST_F(GameLayerTest, touchesInTheSquareAroundTheShooterSwapOthersAimAndFire)
         SCOPED_TRACE(testing::Message() << "offset (" << k.offset.x << ", " << k.offset.y << ")");
         shooter->setRotation(12.5f);
         Ball* loaded = shooter->currentBall;
-        int fires = childrenOfType<ParticleSystem>();
+        int firesBefore = fires();
         tap(c + k.offset);
         if (k.swaps) {
             EXPECT_NE(shooter->currentBall, loaded);
             EXPECT_FLOAT_EQ(shooter->getRotation(), 12.5f);
-            EXPECT_EQ(childrenOfType<ParticleSystem>(), fires);
+            EXPECT_EQ(fires(), firesBefore);
         } else {
             EXPECT_NE(shooter->getRotation(), 12.5f);
-            EXPECT_EQ(childrenOfType<ParticleSystem>(), fires + 1);
+            EXPECT_EQ(fires(), firesBefore + 1);
         }
         stepSeconds(0.2f);
     }
@@ -100,14 +109,13 @@ TEST_F(GameLayerTest, fireParticlesAtTheShooterRemoveThemselvesWhenBurntOut)
     startGame();
     const Vec2 c = manager()->shooter->getPosition();
     tap(c + Vec2(300, 0));
+    ASSERT_EQ(fires(), 1);
     ParticleSystem* fire = nullptr;
     for (Node* n : game->getChildren())
-        if (auto* p = dynamic_cast<ParticleSystem*>(n)) fire = p;
-    ASSERT_NE(fire, nullptr);
+        if (n->getZOrder() == 600 && dynamic_cast<ParticleSystem*>(n)) fire = static_cast<ParticleSystem*>(n);
     EXPECT_EQ(fire->getPosition(), c);
-    EXPECT_EQ(fire->getZOrder(), 600);
     stepSeconds(1.0f);
-    EXPECT_EQ(childrenOfType<ParticleSystem>(), 0);
+    EXPECT_EQ(fires(), 0);
 }
 
 TEST_F(GameLayerTest, pauseButtonWhilePausedOrAfterTheEndOnlyClicks)
@@ -163,7 +171,7 @@ TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNo
     EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
     EXPECT_EQ(shooter->currentBall, loaded);
     EXPECT_EQ(int(manager()->flyingBalls->count()), flying);
-    EXPECT_EQ(childrenOfType<ParticleSystem>(), 1);
+    EXPECT_EQ(fires(), 1);
 }
 
 TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)

@@ -1,0 +1,152 @@
+// Pictures of the game scene at a few moments of level 1 (start, mid-game with a function ball on
+// the track, the pause overlay), drawn by the SDL renderer into a 1280 x 720 offscreen target with
+// the generated assets and written to <build>/screens/ to be looked at. Skipped when the build has
+// no assets or no renderer; the checks are coarse (the board is drawn, the overlay dims it).
+#include "Classes/Ball.h"
+#include "Classes/DLinkList.h"
+#include "Classes/GameLayer.h"
+#include "Classes/KivUserDefaultManager.h"
+#include "Classes/LevelManager.h"
+#include "Classes/Shooter.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/SdlScreenshot.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class GameScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+            GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+        window_ = SDL_CreateWindow("screens", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        for (const char* driver : {"opengl", "opengles2", "software"}) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+            if (window_ && (sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE))) break;
+        }
+        if (!sdl_) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+        target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1280, 720);
+        SDL_SetRenderTarget(sdl_, target_);
+        renderer_ = std::make_unique<SdlRenderer>(sdl_);
+
+        setLogQuiet(true);
+        previousRoot_ = FileUtils::getInstance()->resourceRoot();
+        FileUtils::getInstance()->setResourceRoot(MARBLE_ASSET_DIR);
+        outDir_ = std::string(MARBLE_BINARY_DIR) + "/screens";
+        std::filesystem::create_directories(outDir_);
+        UserDefault::destroyInstance();
+        UserDefault::getInstance()->setFilePath(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
+        Director::getInstance()->reset();
+        Director::getInstance()->setRenderer(renderer_.get());
+        srand48(11);
+        sharedKivUserDefaultManager()->soundEffectOn = false;
+        sharedKivUserDefaultManager()->musicOn = false;
+    }
+
+    void TearDown() override
+    {
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        Director::getInstance()->setRenderer(nullptr);
+        LevelManager::purgeLevelManager();
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        if (sdl_) std::filesystem::remove(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
+        UserDefault::destroyInstance();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+        renderer_.reset();
+        if (target_) SDL_DestroyTexture(target_);
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (window_ || sdl_) SDL_Quit();
+        if (!previousRoot_.empty()) FileUtils::getInstance()->setResourceRoot(previousRoot_);
+        setLogQuiet(false);
+    }
+
+    static void step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) Director::getInstance()->step(1.0f / 60);
+    }
+
+    // Writes the frame just drawn and returns its mean brightness (0..255).
+    double shot(const std::string& name)
+    {
+        const std::string path = outDir_ + "/" + name;
+        EXPECT_TRUE(writeRenderPng(sdl_, path)) << path;
+        PixelImage img = readRenderPixels(sdl_);
+        double sum = 0;
+        for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+        return img.rgba.empty() ? 0 : sum / (3.0 * double(img.rgba.size() / 4));
+    }
+
+    // A shot at a chain ball of the loaded colour, else a swap.
+    static void playOneMove()
+    {
+        LevelManager* lm = LevelManager::sharedLevelManager();
+        Shooter* s = lm->shooter;
+        if (!s || !s->canShoot || !s->currentBall || !lm->chains || lm->chains->count() == 0) return;
+        DLinkList* chain = lm->chains->objectAtIndex(0);
+        TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+        for (MyNode* n = chain->head->next; n; n = n->next) {
+            Vec2 p = n->ball->getPosition();
+            if (n->ball->type == s->currentBall->type && p.x > 30 && p.x < 1250 && p.y > 30 && p.y < 620) {
+                td->touchBegan(1, p);
+                td->touchEnded(1, p);
+                return;
+            }
+        }
+        td->touchBegan(1, s->getPosition());
+        td->touchEnded(1, s->getPosition());
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::string outDir_, previousRoot_;
+};
+
+TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
+{
+    Director::getInstance()->runWithScene(GameLayer::sceneForLevel(1));
+    step(40);  // the path hint is on its way
+    double start = shot("game-start.png");
+    EXPECT_GT(start, 10) << "the board is drawn";
+
+    for (int f = 0; f < 60 * 14; ++f) {
+        if (f % 20 == 0) playOneMove();
+        step();
+    }
+    LevelManager::sharedLevelManager()->generateFunctionBall(BombBall);
+    step(30);
+    double mid = shot("game-midgame.png");
+    EXPECT_GT(mid, 10);
+
+    Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
+    step(2);
+    double paused = shot("game-paused.png");
+    EXPECT_LT(paused, mid) << "the pause overlay dims the board";
+}
+
+} // namespace
