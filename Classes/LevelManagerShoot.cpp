@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace engine;
 
@@ -242,26 +243,32 @@ int LevelManager::clearCheck(MyNode* node, bool clear)
     DLinkList* chain = node->ball->list;
     Ball* pivot = node->ball;
     const int colour = pivot->type;
-    RefPtr<Array<Ball>> group = Array<Ball>::create();
-    group->addObject(pivot);
+    // The group: the pivot, the balls ahead (nearest first), then the balls behind (nearest first).
+    std::vector<Ball*> group;
+    group.reserve(8);
+    group.push_back(pivot);
     auto breaksRun = [&](const Ball* b, int gap) { return b->type != colour || isGoalOrColour(b) || (clear && gap > kRunGap); };
 
     const Ball* last = pivot;
     for (MyNode* n = node->next; n; n = n->next) {
         if (breaksRun(n->ball, n->ball->currentPositionInCurve - last->currentPositionInCurve)) break;
-        group->addObject(n->ball);
+        group.push_back(n->ball);
         last = n->ball;
     }
     MyNode* first = node;
     last = pivot;
     for (MyNode* n = node->prev; n && n != chain->head; n = n->prev) {
         if (breaksRun(n->ball, last->currentPositionInCurve - n->ball->currentPositionInCurve)) break;
-        group->addObject(n->ball);
+        group.push_back(n->ball);
         last = n->ball;
         first = n;
     }
-    const int size = int(group->count());
-    if (size >= 3 && clear) clearBall(first, group.get());
+    const int size = int(group.size());
+    if (size >= 3 && clear) {
+        Array<Ball>* balls = Array<Ball>::create();
+        for (Ball* b : group) balls->addObject(b);
+        clearBall(first, balls);
+    }
     return size;
 }
 
