@@ -71,7 +71,7 @@ MyNode* DLinkList::GetNode(Ball* b) const
 bool DLinkList::InsertNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = newNode(b);
+    MyNode* node = new MyNode{b, nullptr, nullptr};
     node->prev = head;
     node->next = head->next;
     if (head->next) head->next->prev = node;
@@ -85,7 +85,7 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 {
     if (!node || !head) return false;
     if (node != head->next && !node->prev) return false;
-    MyNode* fresh = newNode(b);
+    MyNode* fresh = new MyNode{b, nullptr, nullptr};
     MyNode* before = node->prev ? node->prev : head;
     fresh->prev = before;
     fresh->next = node;
@@ -98,7 +98,7 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 bool DLinkList::AppendNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = newNode(b);
+    MyNode* node = new MyNode{b, nullptr, nullptr};
     node->prev = tail;
     tail->next = node;
     tail = node;
@@ -173,4 +173,33 @@ void DLinkList::PrintLink() const
         return;
     }
     for (MyNode* p = head->next; p; p = p->next) debugLog("BallType:%d", p->ball ? p->ball->type : -1);
+}
+
+bool DLinkList::checkInvariants(std::string* fault) const
+{
+    auto fail = [fault](std::string why) {
+        if (fault) *fault = std::move(why);
+        return false;
+    };
+    if (!head) return tail ? fail("no sentinel but a tail") : true;
+    if (head->prev) return fail("the sentinel has a previous node");
+    if (head->ball && (head->ball->type != LastBall || head->ball->list != this))
+        return fail("the sentinel holds something other than this chain's marker");
+    const int count = path ? int(path->count()) : -1;
+    const MyNode* before = head;
+    int position = 0;
+    for (const MyNode* n = head->next; n; before = n, n = n->next, ++position) {
+        const std::string at = "ball " + std::to_string(position) + ": ";
+        if (n->prev != before) return fail(at + "its previous link does not mirror the next link");
+        if (!n->ball) return fail(at + "node without a ball");
+        if (n->ball->list != this) return fail(at + "its list is another chain");
+        const int i = n->ball->currentPositionInCurve;
+        if (i < 0 || (count >= 0 && i >= count))
+            return fail(at + "index " + std::to_string(i) + " outside 0.." + std::to_string(count - 1));
+        if (before != head && i < before->ball->currentPositionInCurve)
+            return fail(at + "index " + std::to_string(i) + " behind the ball before it at " +
+                        std::to_string(before->ball->currentPositionInCurve));
+    }
+    if (tail != before) return fail("tail is not the last node");
+    return true;
 }

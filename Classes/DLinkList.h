@@ -4,6 +4,8 @@
 #include "engine/Array.h"
 #include "engine/Ref.h"
 
+#include <string>
+
 class Ball;
 class CurvePoint;
 
@@ -32,6 +34,12 @@ public:
     void EmptyDLinkList();
     void DestroyDLinkList();
     void PrintLink() const;
+
+    // Debug check, cheap enough for every tick: links mirror each other and end at tail, every
+    // ball's list is this chain, indices lie on the path (0 .. count - 1) in rear-to-front order,
+    // and the marker, if any, is a LastBall of this chain. On a fault returns false and, when
+    // fault is given, says what is wrong.
+    bool checkInvariants(std::string* fault = nullptr) const;
 
     bool isEmpty() const { return head == nullptr || head->next == nullptr; }
     Ball* firstBall() const { return isEmpty() ? nullptr : head->next->ball; }
