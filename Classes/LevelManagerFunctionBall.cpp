@@ -339,20 +339,6 @@ void LevelManager::endLightningStrike(bool attract)
 
 // ---- Appearance --------------------------------------------------------------------------------
 
-void LevelManager::rollFunctionBall(DLinkList* chain)
-{
-    if (functionBallCooldown > 0 || !chain) return;
-    const double u = random01();
-    if (chain->GetLength() > 9 && u <= 0.5) {
-        functionBallCooldown = 10.0f;
-        generateFunctionBall(Ball::getRandomFunctionBallType());
-    } else if (chain->GetLength() > 9 && u <= 0.55) {
-        functionBallCooldown = 14.0f;
-    } else {
-        functionBallCooldown = 10.0f;
-    }
-}
-
 void LevelManager::generateFunctionBall(int kind)
 {
     playSoundEffect("sound/ydpropsnd.mp3");

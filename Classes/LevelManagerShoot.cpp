@@ -220,17 +220,19 @@ void LevelManager::flyingBallInsertFinishedCallback(Node* node)
 
 void LevelManager::clearShots()
 {
-    for (Array<Ball>* list : {flyingBalls, slidingBalls.get()}) {
-        if (!list) continue;
-        for (Ball* b : list->snapshot()) {
-            b->unscheduleUpdate();
-            b->removeStreak();
-            b->stopAllActions();
-            b->setUserData(nullptr);
-            b->removeFromParentAndCleanup(true);
-        }
-        list->removeAllObjects();
+    auto takeOff = [](Ball* b) {
+        b->unscheduleUpdate();
+        b->removeStreak();
+        b->stopAllActions();
+        b->setUserData(nullptr);
+        b->removeFromParentAndCleanup(true);
+    };
+    if (flyingBalls) {
+        for (Ball* b : flyingBalls->snapshot()) takeOff(b);
+        flyingBalls->removeAllObjects();
     }
+    for (Node* n : slidingBalls->snapshot()) takeOff(static_cast<Ball*>(n));
+    slidingBalls->removeAllObjects();
     endDyeWave(false);
     endLightningStrike(false);
 }

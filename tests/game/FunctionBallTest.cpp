@@ -226,23 +226,25 @@ TEST_F(FunctionBallTest, theFrontMostBallNeverBecomesAFunctionBall)
     EXPECT_EQ(chosen, (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(FunctionBallTest, theRollNeedsMoreThanNineBalls)
+TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
 {
-    auto chainOf = [&](int n) {
-        std::vector<BallSpec> spec;
-        for (int i = 0; i < n; ++i) spec.push_back({i % 2 ? R : B, 28 * i});
-        return makeChain(spec);
-    };
+    lm->remainBallNum = 0;  // nothing to emit, the marker in place: the roll is the only draw
     for (int length : {9, 10}) {
         for (long seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << length << " balls, seed " << seed);
             lm->chains->removeAllObjects();
-            DLinkList* chain = chainOf(length);
+            std::vector<BallSpec> spec;
+            for (int i = 0; i < length; ++i) spec.push_back({i % 2 ? R : B, 28 * (i + 1)});
+            DLinkList* chain = makeChain(spec);
+            Ball* marker = makeBall(LastBall);
+            marker->list = chain;
+            chain->head->ball = marker;
+            marker->setCurrentPositionInCurve(0);
             srand48(seed);
             const double u = double(lrand48()) / 2147483648.0;
             srand48(seed);
             lm->functionBallCooldown = 0;
-            lm->rollFunctionBall(chain);
+            lm->moveBallNormalUpdate(0.025f);
             int made = 0;
             for (Ball* b : ballsOf(chain)) made += Ball::isFunctionBall(b);
             EXPECT_EQ(made, length > 9 && u <= 0.5 ? 1 : 0);

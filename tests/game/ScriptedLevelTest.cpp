@@ -4,6 +4,7 @@
 #include "ShotFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -138,6 +139,7 @@ TEST_F(ScriptedLevelTest, aimedShotsClearLevelOne)
         if (lm->remainBallNum == 0 && scoreWhenAllEmitted < 0) scoreWhenAllEmitted = score();
         if (!lm->isFinishing) play();
     }
+    std::printf("level 1: %d frames, %d shots, score %d\n", frame, shots, score());
     EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished) << "after " << frame << " frames and " << shots << " shots, "
                                                           << lm->remainBallNum << " balls still to come";
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);

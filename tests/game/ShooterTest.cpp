@@ -159,6 +159,7 @@ TEST_F(ShooterTest, twoAimBallsGiveTwentyEightSecondsOfAimLine)
 
 TEST_F(ShooterTest, lightningBoltPlaysElevenPassesThenGoes)
 {
+    registerFrames({"sbglight1.png", "sbglight2.png", "sbglight3.png", "sbglight4.png", "sbglight5.png", "sbglight6.png"});
     const std::size_t before = layer->getChildrenCount();
     shooter->createLightning(engine::Color3B(176, 226, 255), 0.7f, -30);
     ASSERT_EQ(layer->getChildrenCount(), before + 1);

@@ -184,6 +184,16 @@ protected:
 
     int score() const { return layer->currentScore; }
 
+    // Tiny frames of their own under these names, for pictures whose frame count matters.
+    static void registerFrames(const std::vector<std::string>& names)
+    {
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        for (const std::string& n : names) {
+            engine::Texture2D* tex = engine::Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(16, 255));
+            cache->addSpriteFrame(engine::SpriteFrame::create(tex, engine::Rect(0, 0, 2, 2)), n);
+        }
+    }
+
     engine::Scene* scene = nullptr;
     RecordingLayer* layer = nullptr;
     LevelManager* lm = nullptr;
