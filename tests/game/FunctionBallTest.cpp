@@ -253,4 +253,90 @@ TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
     }
 }
 
+// The timing effects run against the chains' own normal tick.
+class TimedEffectTest : public FunctionBallTest {
+protected:
+    void SetUp() override
+    {
+        FunctionBallTest::SetUp();
+        // A long snake of rows 60 apart, so that the chain runs for a minute before the hole.
+        lm->curvePoints->removeAllObjects();
+        for (int i = 0; i < 3000; ++i) {
+            const int row = i / 550, along = i % 550;
+            CurvePoint* p = CurvePoint::create();
+            p->position = Vec2(row % 2 ? 1200.0f - 2.0f * along : 100.0f + 2.0f * along, 100.0f + 60.0f * row);
+            lm->curvePoints->addObject(p);
+        }
+        lm->remainBallNum = 0;
+        std::vector<BallSpec> spec;
+        for (int i = 0; i < 12; ++i) spec.push_back({i % 2 ? R : B, 40 + 28 * i});
+        chain = makeChain(spec);
+        ticks()->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    }
+    static engine::Scheduler* ticks() { return engine::Director::getInstance()->getScheduler(); }
+    float normalInterval() const { return ticks()->intervalOf(lm, engine::selectorKey(&LevelManager::moveBallNormalUpdate)); }
+    int functionBalls() const
+    {
+        int n = 0;
+        for (Ball* b : ballsOf(chain)) n += Ball::isFunctionBall(b);
+        return n;
+    }
+    DLinkList* chain = nullptr;
+};
+
+TEST_F(TimedEffectTest, aSlowDownInsideAnotherEndsWithTheFirst)
+{
+    lm->onFunctionBall(nullptr, makeBall(R, SlowDownBall));
+    EXPECT_FLOAT_EQ(normalInterval(), 0.05f);
+    stepSeconds(5.0f);
+    lm->onFunctionBall(nullptr, makeBall(B, SlowDownBall));
+    stepSeconds(1.9f);
+    EXPECT_FLOAT_EQ(normalInterval(), 0.05f);
+    stepSeconds(0.2f);  // 7 s after the first, 2 s after the second
+    EXPECT_FLOAT_EQ(normalInterval(), 0.025f);
+}
+
+TEST_F(TimedEffectTest, aPauseBallHoldsTheChainAndTheFunctionBallCooldown)
+{
+    stepSeconds(3.0f);
+    const float cooldown = lm->functionBallCooldown;
+    EXPECT_NEAR(cooldown, 11.0f, 0.1f);
+    const std::vector<int> before = indicesOf(chain);
+    lm->onFunctionBall(nullptr, makeBall(G, PauseBall));
+    stepSeconds(6.5f);
+    EXPECT_EQ(indicesOf(chain), before);
+    EXPECT_FLOAT_EQ(lm->functionBallCooldown, cooldown);
+    EXPECT_EQ(functionBalls(), 0);
+    stepSeconds(1.0f);
+    EXPECT_LT(lm->functionBallCooldown, cooldown);
+    EXPECT_GT(indicesOf(chain)[0], before[0]);
+}
+
+TEST_F(TimedEffectTest, noFunctionBallBeforeFourteenSecondsOfMotion)
+{
+    int firstAt = -1;
+    for (int frame = 0; frame < 60 * 40 && firstAt < 0; ++frame) {
+        step();
+        if (functionBalls() > 0) firstAt = frame;
+    }
+    ASSERT_GE(firstAt, 0);
+    EXPECT_GE(firstAt / 60.0, 14.0 - 0.05);
+}
+
+TEST_F(TimedEffectTest, shotsAndProbesGoWithTheLevel)
+{
+    engine::RefPtr<Ball> flying = flyingBall(G, Vec2(900, 600), 90);
+    flying->scheduleUpdate();
+    engine::RefPtr<Ball> sliding = makeBall(Y);
+    lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
+    lm->dyeBallWithType(90, R);
+    engine::RefPtr<Ball> probe = lm->dyeBall;
+    LevelManager::purgeLevelManager();
+    for (Ball* b : {flying.get(), sliding.get(), probe.get()}) EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(sliding->numberOfRunningActions(), 0u);
+    lm = LevelManager::sharedLevelManager();  // the fixture purges the fresh one again
+    stepSeconds(0.5f);
+    EXPECT_TRUE(lm->chains->empty());
+}
+
 } // namespace
