@@ -270,10 +270,7 @@ void Shooter::checkColor(DLinkList* chain)
     replace(thirdBall, 0.25f);
     replace(nextBall, 0.4f);
     if (!isBallTypeAllowed(currentBall)) {
-        if (currentBall && currentBall->movingIn && !currentBall->ready) {
-            Director::getInstance()->getActionManager()->pauseTarget(currentBall);
-            shootFinishedCallback(currentBall);
-        }
+        settleLoadingBall();
         replace(currentBall, 1.0f);
     }
 }
@@ -288,6 +285,26 @@ void Shooter::enableAim(float seconds)
     line->setPosition(LevelManager::sharedLevelManager()->shooterPosition);
     line->setRotation(getRotation());
     board->addChild(line, 2, kAimLineTag);
+}
+
+void Shooter::resetLoadedBall(BallType t, bool permanent)
+{
+    if (!currentBall) return;
+    settleLoadingBall();
+    if (permanent) {
+        currentBall->type = NoType;
+        currentBall->restorable = 0.0f;
+    }
+    currentBall->resetBallType(t);
+}
+
+void Shooter::settleLoadingBall()
+{
+    if (currentBall && currentBall->movingIn && !currentBall->ready) {
+        // Its move would otherwise finish later on a ball that is no longer the loaded one.
+        currentBall->stopAllActions();
+        shootFinishedCallback(currentBall);
+    }
 }
 
 void Shooter::addArrowTimes(int n) { arrowTimes += float(n); }

@@ -10,7 +10,8 @@
 #include "engine/Geometry.h"
 #include "engine/Sprite.h"
 
-class Ball;
+#include "Classes/Ball.h"
+
 class DLinkList;
 
 class Shooter : public engine::Sprite {
@@ -37,6 +38,9 @@ public:
     void createLightning(const engine::Color3B& colour, float duration, float rotation);
     void enableAim(float seconds);
     void addArrowTimes(int n);
+    // Gives the loaded ball kind or colour t. A ball still moving into the mouth arrives first, so its
+    // arrival is never lost with the actions the reset stops.
+    void resetLoadedBall(BallType t, bool permanent);
     // The game layer's touch: inside the 120 x 120 square around the shooter (edges included) it
     // swaps and returns false (touch not claimed); elsewhere it turns to the touch, puts the loaded
     // ball at the new mouth, fires and returns true.
@@ -67,6 +71,7 @@ public:
 
 private:
     engine::RefPtr<Ball> loadingBall;  // the ball moving into the mouth, held until it arrives
+    void settleLoadingBall();           // runs the arrival of a ball still moving into the mouth
     Ball* addShooterBall(float scale);  // an allowed ball on the game layer at the parking place
     static void placeBall(Ball* ball, const engine::Vec2& p, float rotation);
 };
