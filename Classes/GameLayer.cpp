@@ -57,8 +57,10 @@ GameLayer* GameLayer::create()
 GameLayer* GameLayer::createEmpty()
 {
     auto* l = new GameLayer;
-    return autoreleased(l, l->Layer::init());
+    return autoreleased(l, l->initEmpty());
 }
+
+bool GameLayer::initEmpty() { return Layer::init(); }
 
 Scene* GameLayer::scene()
 {

@@ -8,21 +8,24 @@
 // manager and the function balls call (bonus pictures, explosions, halo, wave, screen shake).
 //
 // Positions are design units on this layer (1280 x 720, origin bottom-left).
+#include "Classes/PauseLayer.h"
+#include "Classes/PlayEffects.h"
+
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
 class EffectLayer;
-class PauseLayer;
 class ProgressView;
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public PlayEffects {
 public:
     static GameLayer* create();
     // A game layer with nothing built on it and no level started: the bare board on which the level
     // manager's own tests set a level up by hand. Score and progress calls work; the top bar is absent.
     static GameLayer* createEmpty();
+    bool initEmpty();  // the initialisation of createEmpty, for layers derived from this one
     static engine::Scene* scene();
     // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
     static engine::Scene* sceneForLevel(int level);
@@ -32,11 +35,11 @@ public:
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points);           // the score display counts up to the new score
-    void addGold(int gold);              // no effect
-    void displayCombos(int combos);      // 50 bonus points and the bonus picture; argument unused
-    void displayExplodeWave(const engine::Vec2& point);
-    void PlayExplosion(const engine::Vec2& point);
-    void displayHaloBlue(const engine::Vec2& point);
+    void addGold(int gold) override;              // no effect
+    void displayCombos(int combos) override;      // 50 bonus points and the bonus picture; argument unused
+    void displayExplodeWave(const engine::Vec2& point) override;
+    void PlayExplosion(const engine::Vec2& point) override;  // with its sound and a screen shake
+    void displayHaloBlue(const engine::Vec2& point) override;
     void shakeScreen(float amplitude);   // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction);  // share of the level's balls emitted, 0..1
 

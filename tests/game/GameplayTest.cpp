@@ -9,14 +9,16 @@
 #include "GameSceneFixture.h"
 #include "Printers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <string>
 
 using namespace engine;
 
 namespace {
 
-constexpr float kBallDiameter = 56;
 
 class GameplayTest : public GameSceneFixture {
 protected:
@@ -54,45 +56,86 @@ protected:
         return true;
     }
 
-    // The chain ball to shoot at: same colour as the loaded ball, preferring one next to another of
-    // its colour, with a clear line from the shooter (no other ball within a diameter of the line).
-    Ball* pickTarget(const Shooter* shooter) const
+    void TearDown() override
     {
-        DLinkList* c = chain();
-        if (!c || !shooter->currentBall) return nullptr;
-        const Vec2 from = shooter->getPosition();
-        Ball* best = nullptr;
-        int bestScore = -1;
-        for (MyNode* n = c->head->next; n; n = n->next) {
-            Ball* b = n->ball;
-            if (b->type != shooter->currentBall->type || !onScreen(b->getPosition())) continue;
-            if (!clearLine(c, from, b)) continue;
-            int score = 1 + (n->prev && n->prev->ball && n->prev->ball->type == b->type) +
-                        (n->next && n->next->ball->type == b->type);
-            if (score > bestScore) best = b, bestScore = score;
+        probe = nullptr;
+        GameSceneFixture::TearDown();
+    }
+
+    static Vec2 dir(float degrees)
+    {
+        const double a = double(degrees) * 3.1415926 / 180.0;
+        return Vec2(float(std::cos(a)), float(std::sin(a)));
+    }
+    static bool onBoard(const Vec2& p) { return p.x > 40 && p.x < 1240 && p.y > 40 && p.y < 640; }
+
+    // The chain ball a ball of `colour` fired now along `angle` would meet first, by the level's own
+    // hit test, or null when it would leave the board.
+    Ball* wouldHit(float angle, int colour)
+    {
+        if (!probe) probe = Ball::create();
+        const Vec2 mouth = manager()->shooter->getPosition() + dir(angle) * Shooter::kMouthDistance;
+        probe->type = colour;
+        for (int k = 0; k < 40; ++k) {
+            probe->setPosition(mouth + dir(angle) * (35.0f * k));
+            if (!onBoard(probe->getPosition())) return nullptr;
+            if (Ball* hit = manager()->checkCollision(probe.get())) return hit;
+        }
+        return nullptr;
+    }
+
+    // The angle that joins a ball of `colour` to the longest run of its colour (run -1: none).
+    std::pair<float, int> bestShot(int colour)
+    {
+        std::pair<float, int> best{0.0f, -1};
+        LevelManager* lm = manager();
+        const Vec2 c = lm->shooter->getPosition();
+        DLinkList* ch = chain();
+        if (!ch || !ch->head) return best;
+        for (MyNode* n = ch->head->next; n; n = n->next) {
+            if (n->ball->type != colour || !onBoard(n->ball->getPosition())) continue;
+            // A little ahead of the ball: the chain moves on while the shot flies.
+            const int lead = std::min(n->ball->currentPositionInCurve + 6, int(ch->path->count()) - 1);
+            const Vec2 at = ch->path->objectAtIndex(std::size_t(lead))->position;
+            const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
+            Ball* hit = wouldHit(angle, colour);
+            if (!hit || hit->type != colour || !hit->list) continue;
+            const int run = lm->clearCheck(hit->list->GetNode(hit), false);
+            if (run > best.second) best = {angle, run};
         }
         return best;
     }
 
-    static bool onScreen(Vec2 p) { return p.x > 30 && p.x < 1250 && p.y > 30 && p.y < 620; }
-
-    static bool clearLine(DLinkList* c, Vec2 from, Ball* target)
+    // One decision of the player, as touches: aim far along the chosen angle, or tap the shooter
+    // to swap. Only when the shooter is ready and nothing is in flight.
+    void play()
     {
-        const Vec2 to = target->getPosition();
-        const Vec2 d = to - from;
-        const float len = d.length();
-        for (MyNode* n = c->head->next; n; n = n->next) {
-            Ball* b = n->ball;
-            if (b == target || b->type == target->type) continue;
-            Vec2 p = b->getPosition() - from;
-            float along = (p.x * d.x + p.y * d.y) / len;
-            if (along <= 0 || along >= len) continue;
-            float off = std::fabs(p.x * d.y - p.y * d.x) / len;
-            if (off < kBallDiameter) return false;
+        LevelManager* lm = manager();
+        Shooter* s = lm->shooter;
+        if (!s || !s->canShoot || !lm->flyingBalls->empty() || !lm->slidingBalls->empty() || s->currentBall->movingIn)
+            return;
+        const Vec2 c = s->getPosition();
+        auto now = bestShot(s->currentBall->type);
+        if (now.second < 2) {
+            auto swapped = bestShot(s->nextBall->type);
+            if (swapped.second >= 2) {
+                tap(c);  // inside the square: swap
+                now = swapped;
+            }
         }
-        return true;
+        if (now.second < 0) {
+            for (int a = 0; a < 360; a += 5)
+                if (!wouldHit(float(a), s->currentBall->type)) {
+                    now.first = float(a);
+                    break;
+                }
+        }
+        tap(c + dir(now.first) * 300.0f);
+        ++shots;
     }
 
+    RefPtr<Ball> probe;
+    int shots = 0;
     const Texture2D* ballTexture = nullptr;
     std::vector<std::string> faults;
     int frames = 0;
@@ -125,22 +168,13 @@ TEST_F(GameplayTest, theChainsFrontBallIsDrawnAtItsCurvePoint)
 
 TEST_F(GameplayTest, scriptedTouchesWinLevelOne)
 {
+    srand48(20261222);
     startGame(1);
     const int kMaxFrames = 60 * 60 * 6;  // six minutes of play
-    int lastShot = -100;
     bool ended = false;
     for (int f = 0; f < kMaxFrames && !ended; ++f) {
         LevelManager* lm = manager();
-        if (lm->gameLayer == game && lm->shooter && lm->shooter->canShoot && f - lastShot >= 12) {
-            Shooter* s = lm->shooter;
-            if (Ball* target = pickTarget(s)) {
-                tap(target->getPosition());
-                lastShot = f;
-            } else if (f - lastShot >= 30) {
-                tap(s->getPosition());  // nothing to aim at with this colour: swap
-                lastShot = f;
-            }
-        }
+        if (lm->gameLayer == game && !lm->isFinishing) play();
         ASSERT_TRUE(stepChecked()) << faults[0];
         ended = sharedKivUserDefaultManager()->isLevelEnded;
     }
@@ -150,8 +184,11 @@ TEST_F(GameplayTest, scriptedTouchesWinLevelOne)
     ASSERT_EQ(s->getChildrenCount(), 1u);
     auto* result = dynamic_cast<ResultPlaceholderLayer*>(s->getChildren()[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->outcome(), ResultPlaceholderLayer::Outcome::Won) << "score " << result->score();
-    EXPECT_GT(result->score(), 0);
+    EXPECT_EQ(result->outcome(), ResultPlaceholderLayer::Outcome::Won)
+        << "score " << result->score() << " after " << frames << " frames and " << shots << " shots";
+    std::printf("level 1 through touches: %d frames, %d shots, score %d\n", frames, shots, result->score());
+    EXPECT_EQ(result->level(), 1);
+    EXPECT_GE(result->score(), 300);
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);
 }
 

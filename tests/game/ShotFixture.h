@@ -26,12 +26,12 @@
 
 // The game layer with the board's display effects recorded; the combo bonus awards its 50 points as
 // the game scene does.
-class RecordingLayer : public GameLayer, public PlayEffects {
+class RecordingLayer : public GameLayer {
 public:
     static RecordingLayer* create()
     {
         auto* l = new RecordingLayer;
-        return engine::autoreleased(l, l->init());
+        return engine::autoreleased(l, l->initEmpty());
     }
     void addGold(int combos) override { calls.push_back("addGold " + std::to_string(combos)); }
     void displayCombos(int combos) override
