@@ -8,8 +8,10 @@
 //                          (goal: median under 3 ms, p99 under 6 ms); skipped without a GL renderer
 //
 // Run with SDL_VIDEODRIVER=offscreen for the rendered figures; the generated assets are used when the
-// build has them (otherwise the pictures are missing and draw nothing).
+// build has them or MARBLE_ASSETS names them (otherwise the pictures are missing and draw nothing).
+#include "Classes/Ball.h"
 #include "Classes/CurvePoint.h"
+#include "Classes/DLinkList.h"
 #include "Classes/GameLayer.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
@@ -29,7 +31,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -39,8 +43,7 @@ using namespace engine;
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kBusyLevel = 40;
-constexpr int kFramesPerScene = 600;  // a fresh busy scene after this many measured frames
+constexpr int kFramesPerScene = 600;  // at the latest, a fresh busy scene after this many frames
 
 void useAssetsIfBuilt()
 {
@@ -48,12 +51,15 @@ void useAssetsIfBuilt()
     if (done) return;
     done = true;
     setLogQuiet(true);
-    if (std::filesystem::exists(MARBLE_ASSET_DIR)) FileUtils::getInstance()->setResourceRoot(MARBLE_ASSET_DIR);
+    const char* env = std::getenv("MARBLE_ASSETS");
+    const std::string assets = env && env[0] ? env : MARBLE_ASSET_DIR;
+    if (std::filesystem::exists(assets)) FileUtils::getInstance()->setResourceRoot(assets);
     std::filesystem::path store = std::filesystem::temp_directory_path() / "bench_game_frame_UserDefault.xml";
     UserDefault::getInstance()->setFilePath(store.string());
 }
 
-// Fires at the chain every 0.1 s, aiming at points along the track in turn.
+// Fires every 0.1 s, in turn at points along the track and towards the corners of the board (those
+// balls stay in flight across the screen).
 class Gunner {
 public:
     void frame()
@@ -61,38 +67,85 @@ public:
         if (++frame_ % 6) return;
         LevelManager* lm = LevelManager::sharedLevelManager();
         if (!lm->curvePoints || lm->curvePoints->count() == 0) return;
-        std::size_t n = lm->curvePoints->count();
-        CurvePoint* p = lm->curvePoints->objectAtIndex((target_ += 97) % n);
+        static const Vec2 corners[4] = {{5, 5}, {1275, 5}, {1275, 600}, {5, 600}};
+        Vec2 at;
+        if (++shots_ % 2) {
+            at = corners[(shots_ / 2) % 4];
+        } else {
+            std::size_t n = lm->curvePoints->count();
+            at = lm->curvePoints->objectAtIndex((target_ += 97) % n)->position;
+        }
         TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
-        td->touchBegan(1, p->position);
-        td->touchEnded(1, p->position);
+        td->touchBegan(1, at);
+        td->touchEnded(1, at);
     }
 
 private:
     int frame_ = 0;
+    int shots_ = 0;
     std::size_t target_ = 0;
 };
 
-// A game scene of a late level, played until the chain is long and balls are in flight.
+// The late level (31..48) with the longest track: the longest chain the catalogue allows.
+int busiestLateLevel()
+{
+    static int best = 0;
+    if (best) return best;
+    std::size_t longest = 0;
+    for (int level = 31; level <= 48; ++level) {
+        LevelManager* lm = LevelManager::sharedLevelManager();
+        lm->initLevelData(level);
+        if (lm->curvePoints->count() > longest) longest = lm->curvePoints->count(), best = level;
+        LevelManager::purgeLevelManager();
+    }
+    return best;
+}
+
+// How far the front of the chain has come, as a share of its path.
+float frontShare()
+{
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    if (!lm->chains || lm->chains->count() == 0 || !lm->curvePoints || lm->curvePoints->count() == 0) return 0;
+    DLinkList* chain = lm->chains->objectAtIndex(0);
+    Ball* front = chain->lastBall();
+    return front ? float(front->currentPositionInCurve) / float(lm->curvePoints->count()) : 0;
+}
+
+// Whether the scene still shows the level at its busiest: playing, and the chain not yet near the hole.
+bool stillBusy()
+{
+    LevelManager* lm = LevelManager::sharedLevelManager();
+    return lm->gameLayer && lm->gameStatus == 1 && !lm->isFinishing && frontShare() < 0.9f;
+}
+
+// A game scene of the busiest late level, rolled in until its chain covers most of the track, then a
+// second of shots so that balls are in flight, and a bomb explosion with its screen shake.
 void buildBusyScene(Gunner& gunner)
 {
     Director* d = Director::getInstance();
     LevelManager::purgeLevelManager();
     d->reset();
     LevelManager::purgeLevelManager();
+    const int level = busiestLateLevel();
     srand48(2024);
-    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    profile->currentLevel = kBusyLevel;
-    profile->currentTheme = 4;
-    d->runWithScene(GameLayer::sceneForLevel(kBusyLevel));
-    // Path hint and roll-in, then a few seconds of play with shots.
-    for (int i = 0; i < 60 * 12; ++i) {
-        if (i > 60 * 8) gunner.frame();
+    d->runWithScene(GameLayer::sceneForLevel(level));
+    for (int i = 0; i < 60 * 60 && frontShare() < 0.45f; ++i) d->step(kDt);
+    for (int i = 0; i < 60; ++i) {
+        gunner.frame();
         d->step(kDt);
     }
     Scene* s = d->getRunningScene();
     if (s && s->getChildrenCount() > 0)
         if (auto* game = dynamic_cast<GameLayer*>(s->getChildren()[0])) game->PlayExplosion(Vec2(640, 360));
+    if (std::getenv("BENCH_VERBOSE")) {
+        LevelManager* lm = LevelManager::sharedLevelManager();
+        int balls = 0;
+        if (lm->chains)
+            for (DLinkList* c : *lm->chains) balls += c->GetLength();
+        std::fprintf(stderr, "busy scene: level %d, status %d, %d chain balls, %d to come, %zu flying, front at %.2f\n",
+                     level, lm->gameStatus, balls, lm->remainBallNum,
+                     lm->flyingBalls ? lm->flyingBalls->count() : std::size_t(0), double(frontShare()));
+    }
 }
 
 // Median and 99th percentile of single frames, microseconds.
@@ -117,7 +170,7 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
     std::vector<double> frameUs;
     frameUs.reserve(1 << 16);
     for (auto _ : state) {
-        if (++frames % kFramesPerScene == 0) {
+        if (++frames % kFramesPerScene == 0 || !stillBusy()) {
             state.PauseTiming();
             d->setRenderer(nullptr);
             buildBusyScene(gunner);
@@ -174,7 +227,9 @@ void BM_GameFrameRendered(benchmark::State& state)
     {
         SdlRenderer renderer(sdl);
         // Reading one pixel back waits until the GL driver has really drawn the frame.
-        runFrames(state, &renderer, [](void* r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl, &info) == 0) state.SetLabel(info.name);
+        runFrames(state, &renderer, std::getenv("BENCH_NO_SYNC") ? nullptr : +[](void* r) {
             uint32_t pixel = 0;
             SDL_Rect one{0, 0, 1, 1};
             SDL_RenderReadPixels(static_cast<SDL_Renderer*>(r), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
