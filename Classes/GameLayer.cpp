@@ -154,6 +154,9 @@ void GameLayer::buildBackground()
         if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
 
     Sprite* background = Sprite::create(format("jklmaps/jklmap%d.jpg", theme));
+    // A JPEG has no transparency and nothing lies beneath it: copy it instead of blending it, which
+    // spares a full screen of blending every frame.
+    background->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ZERO});
     background->setPosition(640, 360);
     background->setScale(kThemeScale);
     addChild(background, -2);
