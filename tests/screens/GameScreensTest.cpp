@@ -1,7 +1,7 @@
 // Pictures of the game scene at a few moments of level 1 (start, mid-game with a function ball on
 // the track, the pause overlay), drawn by the SDL renderer into a 1280 x 720 offscreen target with
-// the generated assets and written to <build>/screens/ to be looked at. Skipped when the build has
-// no assets or no renderer; the checks are coarse (the board is drawn, the overlay dims it).
+// the generated assets (the build's, or the folder MARBLE_ASSETS names) and written to
+// <build>/screens/ to be looked at. Skipped without assets or a renderer; the checks are coarse (the board is drawn, the overlay dims it).
 #include "Classes/Ball.h"
 #include "Classes/DLinkList.h"
 #include "Classes/GameLayer.h"
@@ -36,8 +36,9 @@ class GameScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
-            GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+        const char* env = std::getenv("MARBLE_ASSETS");
+        assets_ = env && env[0] ? env : MARBLE_ASSET_DIR;
+        if (!std::filesystem::exists(assets_ + "/jklgameplay.plist")) GTEST_SKIP() << "no generated assets in " << assets_;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
         window_ = SDL_CreateWindow("screens", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -52,7 +53,7 @@ protected:
 
         setLogQuiet(true);
         previousRoot_ = FileUtils::getInstance()->resourceRoot();
-        FileUtils::getInstance()->setResourceRoot(MARBLE_ASSET_DIR);
+        FileUtils::getInstance()->setResourceRoot(assets_);
         outDir_ = std::string(MARBLE_BINARY_DIR) + "/screens";
         std::filesystem::create_directories(outDir_);
         UserDefault::destroyInstance();
@@ -124,7 +125,7 @@ protected:
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* target_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::string outDir_, previousRoot_;
+    std::string assets_, outDir_, previousRoot_;
 };
 
 TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
