@@ -354,3 +354,15 @@ TEST_F(GameLayerTest, eachThemePlaysItsOwnTrackOnlyWhenNotAlreadyPlaying)
     EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, 0);
     EXPECT_EQ(audio->musicFile(), "sound/gameplaysnd4.mp3") << "the old track is left alone";
 }
+
+TEST_F(GameLayerTest, everyOverlayShowsTheBannerAndAboutFourInFiveAskForTheOfferWall)
+{
+    startGame();
+    lines.clear();
+    const int builds = 400;
+    for (int i = 0; i < builds; ++i) ASSERT_NE(PauseLayer::create(), nullptr);
+    EXPECT_EQ(linesNaming("CPP_showBanner"), builds);
+    const int walls = linesNaming("CPP_showOfferWall");
+    EXPECT_GT(walls, builds * 81 / 100 - 40);
+    EXPECT_LT(walls, builds * 81 / 100 + 40);
+}
