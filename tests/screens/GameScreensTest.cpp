@@ -7,12 +7,14 @@
 #include "Classes/GameLayer.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
+#include "Classes/ResultPlaceholderLayer.h"
 #include "Classes/Shooter.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
@@ -148,6 +150,19 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
     step(2);
     double paused = shot("game-paused.png");
     EXPECT_LT(paused, mid) << "the pause overlay dims the board";
+}
+
+TEST_F(GameScreensTest, resultPlaceholdersSayWhatHappened)
+{
+    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"})
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    sharedKivUserDefaultManager()->currentLevel = 8;  // level 7 won
+    Director::getInstance()->runWithScene(ResultPlaceholderLayer::wonScene(2550, 2));
+    step(2);
+    EXPECT_GT(shot("result-won.png"), 10);
+    Director::getInstance()->replaceScene(ResultPlaceholderLayer::failedScene(480));
+    step(2);
+    EXPECT_GT(shot("result-failed.png"), 10);
 }
 
 } // namespace
