@@ -366,3 +366,46 @@ TEST_F(GameLayerTest, everyOverlayShowsTheBannerAndAboutFourInFiveAskForTheOffer
     EXPECT_GT(walls, builds * 81 / 100 - 40);
     EXPECT_LT(walls, builds * 81 / 100 + 40);
 }
+
+TEST_F(GameLayerTest, resultPlaceholdersLeadToTheRightLevelAndTheme)
+{
+    using Outcome = ResultPlaceholderLayer::Outcome;
+    const struct {
+        const char* what;
+        Outcome outcome;
+        int currentLevel;  // on entry (a won level has already moved it on)
+        bool next;         // Next rather than Restart / Play
+        int shownLevel, playedLevel, playedTheme;
+    } cases[] = {
+        {"won 7, next", Outcome::Won, 8, true, 7, 8, 1},
+        {"won 10, next", Outcome::Won, 11, true, 10, 11, 2},
+        {"won 10, restart", Outcome::Won, 11, false, 10, 10, 1},
+        {"won 48, wrapped", Outcome::Won, 1, false, 48, 48, 4},
+        {"failed 23, restart", Outcome::Failed, 23, false, 23, 23, 3},
+        {"left 44, play", Outcome::LeftLevel, 44, false, 44, 44, 4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        profile->currentLevel = k.currentLevel;
+        profile->currentMusic = 3;
+        ResultPlaceholderLayer* result = ResultPlaceholderLayer::create(k.outcome, 100, 2);
+        ASSERT_NE(result, nullptr);
+        Scene* s = Scene::create();
+        s->addChild(result);
+        Director::getInstance()->runWithScene(s);
+        step();
+        EXPECT_EQ(result->level(), k.shownLevel);
+        if (k.next) result->nextlevelFun(nullptr);
+        else result->retryFun(nullptr);
+        stepSeconds(1.0f);
+        Scene* now = Director::getInstance()->getRunningScene();
+        ASSERT_EQ(now->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<GameLayer*>(now->getChildren()[0]), nullptr);
+        EXPECT_EQ(profile->currentLevel, k.playedLevel);
+        EXPECT_EQ(profile->currentTheme, k.playedTheme);
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
