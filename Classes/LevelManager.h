@@ -24,6 +24,7 @@ class GameLayer;
 class Shooter;
 class PlayEffects;
 struct MyNode;
+struct ChainPoint;  // a chain ball's place, gathered for the hit test
 namespace engine {
 class ParticleSystem;
 } // namespace engine
@@ -158,6 +159,7 @@ public:
     // Fired balls: the flying-ball test, hits and insertion (LevelManagerShoot.cpp).
     void checkFlyingBallUpdate(float dt);
     Ball* checkCollision(Ball* ball);             // the chain ball a flying ball hits now, or null
+    Ball* hitAmong(const std::vector<ChainPoint>& points, Ball* ball);
     // Starts the 0.2 s slide of ball into the slot behind (after 0) or ahead of (after 1) target.
     void insertShootingBall(Ball* ball, Ball* target, int after);
     void flyingBallInsertFinishedCallback(engine::Node* ball);
