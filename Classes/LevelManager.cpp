@@ -253,21 +253,23 @@ void LevelManager::initCave()
         const char* frame;
         int z;
     };
-    std::vector<Picture> pictures;
-    switch (profile->currentTheme) {
-    case 1: pictures = {{"jkldong1.png", 280}, {"jkldong1_1.png", 320}}; break;
-    case 2: pictures = {{"jkldong2.png", 320}}; break;
-    case 3: pictures = {{"jkldong3.png", 280}}; break;
-    case 4: pictures = {{"jkldong4.png", 320}}; break;
-    default: break;
-    }
+    // Per theme 1..4: the pictures under (280) and over (320) the balls.
+    static const Picture kPictures[4][2] = {
+        {{"jkldong1.png", 280}, {"jkldong1_1.png", 320}},
+        {{"jkldong2.png", 320}, {nullptr, 0}},
+        {{"jkldong3.png", 280}, {nullptr, 0}},
+        {{"jkldong4.png", 320}, {nullptr, 0}},
+    };
+    const int theme = profile->currentTheme;
     // A replay builds the cave again; the old one goes so that the effect is not doubled.
     for (RefPtr<Node>& n : caveNodes_) {
         if (n) n->removeFromParentAndCleanup(true);
         n = nullptr;
     }
     std::size_t slot = 0;
-    for (const Picture& p : pictures) {
+    for (int i = 0; theme >= 1 && theme <= 4 && i < 2; ++i) {
+        const Picture& p = kPictures[theme - 1][i];
+        if (!p.frame) continue;
         Sprite* s = Sprite::createWithSpriteFrameName(p.frame);
         s->setPosition(cave.position);
         s->setRotation(cave.rotation);

@@ -58,6 +58,10 @@ protected:
         step();  // the scene enters
         layer = GameLayer::create();
         scene->addChild(layer);
+        // The level is driven here, not by the scene: the layer does not watch the level's status, and
+        // whatever level its set-up started gives way to a fresh level manager.
+        layer->unscheduleUpdate();
+        LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
         srand48(20261222);
