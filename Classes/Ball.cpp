@@ -210,7 +210,7 @@ void Ball::setCurrentPositionInCurve(int i)
     const int d = std::abs(i - currentPositionInCurve);
     if (i > currentPositionInCurve) nextFrame(d);
     else if (i < currentPositionInCurve) previousFrame(d);
-    else debugLog("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDON'T MOVE");
+    else debugLog("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDON'T MOVE");
     currentPositionInCurve = i;
 
     Array<CurvePoint>* path = list ? list->path : nullptr;

@@ -69,7 +69,7 @@ LevelManager* LevelManager::sharedLevelManager()
 
 bool LevelManager::init()
 {
-    log("LevelManager INIT*******************************************************");
+    debugLog("LevelManager INIT*******************************************************");
     chains = Array<DLinkList>::create();
     chains->retain();
     flyingBalls = Array<Ball>::create();
@@ -99,7 +99,7 @@ bool LevelManager::init()
 
 LevelManager::~LevelManager()
 {
-    log("~LevelManager called");
+    debugLog("~LevelManager called");
     scheduler()->forgetTarget(this);
     releaseAndClear(emitter);
     releaseAndClear(secondEmitter);
@@ -397,7 +397,7 @@ void LevelManager::ballRollingIn()
 
 void LevelManager::pauseGame()
 {
-    log("pauseGame called");
+    debugLog("pauseGame called");
     if (gameStatus == Paused) return;
     previousStatus = gameStatus;
     gameStatus = Paused;
@@ -409,7 +409,7 @@ void LevelManager::pauseGame()
 
 void LevelManager::resumeGame()
 {
-    log("resumeGame called");
+    debugLog("resumeGame called");
     // Only a pause is undone: a resume after the level has ended must not bring the level back.
     if (gameStatus != Paused) return;
     gameStatus = previousStatus;
@@ -435,7 +435,7 @@ void LevelManager::replayLevel()
 
 void LevelManager::gameOver(float)
 {
-    log("GAMEOVER");
+    debugLog("GAMEOVER");
     gameStatus = GameOver;
 }
 
@@ -477,7 +477,7 @@ void LevelManager::levelFinishedAnimation()
 
 void LevelManager::levelFinished()
 {
-    log("LEVELFINISHED");
+    debugLog("LEVELFINISHED");
     gameStatus = LevelFinished;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->setLevelUnlocked(profile->currentLevel >= levelLimit ? levelLimit : profile->currentLevel + 1);
@@ -492,7 +492,7 @@ void LevelManager::addToCachedBallArray(Ball* b)
     ENGINE_ASSERT(b != nullptr, "b should not be NULL");
     if (!b) return;
     if (Ball::isFunctionBall(b)) {
-        log("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
+        debugLog("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);
         return;
     }
@@ -505,13 +505,13 @@ void LevelManager::addToCachedBallArray(Ball* b)
     if (cachedBallArray->count() < std::size_t(cachedBallLimit) || cached) {
         b->setPosition(parkingPosition);
         if (!cached) {
-            log("add to cachedBallArray,balltype=%d", b->type);
+            debugLog("add to cachedBallArray,balltype=%d", b->type);
             b->resetData();
             b->list = nullptr;  // a parked ball belongs to no chain
             cachedBallArray->addObject(b);
         }
     } else {
-        log("CACHED FULLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL,b=%p", static_cast<void*>(b));
+        debugLog("CACHED FULLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL,b=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);
     }
 }
