@@ -350,11 +350,11 @@ void LevelManager::startEmitter()
     }
 }
 
-// One frame of an emitter's run along its path, 15 points a frame. Only a running emitter travels:
-// once it has stopped at the end it waits at the start for its particles to die.
+// One frame of an emitter's run along its path, 15 points a frame. At the end it stops emitting
+// and starts over from the first point while its last particles fade.
 void LevelManager::pathHintStep(ParticleSystem* hint, Array<CurvePoint>* path, bool withGlow)
 {
-    if (!hint || !hint->isActive()) return;
+    if (!hint) return;
     const int c = hint->getTag() + 15;
     if (c < int(path->count())) {
         hint->setPosition((*path)[std::size_t(c)]->position);
@@ -366,6 +366,7 @@ void LevelManager::pathHintStep(ParticleSystem* hint, Array<CurvePoint>* path, b
     hint->setTag(0);
     if (CurvePoint* start = path->objectAtIndex(0)) hint->setPosition(start->position);
     if (withGlow && sunshine) {
+        // The glow is not retained: forget it with its removal, or the next end would remove it again.
         sunshine->removeFromParentAndCleanup(true);
         sunshine = nullptr;
     }
@@ -516,7 +517,7 @@ void LevelManager::addToCachedBallArray(Ball* b)
     }
 }
 
-Ball* LevelManager::getBallFromCachedBallArray(int t)
+Ball* LevelManager::getBallFromCachedBallArray(BallType t)
 {
     Ball* b = nullptr;
     if (cachedBallArray->empty()) {

@@ -428,6 +428,7 @@ void LevelManager::ballRollingOut(float)
                 // Into the hole.
                 b->shrink();
                 chain->DeleteNode(node);
+                b->list = nullptr;
                 if (chain->isEmpty()) {
                     scheduler()->unschedule(this, &LevelManager::ballRollingOut);
                     scheduler()->unschedule(this, &LevelManager::checkFlyingBallUpdate);

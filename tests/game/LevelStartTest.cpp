@@ -93,10 +93,14 @@ TEST_F(StartOfLevel, PathHintGlowFollowsAndGoes)
     EXPECT_EQ(lm->emitter->getPosition(), (*lm->curvePoints)[30]->position);
     EXPECT_EQ(lm->sunshine->getPosition(), lm->emitter->getPosition());
     engine::RefPtr<engine::ParticleSystem> glow = lm->sunshine;
-    const int frames = int(lm->curvePoints->count()) / 15;
-    step(frames);
-    EXPECT_FALSE(lm->emitter->isActive());
+    int frames = 2;
+    while (lm->emitter->isActive() && frames < 1000) {
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, int(lm->curvePoints->count() - 1) / 15 + 1) << "15 points a frame to the end";
     EXPECT_EQ(lm->emitter->getTag(), 0);
+    EXPECT_EQ(lm->emitter->getPosition(), (*lm->curvePoints)[0]->position);
     EXPECT_EQ(lm->sunshine, nullptr);
     EXPECT_EQ(glow->getParent(), nullptr);
     EXPECT_FALSE(scheduled(&LevelManager::moveBallFastUpdate)) << "the sparkles still fade";
