@@ -8,6 +8,7 @@
 //
 // Chain motion is integer arithmetic on curve-point indices: points lie 2 units apart and two
 // touching balls are kSpacing (28) indices apart.
+#include "Classes/Ball.h"
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
 #include "engine/Geometry.h"
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class Ball;
 class CurvePoint;
 class DLinkList;
 class GameLayer;
@@ -86,7 +86,7 @@ public:
 
     // ---- Ball cache ------------------------------------------------------------------------------
     void addToCachedBallArray(Ball* b);          // parks b (at most cachedBallLimit) or removes it
-    Ball* getBallFromCachedBallArray(int t);     // a parked ball, or a new one; t 0 = random colour
+    Ball* getBallFromCachedBallArray(BallType t);  // a parked ball, or a new one; NoType = random colour
 
     // ---- Chain motion ----------------------------------------------------------------------------
     // Moves the touching group that starts at ball by steps indices (forward when positive), after
