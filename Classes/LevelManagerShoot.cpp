@@ -368,6 +368,8 @@ void LevelManager::showClearBallScore(int amountOfBalls, const Vec2& position)
     gameLayer->addChild(label, 600);
     label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
                                       CallFuncN::create(&LevelManager::showClearBallScoreCallback)));
+    // Opacity does not pass to children: the digits and the plus sign fade themselves.
+    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
 }
 
 void LevelManager::showClearBallScoreCallback(Node* label)
