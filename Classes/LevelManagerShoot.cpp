@@ -117,7 +117,11 @@ void LevelManager::checkFlyingBallUpdate(float)
         const int count = pointCount(chain);
         const int index = target->currentPositionInCurve;
         const CurvePoint* at = pointOf(chain, index);
-        if (!at) continue;
+        if (!at) {  // a target off its path has been reported by the hit test; drop the shot
+            flyingBalls->removeObject(ball.get());
+            addToCachedBallArray(ball.get());
+            continue;
+        }
         // Back along the flight until the ball just touches the target's point.
         const float d = at->position.distance(p);
         const double a = double(ball->flyAngle) * kPi / 180.0;
