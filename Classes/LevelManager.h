@@ -148,10 +148,6 @@ public:
     engine::Array<CurvePoint>* secondCurvePoints = nullptr;  // second path (few levels), retained
     float timeElapsed = 0;                        // seconds the fast roll-in has been decelerating
 
-    // Unused: the level and theme come from the player profile. Kept only while the catalogue
-    // tests still assign it.
-    int currentLevel = 1;
-
     // ==== Shooting and matching ====================================================================
     // Flying-ball test, insertion, clearing, function balls. The motion above calls into these.
     int clearCheck(MyNode* node, bool clear);
