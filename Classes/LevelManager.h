@@ -151,10 +151,6 @@ public:
     engine::Array<CurvePoint>* secondCurvePoints = nullptr;  // second path (few levels), retained
     float timeElapsed = 0;                        // seconds the fast roll-in has been decelerating
 
-    // Unused: the level and theme come from the player profile. Kept only while the catalogue
-    // tests still assign it.
-    int currentLevel = 1;
-
     // ==== Shooting and matching ====================================================================
     // Fired balls: the flying-ball test, hits and insertion (LevelManagerShoot.cpp).
     void checkFlyingBallUpdate(float dt);
