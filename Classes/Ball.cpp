@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -171,11 +172,23 @@ void Ball::resetBallType(BallType t)
     initBallWithType(t);
 }
 
+// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png", made once:
+// every ball of a chain looks one up on every move.
+static const std::string& spinFrameName(int colour, int frame)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int c = 1; c <= 7; ++c)
+            for (int f = 0; f < Ball::kSpinFrames; ++f)
+                all.push_back(f <= 8 ? format("jklmarb%dhd0%d.png", c, f + 1) : format("jklmarb%dhd%d.png", c, f + 1));
+        return all;
+    }();
+    return names[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
+}
+
 void Ball::showSpinFrame()
 {
-    const int c = type - 50;
-    const int n = currentFrame + 1;
-    setDisplayFrameWithName(currentFrame <= 8 ? format("jklmarb%dhd0%d.png", c, n) : format("jklmarb%dhd%d.png", c, n));
+    setDisplayFrameWithName(spinFrameName(type, currentFrame));
 }
 
 void Ball::nextFrame(int n)
@@ -197,7 +210,7 @@ void Ball::setCurrentPositionInCurve(int i)
     const int d = std::abs(i - currentPositionInCurve);
     if (i > currentPositionInCurve) nextFrame(d);
     else if (i < currentPositionInCurve) previousFrame(d);
-    else debugLog("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDON'T MOVE");
+    else debugLog("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDON'T MOVE");
     currentPositionInCurve = i;
 
     Array<CurvePoint>* path = list ? list->path : nullptr;

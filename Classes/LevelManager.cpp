@@ -69,7 +69,7 @@ LevelManager* LevelManager::sharedLevelManager()
 
 bool LevelManager::init()
 {
-    log("LevelManager INIT*******************************************************");
+    debugLog("LevelManager INIT*******************************************************");
     chains = Array<DLinkList>::create();
     chains->retain();
     flyingBalls = Array<Ball>::create();
@@ -99,7 +99,7 @@ bool LevelManager::init()
 
 LevelManager::~LevelManager()
 {
-    log("~LevelManager called");
+    debugLog("~LevelManager called");
     scheduler()->forgetTarget(this);
     releaseAndClear(emitter);
     releaseAndClear(secondEmitter);
@@ -254,21 +254,23 @@ void LevelManager::initCave()
         const char* frame;
         int z;
     };
-    std::vector<Picture> pictures;
-    switch (profile->currentTheme) {
-    case 1: pictures = {{"jkldong1.png", 280}, {"jkldong1_1.png", 320}}; break;
-    case 2: pictures = {{"jkldong2.png", 320}}; break;
-    case 3: pictures = {{"jkldong3.png", 280}}; break;
-    case 4: pictures = {{"jkldong4.png", 320}}; break;
-    default: break;
-    }
+    // Per theme 1..4: the pictures under (280) and over (320) the balls.
+    static const Picture kPictures[4][2] = {
+        {{"jkldong1.png", 280}, {"jkldong1_1.png", 320}},
+        {{"jkldong2.png", 320}, {nullptr, 0}},
+        {{"jkldong3.png", 280}, {nullptr, 0}},
+        {{"jkldong4.png", 320}, {nullptr, 0}},
+    };
+    const int theme = profile->currentTheme;
     // A replay builds the cave again; the old one goes so that the effect is not doubled.
     for (RefPtr<Node>& n : caveNodes_) {
         if (n) n->removeFromParentAndCleanup(true);
         n = nullptr;
     }
     std::size_t slot = 0;
-    for (const Picture& p : pictures) {
+    for (int i = 0; theme >= 1 && theme <= 4 && i < 2; ++i) {
+        const Picture& p = kPictures[theme - 1][i];
+        if (!p.frame) continue;
         Sprite* s = Sprite::createWithSpriteFrameName(p.frame);
         s->setPosition(cave.position);
         s->setRotation(cave.rotation);
@@ -349,11 +351,11 @@ void LevelManager::startEmitter()
     }
 }
 
-// One frame of an emitter's run along its path, 15 points a frame. Only a running emitter travels:
-// once it has stopped at the end it waits at the start for its particles to die.
+// One frame of an emitter's run along its path, 15 points a frame. At the end it stops emitting
+// and starts over from the first point while its last particles fade.
 void LevelManager::pathHintStep(ParticleSystem* hint, Array<CurvePoint>* path, bool withGlow)
 {
-    if (!hint || !hint->isActive()) return;
+    if (!hint) return;
     const int c = hint->getTag() + 15;
     if (c < int(path->count())) {
         hint->setPosition((*path)[std::size_t(c)]->position);
@@ -365,6 +367,7 @@ void LevelManager::pathHintStep(ParticleSystem* hint, Array<CurvePoint>* path, b
     hint->setTag(0);
     if (CurvePoint* start = path->objectAtIndex(0)) hint->setPosition(start->position);
     if (withGlow && sunshine) {
+        // The glow is not retained: forget it with its removal, or the next end would remove it again.
         sunshine->removeFromParentAndCleanup(true);
         sunshine = nullptr;
     }
@@ -396,7 +399,7 @@ void LevelManager::ballRollingIn()
 
 void LevelManager::pauseGame()
 {
-    log("pauseGame called");
+    debugLog("pauseGame called");
     if (gameStatus == Paused) return;
     previousStatus = gameStatus;
     gameStatus = Paused;
@@ -408,7 +411,7 @@ void LevelManager::pauseGame()
 
 void LevelManager::resumeGame()
 {
-    log("resumeGame called");
+    debugLog("resumeGame called");
     // Only a pause is undone: a resume after the level has ended must not bring the level back.
     if (gameStatus != Paused) return;
     gameStatus = previousStatus;
@@ -435,7 +438,7 @@ void LevelManager::replayLevel()
 
 void LevelManager::gameOver(float)
 {
-    log("GAMEOVER");
+    debugLog("GAMEOVER");
     gameStatus = GameOver;
 }
 
@@ -477,7 +480,7 @@ void LevelManager::levelFinishedAnimation()
 
 void LevelManager::levelFinished()
 {
-    log("LEVELFINISHED");
+    debugLog("LEVELFINISHED");
     gameStatus = LevelFinished;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->setLevelUnlocked(profile->currentLevel >= levelLimit ? levelLimit : profile->currentLevel + 1);
@@ -492,7 +495,7 @@ void LevelManager::addToCachedBallArray(Ball* b)
     ENGINE_ASSERT(b != nullptr, "b should not be NULL");
     if (!b) return;
     if (Ball::isFunctionBall(b)) {
-        log("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
+        debugLog("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);
         return;
     }
@@ -505,18 +508,18 @@ void LevelManager::addToCachedBallArray(Ball* b)
     if (cachedBallArray->count() < std::size_t(cachedBallLimit) || cached) {
         b->setPosition(parkingPosition);
         if (!cached) {
-            log("add to cachedBallArray,balltype=%d", b->type);
+            debugLog("add to cachedBallArray,balltype=%d", b->type);
             b->resetData();
             b->list = nullptr;  // a parked ball belongs to no chain
             cachedBallArray->addObject(b);
         }
     } else {
-        log("CACHED FULLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL,b=%p", static_cast<void*>(b));
+        debugLog("CACHED FULLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL,b=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);
     }
 }
 
-Ball* LevelManager::getBallFromCachedBallArray(int t)
+Ball* LevelManager::getBallFromCachedBallArray(BallType t)
 {
     Ball* b = nullptr;
     if (cachedBallArray->empty()) {

@@ -8,6 +8,7 @@
 //
 // Chain motion is integer arithmetic on curve-point indices: points lie 2 units apart and two
 // touching balls are kSpacing (28) indices apart.
+#include "Classes/Ball.h"
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
 #include "engine/Geometry.h"
@@ -17,13 +18,13 @@
 #include <string>
 #include <vector>
 
-class Ball;
 class CurvePoint;
 class DLinkList;
 class GameLayer;
 class Shooter;
 class PlayEffects;
 struct MyNode;
+struct ChainPoint;  // a chain ball's place, gathered for the hit test
 namespace engine {
 class ParticleSystem;
 } // namespace engine
@@ -85,7 +86,7 @@ public:
 
     // ---- Ball cache ------------------------------------------------------------------------------
     void addToCachedBallArray(Ball* b);          // parks b (at most cachedBallLimit) or removes it
-    Ball* getBallFromCachedBallArray(int t);     // a parked ball, or a new one; t 0 = random colour
+    Ball* getBallFromCachedBallArray(BallType t);  // a parked ball, or a new one; NoType = random colour
 
     // ---- Chain motion ----------------------------------------------------------------------------
     // Moves the touching group that starts at ball by steps indices (forward when positive), after
@@ -150,14 +151,11 @@ public:
     engine::Array<CurvePoint>* secondCurvePoints = nullptr;  // second path (few levels), retained
     float timeElapsed = 0;                        // seconds the fast roll-in has been decelerating
 
-    // Unused: the level and theme come from the player profile. Kept only while the catalogue
-    // tests still assign it.
-    int currentLevel = 1;
-
     // ==== Shooting and matching ====================================================================
     // Fired balls: the flying-ball test, hits and insertion (LevelManagerShoot.cpp).
     void checkFlyingBallUpdate(float dt);
     Ball* checkCollision(Ball* ball);             // the chain ball a flying ball hits now, or null
+    Ball* hitAmong(const std::vector<ChainPoint>& points, Ball* ball);
     // Starts the 0.2 s slide of ball into the slot behind (after 0) or ahead of (after 1) target.
     void insertShootingBall(Ball* ball, Ball* target, int after);
     void flyingBallInsertFinishedCallback(engine::Node* ball);

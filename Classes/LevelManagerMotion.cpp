@@ -65,7 +65,7 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         const int to = indexOf(n->ball) + steps;
         if (to < 0) {
             removeBallForGood(n->ball);
-            log("remove balls because of move backwards");
+            debugLog("remove balls because of move backwards");
             ++remainBallNum;
         } else {
             n->ball->setCurrentPositionInCurve(std::min(to, last));
@@ -94,13 +94,13 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         };
         if (m < 0) {
             if (f > kSpacing - 1) {
-                log("only once 0 for head.................................................................................");
+                debugLog("only once 0 for head.................................................................................");
                 marker->setCurrentPositionInCurve(f - kSpacing);
             }
         } else if (first == ball) {
             const int d = f - m;
             if (d <= kSpacing - 1 && f > kSpacing - 1) {
-                log("only once for head.................................................................................");
+                debugLog("only once for head.................................................................................");
                 marker->setCurrentPositionInCurve(f - kSpacing);
             } else if (d <= kSpacing - 1) {
                 moveMarker(steps);
@@ -272,7 +272,7 @@ void LevelManager::moveBallNormalUpdate(float dt)
 
 void LevelManager::addToBallAttracted(Ball* b)
 {
-    log("addToBallAttracted invoked!");
+    debugLog("addToBallAttracted invoked!");
     attractedBalls->addObject(b);
     scheduler()->schedule(this, &LevelManager::doAttractBall, 1.0f, 0, 0.2f);
 }
@@ -428,6 +428,7 @@ void LevelManager::ballRollingOut(float)
                 // Into the hole.
                 b->shrink();
                 chain->DeleteNode(node);
+                b->list = nullptr;
                 if (chain->isEmpty()) {
                     scheduler()->unschedule(this, &LevelManager::ballRollingOut);
                     scheduler()->unschedule(this, &LevelManager::checkFlyingBallUpdate);

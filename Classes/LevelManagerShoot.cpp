@@ -43,6 +43,30 @@ int pointCount(const DLinkList* chain) { return chain && chain->path ? int(chain
 
 } // namespace
 
+// Where every chain ball stands on its path, in hit-test order (chains in order, rearmost first),
+// gathered once per tick so that the flying balls are tested against a compact list.
+struct ChainPoint {
+    Vec2 at;
+    MyNode* node;
+    DLinkList* chain;
+};
+
+static void gatherChainPoints(Array<DLinkList>* chains, std::vector<ChainPoint>& out)
+{
+    out.clear();
+    if (!chains) return;
+    for (DLinkList* chain : *chains) {
+        if (!chain->head) continue;
+        const int count = pointCount(chain);
+        for (MyNode* n = chain->head->next; n; n = n->next) {
+            const int i = n->ball->currentPositionInCurve;
+            ENGINE_ASSERT(i < count, "index out of bound");
+            if (i < 0 || i >= count) continue;
+            out.push_back({chain->path->objectAtIndex(std::size_t(i))->position, n, chain});
+        }
+    }
+}
+
 PlayEffects* LevelManager::playEffects() const { return dynamic_cast<PlayEffects*>(gameLayer); }
 
 void LevelManager::attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise)
@@ -61,6 +85,8 @@ void LevelManager::attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise
 void LevelManager::checkFlyingBallUpdate(float)
 {
     if (!flyingBalls || flyingBalls->empty()) return;
+    std::vector<ChainPoint> points;
+    bool stale = true;  // a hit changes the chains
     for (std::size_t i = flyingBalls->count(); i-- > 0;) {
         if (i >= flyingBalls->count()) continue;  // an effect may have shortened the list
         RefPtr<Ball> ball = flyingBalls->objectAtIndex(i);
@@ -69,8 +95,11 @@ void LevelManager::checkFlyingBallUpdate(float)
             flyingBalls->removeObject(ball.get());
             continue;
         }
-        RefPtr<Ball> target = checkCollision(ball.get());
+        if (stale) gatherChainPoints(chains, points);
+        stale = false;
+        RefPtr<Ball> target = hitAmong(points, ball.get());
         if (!target) continue;
+        stale = true;
 
         playSoundEffect("sound/ydcollisionsnd.mp3");
         ball->unscheduleUpdate();
@@ -88,7 +117,11 @@ void LevelManager::checkFlyingBallUpdate(float)
         const int count = pointCount(chain);
         const int index = target->currentPositionInCurve;
         const CurvePoint* at = pointOf(chain, index);
-        if (!at) continue;
+        if (!at) {  // a target off its path has been reported by the hit test; drop the shot
+            flyingBalls->removeObject(ball.get());
+            addToCachedBallArray(ball.get());
+            continue;
+        }
         // Back along the flight until the ball just touches the target's point.
         const float d = at->position.distance(p);
         const double a = double(ball->flyAngle) * kPi / 180.0;
@@ -104,31 +137,29 @@ void LevelManager::checkFlyingBallUpdate(float)
 
 Ball* LevelManager::checkCollision(Ball* ball)
 {
-    if (!ball || !chains) return nullptr;
+    std::vector<ChainPoint> points;
+    gatherChainPoints(chains, points);
+    return hitAmong(points, ball);
+}
+
+Ball* LevelManager::hitAmong(const std::vector<ChainPoint>& points, Ball* ball)
+{
+    if (!ball) return nullptr;
     const Vec2 p = ball->getPosition();
-    MyNode* hitNode = nullptr;
-    DLinkList* hitChain = nullptr;
-    for (DLinkList* chain : *chains) {
-        if (!chain->head) continue;
-        const int count = pointCount(chain);
-        for (MyNode* n = chain->head->next; n; n = n->next) {
-            const int i = n->ball->currentPositionInCurve;
-            ENGINE_ASSERT(i < count, "index out of bound");
-            if (i < 0 || i >= count) continue;
-            const Vec2 c = chain->path->objectAtIndex(std::size_t(i))->position;
-            if ((c - p).lengthSquared() <= kHitDistance * kHitDistance && !isUnderCrossSection(n->ball)) {
-                hitNode = n;
-                hitChain = chain;
-                break;
-            }
+    const ChainPoint* found = nullptr;
+    // The first ball in reach in this order wins, not the nearest.
+    for (const ChainPoint& c : points) {
+        if ((c.at - p).lengthSquared() <= kHitDistance * kHitDistance && !isUnderCrossSection(c.node->ball)) {
+            found = &c;
+            break;
         }
-        if (hitNode) break;
     }
-    if (!hitNode) return nullptr;
+    if (!found) return nullptr;
+    MyNode* hitNode = found->node;
     Ball* hit = hitNode->ball;
     if (Ball::isFunctionBall(hit) || Ball::isFunctionBall(ball)) return hit;
     auto near = [&](const Ball* b) { return (b->getPosition() - p).lengthSquared() < kFunctionReach * kFunctionReach; };
-    if (hitNode->prev && hitNode->prev != hitChain->head && Ball::isFunctionBall(hitNode->prev->ball))
+    if (hitNode->prev && hitNode->prev != found->chain->head && Ball::isFunctionBall(hitNode->prev->ball))
         return near(hitNode->prev->ball) ? hitNode->prev->ball : hit;
     if (hitNode->next && Ball::isFunctionBall(hitNode->next->ball) && near(hitNode->next->ball)) return hitNode->next->ball;
     return hit;
@@ -341,6 +372,8 @@ void LevelManager::showClearBallScore(int amountOfBalls, const Vec2& position)
     gameLayer->addChild(label, 600);
     label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
                                       CallFuncN::create(&LevelManager::showClearBallScoreCallback)));
+    // Opacity does not pass to children: the digits and the plus sign fade themselves.
+    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
 }
 
 void LevelManager::showClearBallScoreCallback(Node* label)

@@ -1,5 +1,6 @@
 // Shot costs against a long chain: the flying-ball test with 10 balls in flight against a chain of
-// 150 (goal: under 10 us a tick) and the match test on a 150-ball chain (goal: under 5 us).
+// 150 (goal: under 10 us a tick) and the match test on a 150-ball chain (goal: under 5 us). The goals
+// are for an optimised build (-DCMAKE_BUILD_TYPE=Release).
 #include "Classes/Ball.h"
 #include "Classes/CurvePoint.h"
 #include "Classes/DLinkList.h"

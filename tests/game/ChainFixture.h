@@ -12,6 +12,7 @@
 #include "Classes/LevelManager.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NullAudioBackend.h"
 #include "engine/Ref.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,6 +47,10 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::UserDefault::getInstance()->setFilePath((dir_ / "UserDefault.xml").string());
         profile = sharedKivUserDefaultManager();
+        // An empty resource root of our own: no generated asset is ever picked up.
+        std::filesystem::create_directories(dir_ / "res" / "particle");
+        previousRoot_ = engine::FileUtils::getInstance()->resourceRoot();
+        engine::FileUtils::getInstance()->setResourceRoot((dir_ / "res").string());
         engine::setLogQuiet(true);
         engine::setLogSink([this](const std::string& line) {
             if (captureLog) lines.push_back(line);
@@ -58,6 +64,10 @@ protected:
         step();  // the scene enters
         layer = GameLayer::createEmpty();
         scene->addChild(layer);
+        // The level is driven here, not by the scene: the layer does not watch the level's status, and
+        // whatever level its set-up started gives way to a fresh level manager.
+        layer->unscheduleUpdate();
+        LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
         srand48(20261222);
@@ -76,7 +86,21 @@ protected:
         engine::Audio::destroyInstance();
         KivUserDefaultManager::purgeKivUserDefaultManager();
         engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
         std::filesystem::remove_all(dir_);
+    }
+
+    // A small particle file under the resource root (for the cave effect and the path-hint glow).
+    void writeParticleFile(const std::string& relative)
+    {
+        std::ofstream out(dir_ / "res" / relative);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>maxParticles</key><integer>20</integer>"
+               "<key>duration</key><real>-1</real>"
+               "<key>particleLifespan</key><real>0.3</real>"
+               "<key>emissionRate</key><real>30</real>"
+               "<key>startColorRed</key><real>1</real><key>startColorAlpha</key><real>1</real>"
+               "</dict></plist>\n";
     }
 
     static std::string name(const char* pattern, int a, int b = 0)
@@ -209,4 +233,5 @@ protected:
 private:
     long liveAtStart_ = 0;
     std::filesystem::path dir_;
+    std::string previousRoot_;
 };

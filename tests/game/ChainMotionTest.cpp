@@ -404,3 +404,56 @@ TEST_F(Motion, CrossSectionRangesLowerTheBall)
 }
 
 } // namespace
+
+namespace {
+
+class FunctionRoll : public ChainFixture {};
+
+// Every 10 s (14 s after the near miss between 0.5 and 0.55) a chain of more than 9 balls has an
+// even chance of a function ball; a shorter chain never gets one.
+TEST_F(FunctionRoll, CooldownAndChance)
+{
+    useStraightPath(2000);
+    lm->totalBallNum = 100;
+    lm->remainBallNum = 0;
+    DLinkList* shortChain = makeChain({100, 128, 156, 184, 212, 240, 268, 296, 324});
+    addMarker(shortChain, 72);
+    for (int i = 0; i < 50; ++i) {
+        lm->functionBallCooldown = 0;
+        lm->moveBallNormalUpdate(kTick);
+        ASSERT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+    }
+    for (MyNode* n = shortChain->head->next; n; n = n->next) EXPECT_EQ(n->ball->functionType, NoType);
+    lm->chains->removeAllObjects();
+
+    std::vector<int> at;
+    for (int i = 0; i < 12; ++i) at.push_back(400 + 28 * i);
+    DLinkList* chain = makeChain(at);
+    addMarker(chain, 372);
+    int made = 0, longWaits = 0;
+    for (int i = 0; i < 400; ++i) {
+        int before = 0;
+        for (MyNode* n = chain->head->next; n; n = n->next) before += n->ball->functionType != NoType;
+        lm->functionBallCooldown = 0;
+        lm->moveBallNormalUpdate(kTick);
+        int after = 0;
+        for (MyNode* n = chain->head->next; n; n = n->next) after += n->ball->functionType != NoType;
+        if (after > before) {
+            ++made;
+            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+        } else if (lm->functionBallCooldown == 14.0f) {
+            ++longWaits;
+        } else {
+            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+        }
+        EXPECT_EQ(chain->tail->ball->functionType, NoType) << "the front ball is never chosen";
+        for (MyNode* n = chain->head->next; n; n = n->next) n->ball->resetBallType(BallType(n->ball->type));
+        for (MyNode* n = chain->head->next; n; n = n->next) n->ball->functionType = NoType;
+    }
+    EXPECT_GT(made, 150);
+    EXPECT_LT(made, 250);
+    EXPECT_GT(longWaits, 5);
+    EXPECT_LT(longWaits, 45);
+}
+
+} // namespace

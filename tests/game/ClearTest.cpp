@@ -65,6 +65,8 @@ TEST_F(ClearTest, theLabelShowsThePointsAtTheMiddleBallOfTheGroupAndDriftsAway)
     EXPECT_EQ(label->getPosition(), pointAt(184));
     stepSeconds(1.4f);
     EXPECT_GT(label->getPositionY(), 300 + 70.0f);
+    ASSERT_FALSE(label->getChildren().empty());
+    for (engine::Node* part : label->getChildren()) EXPECT_LT(part->getOpacity(), 30);
     stepSeconds(0.2f);
     EXPECT_EQ(label->getParent(), nullptr);
     EXPECT_EQ(label->getPosition(), pointAt(184) + Vec2(0, 80));
