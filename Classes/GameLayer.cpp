@@ -11,6 +11,8 @@
 #include "Classes/Shooter.h"
 
 #include "engine/Actions.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -396,13 +398,10 @@ void GameLayer::PlayExplosion(const Vec2& point)
     addChild(explosionSprite, kZExplosion);
 
     // Six frames, 0.1 s each, played once; the last one stays.
-    std::vector<FiniteTimeAction*> frames;
-    for (int i = 1; i <= 6; ++i) {
-        std::string name = format("ydbomb_%d.png", i);
-        frames.push_back(CallFuncN::create([name](Node* n) { static_cast<Sprite*>(n)->setDisplayFrameWithName(name); }));
-        frames.push_back(DelayTime::create(0.1f));
-    }
-    explosionSprite->runAction(Sequence::create(frames));
+    Animation* burst = Animation::create();
+    for (int i = 1; i <= 6; ++i) burst->addSpriteFrameWithFrameName(format("ydbomb_%d.png", i));
+    burst->setDelayPerUnit(0.1f);
+    if (Animate* play = Animate::create(burst)) explosionSprite->runAction(play);
 
     playEffectSound("sound/ydbombsnd.mp3");
     runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] { PostExplosion(); })));

@@ -258,14 +258,18 @@ TEST_F(GameLayerTest, twoExplosionsWithinSevenTenthsHideTheSecondAndKeepTheFirst
     EXPECT_EQ(first->getZOrder(), 602);
     EXPECT_GE(first->getScale(), 3.0f);
     EXPECT_LT(first->getScale(), 6.0f);
-    stepSeconds(0.3f);
+    auto frame = [](int k) { return SpriteFrameCache::getInstance()->spriteFrameByName(numbered("ydbomb_%d.png", k)); };
+    EXPECT_EQ(first->displayFrame(), frame(1));
+    step(15);  // 0.25 s: the third frame
+    EXPECT_EQ(first->displayFrame(), frame(3));
+    step(3);
     game->PlayExplosion(Vec2(600, 300));
     Sprite* second = game->explosionSprite;
     ASSERT_NE(second, first);
     stepSeconds(0.45f);  // 0.75 s after the first
     EXPECT_EQ(first->getParent(), game);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->displayFrame(), SpriteFrameCache::getInstance()->spriteFrameByName("ydbomb_6.png"));
+    EXPECT_EQ(first->displayFrame(), frame(6));
     EXPECT_EQ(game->explosionSprite, nullptr) << "the second picture is gone";
     stepSeconds(0.5f);  // the second explosion's own timer finds nothing left to hide
     EXPECT_TRUE(first->isVisible());
