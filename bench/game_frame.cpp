@@ -152,6 +152,10 @@ void buildBusyScene(Gunner& gunner)
 void reportFrameTimes(benchmark::State& state, std::vector<double>& us)
 {
     if (us.empty()) return;
+    double total = 0;
+    for (double t : us) total += t;
+    // Frames per second of wall-clock time (the GL driver draws on threads of its own).
+    state.counters["fps"] = 1e6 * double(us.size()) / total;
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
@@ -188,7 +192,6 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
         state.counters["flying"] = double(LevelManager::sharedLevelManager()->flyingBalls->count());
     if (Scene* s = d->getRunningScene(); s && s->getChildrenCount() > 0) nodes = s->getChildren()[0]->getChildrenCount();
     state.counters["layerChildren"] = double(nodes);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     d->setRenderer(nullptr);
     LevelManager::purgeLevelManager();
     d->reset();
