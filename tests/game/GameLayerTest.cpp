@@ -413,3 +413,35 @@ TEST_F(GameLayerTest, resultPlaceholdersLeadToTheRightLevelAndTheme)
         LevelManager::purgeLevelManager();
     }
 }
+
+TEST_F(GameLayerTest, levelPictureIsTheLevelsOwnWithinItsThemeOverTheThemeBackground)
+{
+    const struct {
+        int level, theme;
+        const char* picture;
+    } cases[] = {{1, 1, "jklmaps/jklmap1lvl1.png"},
+                 {10, 1, "jklmaps/jklmap1lvl10.png"},
+                 {23, 3, "jklmaps/jklmap3lvl3.png"},
+                 {41, 4, "jklmaps/jklmap4lvl11.png"}};
+    for (int t = 1; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d.jpg", t), 40 + t, 30);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.picture);
+        writePNG(k.picture, 100 + k.level, 50);
+        startGame(k.level, k.theme);
+        Sprite* picture = nullptr;
+        Sprite* background = nullptr;
+        for (Node* n : game->getChildren()) {
+            if (n->getZOrder() == -1) picture = dynamic_cast<Sprite*>(n);
+            if (n->getZOrder() == -2) background = dynamic_cast<Sprite*>(n);
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(picture->getContentSize(), Size(float(100 + k.level), 50));
+        EXPECT_EQ(background->getContentSize(), Size(float(40 + k.theme), 30));
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 4.0f / 3);
+        EXPECT_EQ(picture->getPosition(), Vec2(640, 360));
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
