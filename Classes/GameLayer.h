@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 
 class EffectLayer;
+class KivNumber;
 class ProgressView;
 
 class GameLayer : public engine::Layer, public PlayEffects {
@@ -34,13 +35,13 @@ public:
     void onExit() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
-    void addScore(int points);           // the score display counts up to the new score
-    void addGold(int gold) override;              // no effect
-    void displayCombos(int combos) override;      // 50 bonus points and the bonus picture; argument unused
-    void displayExplodeWave(const engine::Vec2& point) override;
-    void PlayExplosion(const engine::Vec2& point) override;  // with its sound and a screen shake
-    void displayHaloBlue(const engine::Vec2& point) override;
-    void shakeScreen(float amplitude);   // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
+    void addScore(int points);                // the score display counts up to the new score
+    void addGold(int gold) override;          // no effect
+    void displayCombos(int combos) override;  // 50 bonus points and the bonus picture; argument unused
+    void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
+    void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
+    void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
+    void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction);  // share of the level's balls emitted, 0..1
 
     // ---- Pause ----------------------------------------------------------------------------------
@@ -56,7 +57,8 @@ public:
 
     // ---- Action callbacks -----------------------------------------------------------------------
     void spriteActionCallback(engine::Node* node);  // removes the node from this layer
-    void PostExplosion();                           // hides the latest explosion picture
+    // Hides the latest explosion picture (0.7 s after any explosion) and takes it off the layer.
+    void PostExplosion();
 
     // ---- Input and frame ------------------------------------------------------------------------
     bool touchBegan(engine::Touch* touch) override;
@@ -65,7 +67,7 @@ public:
 
     static constexpr int kScoreTag = 10086;  // the score display inside topMenu
     // The score display (null before init).
-    class KivNumber* scoreDisplay() const;
+    KivNumber* scoreDisplay() const;
 
     ProgressView* progressView = nullptr;        // child of this layer
     engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
