@@ -140,28 +140,62 @@ void GameLayer::startThemeMusic()
     }
 }
 
+namespace {
+
+// The level picture laid over the theme background once, as one opaque picture, when both are the
+// same size; null otherwise. Drawing one opaque picture instead of blending a full-screen picture over
+// another every frame is a large part of a frame's drawing time.
+Texture2D* composeBoard(const Texture2D* background, const Texture2D* level)
+{
+    if (!background || !level || background->pixelsWide() != level->pixelsWide() ||
+        background->pixelsHigh() != level->pixelsHigh())
+        return nullptr;
+    const std::vector<uint8_t>& under = background->pixels();
+    const std::vector<uint8_t>& over = level->pixels();
+    std::vector<uint8_t> out(under.size());
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        const unsigned a = over[i + 3];
+        for (std::size_t k = 0; k < 3; ++k) out[i + k] = uint8_t((over[i + k] * a + under[i + k] * (255 - a) + 127) / 255);
+        out[i + 3] = 255;
+    }
+    return Texture2D::createWithPixels(background->pixelsWide(), background->pixelsHigh(), std::move(out));
+}
+
+} // namespace
+
 void GameLayer::buildBackground()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int theme = profile->currentTheme;
     int levelInTheme = profile->currentLevel - 10 * (theme - 1);
-    levelPicture_ = Sprite::create(format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme));
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string levelFile = format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme);
+    Texture2D* levelTexture = cache->addImage(levelFile);
+
+    // Only one theme background is kept in memory: drop the other themes' pictures.
+    for (int t = 1; t <= 4; ++t)
+        if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
+    Texture2D* themeTexture = cache->addImage(format("jklmaps/jklmap%d.jpg", theme));
+
+    // An opaque picture: copied, not blended.
+    const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};
+    if (Texture2D* board = composeBoard(themeTexture, levelTexture)) {
+        // The level picture with the theme background beneath it, in one.
+        levelPicture_ = Sprite::createWithTexture(board);
+        levelPicture_->setBlendFunc(copy);
+    } else {
+        levelPicture_ = Sprite::createWithTexture(levelTexture);
+        Sprite* background = Sprite::createWithTexture(themeTexture);
+        background->setBlendFunc(copy);  // a JPEG has no transparency and nothing lies beneath it
+        background->setPosition(640, 360);
+        background->setScale(kThemeScale);
+        addChild(background, -2);
+    }
+    // The level picture is used by this level only: do not keep it in the cache for the next one.
+    if (levelTexture) cache->removeTexture(levelTexture);
     levelPicture_->setPosition(640, 360);
     levelPicture_->setScale(kThemeScale);
     addChild(levelPicture_, -1);
-
-    // Only one theme background is kept in memory: drop the other themes' pictures.
-    TextureCache* cache = TextureCache::getInstance();
-    for (int t = 1; t <= 4; ++t)
-        if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
-
-    Sprite* background = Sprite::create(format("jklmaps/jklmap%d.jpg", theme));
-    // A JPEG has no transparency and nothing lies beneath it: copy it instead of blending it, which
-    // spares a full screen of blending every frame.
-    background->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ZERO});
-    background->setPosition(640, 360);
-    background->setScale(kThemeScale);
-    addChild(background, -2);
 }
 
 void GameLayer::buildTopBar()
@@ -203,14 +237,6 @@ void GameLayer::buildTopBar()
     topMenu->addChild(bar, 398);
     topMenu->setPosition(640, 648);
     addChild(topMenu, 401);
-}
-
-void GameLayer::onExit()
-{
-    // The level picture is used by this level only; do not keep it in the cache for the next one.
-    if (levelPicture_ && levelPicture_->getTexture())
-        TextureCache::getInstance()->removeTexture(levelPicture_->getTexture());
-    Layer::onExit();
 }
 
 KivNumber* GameLayer::scoreDisplay() const

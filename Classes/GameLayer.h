@@ -32,7 +32,6 @@ public:
     static engine::Scene* sceneForLevel(int level);
     ~GameLayer() override;
     bool init() override;
-    void onExit() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points);                // the score display counts up to the new score
@@ -81,5 +80,6 @@ private:
     void buildBackground();
     void buildTopBar();
     void showPauseOverlay();
-    engine::Sprite* levelPicture_ = nullptr;     // child; its texture is dropped from the cache on exit
+    // Child: the level's picture, with the theme background composed beneath it when they match.
+    engine::Sprite* levelPicture_ = nullptr;
 };

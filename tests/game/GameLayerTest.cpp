@@ -8,6 +8,13 @@
 #include "Printers.h"
 
 #include "engine/ParticleSystem.h"
+#include "engine/TextureCache.h"
+
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <filesystem>
+#include <vector>
 
 using namespace engine;
 
@@ -444,4 +451,42 @@ TEST_F(GameLayerTest, levelPictureIsTheLevelsOwnWithinItsThemeOverTheThemeBackgr
         Director::getInstance()->reset();
         LevelManager::purgeLevelManager();
     }
+}
+
+TEST_F(GameLayerTest, aLevelPictureTheSizeOfItsThemeBackgroundIsComposedOverItIntoOneOpaquePicture)
+{
+    // Background: opaque blue. Level picture: clear on the left, red on the right, one half-clear green.
+    auto write = [this](const std::string& name, auto colourAt) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                for (uint8_t v : colourAt(x, y)) rgba.push_back(v);
+        const std::string path = dir + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_NE(stbi_write_png(path.c_str(), 4, 2, 4, rgba.data(), 16), 0);
+    };
+    using Px = std::array<uint8_t, 4>;
+    write("jklmaps/jklmap1.jpg", [](int, int) { return Px{0, 0, 255, 255}; });
+    write("jklmaps/jklmap1lvl3.png", [](int x, int y) {
+        if (x == 3 && y == 1) return Px{0, 255, 0, 128};
+        return x < 2 ? Px{9, 9, 9, 0} : Px{255, 0, 0, 255};
+    });
+    startGame(3, 1);
+    Sprite* board = nullptr;
+    for (Node* n : game->getChildren()) {
+        EXPECT_NE(n->getZOrder(), -2) << "no separate background";
+        if (n->getZOrder() == -1) board = dynamic_cast<Sprite*>(n);
+    }
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->getTexture(), nullptr);
+    EXPECT_EQ(board->getBlendFunc(), (BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}));
+    EXPECT_FLOAT_EQ(board->getScale(), 4.0f / 3);
+    const std::vector<uint8_t>& px = board->getTexture()->pixels();
+    auto at = [&](int x, int y) { return Px{px[(y * 4 + x) * 4], px[(y * 4 + x) * 4 + 1], px[(y * 4 + x) * 4 + 2], px[(y * 4 + x) * 4 + 3]}; };
+    EXPECT_EQ(at(0, 0), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(1, 1), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(2, 0), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(at(3, 1), (Px{0, 128, 127, 255}));
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey("jklmaps/jklmap1lvl3.png"), nullptr)
+        << "the level's own picture is not kept";
 }
