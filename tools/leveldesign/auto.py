@@ -198,11 +198,24 @@ def candidates(job, rng):
         yield ('lattice %d at %d deg, %s, bend %d' % (spacing, angle, style, bend)), pen
 
 
-def design(job, seed, tries=600, other=None, seconds=120):
-    """Best design found within `tries` guides or `seconds`: (ctrl, pts, figures, description), or None."""
+def turning(pts):
+    """Total turning of a path per 1000 units, degrees: low for long runs and wide bends, high for
+    a path that keeps jogging."""
+    total = 0.0
+    for a, b in zip(pts, pts[1:]):
+        total += abs((b[2] - a[2] + 180) % 360 - 180)
+    return total / max(1.0, rules.length(pts)) * 1000
+
+
+def design(job, seed, tries=600, other=None, seconds=120, keep_best_of=4):
+    """Design within `tries` guides or `seconds`: (ctrl, pts, figures, description), or None. Of the
+    first few that meet the rules and the room, the one that jogs least wins, except in the zig-zag
+    theme."""
     rng = random.Random(seed)
+    fits = []
     best = None
     began = time.time()
+    zigzag = (job.level - 1) // 10 % 4 == 2
     for n, (desc, pen) in enumerate(candidates(job, rng)):
         if n >= tries or time.time() - began > seconds:
             break
@@ -218,7 +231,11 @@ def design(job, seed, tries=600, other=None, seconds=120):
         if best is None or miss < best[0]:
             best = (miss, ctrl, pts, fig, desc)
         if miss < ROOM_TOLERANCE:
-            break
+            fits.append((turning(pts), ctrl, pts, fig, desc))
+            if zigzag or len(fits) >= keep_best_of:
+                break
+    if fits:
+        return min(fits, key=lambda f: f[0])[1:]
     return None if best is None else best[1:]
 
 
