@@ -2,6 +2,7 @@
 #include "Classes/Bezier.h"
 #include "Classes/CurvePoint.h"
 #include "Classes/LevelCatalogue.h"
+#include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
 #include "engine/Log.h"
 #include "Printers.h"
@@ -157,7 +158,7 @@ TEST(LevelCatalogue, LevelOutsideTheTableFallsBackToLevelOne)
 
 TEST_F(LevelStart, LevelOneData)
 {
-    manager->currentLevel = 1;
+    sharedKivUserDefaultManager()->currentLevel = 1;
     manager->initLevelData();
     EXPECT_EQ(manager->ballRollingNum, 20);
     EXPECT_EQ(manager->totalBallNum, 90);
@@ -237,6 +238,7 @@ TEST_F(LevelStart, LevelOutsideTheTablePlaysLevelOne)
 TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
 {
     engine::setLogQuiet(true);
+    sharedKivUserDefaultManager();  // the level manager reads the profile; it outlives the purge
     engine::AutoreleasePool::instance().drain();
     long before = engine::Ref::liveCount();
     LevelManager* manager = LevelManager::sharedLevelManager();
