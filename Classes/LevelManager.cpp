@@ -170,6 +170,7 @@ void LevelManager::purgeLevelManager()
     LevelManager* lm = s_SharedLevelManager;
     if (!lm) return;
     scheduler()->unscheduleAll(lm);
+    lm->clearShots();
     if (Shooter* s = lm->shooter) {
         for (Ball* b : {s->thirdBall, s->nextBall, s->currentBall})
             if (b) b->removeFromParentAndCleanup(true);
@@ -424,6 +425,7 @@ void LevelManager::replayLevel()
     const bool paused = s->isTargetPaused(this);
     s->unscheduleAll(this);
     if (paused) s->resumeTarget(this);  // the new level's ticks must run
+    clearShots();
     clearChains();
     remainBallNum = 0;
     dropPathHint();

@@ -16,12 +16,15 @@
 #include "engine/Ref.h"
 
 #include <string>
+#include <vector>
 
 class CurvePoint;
 class DLinkList;
 class GameLayer;
 class Shooter;
+class PlayEffects;
 struct MyNode;
+struct ChainPoint;  // a chain ball's place, gathered for the hit test
 namespace engine {
 class ParticleSystem;
 } // namespace engine
@@ -149,11 +152,47 @@ public:
     float timeElapsed = 0;                        // seconds the fast roll-in has been decelerating
 
     // ==== Shooting and matching ====================================================================
-    // Flying-ball test, insertion, clearing, function balls. The motion above calls into these.
-    int clearCheck(MyNode* node, bool clear);
-    void showClearBallScore(int amountOfBalls, const engine::Vec2& position);
+    // Fired balls: the flying-ball test, hits and insertion (LevelManagerShoot.cpp).
     void checkFlyingBallUpdate(float dt);
-    void generateFunctionBall(int kind);
+    Ball* checkCollision(Ball* ball);             // the chain ball a flying ball hits now, or null
+    Ball* hitAmong(const std::vector<ChainPoint>& points, Ball* ball);
+    // Starts the 0.2 s slide of ball into the slot behind (after 0) or ahead of (after 1) target.
+    void insertShootingBall(Ball* ball, Ball* target, int after);
+    void flyingBallInsertFinishedCallback(engine::Node* ball);
+    // Takes fired balls still in flight or sliding in, and the probes of a dye wave or lightning
+    // strike, off the board: they end with the level (purge, replay).
+    void clearShots();
+    // Matching and score.
+    int clearCheck(MyNode* node, bool clear);     // size of the run around node; clears 3 or more
+    void clearBall(MyNode* first, engine::Array<Ball>* group);
+    void showClearBallScore(int amountOfBalls, const engine::Vec2& position);
+    static void showClearBallScoreCallback(engine::Node* label);
+    // Function balls (LevelManagerFunctionBall.cpp). ball: the fired ball or null; target: the chain
+    // ball hit, or the function ball of a cleared run.
+    void onFunctionBall(Ball* ball, Ball* target);
+    void explodeBallInRange(const engine::Vec2& centre, float explodeRange);
+    void exploadeBallWithType(int colour);
+    void explodeBallIgnoreType(Ball* ball, int count);
+    void dyeBallWithType(float angle, int colour);
+    void dyeBallUpdate(float dt);                 // repaints around the probe, every 0.025 s
+    void dyeBallFlightUpdate(float dt);           // flies the probe, every frame
+    void lightningStrikeBall(float angle);
+    void lightningBallUpdate(float dt);
+    void generateFunctionBall(int kind);       // turns a random ball (never the front-most) into kind
+    // The game scene's display effects, or null when its layer offers none.
+    PlayEffects* playEffects() const;
+    // Fired balls sliding into a chain, not yet in its list (held as nodes: Ball is incomplete here).
+    engine::RefPtr<engine::Array<engine::Node>> slidingBalls{engine::Array<engine::Node>::create()};
+    // Helpers of the above.
+    void attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise);
+    void listPushPair(Ball* incoming, Ball* toPush);
+    void playClearSound();
+    void destroyBall(Ball* b);
+    void destroyBalls(const std::vector<Ball*>& victims);
+    void endDyeWave(bool recolourLoadedBall);
+    void endLightningStrike(bool attract);
+    void parkProbe(Ball* probe);
+    engine::Vec2 shooterPoint() const;
     // ==== End of shooting and matching ==============================================================
 
 private:
