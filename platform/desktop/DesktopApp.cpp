@@ -166,7 +166,8 @@ void DesktopApp::stepFrames(int steps)
 void DesktopApp::present()
 {
     SDL_RenderPresent(sdlRenderer_);
-    ++presented_;
+    // The cold-start benchmark waits for this line (with MARBLE_DEBUG_LOG=1).
+    if (++presented_ == 1) engine::debugLog("desktop: first frame presented");
 }
 
 int DesktopApp::runScreenshot()
@@ -211,7 +212,8 @@ int DesktopApp::run()
             continue;
         }
         const double now = nowSeconds();
-        const int steps = pacer_.advance(now - last);
+        // The first picture goes up at once; the pace starts from there.
+        const int steps = presented_ == 0 ? 1 : pacer_.advance(now - last);
         last = now;
         if (steps == 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.untilNextStep()));
