@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace desktop {
 
@@ -100,14 +101,19 @@ bool DesktopApp::init()
 
 bool DesktopApp::createRenderer()
 {
-    for (const char* name : {"opengl", "opengles2", "software"}) {
+    std::vector<std::string> order = {"opengl", "opengles2", "software"};
+    // SDL_RENDER_DRIVER=name puts that renderer first (to try the fallback, or a GL flavour).
+    if (const char* wanted = std::getenv("SDL_RENDER_DRIVER"); wanted && wanted[0]) order.insert(order.begin(), wanted);
+    for (const std::string& driver : order) {
+        const char* name = driver.c_str();
         int index = driverIndex(name);
         if (index < 0) continue;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
         sdlRenderer_ = SDL_CreateRenderer(window_, index, 0);
         if (sdlRenderer_) {
             rendererName_ = name;
-            if (rendererName_ == "software") log("desktop: no GL renderer available, drawing with the software renderer (slow)");
+            if (rendererName_ == "software") log("desktop: drawing with the software renderer (slow)");
+            else engine::debugLog("desktop: drawing with the %s renderer", name);
             return true;
         }
         log("desktop: renderer \"%s\" failed: %s", name, SDL_GetError());
