@@ -32,6 +32,15 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 Scene* AppDelegate::firstScene()
 {
+    if (startLevel_ > 0) {
+        // The level the game scene will start in; the theme is the one that holds it (levels past
+        // 40 are played in theme 4).
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        profile->currentLevel = startLevel_;
+        profile->currentTheme = startLevel_ > 40 ? 4 : (startLevel_ - 1) / 10 + 1;
+        log("AppDelegate: start level %d chosen; the game scene is not built yet, showing the first screen",
+            startLevel_);
+    }
     // The welcome menu is not built yet: a placeholder screen stands first.
     return PlaceholderLayer::scene();
 }

@@ -60,6 +60,7 @@ SdlRenderer::~SdlRenderer()
     Texture2D::setDestroyHook(nullptr);
     for (auto& entry : textures_)
         if (entry.second) SDL_DestroyTexture(entry.second);
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 void SdlRenderer::beginFrame()
@@ -123,6 +124,9 @@ bool SdlRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clippe
         key.texture = textureFor(texture);
         if (!key.texture) return false;
         key.textureId = texture->uniqueId();
+    } else {
+        key.texture = whiteTexture();
+        if (!key.texture) return false;
     }
     if (open_ && key == key_ && vertices_.size() < kMaxBatchVertices) return true;
     flush();
@@ -139,8 +143,15 @@ void SdlRenderer::drawQuad(const QuadCommand& q)
     Vec2 corners[4];
     q.corners(corners);
     const int base = int(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back(toVertex(corners[i], q.uv[i], q.color));
-    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    // Solid quads span the white texture: the software renderer takes geometry whose texture
+    // coordinates all coincide for a plain fill and then ignores the blend mode.
+    static const Vec2 kSolidUv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
+    const Vec2* uv = q.texture ? q.uv : kSolidUv;
+    for (int i = 0; i < 4; ++i) vertices_.push_back(toVertex(corners[i], uv[i], q.color));
+    // The shared diagonal runs from the top-left to the bottom-right corner on screen. SDL 2.26's
+    // software renderer draws two triangles that make an upright rectangle as a rectangle copy
+    // spanned by that diagonal, and mirrors or misplaces the copy when the diagonal runs upwards.
+    const int quad[6] = {3, 0, 1, 3, 1, 2};
     for (int i : quad) indices_.push_back(base + i);
 }
 
@@ -149,7 +160,12 @@ void SdlRenderer::drawStrip(const StripCommand& s)
     if (s.vertices.size() < 3) return;
     if (!prepare(s.texture, s.blend, s.clipped, s.clip)) return;
     const int base = int(vertices_.size());
-    for (const Vertex& v : s.vertices) vertices_.push_back(toVertex(v.position, v.uv, v.color));
+    for (std::size_t i = 0; i < s.vertices.size(); ++i) {
+        const Vertex& v = s.vertices[i];
+        // No triangle of a solid strip may have coinciding texture coordinates (see drawQuad).
+        Vec2 uv = s.texture ? v.uv : Vec2(float(i % 2), float((i / 2) % 2));
+        vertices_.push_back(toVertex(v.position, uv, v.color));
+    }
     for (int i = 0; i + 2 < int(s.vertices.size()); ++i) {
         indices_.push_back(base + i);
         indices_.push_back(base + i + 1);
@@ -178,7 +194,12 @@ void SdlRenderer::flush()
 void SdlRenderer::applyBlend()
 {
     auto set = [this](SDL_BlendMode m) {
-        return key_.texture ? SDL_SetTextureBlendMode(key_.texture, m) : SDL_SetRenderDrawBlendMode(renderer_, m);
+        SDL_BlendMode current;
+        if (SDL_GetTextureBlendMode(key_.texture, &current) == 0 && current == m) return 0;
+        // The software renderer reads a texture's blend mode when the queued draws run, not when
+        // they are queued: send what was drawn with the old mode before changing it.
+        SDL_RenderFlush(renderer_);
+        return SDL_SetTextureBlendMode(key_.texture, m);
     };
     if (set(blendModeFor(key_.blend)) == 0) return;
     // Renderers without custom blend modes (software) get the nearest built-in one from now on.
@@ -207,6 +228,22 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc b)
     return mode;
 }
 
+SDL_Texture* SdlRenderer::whiteTexture()
+{
+    // Solid colour goes through a white texture: SDL 2.26's software renderer ignores the draw blend
+    // mode for untextured geometry, textured geometry blends the same on every renderer.
+    if (!white_) {
+        // Not a single texel: the software renderer clips a stretched copy by clipping its source
+        // rectangle in whole texels, and drops the copy when that leaves none.
+        constexpr int kSide = 64;
+        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        const std::vector<uint8_t> texels(kSide * kSide * 4, 255);
+        if (white_) SDL_UpdateTexture(white_, nullptr, texels.data(), kSide * 4);
+        else log("SdlRenderer: cannot create the white texture: %s", SDL_GetError());
+    }
+    return white_;
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture)
 {
     auto it = textures_.find(texture->uniqueId());
@@ -233,6 +270,20 @@ void SdlRenderer::forget(uint64_t id)
     if (open_ && key_.textureId == id) open_ = false;
     if (it->second) SDL_DestroyTexture(it->second);
     textures_.erase(it);
+}
+
+void SdlRenderer::reloadDeviceObjects()
+{
+    // Between frames: nothing is batched. Every texture is uploaded again from its CPU pixels when
+    // next drawn; failed uploads get another chance on the new device.
+    flush();
+    open_ = false;
+    for (auto& entry : textures_)
+        if (entry.second) SDL_DestroyTexture(entry.second);
+    textures_.clear();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+    blendModes_.clear();
 }
 
 } // namespace engine

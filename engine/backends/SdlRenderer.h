@@ -38,6 +38,8 @@ public:
     void endFrame() override;
     void drawQuad(const QuadCommand& quad) override;
     void drawStrip(const StripCommand& strip) override;
+    // The device lost its textures (GL context made again): drops every uploaded copy.
+    void reloadDeviceObjects() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Figures of the last frame, for tests and benchmarks.
@@ -46,7 +48,7 @@ public:
 
 private:
     struct BatchKey {
-        uint64_t textureId = 0;  // 0: solid colour
+        uint64_t textureId = 0;  // 0: solid colour (the white texture)
         SDL_Texture* texture = nullptr;
         BlendFunc blend;
         bool clipped = false;
@@ -58,6 +60,7 @@ private:
     bool prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip);
     void flush();
     SDL_Texture* textureFor(const Texture2D* texture);
+    SDL_Texture* whiteTexture();
     SDL_BlendMode blendModeFor(BlendFunc blend);
     void applyBlend();
     SDL_Vertex toVertex(Vec2 design, Vec2 uv, Color4B color) const;
@@ -74,6 +77,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    SDL_Texture* white_ = nullptr;
     std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
     int calls_ = 0, callsLastFrame_ = 0;
 };

@@ -41,6 +41,8 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     unsigned presentedFrames() const { return presented_; }
+    // Pixel size of what is drawn: the window's drawable, or the offscreen target of a screenshot run.
+    void outputSize(int* width, int* height) const;
 
 private:
     bool initVideo();
@@ -50,6 +52,7 @@ private:
     void present();
     void toggleFullscreen();
     void syncFrameSize();
+    void surfaceRecreated();
 
     Options options_;
     InputMapper input_;

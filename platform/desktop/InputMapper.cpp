@@ -1,4 +1,5 @@
 #include "platform/desktop/InputMapper.h"
+#include "engine/Log.h"
 
 namespace desktop {
 
@@ -12,6 +13,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_QUIT:
         return Action::Quit;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture on the device is gone (the GL context was lost).
+        return Action::DeviceReset;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !touching_) {
             touching_ = true;
@@ -85,6 +89,7 @@ void InputMapper::enterBackground()
         touching_ = false;
         director_->getTouchDispatcher()->touchCancelled(0, lastTouch_);
     }
+    engine::debugLog("desktop: window in the background");
     if (hooks_.background) hooks_.background();
 }
 
@@ -92,6 +97,7 @@ void InputMapper::enterForeground()
 {
     if (!hooksEnabled_ || !background_) return;
     background_ = false;
+    engine::debugLog("desktop: window back in front");
     if (hooks_.foreground) hooks_.foreground();
 }
 

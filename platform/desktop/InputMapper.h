@@ -4,6 +4,7 @@
 // the menu key is the menu key. Window events keep the director's frame size current and call the
 // application's background hook when the window is minimised or loses focus, and its foreground hook
 // when it is restored or regains focus (each once per change, however many events announce it).
+// A lost render device is reported to the loop, which makes the surface anew (DeviceReset).
 #include "engine/Director.h"
 
 #include <SDL2/SDL.h>
@@ -15,14 +16,17 @@ namespace desktop {
 struct AppHooks {
     std::function<void()> background;
     std::function<void()> foreground;
+    // The drawing surface exists (again), w x h pixels: called by the loop after a device reset.
+    std::function<void(int width, int height)> surfaceCreated;
 };
 
 class InputMapper {
 public:
-    enum class Action { None, Quit, ToggleFullscreen, Redraw };
+    enum class Action { None, Quit, ToggleFullscreen, Redraw, DeviceReset };
 
     explicit InputMapper(engine::Director* director) : director_(director) {}
     void setHooks(AppHooks hooks) { hooks_ = std::move(hooks); }
+    const AppHooks& hooks() const { return hooks_; }
     // Off: window events do not call the hooks (unattended screenshot runs).
     void setHooksEnabled(bool on) { hooksEnabled_ = on; }
 

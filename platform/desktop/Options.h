@@ -1,7 +1,7 @@
 #pragma once
 // Command line of the desktop program.
 //
-//   --level N            start straight in level N (1..48) once the game scene exists
+//   --level N            start in level N (1..48): the level the game scene starts in
 //   --screenshot FILE    run --frames N steps without pacing, write frame N as PNG, exit
 //   --frames N           how many frames to run (1..1000000); without --screenshot the program
 //                        runs N paced, presented frames and exits. Default for --screenshot: 1
@@ -37,6 +37,11 @@ std::string usageText(const std::string& program);
 // missing. False and an error line when it cannot be created or is not a folder.
 bool prepareDataDir(Options& options, std::string& error);
 std::string defaultDataDir();
+
+// The folder the game's pictures and sounds are read from: $MARBLE_ASSETS when set, else the
+// "assets" folder next to the program, else the build tree's generated assets. Empty when none of
+// them is a folder.
+std::string chooseAssetRoot(const std::string& programPath);
 
 // Process exit code for a bad command line.
 constexpr int kExitUsage = 2;

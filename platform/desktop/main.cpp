@@ -1,11 +1,49 @@
-// The desktop program. Until the application shell brings the game's first screen, it shows the
-// engine demo scene.
-#include "engine/Director.h"
-#include "platform/desktop/DemoScene.h"
+// The desktop program. It drives the game through the same entry path as the Android host: the
+// surface-created entry runs the start hook once the window exists, the window going to and coming
+// back from the background calls the background and foreground hooks, and a lost render device
+// makes the surface anew.
+#include "engine/Audio.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "engine/backends/SdlMixerBackend.h"
+#include "jni/AppEntry.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/Options.h"
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+void chooseResources(const char* programPath, const desktop::Options& options)
+{
+    engine::UserDefault::getInstance()->setFilePath(desktop::settingsFilePath(options));
+    const std::string assets = desktop::chooseAssetRoot(programPath);
+    if (assets.empty())
+        engine::log("desktop: no asset folder found (set MARBLE_ASSETS or build the assets); pictures and sounds will be missing");
+    else
+        engine::FileUtils::getInstance()->setResourceRoot(assets);
+    // --mute keeps the silent backend and leaves the sound device alone.
+    if (!options.mute) engine::Audio::getInstance()->setBackend(std::make_unique<engine::SdlMixerBackend>());
+}
+
+int runGame(const desktop::Options& options)
+{
+    desktop::DesktopApp app(options);
+    if (!app.init()) return 1;
+    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    appentry::setStartLevel(options.level);
+    int w = 0, h = 0;
+    app.outputSize(&w, &h);
+    appentry::surfaceCreated(w, h);
+    const int code = app.run();
+    // The application object goes before the window and renderer it draws with.
+    appentry::shutdown();
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,24 +63,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
         return kExitUsage;
     }
-
-    engine::Director* director = engine::Director::getInstance();
-    director->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::ExactFit);
-    director->setAnimationInterval(1.0 / 60.0);
-
-    int code = 1;
-    {
-        DesktopApp app(options);
-        if (app.init()) {
-            app.setHooks(AppHooks{[director] { director->stopAnimation(); }, [director] { director->startAnimation(); }});
-            std::printf("marble-chain: this is the engine demo (renderer %s); the game's screens are not in this build yet\n",
-                        app.rendererName().c_str());
-            if (options.level > 0) std::printf("marble-chain: level %d will be opened once the game scene exists\n", options.level);
-            std::fflush(stdout);
-            director->runWithScene(demo::createDemoScene());
-            code = app.run();
-        }
-    }
+    chooseResources(argc > 0 ? argv[0] : "", options);
+    const int code = runGame(options);
+    engine::UserDefault::getInstance()->flush();
+    engine::Audio::destroyInstance();
     SDL_Quit();
     return code;
 }

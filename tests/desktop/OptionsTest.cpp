@@ -1,0 +1,180 @@
+#include "platform/desktop/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using desktop::Options;
+using desktop::parseOptions;
+
+namespace {
+
+struct GoodCase {
+    std::vector<std::string> args;
+    int level;
+    std::string screenshot;
+    int frames;
+    std::string dataDir;
+    bool mute, help;
+};
+
+TEST(Options, AcceptsEveryOptionInBothSpellings)
+{
+    const GoodCase cases[] = {
+        {{}, 0, "", 0, "", false, false},
+        {{"--level", "1"}, 1, "", 0, "", false, false},
+        {{"--level=48"}, 48, "", 0, "", false, false},
+        {{"--screenshot", "a.png", "--frames", "30"}, 0, "a.png", 30, "", false, false},
+        {{"--frames=5", "--screenshot=b.png"}, 0, "b.png", 5, "", false, false},
+        // A screenshot without a frame count shows the first frame.
+        {{"--screenshot", "c.png"}, 0, "c.png", 1, "", false, false},
+        {{"--frames", "1000000"}, 0, "", 1000000, "", false, false},
+        {{"--data-dir", "/tmp/x", "--mute"}, 0, "", 0, "/tmp/x", true, false},
+        {{"--help"}, 0, "", 0, "", false, true},
+        {{"-h", "--level", "7"}, 7, "", 0, "", false, true},
+    };
+    for (const GoodCase& c : cases) {
+        Options o;
+        auto r = parseOptions(c.args, o);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+        EXPECT_EQ(o.level, c.level) << line;
+        EXPECT_EQ(o.screenshot, c.screenshot) << line;
+        EXPECT_EQ(o.frames, c.frames) << line;
+        EXPECT_EQ(o.dataDir, c.dataDir) << line;
+        EXPECT_EQ(o.mute, c.mute) << line;
+        EXPECT_EQ(o.help, c.help) << line;
+    }
+}
+
+TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"level"}, "level"},
+        {{"--level"}, "--level"},
+        {{"--level", "0"}, "0"},
+        {{"--level", "49"}, "49"},
+        {{"--level", "-3"}, "-3"},
+        {{"--level", "3x"}, "3x"},
+        {{"--level", " 3"}, "--level"},
+        {{"--level", ""}, "--level"},
+        {{"--level", "99999999999999999999"}, "--level"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "1000001"}, "--frames"},
+        {{"--frames=abc"}, "abc"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot", "--frames", "3"}, "--screenshot"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--mute=yes"}, "--mute"},
+        {{"--help=1"}, "--help"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        o.level = 5;  // a failed parse leaves the options as they were
+        auto r = parseOptions(c.args, o);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << line << " -> " << r.error;
+        EXPECT_EQ(o.level, 5) << line;
+    }
+}
+
+class DataDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/desktop_datadir_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        savedXdg_ = xdg ? xdg : "";
+        hadXdg_ = xdg != nullptr;
+    }
+    void TearDown() override
+    {
+        if (hadXdg_) setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        std::system(("rm -rf '" + root_ + "'").c_str());
+    }
+    static bool isDir(const std::string& p)
+    {
+        struct stat st;
+        return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    std::string root_, savedXdg_;
+    bool hadXdg_ = false;
+};
+
+TEST_F(DataDir, CreatesMissingNestedFolder)
+{
+    Options o;
+    o.dataDir = root_ + "/a/b/c/";
+    std::string error;
+    ASSERT_TRUE(desktop::prepareDataDir(o, error)) << error;
+    EXPECT_EQ(o.dataDir, root_ + "/a/b/c");
+    EXPECT_TRUE(isDir(o.dataDir));
+    EXPECT_EQ(desktop::settingsFilePath(o), root_ + "/a/b/c/UserDefault.xml");
+}
+
+TEST_F(DataDir, DefaultsUnderXdgDataHome)
+{
+    setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(desktop::prepareDataDir(o, error)) << error;
+    EXPECT_EQ(o.dataDir, root_ + "/marble-chain");
+    EXPECT_TRUE(isDir(o.dataDir));
+}
+
+TEST_F(DataDir, AFileInTheWayIsAnError)
+{
+    std::string file = root_ + "/file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    for (std::string dir : {file, file + "/sub"}) {
+        Options o;
+        o.dataDir = dir;
+        std::string error;
+        EXPECT_FALSE(desktop::prepareDataDir(o, error)) << dir;
+        EXPECT_NE(error.find(dir), std::string::npos) << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataDir, AssetRootFromTheEnvironmentThenNextToTheProgram)
+{
+    const char* had = std::getenv("MARBLE_ASSETS");
+    const std::string saved = had ? had : "";
+    std::filesystem::create_directories(root_ + "/bin/assets");
+    std::ofstream(root_ + "/bin/prog") << "";
+    std::filesystem::create_directories(root_ + "/mine");
+
+    setenv("MARBLE_ASSETS", (root_ + "/mine").c_str(), 1);
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/mine");
+    setenv("MARBLE_ASSETS", (root_ + "/missing").c_str(), 1);
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");  // a wrong folder is not silently replaced
+    unsetenv("MARBLE_ASSETS");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/bin/assets");
+
+    if (had) setenv("MARBLE_ASSETS", saved.c_str(), 1);
+}
+
+} // namespace

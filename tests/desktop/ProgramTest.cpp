@@ -1,0 +1,273 @@
+// The real desktop program, run as a child process the way a user or a script would: no X server,
+// no sound card, a fresh data folder and a small asset folder of its own for each test.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ProcessResult {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// The offscreen video driver and the dummy audio driver, and no display at all.
+ProcessResult runProgram(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen")
+{
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " '" MARBLE_DESKTOP_PROGRAM "' " +
+                      args + " 2>&1";
+    ProcessResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    Rgb at(int x, int y) const
+    {
+        const unsigned char* p = &px[(size_t(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    size_t distinctColours() const
+    {
+        std::set<uint32_t> colours;
+        for (int i = 0; i < w * h; i += 7) colours.insert(uint32_t(px[i * 4]) << 16 | uint32_t(px[i * 4 + 1]) << 8 | px[i * 4 + 2]);
+        return colours.size();
+    }
+};
+
+bool loadPng(const std::string& path, Png& out)
+{
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
+    if (!data) return false;
+    out.px.assign(data, data + size_t(out.w) * out.h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+#define EXPECT_COLOUR(c, R, G, B)        \
+    do {                                 \
+        Rgb c_ = (c);                    \
+        EXPECT_NEAR(c_.r, R, 8) << #c;   \
+        EXPECT_NEAR(c_.g, G, 8) << #c;   \
+        EXPECT_NEAR(c_.b, B, 8) << #c;   \
+    } while (0)
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/desktop_program_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void writePicture(const std::string& name, int w, int h, Rgb (*colour)(int x, int y))
+    {
+        std::vector<unsigned char> px(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgb c = colour(x, y);
+                unsigned char* p = &px[(size_t(y) * w + x) * 4];
+                p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b, p[3] = 255;
+            }
+        ASSERT_NE(stbi_write_png((dir_ + "/assets/" + name).c_str(), w, h, 4, px.data(), w * 4), 0) << name;
+    }
+    // A sheet with one frame covering its whole picture.
+    void writeSheet(const std::string& plist, const std::string& frame, int w, int h, Rgb (*colour)(int, int))
+    {
+        const std::string png = plist.substr(0, plist.size() - 6) + ".png";
+        writePicture(png, w, h, colour);
+        const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+        std::ofstream(dir_ + "/assets/" + plist)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+               "<key>frames</key><dict><key>" << frame << "</key><dict>"
+               "<key>frame</key><string>{{0,0}," << size << "}</string><key>offset</key><string>{0,0}</string>"
+               "<key>rotated</key><false/><key>sourceSize</key><string>" << size << "</string></dict></dict>\n"
+               "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+               "<key>textureFileName</key><string>" << png << "</string></dict>\n</dict></plist>\n";
+    }
+    // The pictures the first screen shows: a background that grows redder to the right, a yellow
+    // title and a green Play button.
+    void writeFirstScreenAssets()
+    {
+        std::filesystem::create_directories(dir_ + "/assets");
+        writeSheet("jklmainpage.plist", "jklmainpagebg.png", 1280, 720, [](int x, int) { return Rgb{x / 5, 40, 90}; });
+        writeSheet("jklthemebg.plist", "jkltitle.png", 400, 100, [](int, int) { return Rgb{250, 220, 0}; });
+        writeSheet("jklgameplay.plist", "jklplaybtn1.png", 200, 100, [](int, int) { return Rgb{0, 200, 60}; });
+    }
+    std::string assetsEnv() const { return "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" + dir_ + "/assets'"; }
+
+    std::string dir_;
+};
+
+TEST_F(ProgramTest, ScreenshotWithoutAnyDisplayShowsTheFirstScreen)
+{
+    writeFirstScreenAssets();
+    const std::string png = dir_ + "/shot.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 30 --mute --data-dir '" + dir_ + "/data'", assetsEnv());
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png img;
+    ASSERT_TRUE(loadPng(png, img)) << stbi_failure_reason();
+    EXPECT_EQ(img.w, 1280);
+    EXPECT_EQ(img.h, 720);
+    EXPECT_GT(img.distinctColours(), 100u);  // the background's gradient
+    // Pixel rows run top to bottom; design y runs upwards from the bottom.
+    EXPECT_COLOUR(img.at(20, 700), 4, 40, 90);      // background, left
+    EXPECT_COLOUR(img.at(1260, 20), 252, 40, 90);   // background, right
+    EXPECT_COLOUR(img.at(640, 720 - 510), 250, 220, 0);  // the title at (640, 510)
+    EXPECT_COLOUR(img.at(640, 720 - 270), 0, 200, 60);   // the Play button at (640, 270)
+    // It came up through the application's start hook, which asks the host for its banner.
+    EXPECT_NE(r.output.find("CPP_startBanner"), std::string::npos) << r.output;
+}
+
+// The fallback renderer draws the same picture.
+TEST_F(ProgramTest, SoftwareRendererShowsTheSameFirstScreen)
+{
+    writeFirstScreenAssets();
+    const std::string png = dir_ + "/soft.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 5 --mute --data-dir '" + dir_ + "/data'",
+                                 assetsEnv() + " SDL_RENDER_DRIVER=software");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("software renderer"), std::string::npos) << r.output;
+    Png img;
+    ASSERT_TRUE(loadPng(png, img));
+    EXPECT_COLOUR(img.at(20, 700), 4, 40, 90);
+    EXPECT_COLOUR(img.at(1260, 20), 252, 40, 90);
+    EXPECT_COLOUR(img.at(640, 720 - 510), 250, 220, 0);
+    EXPECT_COLOUR(img.at(640, 720 - 270), 0, 200, 60);
+}
+
+TEST_F(ProgramTest, WithoutAnyAssetsItStillRunsAndSaysWhatIsMissing)
+{
+    const std::string png = dir_ + "/empty.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 3 --data-dir '" + dir_ + "/data'",
+                                 "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" + dir_ + "/none'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("jklmainpage.plist"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("sound/bgsnd.mp3"), std::string::npos) << r.output;  // music on, file missing
+    Png img;
+    EXPECT_TRUE(loadPng(png, img));
+}
+
+// With the generated asset set in the build tree, the real first screen is far from blank.
+TEST_F(ProgramTest, ScreenshotOfTheGeneratedAssets)
+{
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklmainpage.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string png = dir_ + "/real.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 60 --mute --data-dir '" + dir_ + "/data'",
+                                 "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png img;
+    ASSERT_TRUE(loadPng(png, img));
+    EXPECT_GT(img.distinctColours(), 200u);
+}
+
+TEST_F(ProgramTest, ScreenshotFallsBackToOffscreenWhenNoDriverIsNamed)
+{
+    writeFirstScreenAssets();
+    const std::string png = dir_ + "/auto.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --mute --data-dir '" + dir_ + "/data'",
+                                 "MARBLE_ASSETS='" + dir_ + "/assets'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png img;
+    ASSERT_TRUE(loadPng(png, img));
+    EXPECT_GT(img.distinctColours(), 100u);
+}
+
+TEST_F(ProgramTest, UnwritableScreenshotIsAnErrorWithAMessage)
+{
+    ProcessResult r = runProgram("--screenshot '" + dir_ + "/no/such/dir/x.png' --data-dir '" + dir_ + "'");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
+}
+
+TEST_F(ProgramTest, BadCommandLinesExitWithCodeTwoAndSayWhy)
+{
+    const struct {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"-x", "unknown option \"-x\""},
+        {"--level 0", "--level"},
+        {"--level 49", "--level"},
+        {"--level abc", "abc"},
+        {"--frames -1", "--frames"},
+        {"--screenshot", "--screenshot"},
+        {"--data-dir", "--data-dir"},
+        {"--mute=1", "--mute"},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = runProgram(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;
+    }
+    ProcessResult bad = runProgram("--data-dir /proc/nope");
+    EXPECT_EQ(bad.code, 2) << bad.output;
+    EXPECT_NE(bad.output.find("/proc/nope"), std::string::npos) << bad.output;
+}
+
+TEST_F(ProgramTest, HelpListsTheOptions)
+{
+    ProcessResult r = runProgram("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--level", "--screenshot", "--frames", "--data-dir", "--mute", "--help"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+// Progress lives in the data folder: the one given, created with its parents, or the XDG default.
+TEST_F(ProgramTest, DataFolderIsCreatedAndHoldsTheSettingsFile)
+{
+    ProcessResult r = runProgram("--frames 2 --mute --data-dir '" + dir_ + "/a/b'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/a/b"));
+    EXPECT_NE(r.output.find(dir_ + "/a/b/UserDefault.xml"), std::string::npos) << r.output;
+
+    ProcessResult xdg = runProgram("--frames 2 --mute", "SDL_VIDEODRIVER=offscreen XDG_DATA_HOME='" + dir_ + "/xdg'");
+    EXPECT_EQ(xdg.code, 0) << xdg.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/xdg/marble-chain"));
+    EXPECT_NE(xdg.output.find(dir_ + "/xdg/marble-chain/UserDefault.xml"), std::string::npos) << xdg.output;
+}
+
+TEST_F(ProgramTest, StartLevelReachesTheApplication)
+{
+    ProcessResult r = runProgram("--frames 2 --mute --level 13 --data-dir '" + dir_ + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("start level 13"), std::string::npos) << r.output;
+}
+
+TEST_F(ProgramTest, PacedRunWithSoundOnTheDummyDriverEnds)
+{
+    writeFirstScreenAssets();
+    ProcessResult r = runProgram("--frames 10 --data-dir '" + dir_ + "'", assetsEnv());
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+} // namespace
