@@ -1,0 +1,13 @@
+#include "Generator.h"
+namespace gen {
+void addSoundJobs(std::vector<Job>&) {}
+void addMusicJobs(std::vector<Job>&) {}
+void addEffectJobs(std::vector<Job>&) {}
+void addDigitJobs(std::vector<Job>&) {}
+void addInterfaceJobs(std::vector<Job>&) {}
+void addBackgroundJobs(std::vector<Job>&) {}
+void addLevelPictureJobs(std::vector<Job>&) {}
+void addOverlayJobs(std::vector<Job>&) {}
+void addHelpJobs(std::vector<Job>&) {}
+void addParticleJobs(std::vector<Job>&) {}
+}
