@@ -1,7 +1,7 @@
 #include "Generator.h"
 namespace gen {
-void addSoundJobs(std::vector<Job>&) {}
-void addMusicJobs(std::vector<Job>&) {}
+
+
 void addEffectJobs(std::vector<Job>&) {}
 void addDigitJobs(std::vector<Job>&) {}
 void addInterfaceJobs(std::vector<Job>&) {}
