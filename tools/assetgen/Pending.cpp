@@ -2,9 +2,9 @@
 namespace gen {
 
 
-void addEffectJobs(std::vector<Job>&) {}
-void addDigitJobs(std::vector<Job>&) {}
-void addInterfaceJobs(std::vector<Job>&) {}
+
+
+
 void addBackgroundJobs(std::vector<Job>&) {}
 void addLevelPictureJobs(std::vector<Job>&) {}
 void addOverlayJobs(std::vector<Job>&) {}
