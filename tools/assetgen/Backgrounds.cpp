@@ -355,16 +355,19 @@ Canvas titlePicture()
 // A theme card: the world's floor with a sample track and marbles, its name on a ribbon.
 Canvas card(int t, bool locked)
 {
-    const int w = 418, h = 306;
+    // Plain cards are 422 wide, centred on the screen, so that they cover the tap region from x 429;
+    // the locked picture is 418 wide, centred where the lock goes (208, 153), and covers it as well.
+    const int w = locked ? 418 : 422, h = 306;
     Canvas c(w, h);
-    const V2 o(209, 153);
+    const float cx = float(w) / 2;
+    const V2 o(cx, 153);
     const Theme& th = theme(t);
     Canvas ground = themeGround(t, w, h);
     // Sample track.
     std::vector<V2> track;
     for (int i = 0; i <= 60; ++i) {
         const float u = float(i) / 60;
-        track.push_back(V2(30 + 356 * u, 160 + 60 * std::sin(u * 5.5f + float(t))));
+        track.push_back(V2(cx - 178 + 356 * u, 160 + 60 * std::sin(u * 5.5f + float(t))));
     }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -376,21 +379,21 @@ Canvas card(int t, bool locked)
         }
     for (int i = 0; i < 6; ++i) {
         const float u = 0.12f + float(i) * 0.068f;
-        const V2 p(30 + 356 * u, 160 + 60 * std::sin(u * 5.5f + float(t)));
+        const V2 p(cx - 178 + 356 * u, 160 + 60 * std::sin(u * 5.5f + float(t)));
         ground.drawImageTransformed(marbleFrame((i + t) % 7 + 1, i * 5), p, 0.62f);
     }
-    const Mask frameMask = shapeMask(w, h, [&](V2 p) { return sdRoundBox(p, o, V2(201, 145), 26); });
+    const Mask frameMask = shapeMask(w, h, [&](V2 p) { return sdRoundBox(p, o, V2(cx - 8, 145), 26); });
     ground.clipTo(frameMask);
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(207, 151), 30); }, hex(0x3a1d05));
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(204, 148), 28); }, LinearGradient{V2(0, 0), V2(0, 306), hex(0xffe08a), hex(0xb8701a)});
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(cx - 2, 151), 30); }, hex(0x3a1d05));
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(cx - 5, 148), 28); }, LinearGradient{V2(0, 0), V2(0, 306), hex(0xffe08a), hex(0xb8701a)});
     c.drawImage(ground, 0, 0);
     // Ribbon with the world's name and number.
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(209, 258), V2(150, 30), 12); }, shade(th.accent, -0.5f));
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(209, 256), V2(146, 27), 10); },
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(cx, 258), V2(150, 30), 12); }, shade(th.accent, -0.5f));
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(cx, 256), V2(146, 27), 10); },
               LinearGradient{V2(0, 230), V2(0, 284), shade(th.accent, 0.35f), th.accent});
-    drawText(c, th.name, V2(209, 256), labelStyle(38), 280);
+    drawText(c, th.name, V2(cx, 256), labelStyle(38), 280);
     TextStyle num = titleStyle(30);
-    drawText(c, "World " + std::to_string(t), V2(209, 36), num, 220);
+    drawText(c, "World " + std::to_string(t), V2(cx, 36), num, 220);
     if (!locked) return c;
     // Locked: the same card in grey, darkened, with a padlock.
     for (int y = 0; y < h; ++y)
@@ -399,9 +402,9 @@ Canvas card(int t, bool locked)
             const float l = (0.3f * p.r + 0.59f * p.g + 0.11f * p.b) * 0.6f;
             p = {l, l, l, p.a};
         }
-    drawLock(c, V2(209, 140), 110);
+    drawLock(c, V2(cx, 140), 110);
     TextStyle lockText = labelStyle(30);
-    drawText(c, "Locked", V2(209, 210), lockText, 200);
+    drawText(c, "Locked", V2(cx, 210), lockText, 200);
     return c;
 }
 
