@@ -248,25 +248,24 @@ Canvas shooterBody()
 {
     const int w = 150, h = 230;
     Canvas c(w, h);
-    const V2 o(75, 115);
+    const V2 o(75, 115), mouth = o + V2(0, 78);
     auto sdf = [&](V2 p) {
         const float ring = sdRing(p, o, 31, 15);
-        const float jawL = sdCapsule(p, o + V2(-31, 22), o + V2(-37, 96), 9);
-        const float jawR = sdCapsule(p, o + V2(31, 22), o + V2(37, 96), 9);
+        // A cradle round the loaded ball, open at the front.
+        const V2 q = p - mouth;
+        const float cradle = std::max(sdRing(p, mouth, 37, 6), q.y - 0.55f * std::fabs(q.x) + 4);
+        const float neck = sdRoundBox(p, o + V2(0, 38), V2(22, 10), 4);
         const float tail = std::max(sdRoundBox(p, o + V2(0, -70), V2(20, 30), 12), -sdCircle(p, o + V2(0, -67), 10));
-        return std::max(std::min({ring, jawL, jawR, tail}), -sdCircle(p, o, 16));
+        return std::max(std::max(std::min({ring, cradle, neck, tail}), -sdCircle(p, o, 16)), -sdCircle(p, mouth, 30));
     };
     const Mask shadow = shapeMask(w, h, [&](V2 p) { return sdf(p - V2(3, 5)); }).blurred(3);
-    c.drawMask(shadow, 0, 0, hex(0x000000), 0.4f);
+    c.drawMask(shadow, 0, 0, hex(0x000000), 0.45f);
     fillShape(c, fullBox(c), [&](V2 p) { return sdf(p) - 1.5f; }, hex(0x3a2208));
-    fillShape(c, fullBox(c), sdf, [&](V2 p) {
-        const V2 q = (p - o) / 90.f;
-        const float band = 0.5f + 0.5f * std::sin((q.x - q.y) * 9);
-        return mix(hex(0x9a5a10), hex(0xffe08a), clamp01(0.45f * band + 0.35f - q.y * 0.4f));
-    });
-    // Gems on the ring.
+    emboss(c, sdf, 7, hex(0x7a3a08), hex(0xffd870), 0.8f);
+    // Gems on the ring, one of each colour but the last.
     for (int i = 0; i < 6; ++i) {
         const V2 p = o + polar(31, float(i) * kPi / 3 + kPi / 6);
+        fillShape(c, boxAround(c, p, 7), [&](V2 q) { return sdCircle(q, p, 5.5f); }, hex(0x3a2208));
         fillShape(c, boxAround(c, p, 6), [&](V2 q) { return sdCircle(q, p, 4.5f); },
                   RadialGradient{p - V2(1.5f, 1.5f), 5, hex(0xffffff), ballColour(i + 1)});
     }

@@ -179,16 +179,16 @@ Canvas help()
         {Icon::SameColour, "Same colour", "clears its whole colour"}, {Icon::SlowDown, "Slow down", "half speed for 7 s"},
         {Icon::Aim, "Aim", "an aim line for 14 s"},             {Icon::Arrow, "Arrow", "six shots that hit anything"},
     };
-    drawTextLeft(c, "Special marbles", V2(600, 130), head, 500);
+    drawTextLeft(c, "Special marbles", V2(560, 130), head, 500);
     TextStyle name = head;
     name.size = 22;
     TextStyle what = body;
     what.size = 18;
     for (int i = 0; i < 10; ++i) {
-        const float x = 600 + float(i % 2) * 290, yy = 190 + float(i / 2) * 92;
+        const float x = 560 + float(i % 2) * 300, yy = 196 + float(i / 2) * 96;
         c.drawImageTransformed(functionBall(entries[i].icon, 0), V2(x + 28, yy + 10), 1.0f);
-        drawTextLeft(c, entries[i].name, V2(x + 66, yy - 4), name, 220);
-        drawTextLeft(c, entries[i].what, V2(x + 66, yy + 22), what, 220);
+        drawTextLeft(c, entries[i].name, V2(x + 66, yy - 4), name, 210);
+        drawTextLeft(c, entries[i].what, V2(x + 66, yy + 22), what, 210);
     }
     return c;
 }

@@ -173,3 +173,32 @@ void drawLock(Canvas& c, V2 centre, float size)
 }
 
 } // namespace gen
+
+namespace gen {
+
+void emboss(Canvas& c, const std::function<float(V2)>& sdf, float bevel, Rgba dark, Rgba light, float shine)
+{
+    const float lx = -0.45f, ly = -0.6f, lz = 0.66f; // y down: light from the top-left
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const V2 p(float(x) + 0.5f, float(y) + 0.5f);
+            const float d = sdf(p);
+            const float cov = clamp01(0.5f - d);
+            if (cov <= 0) continue;
+            const float gx = sdf(p + V2(0.5f, 0)) - sdf(p - V2(0.5f, 0)), gy = sdf(p + V2(0, 0.5f)) - sdf(p - V2(0, 0.5f));
+            // Slope across the bevel, flat on top.
+            const float t = clamp01(-d / bevel);
+            const float slope = (1 - t) * 1.6f;
+            float nx = gx * slope, ny = gy * slope, nz = 1;
+            const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+            nx /= len, ny /= len, nz /= len;
+            const float lambert = std::max(0.f, nx * lx + ny * ly + nz * lz);
+            const float hz = nz * 2 * (nx * lx + ny * ly + nz * lz) - lz; // reflection's z
+            const float spec = std::pow(clamp01(hz), 24.f) * shine;
+            Rgba col = mix(dark, light, clamp01(lambert * 1.1f - 0.1f));
+            col = mix(col, hex(0xffffff), clamp01(spec));
+            c.blend(x, y, col, cov);
+        }
+}
+
+} // namespace gen
