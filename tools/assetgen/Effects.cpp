@@ -198,12 +198,12 @@ void texturesAndBar(Output& out)
              [](V2) { return hex(0xffffff); });
     out.png("stars.png", star);
     // Progress bar: a glossy lime bar with moving-stripe marks.
-    Canvas bar(404, 22);
-    fillShape(bar, fullBox(bar), [](V2 p) { return sdRoundBox(p, V2(202, 11), V2(201, 10), 9); }, [](V2 p) {
+    Canvas bar(348, 22);
+    fillShape(bar, fullBox(bar), [](V2 p) { return sdRoundBox(p, V2(174, 11), V2(173, 10), 9); }, [](V2 p) {
         const float stripe = std::fmod(p.x + p.y, 22.f) < 11 ? 0.08f : 0.f;
         return shade(mix(hex(0xc8ff5a), hex(0x3aa010), clamp01(p.y / 22)), stripe);
     });
-    fillShape(bar, fullBox(bar), [](V2 p) { return std::max(sdRoundBox(p, V2(202, 11), V2(197, 7), 6), p.y - 9); },
+    fillShape(bar, fullBox(bar), [](V2 p) { return std::max(sdRoundBox(p, V2(174, 11), V2(169, 7), 6), p.y - 9); },
               hex(0xffffff, 0.45f));
     out.png("jklprossbg2.png", bar);
 }

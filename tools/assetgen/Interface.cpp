@@ -113,14 +113,15 @@ Canvas topBar()
     return withShadow(c, V2(0, 3), 3, 0.5f);
 }
 
+// 380 wide, so that a five-digit score left of it (from x 304, 24 apart) stays clear of it.
 Canvas progressTrough()
 {
-    const int w = 440, h = 44;
+    const int w = 380, h = 44;
     Canvas c(w, h);
     // The trough's middle sits 5 pixels below the picture's middle, where the bar is drawn.
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(220, 22), V2(214, 18), 16); },
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(190, 22), V2(184, 18), 16); },
               LinearGradient{V2(0, 4), V2(0, 40), hex(0xc88a4a), hex(0x5c300f)});
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(220, 27), V2(204, 12), 11); },
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(190, 27), V2(176, 12), 11); },
               LinearGradient{V2(0, 15), V2(0, 39), hex(0x1a0d04), hex(0x3d2410)});
     return c;
 }

@@ -91,10 +91,10 @@ Canvas description(int n)
     Canvas c(560, 64);
     TextStyle name = labelStyle(28);
     name.top = name.bottom = hex(0x5c2a08), name.outline = 0, name.shadowOffset = {0, 0};
-    drawTextLeft(c, kApps[n - 1].name, V2(70, 20), name, 480);
+    drawTextLeft(c, kApps[n - 1].name, V2(14, 20), name, 520);
     TextStyle line;
     line.face = Face::Regular, line.size = 20, line.top = line.bottom = hex(0x7a4a20);
-    drawTextLeft(c, kApps[n - 1].line, V2(70, 47), line, 480);
+    drawTextLeft(c, kApps[n - 1].line, V2(14, 47), line, 520);
     return c;
 }
 
