@@ -17,7 +17,7 @@ const Theme& theme(int t)
         {"Forest", hex(0x7fbf4a), hex(0x3f7f2a), hex(0x8a6a44), hex(0x4a331c), hex(0xcfb48a), hex(0x6a4a2a), hex(0x2f9a1c)},
         {"Desert", hex(0xf2cf8a), hex(0xc8904a), hex(0xa0582a), hex(0x5c2a10), hex(0xf8e0b0), hex(0x9a5a2a), hex(0xe7721a)},
         {"Glacier", hex(0xe6f6ff), hex(0x9cc8e8), hex(0x3a7ab8), hex(0x123a6a), hex(0xffffff), hex(0x6aa0d0), hex(0x1f74d6)},
-        {"Temple", hex(0x9a9488), hex(0x5a5448), hex(0x3a3430), hex(0x14100e), hex(0xe8c878), hex(0x7a5a20), hex(0x7a3ad0)},
+        {"Temple", hex(0x9a9488), hex(0x5a5448), hex(0x6a5a4a), hex(0x241c16), hex(0xe8c878), hex(0x7a5a20), hex(0x7a3ad0)},
     };
     return themes[std::clamp(t, 1, 4) - 1];
 }
@@ -59,9 +59,9 @@ Canvas themeGround(int t, int w, int h)
             case 3: {
                 const float n = fbm(u * 4, v * 4, 3.3f, 4) * 0.5f + 0.5f;
                 col = mix(th.groundDark, th.groundLight, clamp01(n * 1.2f - 0.05f));
-                const float crack = smoothstep(0.965f, 0.99f, ridged(u * 7, v * 7, 8.f));
+                const float crack = smoothstep(0.975f, 0.995f, ridged(u * 7, v * 7, 8.f));
                 const float crack2 = smoothstep(0.975f, 0.995f, ridged(u * 16 + 3, v * 16, 9.f));
-                col = mix(col, hex(0x5a8ab8), std::max(crack * 0.6f, crack2 * 0.35f));
+                col = mix(col, hex(0x7aa8d0), std::max(crack * 0.4f, crack2 * 0.22f));
                 break;
             }
             default: {

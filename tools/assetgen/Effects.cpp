@@ -22,7 +22,8 @@ std::string numbered(const char* fmt, int a, int b = 0)
     return buf;
 }
 
-// Nine frames of a ball bursting in its colour: a flash, a ring of shards flying out, fading.
+// Nine frames of a ball bursting in its colour: a white flash, shards of the ball flying out and
+// tumbling, a ring of light; all fading out by the last frame.
 Canvas burstFrame(int colour, int frame)
 {
     const int s = 64;
@@ -30,21 +31,21 @@ Canvas burstFrame(int colour, int frame)
     const V2 o(32, 32);
     const float t = float(frame) / 8.f;
     const Rgba base = ballColour(colour);
-    glow(c, o, 10 + 26 * t, shade(base, 0.5f), 0.9f * (1 - t));
-    if (t < 0.5f) glow(c, o, 8 + 12 * t, hex(0xffffff), 1 - 2 * t);
+    glow(c, o, 14 + 18 * t, shade(base, 0.55f), 1.2f * (1 - t));
+    if (t < 0.6f) glow(c, o, 10 + 14 * t, hex(0xffffff), 1.4f * (1 - t / 0.6f));
+    addShape(c, fullBox(c), [&](V2 q) { return sdRing(q, o, 8 + 22 * std::sqrt(t), 1.5f + 2.5f * (1 - t)); },
+             [&](V2) { return shade(base, 0.75f).withAlpha(0.9f * (1 - t)); });
     Rng rng(uint64_t(colour) * 131);
-    for (int i = 0; i < 14; ++i) {
-        const float a = float(i) / 14 * 2 * kPi + rng.range(-0.2f, 0.2f);
-        const float speed = rng.range(0.7f, 1.0f);
-        const float r = (6 + 22 * speed * std::sqrt(t));
-        const float size = (i % 2 ? 3.2f : 4.5f) * (1 - 0.75f * t);
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) / 12 * 2 * kPi + rng.range(-0.25f, 0.25f);
+        const float r = 5 + 23 * rng.range(0.75f, 1.0f) * std::sqrt(t);
+        const float size = rng.range(3.5f, 5.5f) * (1 - 0.6f * t);
         const V2 p = o + polar(r, a);
+        const std::vector<V2> shard = regularPolygon(p, 3, size, a + t * 6 + float(i));
         const Rgba col = i % 3 == 0 ? shade(base, 0.6f) : base;
-        fillShape(c, boxAround(c, p, size + 1), [&](V2 q) { return sdCircle(q, p, size); }, col.withAlpha(1 - t * t));
+        fillShape(c, boxAround(c, p, size + 2), [&](V2 q) { return sdPolygon(q, shard) - 0.8f; }, shade(base, -0.5f).withAlpha(1 - t * t));
+        fillShape(c, boxAround(c, p, size + 2), [&](V2 q) { return sdPolygon(q, shard); }, col.withAlpha(1 - t * t));
     }
-    // Ring of light.
-    addShape(c, fullBox(c), [&](V2 q) { return sdRing(q, o, 6 + 24 * t, 1.5f + 2 * (1 - t)); },
-             [&](V2) { return shade(base, 0.7f).withAlpha(0.8f * (1 - t)); });
     return c;
 }
 
