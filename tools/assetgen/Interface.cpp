@@ -1,5 +1,6 @@
 // Buttons, titles, labels, the top bar and the pause and result panels.
 #include "Generator.h"
+#include "Marbles.h"
 #include "Output.h"
 #include "Ui.h"
 
@@ -126,15 +127,17 @@ Canvas progressTrough()
     return c;
 }
 
+// Centred at (632, 320); the game puts its three buttons across it at y 286 (54 above the bottom of
+// the middle third), so the heading sits above them and a row of marbles below.
 Canvas pausedPanel()
 {
-    Canvas c = panel(560, 360, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 34);
-    drawText(c, "Paused", V2(280, 78), titleStyle(60), 420);
-    // A calm hint line under the heading.
-    TextStyle hint = labelStyle(24);
+    Canvas c = panel(560, 290, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 34);
+    drawText(c, "Paused", V2(280, 58), titleStyle(56), 420);
+    TextStyle hint = labelStyle(22);
     hint.top = hint.bottom = hex(0x6b3a10);
     hint.outline = 0, hint.shadowOffset = {0, 0};
-    drawText(c, "Take a breath, the marbles will wait.", V2(280, 140), hint, 460);
+    drawText(c, "Take a breath, the marbles will wait.", V2(280, 106), hint, 460);
+    for (int i = 0; i < 7; ++i) c.drawImageTransformed(marbleFrame(i + 1, 0), V2(136 + 48.f * float(i), 236), 0.72f);
     return c;
 }
 
@@ -177,8 +180,8 @@ Canvas levelTile(int stars, bool locked)
         return c;
     }
     // The number is drawn by the game in the middle; the stars sit along the bottom edge.
-    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(75, 54), V2(34, 32), 14); }, hex(0x6b2c05, 0.35f));
-    const V2 spots[3] = {V2(40, 112), V2(75, 118), V2(110, 112)};
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(75, 70), V2(36, 30), 14); }, hex(0x6b2c05, 0.35f));
+    const V2 spots[3] = {V2(40, 116), V2(75, 121), V2(110, 116)};
     for (int i = 0; i < 3; ++i) drawStar(c, spots[i], 17, i < stars);
     return c;
 }

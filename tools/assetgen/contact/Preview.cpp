@@ -1,4 +1,4 @@
-// assetpreview ASSET_DIR LEVEL OUT.png: a still of the game screen of one level, put together from
+// assetpreview ASSET_DIR LEVEL|menu|pause|win|themes|levels OUT.png: a still of the game screen of one level, put together from
 // the generated pictures the way the game places them (floor and level picture at 4/3, cave, a
 // chain on the path, the turret, the cover and the top bar), for judging the set as a whole.
 #include "Canvas.h"
@@ -63,16 +63,89 @@ void loadSheet(const std::string& plist)
 }
 
 // Draws a picture centred at design point p (y up), turned clockwise by `deg`.
-void put(Canvas& screen, const Canvas& pic, V2 p, float scale = 1, float deg = 0)
+void put(Canvas& screen, const Canvas& pic, V2 p, float scale = 1, float deg = 0, float opacity = 1)
 {
-    screen.drawImageTransformed(pic, V2(p.x, 720 - p.y), scale, deg * kPi / 180);
+    screen.drawImageTransformed(pic, V2(p.x, 720 - p.y), scale, deg * kPi / 180, opacity);
 }
 
-void putFrame(Canvas& screen, const std::string& name, V2 p, float scale = 1, float deg = 0)
+void putFrame(Canvas& screen, const std::string& name, V2 p, float scale = 1, float deg = 0, float opacity = 1)
 {
     auto it = g_frames.find(name);
     if (it == g_frames.end()) return (void)std::fprintf(stderr, "assetpreview: no frame %s\n", name.c_str());
-    put(screen, it->second, p, scale, deg);
+    put(screen, it->second, p, scale, deg, opacity);
+}
+
+// A digit display: digits from their bottom-left corner at `origin`, `spacing` apart.
+void putNumber(Canvas& screen, const char* fmt, int number, V2 origin, int spacing)
+{
+    const std::string s = std::to_string(number);
+    for (size_t i = 0; i < s.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, fmt, s[i] - '0');
+        const Canvas& d = g_frames[name];
+        put(screen, d, origin + V2(float(spacing) * float(i) + float(d.width()) / 2, float(d.height()) / 2));
+    }
+}
+
+void dimmed(Canvas& screen, float opacity)
+{
+    putFrame(screen, "jklmainpagebg.png", V2(640, 360));
+    put(screen, load("exit/bgbg.png"), V2(640, 360), 2, 0, opacity);
+}
+
+// Stills of the screens around play.
+bool screenStill(const std::string& which, Canvas& screen)
+{
+    if (which == "menu") {
+        putFrame(screen, "jklmainpagebg.png", V2(640, 360));
+        putFrame(screen, "jkltitle.png", V2(640, 510));
+        putFrame(screen, "jklplaybtn1.png", V2(640, 270), 0.85f);
+        putFrame(screen, "jklhelpbtn1.png", V2(1225, 55), 0.9f);
+        putFrame(screen, "jklmorebtn1.png", V2(1225, 170));
+        putFrame(screen, "jklmusicon.png", V2(1225, 660), 0.9f);
+        putFrame(screen, "jklsoundoff.png", V2(60, 660), 0.9f);
+    } else if (which == "win") {
+        dimmed(screen, 150.f / 255);
+        putFrame(screen, "jklgameoverbg.png", V2(640, 320));
+        putFrame(screen, "jklgamewin.png", V2(640, 516));
+        putFrame(screen, "jkllevel.png", V2(626, 307));
+        putFrame(screen, "jklcurrentscore.png", V2(563, 256));
+        putFrame(screen, "jklbestscore.png", V2(587, 203));
+        putNumber(screen, "jklbnum%d.png", 12, V2(674, 285), 24);
+        putNumber(screen, "jklbnum%d.png", 2460, V2(674, 233), 24);
+        putNumber(screen, "jklbnum%d.png", 3120, V2(674, 181), 24);
+        putFrame(screen, "jklmenubtn1.png", V2(485, 105));
+        putFrame(screen, "jklrestartbtn1.png", V2(640, 105));
+        putFrame(screen, "jklnextbtn1.png", V2(795, 105));
+        putFrame(screen, "jklstar1.png", V2(501, 385));
+        putFrame(screen, "jklstar1.png", V2(638, 398));
+    } else if (which == "themes") {
+        dimmed(screen, 150.f / 255);
+        putFrame(screen, "jklselectmodel.png", V2(640, 590));
+        putFrame(screen, "jklmodelbg2.png", V2(640, 340));
+        putFrame(screen, "jklleftbtn1.png", V2(220, 340));
+        putFrame(screen, "jklrightbtn1.png", V2(1060, 340));
+        putFrame(screen, "jklbackbtn1.png", V2(640, 60));
+        for (int i = 0; i < 4; ++i) putFrame(screen, "jklpage1.png", V2(640 - 110 + 75.f * float(i), 150));
+        putFrame(screen, "jklpage2.png", V2(640 - 35, 150));
+    } else if (which == "levels") {
+        dimmed(screen, 150.f / 255);
+        putFrame(screen, "jklselectlevel.png", V2(640, 590));
+        for (int i = 0; i < 10; ++i) {
+            const V2 at(220 + 210.f * float(i % 5), i < 5 ? 425.f : 225.f);
+            const int level = i + 1;
+            if (level > 7) {
+                putFrame(screen, "jkllevel_lock.png", at);
+                continue;
+            }
+            putFrame(screen, "jkllevel_star" + std::to_string(level % 4) + ".png", at);
+            putNumber(screen, "jkltarnum%d.png", level, at + V2(level > 9 ? -36.f : -18.f, -20), 32);
+        }
+        putFrame(screen, "jklbackbtn1.png", V2(640, 60));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 std::string spin(int colour, int frame)
@@ -87,13 +160,18 @@ std::string spin(int colour, int frame)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: assetpreview ASSET_DIR LEVEL OUT.png\n");
+        std::fprintf(stderr, "usage: assetpreview ASSET_DIR LEVEL|menu|pause|win|themes|levels OUT.png\n");
         return 2;
     }
     g_root = argv[1];
-    const int level = std::atoi(argv[2]);
+    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"}) loadSheet(sheet);
+    {
+        Canvas still(1280, 720);
+        if (screenStill(argv[2], still)) return savePng(still, argv[3]) ? 0 : 1;
+    }
+    const bool paused = std::string(argv[2]) == "pause";
+    const int level = paused ? 3 : std::atoi(argv[2]);
     const int t = std::min(4, (level - 1) / 10 + 1);
-    for (const char* s : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"}) loadSheet(s);
     loadSheet("jklmap" + std::to_string(t) + "_coverbg.plist");
     Canvas screen(1280, 720);
     put(screen, load("jklmaps/jklmap" + std::to_string(t) + ".jpg"), V2(640, 360), 4.f / 3);
@@ -138,5 +216,12 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < score.size(); ++i)
         putFrame(screen, "jklbnum" + std::string(1, score[i]) + ".png", V2(304 + 24.f * float(i) + 11, 654 + 20));
     putFrame(screen, "jklpausebtn1.png", V2(1175, 670));
+    if (paused) {
+        put(screen, load("exit/bgbg.png"), V2(640, 360), 2, 0, 230.f / 255);
+        putFrame(screen, "jklgamepausedbg.png", V2(632, 320));
+        putFrame(screen, "jklmenubtn1.png", V2(485, 286));
+        putFrame(screen, "jklrestartbtn1.png", V2(640, 286));
+        putFrame(screen, "jklresumebtn1.png", V2(795, 286));
+    }
     return savePng(screen, argv[3]) ? 0 : 1;
 }
