@@ -7,6 +7,8 @@
 #include <stb/stb_image_write.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -16,8 +18,15 @@ namespace gen {
 void runJobs(const std::vector<Job>& jobs, Output& out, int threads)
 {
     std::atomic<std::size_t> next{0};
+    static const bool timing = std::getenv("ASSETGEN_TIMING") != nullptr;
     auto worker = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i](out);
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            const auto t0 = std::chrono::steady_clock::now();
+            jobs[i](out);
+            if (timing)
+                std::fprintf(stderr, "job %zu: %.2f s\n", i,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
