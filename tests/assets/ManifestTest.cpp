@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -81,6 +84,9 @@ const Name kNames[] = {
     {"jklrightbtn%d.png", Kind::Frame, 1, 2}, {"jklpage%d.png", Kind::Frame, 1, 2},
     {"jklmodelbg%d.png", Kind::Frame, 1, 4}, {"jklmodelbg%d_lock.png", Kind::Frame, 2, 4},
     {"jklselectlevel.png", Kind::Frame}, {"jkllevel_lock.png", Kind::Frame}, {"jkllevel_star%d.png", Kind::Frame, 0, 3},
+    // The sheets themselves.
+    {"jklmainpage.plist", Kind::File}, {"jklmarbles.plist", Kind::File}, {"jklthemebg.plist", Kind::File},
+    {"jklgameplay.plist", Kind::File}, {"jklmap%d_coverbg.plist", Kind::File, 1, 4},
     // Sounds.
     {"sound/btnsnd.mp3", Kind::File}, {"sound/bgsnd.mp3", Kind::File}, {"sound/gameplaysnd%d.mp3", Kind::File, 1, 4},
     {"sound/ydpathhintsnd.mp3", Kind::File}, {"sound/ydrollinginsnd.mp3", Kind::File},
@@ -154,6 +160,66 @@ TEST(AssetManifest, ParticleFilesNameTheirTextures)
         const std::string texture = engine::FileUtils::fullPathFromRelativeFile(root->string("textureFileName"), assets::path(file));
         EXPECT_TRUE(std::filesystem::is_regular_file(texture)) << texture;
     }
+}
+
+// Names in the code that are not looked up as assets: the game scene drops textures from the cache
+// under these keys.
+const char* const kNotAssets[] = {"jklmap%d.jpg"};
+
+// Every asset name written in the game's sources ("...png", "...jpg", "...plist", "...mp3"; a %d
+// stands for a number).
+std::vector<std::string> namesInCode(const std::vector<std::filesystem::path>& roots)
+{
+    static const std::regex literal("\"([A-Za-z0-9_/%.]+\\.(png|jpg|plist|mp3))\"");
+    std::vector<std::string> out;
+    for (const auto& root : roots) {
+        if (!std::filesystem::exists(root)) continue;
+        const auto files = std::filesystem::is_directory(root)
+                               ? std::vector<std::filesystem::path>(std::filesystem::recursive_directory_iterator(root), {})
+                               : std::vector<std::filesystem::path>{root};
+        for (const auto& f : files) {
+            const std::string ext = f.extension().string();
+            if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+            std::ifstream in(f);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), literal), end; it != end; ++it) out.push_back((*it)[1]);
+        }
+    }
+    return out;
+}
+
+bool inManifest(const std::string& codeName)
+{
+    std::string rx;
+    for (size_t i = 0; i < codeName.size(); ++i) {
+        if (codeName.compare(i, 2, "%d") == 0) rx += "[0-9]+", ++i;
+        else if (codeName[i] == '.') rx += "\\.";
+        else rx += codeName[i];
+    }
+    const std::regex re(rx);
+    for (const Name& n : kNames)
+        for (const std::string& name : expand(n))
+            if (std::regex_match(name, re)) return true;
+    return false;
+}
+
+// A name added to the game's code must be in the table above (which the other tests check against
+// the generated tree).
+TEST(AssetManifest, EveryNameInTheGameCodeIsInTheManifest)
+{
+    const std::filesystem::path src(MARBLE_SOURCE_DIR);
+    for (const std::string& name : namesInCode({src / "Classes", src / "jni", src / "platform"})) {
+        if (std::find(std::begin(kNotAssets), std::end(kNotAssets), name) != std::end(kNotAssets)) continue;
+        EXPECT_TRUE(inManifest(name)) << name << " is used by the code but is not in the manifest";
+    }
+    // The scanner finds the names of this very file, and a name that is not in the set fails.
+    EXPECT_GT(namesInCode({src / "tests/assets/ManifestTest.cpp"}).size(), 150u);
+    EXPECT_TRUE(inManifest("zm%db%d.png"));
+    EXPECT_TRUE(inManifest("jklmaps/jklmap%dlvl%d.png"));
+    EXPECT_FALSE(inManifest("jklnosuchpicture.png"));
+    EXPECT_FALSE(inManifest("sound/yd%dsnd.mp3"));
 }
 
 // The names above stand for the whole set: nothing is generated that no name asks for, apart from
