@@ -19,9 +19,14 @@ void mixInto(Signal& dst, const Signal& src, long at, float gain, bool wrap)
 
 void finish(Signal& s, float peak)
 {
+    // Peaks are first brought to a fixed level, so the limiter shapes every sound alike: it rounds
+    // off the loudest moments a little and leaves the rest clean.
     float maxAbs = 1e-9f;
+    for (float v : s) maxAbs = std::max(maxAbs, std::fabs(v));
+    const float pre = 1.2f / maxAbs;
+    maxAbs = 1e-9f;
     for (float& v : s) {
-        v = std::tanh(v);
+        v = std::tanh(v * pre);
         maxAbs = std::max(maxAbs, std::fabs(v));
     }
     const float k = peak / maxAbs;
