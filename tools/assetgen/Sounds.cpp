@@ -178,7 +178,7 @@ void addSoundJobs(std::vector<Job>& jobs)
             if (it == effects().end()) return out.fail(std::string("no synthesis for ") + e.file);
             Signal s(size_t(samplesFor(e.seconds)));
             it->second(s);
-            // A short fade at both ends: no click when an effect starts or is cut.
+            // A short fade at the end: no click when an effect is over.
             const size_t fade = std::min<size_t>(220, s.size() / 4);
             for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= float(i) / float(fade);
             finish(s, 0.85f);
