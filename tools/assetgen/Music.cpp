@@ -108,33 +108,33 @@ Signal render(const MusicSpec& spec, const Style& st)
                 mixInto(mix, hat(st.seed * 3 + uint64_t(bar * 8 + e), st.hat[e] == 'o'), pos(bar * 8 + e), st.drumGain * 0.22f, true);
         }
     }
-    // Lead: phrases of two bars; every other phrase repeats the one before with a new ending.
-    std::vector<int> phrase;
-    for (int bar = 0; bar < spec.bars; bar += 2) {
-        const bool repeat = (bar / 2) % 2 == 1 && bar + 2 < spec.bars;
-        const char* rhythm = rhythms[rng.below(5)];
-        if (!repeat) phrase.clear();
-        int degree = 7 + rng.below(3);
+    // Lead: a one-bar motif, played over each bar's chord (its notes counted from the chord's root,
+    // so strong beats stay on chord tones); every fourth bar answers with a cadence that comes to
+    // rest on the chord's root, and the second phrase of eight bars lifts the motif a third.
+    const char* motifRhythm = rhythms[rng.below(5)];
+    const char* cadenceRhythm = "x.x.x...";
+    std::vector<int> motif;
+    int step = 0;
+    for (int e = 0; e < 8; ++e) {
+        if (motifRhythm[e] != 'x') continue;
+        if (motif.empty()) step = 2 * rng.below(3); // root, third or fifth of the chord
+        else step += (e < 4 ? 1 : -1) * (1 + rng.below(2)) * (rng.uniform() < 0.8f ? 1 : -1);
+        motif.push_back(e % 4 == 0 ? (step + 8) / 2 * 2 - 8 : step);
+    }
+    for (int bar = 0; bar < spec.bars; ++bar) {
+        const int chord = st.chords[size_t(bar) % st.chords.size()];
+        const bool cadence = bar % 4 == 3;
+        const int lift = (bar / 8) % 2 == 1 ? 2 : 0;
+        const char* rhythm = cadence ? cadenceRhythm : motifRhythm;
+        const int cadenceNotes[] = {4, 2, 0};
         int k = 0;
-        for (int b = 0; b < 2; ++b) {
-            const int chord = st.chords[size_t(bar + b) % st.chords.size()];
-            for (int e = 0; e < 8; ++e) {
-                if (rhythm[e] != 'x') continue;
-                int d;
-                if (repeat && k < int(phrase.size()) && !(b == 1 && e >= 4)) d = phrase[size_t(k)];
-                else {
-                    // Strong beats land on chord tones; the rest step through the scale.
-                    degree += rng.below(5) - 2;
-                    degree = std::clamp(degree, 5, 13);
-                    if (e % 4 == 0) degree = chord + 7 + 2 * ((degree - chord) / 2 % 3);
-                    d = degree;
-                    if (!repeat) phrase.push_back(d);
-                }
-                ++k;
-                int len = 1;
-                while (e + len < 8 && rhythm[e + len] != 'x') ++len;
-                mixInto(mix, leadNote(st, degreeNote(st, d), eighthSec * len), pos((bar + b) * 8 + e), st.leadGain, true);
-            }
+        for (int e = 0; e < 8; ++e) {
+            if (rhythm[e] != 'x') continue;
+            const int offset = cadence ? cadenceNotes[std::min(k, 2)] : motif[size_t(k)] + lift;
+            ++k;
+            int len = 1;
+            while (e + len < 8 && rhythm[e + len] != 'x') ++len;
+            mixInto(mix, leadNote(st, degreeNote(st, chord + 7 + offset), eighthSec * len), pos(bar * 8 + e), st.leadGain, true);
         }
     }
     finish(mix, 0.8f);
