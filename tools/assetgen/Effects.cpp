@@ -62,7 +62,7 @@ Canvas bombFrame(int frame)
             const V2 d = (p - o) / 34.f;
             const float n = fbm(d.x * 2.2f, d.y * 2.2f, float(frame) * 0.35f, 4);
             const float r = d.length() + n * 0.25f;
-            const float radius = 0.35f + 0.6f * std::sqrt(t);
+            const float radius = 0.5f + 0.48f * std::sqrt(t);
             if (r > radius) continue;
             const float k = r / radius; // 0 centre, 1 edge
             const float heat = clamp01(1.2f - k - t * 0.9f);
