@@ -66,27 +66,42 @@ void stampPath(std::vector<Nearest>& field, const std::vector<V2>& pts)
     }
 }
 
-Rgba trackColour(const Theme& th, const Nearest& n)
+Rgba grooveColour(const Theme& th, const Nearest& n, float d)
 {
     const V2 toLight(-0.55f, -0.83f);
-    if (n.d < kGroove) {
-        // The channel floor slopes down towards the middle: lit on the side facing the light.
-        const float k = n.d / kGroove;
-        const float lit = 0.5f + 0.45f * (-n.dir).dot(toLight) * k;
-        Rgba c = mix(th.grooveDark, th.grooveLight, clamp01(0.25f + 0.6f * lit * (1 - 0.5f * k)));
-        c = shade(c, -0.35f * smoothstep(0.7f, 1.f, k));
-        // Faint guide marks down the middle every 40 design units.
-        if (n.d < 3.5f && n.index % 20 < 4) c = shade(c, 0.18f * (1 - n.d / 3.5f));
-        return c;
-    }
-    const float r = (n.d - kGroove) / kRim; // 0 inner edge .. 1 outer edge of the rim
-    if (r < 1) {
-        const float slope = std::cos(kPi * r); // faces inwards on the inner half, outwards beyond
-        const float lit = 0.5f + 0.5f * (n.dir * -slope).dot(toLight) * 0.9f;
-        return mix(th.rimDark, th.rimLight, clamp01(lit));
-    }
-    const float s = clamp01((n.d - kGroove - kRim) / kShade);
+    // The channel floor slopes down towards the middle: lit on the side facing the light.
+    const float k = d / kGroove;
+    const float lit = 0.5f + 0.45f * (-n.dir).dot(toLight) * k;
+    Rgba c = mix(th.grooveDark, th.grooveLight, clamp01(0.25f + 0.6f * lit * (1 - 0.5f * k)));
+    c = shade(c, -0.35f * smoothstep(0.7f, 1.f, k));
+    // Faint guide marks down the middle every 40 design units.
+    if (d < 3.5f && n.index % 20 < 4) c = shade(c, 0.18f * (1 - d / 3.5f));
+    return c;
+}
+
+Rgba rimColour(const Theme& th, const Nearest& n, float d)
+{
+    const V2 toLight(-0.55f, -0.83f);
+    const float r = clamp01((d - kGroove) / kRim); // 0 inner edge .. 1 outer edge of the rim
+    const float slope = std::cos(kPi * r);          // faces inwards on the inner half, outwards beyond
+    const float lit = 0.5f + 0.5f * (n.dir * -slope).dot(toLight) * 0.9f;
+    return mix(th.rimDark, th.rimLight, clamp01(lit));
+}
+
+Rgba shadowColour(float d)
+{
+    const float s = clamp01((d - kGroove - kRim) / kShade);
     return hex(0x000000, 0.45f * (1 - s) * (1 - s));
+}
+
+// Zones blend over a pixel at their borders, so the edges stay smooth.
+Rgba trackColour(const Theme& th, const Nearest& n)
+{
+    const float d = n.d;
+    const float toRim = clamp01(d - kGroove + 0.5f), toShadow = clamp01(d - kGroove - kRim + 0.5f);
+    if (toRim <= 0) return grooveColour(th, n, d);
+    if (toShadow <= 0) return mix(grooveColour(th, n, std::min(d, kGroove)), rimColour(th, n, d), toRim);
+    return mix(rimColour(th, n, std::min(d, kGroove + kRim)), shadowColour(d), toShadow);
 }
 
 void hole(Canvas& c, V2 at, const Theme& th, float r)
