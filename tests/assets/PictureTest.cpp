@@ -278,14 +278,14 @@ TEST(AssetPictures, LevelPicturesDrawTheTrackAlongThePath)
             const float luma = 0.3f * float(px(path.back(), 0)) + 0.59f * float(px(path.back(), 1)) + 0.11f * float(px(path.back(), 2));
             EXPECT_LT(luma, 40.f) << "no hole at the end of the path";
         }
-        // The track is a band no wider than about 64 pixels (channel and rim) along the path, plus
-        // the holes; the rest of the picture is clear.
+        // The track is a band no wider than about 64 pixels (channel and rim) along the path; the
+        // holes and at most 14 small pieces of scenery come on top; the rest of the picture is clear.
         double onScreen = 0;
         for (size_t i = 1; i < path.size(); ++i)
             if (inside(path[i])) onScreen += double((path[i] - path[i - 1]).length()) * 0.75;
         size_t opaque = 0;
         for (size_t i = 3; i < img.pixels().size(); i += 4) opaque += img.pixels()[i] > 128;
-        EXPECT_LT(double(opaque), onScreen * 64 + 12000);
+        EXPECT_LT(double(opaque), onScreen * 64 + 30000);
         EXPECT_GT(double(opaque), onScreen * 30);
     }
     engine::AutoreleasePool::instance().drain();

@@ -22,6 +22,135 @@ const Theme& theme(int t)
     return themes[std::clamp(t, 1, 4) - 1];
 }
 
+// A pointed leaf along `dir` from its stem at `base`.
+void leaf(Canvas& c, V2 base, float len, float angle, Rgba col)
+{
+    const V2 d = polar(1, angle), n(-d.y, d.x);
+    const V2 tip = base + d * len;
+    auto sdf = [&](V2 p) {
+        const V2 q = p - base;
+        const float along = q.dot(d) / len, across = std::fabs(q.dot(n));
+        const float width = len * 0.28f * std::sin(kPi * clamp01(along));
+        return along < 0 || along > 1 ? (p - (along < 0 ? base : tip)).length() : across - width;
+    };
+    const Box b = boxAround(c, base + d * (len * 0.5f), len * 0.6f);
+    fillShape(c, b, [&](V2 p) { return sdf(p) - 1.2f; }, shade(col, -0.55f));
+    fillShape(c, b, sdf, [&](V2 p) { return shade(col, (p - base).dot(n) > 0 ? 0.12f : -0.08f); });
+    fillShape(c, b, [&](V2 p) { return std::max(distSegment(p, base, tip) - 0.7f, -0.f); }, shade(col, -0.35f).withAlpha(0.7f));
+}
+
+namespace {
+
+// Puts a piece drawn on its own small canvas (centred) onto c at o, over its soft shadow.
+void place(Canvas& c, const Canvas& piece, V2 o, float shadow = 0.35f)
+{
+    const Canvas withShade = withShadow(piece, V2(4, 6), 4, shadow);
+    c.drawImage(withShade, int(std::lround(o.x)) - withShade.width() / 2, int(std::lround(o.y)) - withShade.height() / 2);
+}
+
+Canvas pieceCanvas(float r) { const int s = int(std::ceil(r * 2.8f)) + 8; return Canvas(s, s); }
+V2 middle(const Canvas& c) { return V2(float(c.width()) / 2, float(c.height()) / 2); }
+
+void boulderOn(Canvas& c, V2 o, float r, Rgba light, Rgba dark, uint64_t seed)
+{
+    const float z = float(seed % 97) * 0.37f;
+    auto sdf = [&](V2 p) {
+        const V2 q = (p - o) / r;
+        const float a = std::atan2(q.y, q.x);
+        return (q.length() - 1 - 0.18f * noise(std::cos(a) * 1.5f, std::sin(a) * 1.5f, z)) * r;
+    };
+    fillShape(c, boxAround(c, o, r * 1.3f), sdf, [&](V2 p) {
+        const V2 q = (p - o) / r;
+        const float lit = clamp01(0.55f - 0.45f * (q.x + q.y) * 0.7f + 0.1f * noise(q.x * 4, q.y * 4, z));
+        return mix(dark, light, lit);
+    });
+}
+
+} // namespace
+
+// A sandstone or ice boulder: a noisy disc shaded from the top-left.
+void boulder(Canvas& c, V2 o, float r, Rgba light, Rgba dark, uint64_t seed)
+{
+    Canvas piece = pieceCanvas(r);
+    boulderOn(piece, middle(piece), r, light, dark, seed);
+    place(c, piece, o);
+}
+
+void scenery(Canvas& c, int t, V2 o, float r, int kind, uint64_t seed)
+{
+    Canvas p = pieceCanvas(r);
+    const V2 m = middle(p);
+    Rng rng(seed);
+    auto disc = [&](V2 at, float rad, Rgba light, Rgba dark) {
+        fillShape(p, boxAround(p, at, rad + 1), [&](V2 q) { return sdCircle(q, at, rad); },
+                  RadialGradient{at - V2(rad * 0.4f, rad * 0.4f), rad * 1.5f, light, dark});
+    };
+    kind %= 3;
+    if (t == 1 && kind == 0) { // bush
+        for (int i = 0; i < 7; ++i) {
+            const V2 at = m + polar(r * 0.5f * rng.uniform(), rng.range(0, 2 * kPi));
+            disc(at, r * rng.range(0.45f, 0.65f), hex(0x8ad04a), hex(0x1f5a12));
+        }
+    } else if (t == 1 && kind == 1) { // flowers
+        for (int i = 0; i < 6; ++i) {
+            const V2 at = m + polar(r * 0.7f * rng.uniform(), rng.range(0, 2 * kPi));
+            const Rgba petal = i % 3 == 0 ? hex(0xffffff) : i % 3 == 1 ? hex(0xffd84a) : hex(0xff8ac8);
+            for (int k = 0; k < 5; ++k) disc(at + polar(3.2f, float(k) * 2 * kPi / 5), 2.6f, petal, shade(petal, -0.25f));
+            disc(at, 1.8f, hex(0xffa020), hex(0xc05a00));
+        }
+    } else if (t == 1) { // tree stump: bark round the year rings
+        fillShape(p, fullBox(p), [&](V2 q) { return sdCircle(q, m, r * 0.85f); }, hex(0x5a3a1a));
+        fillShape(p, fullBox(p), [&](V2 q) { return sdCircle(q, m, r * 0.7f); },
+                  RadialGradient{m, r * 0.7f, hex(0xe8c890), hex(0xb8905a)});
+        for (float k : {0.2f, 0.36f, 0.52f})
+            fillShape(p, fullBox(p), [&](V2 q) { return sdRing(q, m + V2(1, 0), r * k, 0.6f); }, hex(0x8a5a2a, 0.7f));
+    } else if (t == 2 && kind == 0) {
+        boulderOn(p, m, r * 0.9f, hex(0xf0c890), hex(0x8a4a20), seed);
+    } else if (t == 2 && kind == 1) { // cactus from above: a ribbed star
+        const std::vector<V2> star = starPoints(m, 8, r * 0.8f, r * 0.62f, 0);
+        fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, star) - 2; },
+                  RadialGradient{m - V2(r * 0.3f, r * 0.3f), r, hex(0x8ad05a), hex(0x2a6a18)});
+        disc(m, r * 0.18f, hex(0xffe0f0), hex(0xff6aa0));
+    } else if (t == 2) { // dry shrub
+        for (int i = 0; i < 14; ++i) {
+            const float a = rng.range(0, 2 * kPi);
+            const V2 tip = m + polar(r * rng.range(0.6f, 1.f), a);
+            fillShape(p, fullBox(p), [&](V2 q) { return distSegment(q, m, tip) - 1.1f; }, hex(0x8a5a2a));
+        }
+    } else if (t == 3 && kind == 0) {
+        boulderOn(p, m, r * 0.9f, hex(0xffffff), hex(0xa8d0f0), seed);
+    } else if (t == 3 && kind == 1) { // ice crystal
+        const std::vector<V2> hexagon = regularPolygon(m, 6, r * 0.8f, kPi / 6);
+        fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, hexagon); },
+                  LinearGradient{m - V2(r, r), m + V2(r, r), hex(0xf0ffff, 0.95f), hex(0x6ab8f0, 0.9f)});
+        fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, regularPolygon(m - V2(r * 0.1f, r * 0.1f), 6, r * 0.4f, kPi / 6)); },
+                  hex(0xffffff, 0.6f));
+    } else if (t == 3) { // snowy fir from above
+        for (int ring = 0; ring < 3; ++ring) {
+            const std::vector<V2> star = starPoints(m, 7, r * (0.95f - 0.28f * float(ring)), r * (0.55f - 0.18f * float(ring)), float(ring) * 0.4f);
+            fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, star); },
+                      RadialGradient{m - V2(r * 0.3f, r * 0.3f), r, ring == 2 ? hex(0xffffff) : hex(0x4a8a5a), hex(0x1a4a2a)});
+        }
+    } else if (t == 4 && kind == 0) { // fluted column stump, seen from above
+        const std::vector<V2> flutes = starPoints(m, 16, r * 0.95f, r * 0.85f, 0);
+        auto sdf = [&](V2 q) { return sdPolygon(q, flutes); };
+        emboss(p, sdf, 4, hex(0x8a8270), hex(0xf0e8d0), 0.2f);
+        fillShape(p, fullBox(p), [&](V2 q) { return sdRing(q, m, r * 0.45f, 0.8f); }, hex(0x6a6250, 0.5f));
+    } else if (t == 4 && kind == 1) { // a sun glyph cut into the floor
+        const std::vector<V2> rays = starPoints(m, 12, r * 0.95f, r * 0.55f, 0);
+        fillShape(p, fullBox(p), [&](V2 q) { return std::max(sdPolygon(q, rays), -sdCircle(q, m, r * 0.62f)); }, hex(0xc8a040, 0.75f));
+        fillShape(p, fullBox(p), [&](V2 q) { return sdRing(q, m, r * 0.4f, 1.5f); }, hex(0xc8a040, 0.75f));
+    } else { // fallen blocks
+        for (int i = 0; i < 2; ++i) {
+            const V2 at = m + V2(i ? r * 0.35f : -r * 0.3f, i ? r * 0.2f : -r * 0.25f);
+            const float a = rng.range(0, kPi / 2);
+            auto sdf = [&](V2 q) { return sdRoundBox((q - at).rotated(a), V2(0, 0), V2(r * 0.42f, r * 0.32f), 2); };
+            emboss(p, sdf, 3, hex(0x6a6250), hex(0xd8d0b8), 0.2f);
+        }
+    }
+    place(c, p, o);
+}
+
 namespace {
 
 float ridged(float x, float y, float z) { return 1 - std::fabs(noise(x, y, z)); }
@@ -102,42 +231,6 @@ Canvas themeGround(int t, int w, int h)
 }
 
 namespace {
-
-// A pointed leaf along `dir` from its stem at `base`.
-void leaf(Canvas& c, V2 base, float len, float angle, Rgba col)
-{
-    const V2 d = polar(1, angle), n(-d.y, d.x);
-    const V2 tip = base + d * len;
-    auto sdf = [&](V2 p) {
-        const V2 q = p - base;
-        const float along = q.dot(d) / len, across = std::fabs(q.dot(n));
-        const float width = len * 0.28f * std::sin(kPi * clamp01(along));
-        return along < 0 || along > 1 ? (p - (along < 0 ? base : tip)).length() : across - width;
-    };
-    const Box b = boxAround(c, base + d * (len * 0.5f), len * 0.6f);
-    fillShape(c, b, [&](V2 p) { return sdf(p) - 1.2f; }, shade(col, -0.55f));
-    fillShape(c, b, sdf, [&](V2 p) { return shade(col, (p - base).dot(n) > 0 ? 0.12f : -0.08f); });
-    fillShape(c, b, [&](V2 p) { return std::max(distSegment(p, base, tip) - 0.7f, -0.f); }, shade(col, -0.35f).withAlpha(0.7f));
-}
-
-// A sandstone or ice boulder: a noisy disc shaded from the top-left.
-void boulder(Canvas& c, V2 o, float r, Rgba light, Rgba dark, uint64_t seed)
-{
-    const float z = float(seed % 97) * 0.37f;
-    auto sdf = [&](V2 p) {
-        const V2 q = (p - o) / r;
-        const float a = std::atan2(q.y, q.x);
-        return (q.length() - 1 - 0.18f * noise(std::cos(a) * 1.5f, std::sin(a) * 1.5f, z)) * r;
-    };
-    const Box b = boxAround(c, o, r * 1.3f);
-    const Mask shadow = shapeMask(c.width(), c.height(), [&](V2 p) { return sdf(p - V2(4, 6)); }).blurred(4);
-    c.drawMask(shadow, 0, 0, hex(0x000000), 0.35f);
-    fillShape(c, b, sdf, [&](V2 p) {
-        const V2 q = (p - o) / r;
-        const float lit = clamp01(0.55f - 0.45f * (q.x + q.y) * 0.7f + 0.1f * noise(q.x * 4, q.y * 4, z));
-        return mix(dark, light, lit);
-    });
-}
 
 Canvas cover(int t)
 {

@@ -5,6 +5,7 @@
 #include "LevelTrack.h"
 #include "Output.h"
 #include "Raster.h"
+#include "Rng.h"
 #include "Theme.h"
 
 #include "Classes/Bezier.h"
@@ -114,6 +115,30 @@ void hole(Canvas& c, V2 at, const Theme& th, float r)
               RadialGradient{at + V2(4, 5), r * 1.2f, hex(0x000000), shade(th.grooveDark, -0.4f)});
 }
 
+// Scenery of the theme scattered over the floor, clear of the track, the turret, the cave, the top
+// bar and the cover's corners; different for every level.
+void decorate(Canvas& c, const std::vector<Nearest>& field, int themeNo, int level, V2 shooter, V2 cave)
+{
+    Rng rng(uint64_t(level) * 7919 + 17);
+    struct Placed { V2 at; float r; };
+    std::vector<Placed> placed;
+    const V2 corners[4] = {V2(0, 0), V2(kW, 0), V2(0, kH), V2(kW, kH)};
+    for (int attempt = 0; attempt < 400 && placed.size() < 14; ++attempt) {
+        const float r = rng.range(11, 20);
+        const V2 at(rng.range(20, kW - 20), rng.range(90, kH - 20));
+        const int kind = rng.below(3);
+        const Nearest& n = field[size_t(at.y) * kW + size_t(at.x)];
+        if (n.d < r + kGroove + kRim + kShade + 4) continue;
+        if ((at - shooter).length() < r + 100 || (at - cave).length() < r + 70) continue;
+        bool clear = true;
+        for (const V2& k : corners) clear = clear && (at - k).length() > 150;
+        for (const Placed& p : placed) clear = clear && (at - p.at).length() > p.r + r + 10;
+        if (!clear) continue;
+        scenery(c, themeNo, at, r, kind, rng.next());
+        placed.push_back({at, r});
+    }
+}
+
 Canvas levelPicture(int themeNo, int level)
 {
     const Theme& th = theme(themeNo);
@@ -123,6 +148,8 @@ Canvas levelPicture(int themeNo, int level)
     if (row.secondControlPoints) paths.push_back(sampledPath(row.secondControlPoints, row.secondControlPointCount));
     for (const auto& p : paths) stampPath(field, p);
     Canvas c(kW, kH);
+    decorate(c, field, themeNo, level, toPicture(V2(row.shooterPosition.x, row.shooterPosition.y)),
+             toPicture(V2(row.cavePosition.x, row.cavePosition.y)));
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const Nearest& n = field[size_t(y) * kW + size_t(x)];

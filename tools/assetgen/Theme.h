@@ -3,6 +3,7 @@
 // level pictures' tracks.
 #include "Canvas.h"
 
+#include <cstdint>
 #include <string>
 
 namespace gen {
@@ -20,5 +21,14 @@ const Theme& theme(int t);
 
 // Background floor of a theme, w x h pixels (the 960 x 540 pictures, smaller for cards).
 Canvas themeGround(int t, int w, int h);
+
+// Scenery pieces, drawn with a soft shadow.
+// A pointed leaf of `len` pixels from its stem at `base` along `angle` (radians, y down).
+void leaf(Canvas& c, V2 base, float len, float angle, Rgba col);
+// A rounded rock of radius r, lit from the top-left; `seed` shapes its outline.
+void boulder(Canvas& c, V2 o, float r, Rgba light, Rgba dark, uint64_t seed);
+// One piece of a theme's scenery (bush, flowers, cactus, ice crystal, column stump ...) about
+// 2 r across, chosen by `kind`.
+void scenery(Canvas& c, int theme, V2 o, float r, int kind, uint64_t seed);
 
 } // namespace gen
