@@ -86,10 +86,10 @@ void scenery(Canvas& c, int t, V2 o, float r, int kind, uint64_t seed)
                   RadialGradient{at - V2(rad * 0.4f, rad * 0.4f), rad * 1.5f, light, dark});
     };
     kind %= 3;
-    if (t == 1 && kind == 0) { // bush
-        for (int i = 0; i < 7; ++i) {
-            const V2 at = m + polar(r * 0.5f * rng.uniform(), rng.range(0, 2 * kPi));
-            disc(at, r * rng.range(0.45f, 0.65f), hex(0x8ad04a), hex(0x1f5a12));
+    if (t == 1 && kind == 0) { // fern: leaves spreading from the middle
+        for (int i = 0; i < 9; ++i) {
+            const float a = float(i) * 2 * kPi / 9 + rng.range(-0.2f, 0.2f);
+            leaf(p, m, r * rng.range(0.8f, 1.1f), a, mix(hex(0x2f7a1c), hex(0x7ac04a), rng.uniform()));
         }
     } else if (t == 1 && kind == 1) { // flowers
         for (int i = 0; i < 6; ++i) {

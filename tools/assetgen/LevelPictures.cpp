@@ -126,7 +126,6 @@ void decorate(Canvas& c, const std::vector<Nearest>& field, int themeNo, int lev
     for (int attempt = 0; attempt < 400 && placed.size() < 14; ++attempt) {
         const float r = rng.range(11, 20);
         const V2 at(rng.range(20, kW - 20), rng.range(90, kH - 20));
-        const int kind = rng.below(3);
         const Nearest& n = field[size_t(at.y) * kW + size_t(at.x)];
         if (n.d < r + kGroove + kRim + kShade + 4) continue;
         if ((at - shooter).length() < r + 100 || (at - cave).length() < r + 70) continue;
@@ -134,7 +133,8 @@ void decorate(Canvas& c, const std::vector<Nearest>& field, int themeNo, int lev
         for (const V2& k : corners) clear = clear && (at - k).length() > 150;
         for (const Placed& p : placed) clear = clear && (at - p.at).length() > p.r + r + 10;
         if (!clear) continue;
-        scenery(c, themeNo, at, r, kind, rng.next());
+        // The kinds take turns, so every level shows all three.
+        scenery(c, themeNo, at, r, int(placed.size() + size_t(level)) % 3, rng.next());
         placed.push_back({at, r});
     }
 }

@@ -192,7 +192,16 @@ int main(int argc, char** argv)
         const size_t k = size_t(std::min(idx + 1, int(path.size()) - 1));
         const V2 dir = path[k] - path[size_t(idx)];
         const float angle = std::atan2(dir.y, dir.x) * 180 / kPi;
-        put(screen, g_frames[spin((i * 7 / 3) % 7 + 1, idx % 48 + 1)], path[size_t(idx)], 1, 90 - angle);
+        // A few function balls among the marbles, and the chain's end marker behind the last one.
+        std::string look = spin((i * 7 / 3) % 7 + 1, idx % 48 + 1);
+        if (i == 4) look = "jkl3bomb.png";
+        if (i == 11) look = "jklsupercolor.png";
+        if (i == 17) look = "jkl6lightning.png";
+        if (i == 39 || front - 28 * (i + 1) < 0) look = "ydlastballbg.png";
+        put(screen, g_frames[look], path[size_t(idx)], 1, 90 - angle);
+        if (look.find("marb") == std::string::npos && look != "ydlastballbg.png")
+            put(screen, g_frames["ydballeffectbg.png"], path[size_t(idx)], 1, 0, 0.8f);
+        if (look == "ydlastballbg.png") break;
     }
     if (over[t - 1]) putFrame(screen, over[t - 1], cavePos, 1, cave.rotation);
     // The turret aiming at the chain's front.
