@@ -79,7 +79,7 @@ def search_missing(infos, chosen, jobs, research):
         redo = sorted({f[0] for f in r['faults']} | ({'main', 'second'} if level in research else set()))
         if 'both' in redo:
             redo = ['main', 'second'] if info['second'] and level not in levels.SECOND else ['main']
-        redo = [w for w in redo if w != 'both']
+        redo = [w for w in redo if w == 'main' or (w == 'second' and info['second'])]
         if 'main' in redo and info['second'] and level not in levels.SECOND:
             redo = ['main', 'second']
         if redo:
