@@ -1,0 +1,7 @@
+#include "Classes/CurvePoint.h"
+
+CurvePoint* CurvePoint::create()
+{
+    auto* point = new CurvePoint;
+    return engine::autoreleased(point, point->init());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The constant data of the 90 levels: path control points, ball counts, shooter and cave placement.
+//
+// Plain data with no scene dependencies, so that tools (the asset generator draws every level's
+// track along its sampled path) can use it as well as the level manager.
+#include "engine/Geometry.h"
+
+constexpr int kLevelCount = 90;
+
+struct LevelRow {
+    const engine::Vec2* controlPoints;          // main path, in travel order
+    int controlPointCount;                      // 24..84; the path has count - 2 segments
+    const engine::Vec2* secondControlPoints;    // null when the level has no second path
+    int secondControlPointCount;                // 0 when there is none
+    int ballRollingNum;                         // balls that roll in fast at the start
+    int totalBalls;                             // balls the level emits in all
+    engine::Vec2 shooterPosition;               // design units
+    engine::Vec2 cavePosition;                  // levels 1..40; (0, 0) for the rest
+    float caveRotation;                         // clockwise degrees, levels 1..40; 0 for the rest
+};
+
+// Row of a level 1..90. An out-of-range level logs one line and answers level 1's row.
+const LevelRow& levelRow(int level);
+
+// Longest run of one colour among emitted balls: 5 up to level 8, 4 up to 20, then 3.
+int maxSameColorNumForLevel(int level);
+// Shortest such run: 1 for every level.
+constexpr int kMinSameColorNum = 1;
+
+// Levels 1..40 place the cave by the table. The others have no placement of their own: their cave
+// sits where the main path ends, its picture turned so that its +x axis points the way the chain
+// runs into the hole (clockwise rotation = -final angle).
+struct CavePlacement {
+    engine::Vec2 position;
+    float rotation;                             // clockwise degrees, as sprites take it
+};
+bool levelHasCavePlacement(int level);
+CavePlacement cavePlacement(int level, engine::Vec2 pathEnd, float pathEndAngle);

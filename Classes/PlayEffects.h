@@ -1,0 +1,18 @@
+#pragma once
+// The board's display effects that shots, clears and function balls ask the game scene for. The game
+// scene's layer provides them by also deriving from this interface; the level manager finds them on
+// its game layer and shows nothing when the layer does not offer them.
+#include "engine/Geometry.h"
+
+class PlayEffects {
+public:
+    virtual ~PlayEffects() = default;
+    virtual void addGold(int combos) = 0;
+    // The combo bonus: awards its points and shows its picture.
+    virtual void displayCombos(int combos) = 0;
+    // Points are design-unit positions on the game layer.
+    virtual void displayExplodeWave(const engine::Vec2& point) = 0;
+    // Also plays the bomb sound and shakes the screen.
+    virtual void PlayExplosion(const engine::Vec2& point) = 0;
+    virtual void displayHaloBlue(const engine::Vec2& point) = 0;
+};

@@ -1,0 +1,65 @@
+"""Reads the level tables from Classes/LevelCatalogue.cpp, so that the design works from the same
+counts and positions the game uses."""
+import os
+import re
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+SOURCE = os.path.join(ROOT, 'Classes', 'LevelCatalogue.cpp')
+
+
+def _table(text, name):
+    m = re.search(r'%s\[[^\]]*\]\s*=\s*\{(.*?)\n\};' % re.escape(name), text, re.S)
+    if not m:
+        raise SystemExit('table %s not found in %s' % (name, SOURCE))
+    body = re.sub(r'//[^\n]*', '', m.group(1))
+    return body
+
+
+def _numbers(body):
+    return [float(v) for v in re.findall(r'-?\d+(?:\.\d+)?', body)]
+
+
+def _points(body):
+    return [(float(a), float(b)) for a, b in re.findall(r'\{\s*(-?\d+)\s*,\s*(-?\d+)\s*\}', body)]
+
+
+def _second_counts(text):
+    return {int(a): int(b) for a, b in re.findall(r'case (\d+): return (\d+);', text)}
+
+
+def load():
+    text = open(SOURCE).read()
+    counts = [int(v) for v in _numbers(_table(text, 'kControlPointCount'))]
+    rolling = [int(v) for v in _numbers(_table(text, 'kBallRollingNum'))]
+    shooters = _points(_table(text, 'kShooterPosition'))
+    caves = _points(_table(text, 'kCavePosition'))
+    rotations = _numbers(_table(text, 'kCaveRotation'))
+    seconds = _second_counts(text)
+    levels = []
+    for i in range(90):
+        level = i + 1
+        levels.append({
+            'level': level,
+            'count': counts[i],
+            'second': seconds.get(level, 0),
+            'rolling': rolling[i],
+            'shooter': shooters[i],
+            'cave': caves[i] if i < len(caves) else None,
+            'rotation': rotations[i] if i < len(rotations) else None,
+        })
+    assert len(counts) == len(rolling) == len(shooters) == 90 and len(caves) == len(rotations) == 40
+    return levels
+
+
+PATHS = os.path.join(ROOT, 'Classes', 'LevelPaths.inc')
+
+
+def load_paths():
+    """The control points now in Classes/LevelPaths.inc: {(level, 'main' | 'second'): [(x, y)]}."""
+    out = {}
+    if not os.path.exists(PATHS):
+        return out
+    text = open(PATHS).read()
+    for level, which, body in re.findall(r'kLevel(\d+)(Main|Second)Path\[\d+\]\s*=\s*\{(.*?)\n\};', text, re.S):
+        out[(int(level), which.lower())] = _points(body)
+    return out

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Level path designer.
+
+Every path comes from a hand-drawn guide (levels.py) or, for the levels without one, from the
+searched designs of auto.py; either way it is turned into the control-point count of the level
+table, sampled exactly as the game does, checked against the track rules and written to
+Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source, and a
+searched level keeps the control points the tables hold for as long as they meet the rules.
+
+    python3 tools/leveldesign/design.py                 check every level, print figures
+    python3 tools/leveldesign/design.py --write         ... and write Classes/LevelPaths.inc
+    python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
+    python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
+"""
+import argparse
+import math
+import multiprocessing
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import auto       # noqa: E402
+import bezier     # noqa: E402
+import catalogue  # noqa: E402
+import levels     # noqa: E402
+import preview    # noqa: E402
+import rules      # noqa: E402
+import shapes     # noqa: E402
+
+OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'LevelPaths.inc')
+TURN_RADIUS = 30.0    # tighter turns bunch the balls up
+
+
+SEARCHED = {}   # (level, which) -> control points found by auto.py
+FALLBACK = {}   # (level, which) -> control points now in the tables
+
+
+def controls_for(info, which):
+    design = levels.MAIN if which == 'main' else levels.SECOND
+    if info['level'] not in design:
+        return SEARCHED[(info['level'], which)]
+    count = info['count'] if which == 'main' else info['second']
+    made = design[info['level']](info)
+    if isinstance(made, shapes.Pen):
+        ctrl = shapes.control_points(made.pts, count, made.bend)
+    else:
+        ctrl = [tuple(p) for p in made]     # fixed control points
+    if len(ctrl) != count:
+        raise SystemExit('level %d %s: %d control points, the table says %d' % (info['level'], which, len(ctrl), count))
+    return ctrl
+
+
+def _search(job):
+    info, redo, main_ctrl = job
+    t = time.time()
+    given = levels.SECOND[info['level']](info) if info['level'] in levels.SECOND else None
+    found = auto.design_level(info, given, redo, main_ctrl)
+    return info['level'], found, time.time() - t
+
+
+def search_missing(infos, chosen, jobs, research):
+    """Takes the searched designs (auto.py) from the tables where they still meet the rules, and
+    searches anew for the chosen levels whose paths are missing, break a rule or are asked for."""
+    table = catalogue.load_paths()
+    todo = []
+    for level in chosen:
+        if level in levels.MAIN:
+            continue
+        info = infos[level - 1]
+        for which in ('main', 'second'):
+            if (level, which) in table:
+                FALLBACK[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+            if (which == 'main' or info['second']) and (level, which) in table and level not in research:
+                if level not in levels.SECOND or which == 'main':
+                    SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+        r = evaluate(info)
+        redo = sorted({f[0] for f in r['faults']} | ({'main', 'second'} if level in research else set()))
+        if 'both' in redo:
+            redo = ['main', 'second'] if info['second'] and level not in levels.SECOND else ['main']
+        redo = [w for w in redo if w != 'both']
+        if 'main' in redo and info['second'] and level not in levels.SECOND:
+            redo = ['main', 'second']
+        if redo:
+            todo.append((info, redo, SEARCHED.get((level, 'main'))))
+    if not todo:
+        return
+    print('searching levels', ' '.join('%d%s' % (i['level'], '' if r == ['main'] else '(%s)' % '+'.join(r))
+                                      for i, r, _ in todo), file=sys.stderr)
+    with multiprocessing.Pool(jobs) as pool:
+        for level, found, took in pool.imap_unordered(_search, todo):
+            for which, ctrl in found.items():
+                SEARCHED[(level, which)] = ctrl
+            for which in ('main', 'second'):
+                # a failed search keeps what the tables hold
+                if (level, which) not in SEARCHED and (level, which) in FALLBACK:
+                    SEARCHED[(level, which)] = FALLBACK[(level, which)]
+            print('  level %d: %s in %.0f s' % (level, ', '.join(found) or 'nothing found', took), file=sys.stderr)
+
+
+def evaluate(info):
+    level = info['level']
+    result = {'level': level, 'paths': {}, 'faults': [], 'figures': {}}
+    for which in ('main', 'second'):
+        if which == 'second' and not info['second']:
+            continue
+        if level not in (levels.MAIN if which == 'main' else levels.SECOND) and (level, which) not in SEARCHED:
+            result['faults'].append((which, 'design', 'not designed yet'))
+            continue
+        ctrl = controls_for(info, which)
+        pts = bezier.build_path(ctrl)
+        cave = info['cave'] if which == 'main' else None
+        faults, figures = rules.check_path(pts, info['shooter'], cave)
+        exempt = levels.EXEMPT.get((level, which), ())
+        faults = [f for f in faults if f[0] not in exempt]
+        if figures['radius'] < TURN_RADIUS and 'radius' not in exempt:
+            faults.append(('radius', 'turns with radius %.1f' % figures['radius']))
+        result['faults'] += [(which,) + f for f in faults]
+        result['figures'][which] = figures
+        result['paths'][which] = (ctrl, pts)
+    if 'main' in result['paths'] and 'second' in result['paths']:
+        d = rules.check_pair(result['paths']['main'][1], result['paths']['second'][1])
+        result['figures']['between'] = d
+        if d < rules.LANE_GAP:
+            result['faults'].append(('both', 'between', 'the two paths come %.1f close' % d))
+    if 'main' in result['figures']:
+        f = result['figures']['main']
+        f['room'] = f['visible'] - info['rolling'] * rules.BALL
+        pts = result['paths']['main'][1]
+        end = pts[-1]
+        f['end_angle'] = end[2]
+        if info['rotation'] is not None:
+            f['cave_turn'] = ((-info['rotation'] - end[2]) + 180) % 360 - 180
+    return result
+
+
+def report(results):
+    bad = 0
+    blocks = {}
+    for r in results:
+        f = r['figures'].get('main', {})
+        line = 'L%-2d' % r['level']
+        if f:
+            line += ' len %5.0f room %5.0f shooter %4.0f lanes %4.0f radius %4.0f' % (
+                f['length'], f['room'], f['shooter'], f['lanes'], f['radius'])
+            if 'cave_turn' in f:
+                line += ' caveturn %4.0f' % f['cave_turn']
+            blocks.setdefault((r['level'] - 1) // 10, []).append(f['room'])
+        s = r['figures'].get('second')
+        if s:
+            line += ' | 2nd len %5.0f shooter %4.0f lanes %4.0f between %4.0f' % (
+                s['length'], s['shooter'], s['lanes'], r['figures'].get('between', 0))
+        if r['faults']:
+            bad += 1
+            line += '  FAULT ' + '; '.join('%s %s: %s' % f for f in r['faults'])
+        print(line)
+    means = [sum(v) / len(v) for k, v in sorted(blocks.items())]
+    print('room by ten levels:', ' '.join('%.0f' % m for m in means))
+    if any(b >= a for a, b in zip(means, means[1:])):
+        print('FAULT room does not shrink from block to block')
+        bad += 1
+    print('%d level(s) with faults' % bad)
+    return bad
+
+
+def write_tables(results):
+    lines = ['// Generated by tools/leveldesign/design.py from its level designs; these tables are the',
+             '// source of the level paths (the build does not run the tool). Whole-number design units.',
+             '']
+    names = {}
+    for r in results:
+        for which in ('main', 'second'):
+            if which not in r['paths']:
+                continue
+            ctrl = r['paths'][which][0]
+            name = 'kLevel%d%sPath' % (r['level'], 'Main' if which == 'main' else 'Second')
+            names[(r['level'], which)] = (name, len(ctrl))
+            lines.append('constexpr Vec2 %s[%d] = {' % (name, len(ctrl)))
+            row = []
+            for k, (x, y) in enumerate(ctrl):
+                row.append('{%d, %d}' % (x, y))
+                if len(row) == 8 or k == len(ctrl) - 1:
+                    lines.append('    ' + ', '.join(row) + ',')
+                    row = []
+            lines.append('};')
+    lines.append('')
+    for which, table in (('main', 'kMainPaths'), ('second', 'kSecondPaths')):
+        lines.append('constexpr PathData %s[kLevelCount] = {' % table)
+        for level in range(1, 91):
+            if (level, which) in names:
+                name, n = names[(level, which)]
+                lines.append('    {%s, %d},' % (name, n))
+            else:
+                lines.append('    {nullptr, 0},')
+        lines.append('};')
+    open(OUTPUT, 'w').write('\n'.join(lines) + '\n')
+    print('wrote', OUTPUT)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--write', action='store_true')
+    ap.add_argument('--draft', action='store_true', help='write even with levels undesigned (never commit)')
+    ap.add_argument('--preview')
+    ap.add_argument('--columns', type=int, default=3)
+    ap.add_argument('--research', type=int, nargs='*', help='search these levels anew')
+    ap.add_argument('--jobs', type=int, default=6, help='searches run side by side')
+    ap.add_argument('levels', nargs='*', type=int)
+    args = ap.parse_args()
+    infos = catalogue.load()
+    chosen = args.levels or list(range(1, 91))
+    search_missing(infos, chosen, args.jobs, set(args.research or ()))
+    results = [evaluate(infos[l - 1]) for l in chosen]
+    bad = report(results)
+    if args.preview:
+        os.makedirs(args.preview, exist_ok=True)
+        pics = []
+        for r in results:
+            info = infos[r['level'] - 1]
+            paths = [r['paths'][w][1] for w in ('main', 'second') if w in r['paths']]
+            if paths:
+                pics.append(preview.draw_level(paths, info['shooter'], info['cave'], 0.5, r['level'], bool(r['faults'])))
+        if pics:
+            name = 'levels_%d-%d.png' % (chosen[0], chosen[-1]) if len(chosen) > 1 else 'level_%d.png' % chosen[0]
+            preview.sheet(pics, min(args.columns, len(pics)), os.path.join(args.preview, name))
+            print('preview', os.path.join(args.preview, name))
+    if args.write:
+        if len(chosen) != 90 or (not args.draft and any('design' in f for r in results for f in r['faults'])):
+            raise SystemExit('write needs every level designed')
+        if args.draft:
+            for r in results:
+                info = infos[r['level'] - 1]
+                for which, n in (('main', info['count']), ('second', info['second'])):
+                    if n and which not in r['paths']:
+                        y0 = 200 if which == 'main' else 500
+                        ctrl = [(-60 + 1300 * k // n, y0 + 40 * (k % 2)) for k in range(n)]
+                        r['paths'][which] = (ctrl, None)
+        write_tables(results)
+    return 1 if bad else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
