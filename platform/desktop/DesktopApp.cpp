@@ -124,25 +124,24 @@ bool DesktopApp::createRenderer()
 
 void DesktopApp::syncFrameSize()
 {
-    int w = kStartWidth, h = kStartHeight;
-    // Touch points arrive in window coordinates, so the frame is the window's size.
-    if (!target_) SDL_GetWindowSize(window_, &w, &h);
+    int w = 0, h = 0;
+    surfaceSize(&w, &h);
     Director::getInstance()->setFrameSize(float(w), float(h));
 }
 
-void DesktopApp::outputSize(int* width, int* height) const
+void DesktopApp::surfaceSize(int* width, int* height) const
 {
     *width = kStartWidth;
     *height = kStartHeight;
-    if (!sdlRenderer_ || target_) return;
-    if (SDL_GetRendererOutputSize(sdlRenderer_, width, height) != 0) SDL_GetWindowSize(window_, width, height);
+    // Mouse positions come in window coordinates, so that is the surface size the game is told.
+    if (window_ && !target_) SDL_GetWindowSize(window_, width, height);
 }
 
 void DesktopApp::surfaceRecreated()
 {
     log("desktop: the render device was reset; restoring textures");
     int w = 0, h = 0;
-    outputSize(&w, &h);
+    surfaceSize(&w, &h);
     if (input_.hooks().surfaceCreated) input_.hooks().surfaceCreated(w, h);
     else Director::getInstance()->reloadDeviceObjects();
     syncFrameSize();
