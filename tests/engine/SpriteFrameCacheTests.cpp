@@ -314,3 +314,24 @@ TEST_F(SpriteFrameCacheTest, AddsFramesByHand)
 }
 
 } // namespace
+
+// Several sheets at once (textures decoded side by side) end as loading them one by one would: good
+// ones loaded, broken ones logged once each, a sheet named twice or sharing a texture loaded once.
+TEST_F(SpriteFrameCacheTest, BatchLoadMatchesOneByOne)
+{
+    write("t2.png", restest::solidPNG(16, 16));
+    write("bad.png", std::string("not a picture"));
+    write("a.plist", sheet(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    write("b.plist", sheet(frame2("b.png", "{{0,0},{8,8}}", "{0,0}", false, ""), meta(2, "t2.png")));
+    write("c.plist", sheet(frame2("c.png", "{{4,4},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    write("broken.plist", sheet(frame2("x.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "bad.png")));
+    cache()->addSpriteFramesWithFiles({"a.plist", "b.plist", "broken.plist", "a.plist", "missing.plist", "c.plist"});
+    for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_NE(cache()->spriteFrameByName(name), nullptr) << name;
+    EXPECT_EQ(cache()->count(), 3u);
+    EXPECT_EQ(cache()->spriteFrameByName("a.png")->texture(), cache()->spriteFrameByName("c.png")->texture());
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 2u);
+    EXPECT_FALSE(cache()->isSheetLoaded("broken.plist"));
+    EXPECT_EQ(linesNaming("bad.png"), 1) << allLines();
+    EXPECT_EQ(linesNaming("missing.plist"), 1) << allLines();
+    EXPECT_EQ(lines.size(), 2u) << allLines();
+}
