@@ -16,6 +16,10 @@ import shapes
 BLOCK_ROOM = [None, 1950, 1800, 1650, 1550, 1450, 1300, 1150, 1000]
 ROOM_TOLERANCE = 60.0
 TURN_RADIUS = 30.0
+# The chain should run into the cave picture roughly the way the picture faces (its +x axis after
+# the table's clockwise rotation); off by more than this, a design is kept only when nothing better
+# turns up.
+CAVE_FACING = 60.0
 
 # Each theme has its own look: the lattice turns and walk styles it draws from.
 THEME_LOOK = {
@@ -46,6 +50,7 @@ class Job:
         self.avoid = list(avoid)          # sampled points of another path to keep a lane away from
         self.start, self.end = start, end  # fixed first / last control point
         self.entry_side = entry_side      # sides it may enter by: 'left', 'right', 'top', 'bottom'
+        self.heading = None               # way the cave picture faces (ccw degrees), if it matters
 
 
 def _side(start):
@@ -198,11 +203,24 @@ def candidates(job, rng):
         yield ('lattice %d at %d deg, %s, bend %d' % (spacing, angle, style, bend)), pen
 
 
-def design(job, seed, tries=600, other=None, seconds=120):
-    """Best design found within `tries` guides or `seconds`: (ctrl, pts, figures, description), or None."""
+def turning(pts):
+    """Total turning of a path per 1000 units, degrees: low for long runs and wide bends, high for
+    a path that keeps jogging."""
+    total = 0.0
+    for a, b in zip(pts, pts[1:]):
+        total += abs((b[2] - a[2] + 180) % 360 - 180)
+    return total / max(1.0, rules.length(pts)) * 1000
+
+
+def design(job, seed, tries=1200, other=None, seconds=120, keep_best_of=4):
+    """Design within `tries` guides or `seconds`: (ctrl, pts, figures, description), or None. Of the
+    first few that meet the rules and the room, the one that jogs least wins, except in the zig-zag
+    theme."""
     rng = random.Random(seed)
+    fits = []
     best = None
     began = time.time()
+    zigzag = (job.level - 1) // 10 % 4 == 2
     for n, (desc, pen) in enumerate(candidates(job, rng)):
         if n >= tries or time.time() - began > seconds:
             break
@@ -217,8 +235,13 @@ def design(job, seed, tries=600, other=None, seconds=120):
         miss = abs(fig['room'] - job.room)
         if best is None or miss < best[0]:
             best = (miss, ctrl, pts, fig, desc)
-        if miss < ROOM_TOLERANCE:
-            break
+        facing = job.heading is None or abs((pts[-1][2] - job.heading + 180) % 360 - 180) <= CAVE_FACING
+        if miss < ROOM_TOLERANCE and facing:
+            fits.append((turning(pts), ctrl, pts, fig, desc))
+            if zigzag or len(fits) >= keep_best_of:
+                break
+    if fits:
+        return min(fits, key=lambda f: f[0])[1:]
     return None if best is None else best[1:]
 
 
@@ -245,6 +268,8 @@ def design_level(info, given_second=None, redo=('main', 'second'), main_ctrl=Non
         return out
     if not info['second']:
         job = Job(level, info['count'], info['shooter'], info['cave'], room, info['rolling'])
+        if info['rotation'] is not None:
+            job.heading = -info['rotation']
         r = design(job, level)
         if r:
             out['main'] = r[0]

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Level path designer.
 
-Builds every level's guide curves (levels.py), turns them into the control-point counts of the level
-table, samples them exactly as the game does, checks the track rules and writes the tables to
-Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source.
+Every path comes from a hand-drawn guide (levels.py) or, for the levels without one, from the
+searched designs of auto.py; either way it is turned into the control-point count of the level
+table, sampled exactly as the game does, checked against the track rules and written to
+Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source, and a
+searched level keeps the control points the tables hold for as long as they meet the rules.
 
     python3 tools/leveldesign/design.py                 check every level, print figures
     python3 tools/leveldesign/design.py --write         ... and write Classes/LevelPaths.inc
+    python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
     python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
 """
 import argparse
@@ -76,7 +79,7 @@ def search_missing(infos, chosen, jobs, research):
         redo = sorted({f[0] for f in r['faults']} | ({'main', 'second'} if level in research else set()))
         if 'both' in redo:
             redo = ['main', 'second'] if info['second'] and level not in levels.SECOND else ['main']
-        redo = [w for w in redo if w != 'both']
+        redo = [w for w in redo if w == 'main' or (w == 'second' and info['second'])]
         if 'main' in redo and info['second'] and level not in levels.SECOND:
             redo = ['main', 'second']
         if redo:

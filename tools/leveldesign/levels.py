@@ -1,4 +1,5 @@
-"""The level designs: one guide per path, drawn with shapes.Pen."""
+"""The hand-drawn level designs: one guide per path, drawn with shapes.Pen, or fixed control points.
+Levels missing here are designed by the search in auto.py."""
 import math
 
 import given
