@@ -172,9 +172,6 @@ void drawLock(Canvas& c, V2 centre, float size)
     }, hex(0x4a2a00));
 }
 
-} // namespace gen
-
-namespace gen {
 
 void emboss(Canvas& c, const std::function<float(V2)>& sdf, float bevel, Rgba dark, Rgba light, float shine)
 {

@@ -46,10 +46,8 @@ void drawStar(Canvas& c, V2 centre, float radius, bool lit);
 // Padlock icon.
 void drawLock(Canvas& c, V2 centre, float size);
 
-} // namespace gen
-
-namespace gen {
 // Fills a shape as raised metal or stone: its edge is bevelled over `bevel` pixels and lit from
 // the top-left, with a sharp highlight; `dark` and `light` are the colours in shadow and in light.
 void emboss(Canvas& c, const std::function<float(V2)>& sdf, float bevel, Rgba dark, Rgba light, float shine = 0.6f);
+
 } // namespace gen
