@@ -31,8 +31,8 @@ bool PlaceholderLayer::init()
         Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
         profile->currentMusic = 1;
     }
-    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"})
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
 
     Sprite* background = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
     background->setPosition(640, 360);

@@ -115,6 +115,20 @@ struct AffineTransform {
         float k = 1.0f / det;
         return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
     }
+    // Axis-aligned box around the four transformed corners of a w x h area at the origin.
+    Rect bounds(Size size) const
+    {
+        const Vec2 p[4] = {apply(Vec2(0, 0)), apply(Vec2(size.width, 0)), apply(Vec2(size.width, size.height)),
+                           apply(Vec2(0, size.height))};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const Vec2& q : p) {
+            x0 = q.x < x0 ? q.x : x0;
+            x1 = q.x > x1 ? q.x : x1;
+            y0 = q.y < y0 ? q.y : y0;
+            y1 = q.y > y1 ? q.y : y1;
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
 };
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;

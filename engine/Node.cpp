@@ -271,20 +271,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNode
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
 
-Rect Node::boundingBox() const
-{
-    const AffineTransform& t = nodeToParentTransform();
-    Vec2 p[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(size_.width, 0)), t.apply(Vec2(size_.width, size_.height)),
-                 t.apply(Vec2(0, size_.height))};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+Rect Node::boundingBox() const { return nodeToParentTransform().bounds(size_); }
 
 // --- drawing ----------------------------------------------------------------------------------
 

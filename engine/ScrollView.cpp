@@ -271,17 +271,7 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parent)
         Layer::visit(renderer, parent);
         return;
     }
-    const AffineTransform world = nodeToParentTransform().then(parent);
-    const Vec2 p[4] = {world.apply(Vec2(0, 0)), world.apply(Vec2(viewSize_.width, 0)),
-                       world.apply(Vec2(viewSize_.width, viewSize_.height)), world.apply(Vec2(0, viewSize_.height))};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    renderer.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
+    renderer.pushClip(nodeToParentTransform().then(parent).bounds(viewSize_));
     Layer::visit(renderer, parent);
     renderer.popClip();
 }

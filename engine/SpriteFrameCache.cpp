@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -125,23 +126,31 @@ bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const
     return loadedSheets_.count(FileUtils::getInstance()->fullPathForFilename(plist)) != 0;
 }
 
-void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
+// A sheet read and checked, waiting for its texture.
+struct SpriteFrameCache::Sheet {
+    std::string plist, sheetKey, texPath;
+    std::unique_ptr<PListValue> root;
+    int format = 0;
+};
+
+bool SpriteFrameCache::readSheet(const std::string& plist, const std::string* textureFile, Sheet& sheet) const
 {
     FileUtils* files = FileUtils::getInstance();
-    const std::string sheetKey = files->fullPathForFilename(plist);
-    if (plist.empty() || loadedSheets_.count(sheetKey)) return;
+    sheet.plist = plist;
+    sheet.sheetKey = files->fullPathForFilename(plist);
+    if (plist.empty() || loadedSheets_.count(sheet.sheetKey)) return false;
     auto root = PList::loadFile(plist);
-    if (!root) return; // logged by the reader
+    if (!root) return false; // logged by the reader
     const PListValue* frames = root->find("frames");
     if (!frames || !frames->isDict()) {
         log("SpriteFrameCache: sheet \"%s\" has no \"frames\" dict, nothing loaded", plist.c_str());
-        return;
+        return false;
     }
     const PListValue& meta = (*root)["metadata"];
     const double format = meta.number("format", 0);
     if (format != std::floor(format) || format < 0 || format > 3) {
         log("SpriteFrameCache: sheet \"%s\" has unsupported format %g, nothing loaded", plist.c_str(), format);
-        return;
+        return false;
     }
 
     std::string texName = textureFile ? *textureFile : meta.string("realTextureFileName", meta.string("textureFileName"));
@@ -150,16 +159,43 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
         const std::string base = plist.substr(slash == std::string::npos ? 0 : slash + 1);
         texName = base.substr(0, base.find_last_of('.')) + ".png";
     }
-    const std::string texPath = FileUtils::fullPathFromRelativeFile(texName, plist);
-    if (!files->isFileExist(texPath) && !TextureCache::isArchiveName(texPath)) {
-        log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" not found, nothing loaded", texPath.c_str(), plist.c_str());
-        return;
+    sheet.texPath = FileUtils::fullPathFromRelativeFile(texName, plist);
+    if (!files->isFileExist(sheet.texPath) && !TextureCache::isArchiveName(sheet.texPath)) {
+        log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" not found, nothing loaded", sheet.texPath.c_str(),
+            plist.c_str());
+        return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(texPath);
-    if (!texture) return; // logged by the texture cache
+    sheet.format = int(format);
+    sheet.root = std::make_unique<PListValue>(std::move(*root));
+    return true;
+}
 
-    addFramesFromDict(*frames, int(format), texture, sheetKey, plist);
-    loadedSheets_.insert(sheetKey);
+void SpriteFrameCache::addSheet(const Sheet& sheet, Texture2D* texture)
+{
+    if (!texture) return; // logged by the texture cache
+    if (loadedSheets_.count(sheet.sheetKey)) return;  // the same sheet named twice in one batch
+    addFramesFromDict(*sheet.root->find("frames"), sheet.format, texture, sheet.sheetKey, sheet.plist);
+    loadedSheets_.insert(sheet.sheetKey);
+}
+
+void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
+{
+    Sheet sheet;
+    if (readSheet(plist, textureFile, sheet)) addSheet(sheet, TextureCache::getInstance()->addImage(sheet.texPath));
+}
+
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists)
+{
+    std::vector<Sheet> sheets;
+    std::vector<std::string> texturePaths;
+    for (const std::string& plist : plists) {
+        Sheet sheet;
+        if (!readSheet(plist, nullptr, sheet)) continue;
+        texturePaths.push_back(sheet.texPath);
+        sheets.push_back(std::move(sheet));
+    }
+    const std::vector<Texture2D*> textures = TextureCache::getInstance()->addImages(texturePaths);
+    for (std::size_t i = 0; i < sheets.size(); ++i) addSheet(sheets[i], textures[i]);
 }
 
 void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, Texture2D* texture,

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // Same with the texture file given by the caller instead of the sheet's metadata.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Loads several sheets as above, their textures decoded in parallel.
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     bool isSheetLoaded(const std::string& plist) const;
 
     // Adds or replaces a frame under `name` (held by the cache).
@@ -54,6 +57,9 @@ private:
 
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
+    struct Sheet;
+    bool readSheet(const std::string& plist, const std::string* textureFile, Sheet& sheet) const;
+    void addSheet(const Sheet& sheet, Texture2D* texture);
     void load(const std::string& plist, const std::string* textureFile);
     void addFramesFromDict(const PListValue& frames, int format, Texture2D* texture, const std::string& sheetKey,
                            const std::string& plist);

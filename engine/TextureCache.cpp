@@ -3,6 +3,8 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -32,38 +34,89 @@ void TextureCache::destroyInstance()
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 
-Texture2D* TextureCache::addImage(const std::string& path)
+// A picture file read and decoded, ready to become a texture; `why` tells what went wrong.
+struct TextureCache::Decoded {
+    std::string path, key, why;
+    std::shared_ptr<std::vector<uint8_t>> data;
+    Image image;
+    bool ok = false;
+};
+
+void TextureCache::decode(Decoded& d)
+{
+    if (d.data) d.ok = d.image.initWithData(d.data->data(), d.data->size(), &d.why);
+    d.data.reset();
+}
+
+// Reads (not decodes) one file; false when there is nothing to decode (cached, bad name, missing).
+bool TextureCache::readForDecoding(const std::string& path, Decoded& d) const
 {
     if (path.empty()) {
         log("TextureCache: addImage with an empty file name");
-        return nullptr;
+        return false;
     }
-    const std::string key = FileUtils::getInstance()->fullPathForFilename(path);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-
+    d.path = path;
+    d.key = FileUtils::getInstance()->fullPathForFilename(path);
+    if (textures_.count(d.key)) return false;
     if (isArchiveName(path)) {
         log("TextureCache: \"%s\" is a compressed texture archive; archive decoding is not supported, use PNG or JPEG",
             path.c_str());
-        return nullptr;
+        return false;
     }
     auto data = FileUtils::getInstance()->getFileData(path);
-    if (!data) return nullptr; // the file reader has logged the name
-    Image image;
-    std::string why;
-    if (!image.initWithData(data->data(), data->size(), &why)) {
-        log("TextureCache: cannot load image \"%s\": %s", path.c_str(), why.c_str());
+    if (!data) return false; // the file reader has logged the name
+    d.data = std::make_shared<std::vector<uint8_t>>(std::move(*data));
+    return true;
+}
+
+Texture2D* TextureCache::adopt(Decoded& d)
+{
+    auto it = textures_.find(d.key);
+    if (it != textures_.end()) return it->second;  // the same file named twice in one batch
+    if (!d.ok) {
+        log("TextureCache: cannot load image \"%s\": %s", d.path.c_str(), d.why.c_str());
         return nullptr;
     }
-    const int w = image.width(), h = image.height();
-    Texture2D* texture = Texture2D::createWithPixels(w, h, image.takePixels(), key);
+    const int w = d.image.width(), h = d.image.height();
+    Texture2D* texture = Texture2D::createWithPixels(w, h, d.image.takePixels(), d.key);
     if (!texture) {
-        log("TextureCache: cannot make a texture of \"%s\"", path.c_str());
+        log("TextureCache: cannot make a texture of \"%s\"", d.path.c_str());
         return nullptr;
     }
     texture->retain();
-    textures_.emplace(key, texture);
+    textures_.emplace(d.key, texture);
     return texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    Decoded d;
+    if (!readForDecoding(path, d)) {
+        auto it = textures_.find(d.key);
+        return it != textures_.end() ? it->second : nullptr;
+    }
+    decode(d);
+    return adopt(d);
+}
+
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
+{
+    // Files are read here, decoded on worker threads (decoding big sheets is most of a cold start),
+    // and turned into textures here again, in the order given.
+    std::vector<Decoded> batch(paths.size());
+    std::vector<bool> read(paths.size(), false);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        read[i] = readForDecoding(paths[i], batch[i]);
+        if (read[i]) workers.emplace_back(decode, std::ref(batch[i]));
+    }
+    for (std::thread& t : workers) t.join();
+    std::vector<Texture2D*> out(paths.size(), nullptr);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (read[i]) out[i] = adopt(batch[i]);
+        else if (auto it = textures_.find(batch[i].key); it != textures_.end()) out[i] = it->second;
+    }
+    return out;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const

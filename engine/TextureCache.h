@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,9 @@ public:
     // the file, when it is missing, damaged or not a picture; nothing is cached then, so a later call
     // tries again (and logs again).
     Texture2D* addImage(const std::string& path);
+    // Loads several files as addImage does, decoding them in parallel; failures log the same lines.
+    // The textures in the order of the names, null where loading failed.
+    std::vector<Texture2D*> addImages(const std::vector<std::string>& paths);
     // The cached texture of that file, or null; never loads.
     Texture2D* textureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
@@ -43,7 +47,11 @@ public:
     static bool isArchiveName(const std::string& path);
 
 private:
+    struct Decoded;
     TextureCache() = default;
+    bool readForDecoding(const std::string& path, Decoded& decoded) const;
+    static void decode(Decoded& decoded);
+    Texture2D* adopt(Decoded& decoded);
     ~TextureCache();
     std::map<std::string, Texture2D*> textures_; // each retained
 };

@@ -1,10 +1,9 @@
 #pragma once
 // The engine demo: a small scene of tinted, rotating textured quads, solid squares, additive glows,
-// a clipped scrolling strip and a trail, all moved by the scheduler. It stands in for the game until
-// the application shell runs the real first screen. A touch shows a marker that follows the drag;
-// the back key ends the director.
+// a clipped scrolling strip and a trail, all moved by the scheduler: the engine on its own, without
+// the game. A touch shows a marker that follows the drag; the back key ends the director.
 //
-// Pure engine code (no SDL): the desktop program shows it, tools/engine-demo runs it headless.
+// Pure engine code (no SDL): tools/engine-demo runs it headless.
 #include "engine/Scene.h"
 
 namespace demo {

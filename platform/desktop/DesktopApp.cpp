@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace desktop {
 
@@ -100,14 +101,19 @@ bool DesktopApp::init()
 
 bool DesktopApp::createRenderer()
 {
-    for (const char* name : {"opengl", "opengles2", "software"}) {
+    std::vector<std::string> order = {"opengl", "opengles2", "software"};
+    // SDL_RENDER_DRIVER=name puts that renderer first (to try the fallback, or a GL flavour).
+    if (const char* wanted = std::getenv("SDL_RENDER_DRIVER"); wanted && wanted[0]) order.insert(order.begin(), wanted);
+    for (const std::string& driver : order) {
+        const char* name = driver.c_str();
         int index = driverIndex(name);
         if (index < 0) continue;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
         sdlRenderer_ = SDL_CreateRenderer(window_, index, 0);
         if (sdlRenderer_) {
             rendererName_ = name;
-            if (rendererName_ == "software") log("desktop: no GL renderer available, drawing with the software renderer (slow)");
+            if (rendererName_ == "software") log("desktop: drawing with the software renderer (slow)");
+            else engine::debugLog("desktop: drawing with the %s renderer", name);
             return true;
         }
         log("desktop: renderer \"%s\" failed: %s", name, SDL_GetError());
@@ -118,25 +124,24 @@ bool DesktopApp::createRenderer()
 
 void DesktopApp::syncFrameSize()
 {
-    int w = kStartWidth, h = kStartHeight;
-    // Touch points arrive in window coordinates, so the frame is the window's size.
-    if (!target_) SDL_GetWindowSize(window_, &w, &h);
+    int w = 0, h = 0;
+    surfaceSize(&w, &h);
     Director::getInstance()->setFrameSize(float(w), float(h));
 }
 
-void DesktopApp::outputSize(int* width, int* height) const
+void DesktopApp::surfaceSize(int* width, int* height) const
 {
     *width = kStartWidth;
     *height = kStartHeight;
-    if (!sdlRenderer_ || target_) return;
-    if (SDL_GetRendererOutputSize(sdlRenderer_, width, height) != 0) SDL_GetWindowSize(window_, width, height);
+    // Mouse positions come in window coordinates, so that is the surface size the game is told.
+    if (window_ && !target_) SDL_GetWindowSize(window_, width, height);
 }
 
 void DesktopApp::surfaceRecreated()
 {
     log("desktop: the render device was reset; restoring textures");
     int w = 0, h = 0;
-    outputSize(&w, &h);
+    surfaceSize(&w, &h);
     if (input_.hooks().surfaceCreated) input_.hooks().surfaceCreated(w, h);
     else Director::getInstance()->reloadDeviceObjects();
     syncFrameSize();
@@ -166,7 +171,8 @@ void DesktopApp::stepFrames(int steps)
 void DesktopApp::present()
 {
     SDL_RenderPresent(sdlRenderer_);
-    ++presented_;
+    // The cold-start benchmark waits for this line (with MARBLE_DEBUG_LOG=1).
+    if (++presented_ == 1) engine::debugLog("desktop: first frame presented");
 }
 
 int DesktopApp::runScreenshot()
@@ -211,7 +217,8 @@ int DesktopApp::run()
             continue;
         }
         const double now = nowSeconds();
-        const int steps = pacer_.advance(now - last);
+        // The first picture goes up at once; the pace starts from there.
+        const int steps = presented_ == 0 ? 1 : pacer_.advance(now - last);
         last = now;
         if (steps == 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.untilNextStep()));

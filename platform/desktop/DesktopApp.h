@@ -41,8 +41,9 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     unsigned presentedFrames() const { return presented_; }
-    // Pixel size of what is drawn: the window's drawable, or the offscreen target of a screenshot run.
-    void outputSize(int* width, int* height) const;
+    // The drawing surface's size as the game sees it: the window's size in the units mouse events
+    // use, or the offscreen target's size in a screenshot run.
+    void surfaceSize(int* width, int* height) const;
 
 private:
     bool initVideo();

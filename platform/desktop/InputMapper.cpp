@@ -1,4 +1,5 @@
 #include "platform/desktop/InputMapper.h"
+#include "engine/Log.h"
 
 namespace desktop {
 
@@ -88,6 +89,7 @@ void InputMapper::enterBackground()
         touching_ = false;
         director_->getTouchDispatcher()->touchCancelled(0, lastTouch_);
     }
+    engine::debugLog("desktop: window in the background");
     if (hooks_.background) hooks_.background();
 }
 
@@ -95,6 +97,7 @@ void InputMapper::enterForeground()
 {
     if (!hooksEnabled_ || !background_) return;
     background_ = false;
+    engine::debugLog("desktop: window back in front");
     if (hooks_.foreground) hooks_.foreground();
 }
 

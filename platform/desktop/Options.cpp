@@ -106,12 +106,16 @@ ParseResult parseOptions(int argc, char** argv, Options& out)
 std::string usageText(const std::string& program)
 {
     return "Usage: " + program + " [options]\n"
-           "  --level N          start straight in level N (1 to 48)\n"
+           "  --level N          start in level N (1 to 48) instead of the level the profile resumes at\n"
            "  --screenshot FILE  run --frames N frames (default 1) unpaced, write the last as PNG, exit\n"
            "  --frames N         run N frames and exit (1 to 1000000)\n"
-           "  --data-dir DIR     where progress is stored (default " + defaultDataDir() + ")\n"
-           "  --mute             no music and no sound effects\n"
-           "  --help             this text\n";
+           "  --data-dir DIR     where progress is stored, created when missing\n"
+           "                     (default " + defaultDataDir() + ")\n"
+           "  --mute             no music and no sound effects (the sound device is left alone)\n"
+           "  --help             this text\n"
+           "Values may also be written --name=value.\n"
+           "Environment: MARBLE_ASSETS=DIR reads pictures and sounds from DIR; SDL_VIDEODRIVER=offscreen\n"
+           "draws without any display; SDL_AUDIODRIVER=dummy plays sound into nothing.\n";
 }
 
 std::string defaultDataDir()

@@ -1,7 +1,7 @@
 #pragma once
 // Command line of the desktop program.
 //
-//   --level N            start straight in level N (1..48) once the game scene exists
+//   --level N            start in level N (1..48): the level the game scene starts in
 //   --screenshot FILE    run --frames N steps without pacing, write frame N as PNG, exit
 //   --frames N           how many frames to run (1..1000000); without --screenshot the program
 //                        runs N paced, presented frames and exits. Default for --screenshot: 1

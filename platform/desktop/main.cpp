@@ -35,7 +35,7 @@ int runGame(const desktop::Options& options)
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     appentry::setStartLevel(options.level);
     int w = 0, h = 0;
-    app.outputSize(&w, &h);
+    app.surfaceSize(&w, &h);
     appentry::surfaceCreated(w, h);
     const int code = app.run();
     // The application object goes before the window and renderer it draws with.

@@ -83,7 +83,7 @@ TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)
     SDL_PushEvent(&reset);
     EXPECT_EQ(app.run(), 0);
     int w = 0, h = 0;
-    app.outputSize(&w, &h);
+    app.surfaceSize(&w, &h);
     EXPECT_EQ(calls, (std::vector<std::string>{"surface " + std::to_string(w) + "x" + std::to_string(h), "textures 0"}));
     // Drawn again after the reset, so uploaded again.
     EXPECT_EQ(app.renderer()->cachedTextureCount(), 1u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -151,6 +153,28 @@ TEST_F(DataDir, AFileInTheWayIsAnError)
         EXPECT_FALSE(desktop::prepareDataDir(o, error)) << dir;
         EXPECT_NE(error.find(dir), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataDir, AssetRootFromTheEnvironmentThenNextToTheProgram)
+{
+    const char* had = std::getenv("MARBLE_ASSETS");
+    const std::string saved = had ? had : "";
+    std::filesystem::create_directories(root_ + "/bin/assets");
+    std::ofstream(root_ + "/bin/prog") << "";
+    std::filesystem::create_directories(root_ + "/mine");
+
+    setenv("MARBLE_ASSETS", (root_ + "/mine").c_str(), 1);
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/mine");
+    setenv("MARBLE_ASSETS", (root_ + "/missing").c_str(), 1);
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");  // a wrong folder is not silently replaced
+    unsetenv("MARBLE_ASSETS");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/bin/assets");
+
+    if (had) setenv("MARBLE_ASSETS", saved.c_str(), 1);
 }
 
 } // namespace

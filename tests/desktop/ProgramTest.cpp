@@ -146,6 +146,23 @@ TEST_F(ProgramTest, ScreenshotWithoutAnyDisplayShowsTheFirstScreen)
     EXPECT_NE(r.output.find("CPP_startBanner"), std::string::npos) << r.output;
 }
 
+// The fallback renderer draws the same picture.
+TEST_F(ProgramTest, SoftwareRendererShowsTheSameFirstScreen)
+{
+    writeFirstScreenAssets();
+    const std::string png = dir_ + "/soft.png";
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 5 --mute --data-dir '" + dir_ + "/data'",
+                                 assetsEnv() + " SDL_RENDER_DRIVER=software");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("software renderer"), std::string::npos) << r.output;
+    Png img;
+    ASSERT_TRUE(loadPng(png, img));
+    EXPECT_COLOUR(img.at(20, 700), 4, 40, 90);
+    EXPECT_COLOUR(img.at(1260, 20), 252, 40, 90);
+    EXPECT_COLOUR(img.at(640, 720 - 510), 250, 220, 0);
+    EXPECT_COLOUR(img.at(640, 720 - 270), 0, 200, 60);
+}
+
 TEST_F(ProgramTest, WithoutAnyAssetsItStillRunsAndSaysWhatIsMissing)
 {
     const std::string png = dir_ + "/empty.png";

@@ -1,6 +1,11 @@
 // The SDL2_mixer backend playing for real through SDL's dummy audio driver (no sound card), on small
 // sound files the tests write: PCM WAV, and MP3 from LAME like the game's own sounds.
+#include "Classes/KivUserDefaultManager.h"
+#include "jni/AppEntry.h"
+
 #include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/backends/SdlMixerBackend.h"
@@ -98,6 +103,7 @@ protected:
         std::filesystem::create_directories(dir_ + "/sound");
         writeWav(dir_ + "/sound/short.wav", tone(0.15, 440));
         writeWav(dir_ + "/sound/long.wav", tone(3.0, 330));
+        ASSERT_TRUE(writeMp3(dir_ + "/sound/bgsnd.mp3", tone(2.0, 220)));
         ASSERT_TRUE(writeMp3(dir_ + "/sound/tune.mp3", tone(0.5, 660)));
         std::ofstream(dir_ + "/sound/garbage.mp3") << "not a sound at all";
         previousRoot_ = FileUtils::getInstance()->resourceRoot();
@@ -289,6 +295,42 @@ TEST_F(SdlMixerBackendTest, DrivesTheAudioApi)
     EXPECT_GT(audio->playEffect("sound/short.wav"), 0);
     Audio::destroyInstance();  // deletes the backend, which closes the device
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// The first screen starts the menu music through the real mixer; the background and foreground hooks
+// pause and resume it where it was, only while the profile's music switch is on.
+TEST_F(SdlMixerBackendTest, BackgroundAndForegroundHooksPauseAndResumeRealMusic)
+{
+    UserDefault::getInstance()->setFilePath(dir_ + "/UserDefault.xml");
+    Audio::getInstance()->setBackend(std::make_unique<SdlMixerBackend>());
+    auto* mixer = static_cast<SdlMixerBackend*>(Audio::getInstance()->backend());
+    ASSERT_TRUE(mixer->isOpen());
+    appentry::surfaceCreated(1280, 720);
+    Director::getInstance()->step(1.0f / 60);
+    ASSERT_TRUE(sharedKivUserDefaultManager()->musicOn);  // first run: music on
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    EXPECT_EQ(mixer->currentMusic(), "sound/bgsnd.mp3");
+
+    appentry::enterBackground();
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    EXPECT_TRUE(Mix_PausedMusic());
+    const double pausedAt = Mix_GetMusicPosition(nullptr);
+    sleepFor(0.3);
+    appentry::enterForeground();
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    EXPECT_NEAR(Mix_GetMusicPosition(nullptr), pausedAt, 0.1);  // continues where it was paused
+
+    sharedKivUserDefaultManager()->musicOn = false;
+    appentry::enterBackground();
+    EXPECT_TRUE(mixer->isMusicPlaying());  // music off: the hooks leave the sound alone
+    appentry::enterForeground();
+    EXPECT_TRUE(mixer->isMusicPlaying());
+
+    appentry::shutdown();
+    Director::getInstance()->reset();
+    KivUserDefaultManager::purgeKivUserDefaultManager();
+    UserDefault::destroyInstance();
+    Audio::destroyInstance();
 }
 
 } // namespace

@@ -63,12 +63,12 @@ TEST_F(AnimationTest, TakesFramesFromArraysNamesAndFiles)
     EXPECT_TRUE(b->addSpriteFrameWithFileName("strip.png"));
     ASSERT_EQ(b->frameCount(), 2u);
     EXPECT_EQ(b->frames()[1]->rect(), Rect(0, 0, 90, 10)); // the whole picture
-    EXPECT_TRUE(lines_.empty()) << allLines();
+    EXPECT_TRUE(lines.empty()) << allLines();
 
     EXPECT_FALSE(b->addSpriteFrameWithFrameName("zm1b9.png"));
     EXPECT_FALSE(b->addSpriteFrameWithFileName("nofile.png"));
     EXPECT_EQ(b->frameCount(), 2u);
-    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(linesNaming("zm1b9.png"), 1);
     EXPECT_EQ(linesNaming("nofile.png"), 1);
 }
@@ -98,7 +98,7 @@ TEST_F(AnimationTest, CacheStoresAnimationsByName)
     EXPECT_EQ(b->referenceCount(), 1u);
 
     EXPECT_EQ(cache->animationByName("explode"), nullptr);
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(linesNaming("\"explode\""), 1);
 
     cache->removeAnimationByName("spin");

@@ -13,7 +13,7 @@ TEST_F(FileUtilsTest, ResolvesNamesAgainstTheRoot)
     EXPECT_EQ(f->fullPathForFilename("sub/a.png"), path("sub/a.png"));
     EXPECT_EQ(f->fullPathForFilename("/abs/a.png"), "/abs/a.png");
     EXPECT_EQ(f->fullPathForFilename(""), "");
-    f->setResourceRoot(dir_ + "/"); // a trailing slash does not double
+    f->setResourceRoot(dir + "/"); // a trailing slash does not double
     EXPECT_EQ(f->fullPathForFilename("a.png"), path("a.png"));
 }
 
@@ -43,7 +43,7 @@ TEST_F(FileUtilsTest, ReadsWholeBinaryFilesByRelativeAndAbsoluteName)
     write("empty.txt", "");
     ASSERT_TRUE(f->getFileData("empty.txt").has_value());
     EXPECT_TRUE(f->getFileData("empty.txt")->empty());
-    EXPECT_TRUE(lines_.empty()) << allLines();
+    EXPECT_TRUE(lines.empty()) << allLines();
 }
 
 TEST_F(FileUtilsTest, MissingFileOrFolderGivesOneLineNamingIt)
@@ -51,13 +51,13 @@ TEST_F(FileUtilsTest, MissingFileOrFolderGivesOneLineNamingIt)
     std::filesystem::create_directories(path("folder"));
     FileUtils* f = FileUtils::getInstance();
     for (const std::string name : {"nothere.png", "folder"}) {
-        lines_.clear();
+        lines.clear();
         EXPECT_FALSE(f->isFileExist(name));
         EXPECT_FALSE(f->getFileData(name).has_value());
-        EXPECT_EQ(lines_.size(), 1u) << allLines();
+        EXPECT_EQ(lines.size(), 1u) << allLines();
         EXPECT_EQ(linesNaming("\"" + name + "\""), 1) << allLines();
     }
-    lines_.clear();
+    lines.clear();
     EXPECT_EQ(f->getStringFromFile("gone.txt"), "");
     EXPECT_EQ(linesNaming("gone.txt"), 1);
     EXPECT_FALSE(f->isFileExist(""));

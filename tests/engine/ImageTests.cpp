@@ -131,10 +131,10 @@ TEST_F(ImageTest, BadFilesGiveOneLineNamingThem)
     write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + 30));
     write("text.jpg", "just some text");
     for (const char* name : {"cut.png", "text.jpg", "missing.png"}) {
-        lines_.clear();
+        lines.clear();
         Image img;
         EXPECT_FALSE(img.initWithFile(name)) << name;
-        EXPECT_EQ(lines_.size(), 1u) << allLines();
+        EXPECT_EQ(lines.size(), 1u) << allLines();
         EXPECT_EQ(linesNaming(name), 1) << allLines();
     }
 }

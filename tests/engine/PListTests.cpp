@@ -66,7 +66,7 @@ TEST_F(PListTest, ReadsEveryValueType)
     EXPECT_TRUE(list.at(3).isNone());
     EXPECT_TRUE((*doc)["emptyDict"].isDict());
     EXPECT_EQ((*doc)["emptyDict"].size(), 0u);
-    EXPECT_TRUE(lines_.empty()) << allLines();
+    EXPECT_TRUE(lines.empty()) << allLines();
 }
 
 TEST_F(PListTest, LookupsAreForgivingAboutHowValuesAreStored)
@@ -115,9 +115,9 @@ TEST_F(PListTest, EveryTruncationOfADocumentIsRefusedWithOneLine)
     const std::string doc = kDoc;
     const std::size_t end = doc.find("</plist>") + std::string("</plist>").size();
     for (std::size_t cut = 0; cut < end; ++cut) {
-        lines_.clear();
+        lines.clear();
         EXPECT_FALSE(PList::parse(doc.substr(0, cut), "cut.plist").has_value()) << "cut at " << cut;
-        EXPECT_EQ(lines_.size(), 1u) << "cut at " << cut << "\n" << allLines();
+        EXPECT_EQ(lines.size(), 1u) << "cut at " << cut << "\n" << allLines();
         EXPECT_EQ(linesNaming("cut.plist"), 1);
     }
     EXPECT_TRUE(PList::parse(doc.substr(0, end)).has_value());
@@ -139,9 +139,9 @@ TEST_F(PListTest, MalformedDocumentsAreRefusedWithOneLine)
         {"nested too deeply", "<plist>" + deep + "</plist>"},
     };
     for (const auto& c : cases) {
-        lines_.clear();
+        lines.clear();
         EXPECT_FALSE(PList::parse(c.xml, "bad.plist").has_value()) << c.what;
-        EXPECT_EQ(lines_.size(), 1u) << c.what << "\n" << allLines();
+        EXPECT_EQ(lines.size(), 1u) << c.what << "\n" << allLines();
         EXPECT_EQ(linesNaming("bad.plist"), 1) << c.what;
     }
 }
@@ -153,7 +153,7 @@ TEST_F(PListTest, LoadsFilesAndNamesMissingOnes)
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->number("real"), 2.5);
     EXPECT_FALSE(PList::loadFile("p/none.plist").has_value());
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(linesNaming("p/none.plist"), 1);
 }
 

@@ -1,12 +1,6 @@
 #pragma once
-// Shared fixture of the resource tests: a fresh temporary resource root, captured log lines, empty
-// caches, and a leak check (every Ref made during a test is gone once the caches are dropped).
-#include "engine/Animation.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+// Shared helpers of the resource tests: encoded pictures on top of the temporary resource root.
+#include "support/TempResourceRoot.h"
 
 #include <stb/stb_image_write.h>
 
@@ -50,63 +44,6 @@ inline std::vector<uint8_t> solidPNG(int w, int h, engine::Color4B c = engine::C
     return encode(w, h, 4, [c](int, int) { return c; });
 }
 
-class ResourceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        static int serial = 0;
-        dir_ = (std::filesystem::temp_directory_path() /
-                ("res_test_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
-                   .string();
-        std::filesystem::create_directories(dir_);
-        previousRoot_ = engine::FileUtils::getInstance()->resourceRoot();
-        engine::FileUtils::getInstance()->setResourceRoot(dir_);
-        engine::AutoreleasePool::instance().drain();
-        liveAtStart_ = engine::Ref::liveCount();
-        engine::setLogQuiet(true);
-        engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-
-    void TearDown() override
-    {
-        engine::AnimationCache::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        EXPECT_EQ(engine::Ref::liveCount(), liveAtStart_) << "objects leaked by the test";
-        engine::setLogSink({});
-        engine::setLogQuiet(false);
-        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
-        std::filesystem::remove_all(dir_);
-    }
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-    void write(const std::string& name, const std::string& text) { write(name, std::vector<uint8_t>(text.begin(), text.end())); }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        const std::filesystem::path p = path(name);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-    // Log lines containing `text`.
-    int linesNaming(const std::string& text) const
-    {
-        return int(std::count_if(lines_.begin(), lines_.end(),
-                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-    std::string allLines() const
-    {
-        std::string s;
-        for (const auto& l : lines_) s += l + "\n";
-        return s;
-    }
-
-    std::vector<std::string> lines_;
-    std::string dir_;
-    std::string previousRoot_;
-    long liveAtStart_ = 0;
-};
+using ResourceTest = TempResourceRoot;
 
 } // namespace restest

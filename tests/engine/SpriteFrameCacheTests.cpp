@@ -58,7 +58,7 @@ TEST_F(SpriteFrameCacheTest, ReadsFramesOfASheet)
                                frame2("nosource.png", "{{48,48},{16,16}}", "", false, ""),
                                meta(2, "tex.png")));
     cache()->addSpriteFramesWithFile("sheet.plist");
-    ASSERT_TRUE(lines_.empty()) << allLines();
+    ASSERT_TRUE(lines.empty()) << allLines();
     EXPECT_TRUE(cache()->isSheetLoaded("sheet.plist"));
     EXPECT_EQ(cache()->count(), 5u);
     // region: where the frame lies in the texture (a rotated frame's region is the picture turned).
@@ -122,7 +122,7 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFormatAlike)
     }
     // Format 3 aliases name the same frame.
     EXPECT_EQ(cache()->spriteFrameByName("alias.png"), cache()->spriteFrameByName("f.png"));
-    EXPECT_TRUE(lines_.empty()) << allLines();
+    EXPECT_TRUE(lines.empty()) << allLines();
 }
 
 TEST_F(SpriteFrameCacheTest, FindsTheTextureNextToTheSheet)
@@ -167,7 +167,7 @@ TEST_F(SpriteFrameCacheTest, SkipsFramesOutsideTheTextureOrUnreadable)
                            meta(2, "tex.png")));
     cache()->addSpriteFramesWithFile("s.plist");
     for (const char* kept : {"inside.png", "rotatedFits.png"}) EXPECT_NE(cache()->spriteFrameByName(kept), nullptr) << kept;
-    lines_.clear();
+    lines.clear();
     for (const char* skipped : {"pastRight.png", "pastBottom.png", "negative.png", "negativeSize.png", "rotatedPast.png",
                                 "garbled.png", "threeNumbers.png", "badOffset.png", "notADict.png"})
         EXPECT_EQ(cache()->spriteFrameByName(skipped), nullptr) << skipped;
@@ -182,7 +182,7 @@ TEST_F(SpriteFrameCacheTest, EachSkippedFrameLogsOneLineNamingIt)
                            frame2("garbled.png", "{{a,b},{c,d}}", "{0,0}", false, ""),
                            meta(2, "tex.png")));
     cache()->addSpriteFramesWithFile("s.plist");
-    EXPECT_EQ(lines_.size(), 2u) << allLines();
+    EXPECT_EQ(lines.size(), 2u) << allLines();
     EXPECT_EQ(linesNaming("\"out.png\""), 1) << allLines();
     EXPECT_EQ(linesNaming("outside"), 1) << allLines();
     EXPECT_EQ(linesNaming("\"garbled.png\""), 1) << allLines();
@@ -203,13 +203,13 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsLoadNothingAndLogOneLine)
         {"", "", "absent.plist"}, // never written
     };
     for (const auto& c : cases) {
-        lines_.clear();
+        lines.clear();
         const std::string file = *c.file ? c.file : "absent.plist";
         if (*c.file) write(file, c.text);
         cache()->addSpriteFramesWithFile(file);
         EXPECT_EQ(cache()->count(), 0u) << file;
         EXPECT_FALSE(cache()->isSheetLoaded(file)) << file;
-        EXPECT_EQ(lines_.size(), 1u) << file << "\n" << allLines();
+        EXPECT_EQ(lines.size(), 1u) << file << "\n" << allLines();
         EXPECT_EQ(linesNaming(c.mustMention), 1) << file << "\n" << allLines();
     }
     // The sheet whose texture was missing loads once the texture is there.
@@ -221,7 +221,7 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsLoadNothingAndLogOneLine)
 TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLineNamingIt)
 {
     EXPECT_EQ(cache()->spriteFrameByName("jklnothing.png"), nullptr);
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(linesNaming("\"jklnothing.png\""), 1);
 }
 
@@ -238,7 +238,7 @@ TEST_F(SpriteFrameCacheTest, LoadingASheetAgainIsSkipped)
     cache()->addSpriteFramesWithFile(path("s.plist"));
     EXPECT_EQ(cache()->spriteFrameByName("a.png"), a);
     EXPECT_EQ(cache()->count(), 1u);
-    EXPECT_TRUE(lines_.empty()) << allLines();
+    EXPECT_TRUE(lines.empty()) << allLines();
 }
 
 TEST_F(SpriteFrameCacheTest, RemovesTheFramesOfOneSheet)
@@ -309,8 +309,29 @@ TEST_F(SpriteFrameCacheTest, AddsFramesByHand)
     EXPECT_EQ(cache()->spriteFrameByName("mine.png"), g);
     EXPECT_EQ(cache()->count(), 1u);
     cache()->addSpriteFrame(nullptr, "null.png");
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(cache()->count(), 1u);
 }
 
 } // namespace
+
+// Several sheets at once (textures decoded side by side) end as loading them one by one would: good
+// ones loaded, broken ones logged once each, a sheet named twice or sharing a texture loaded once.
+TEST_F(SpriteFrameCacheTest, BatchLoadMatchesOneByOne)
+{
+    write("t2.png", restest::solidPNG(16, 16));
+    write("bad.png", std::string("not a picture"));
+    write("a.plist", sheet(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    write("b.plist", sheet(frame2("b.png", "{{0,0},{8,8}}", "{0,0}", false, ""), meta(2, "t2.png")));
+    write("c.plist", sheet(frame2("c.png", "{{4,4},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    write("broken.plist", sheet(frame2("x.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "bad.png")));
+    cache()->addSpriteFramesWithFiles({"a.plist", "b.plist", "broken.plist", "a.plist", "missing.plist", "c.plist"});
+    for (const char* name : {"a.png", "b.png", "c.png"}) EXPECT_NE(cache()->spriteFrameByName(name), nullptr) << name;
+    EXPECT_EQ(cache()->count(), 3u);
+    EXPECT_EQ(cache()->spriteFrameByName("a.png")->texture(), cache()->spriteFrameByName("c.png")->texture());
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 2u);
+    EXPECT_FALSE(cache()->isSheetLoaded("broken.plist"));
+    EXPECT_EQ(linesNaming("bad.png"), 1) << allLines();
+    EXPECT_EQ(linesNaming("missing.plist"), 1) << allLines();
+    EXPECT_EQ(lines.size(), 2u) << allLines();
+}

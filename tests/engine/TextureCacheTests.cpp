@@ -37,7 +37,7 @@ TEST_F(TextureCacheTest, LoadsOncePerFileWhateverTheSpelling)
     EXPECT_NE(jpg->uniqueId(), t->uniqueId());
     EXPECT_EQ(cache()->count(), 2u);
     EXPECT_EQ(cache()->textureForKey("other.png"), nullptr);
-    EXPECT_TRUE(lines_.empty()) << allLines(); // textureForKey never loads, so never complains
+    EXPECT_TRUE(lines.empty()) << allLines(); // textureForKey never loads, so never complains
 }
 
 TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
@@ -55,17 +55,17 @@ TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
     };
     for (const auto& c : cases) {
         for (int request = 1; request <= 2; ++request) {
-            lines_.clear();
+            lines.clear();
             EXPECT_EQ(cache()->addImage(c.name), nullptr) << c.name;
-            ASSERT_EQ(lines_.size(), 1u) << allLines();
+            ASSERT_EQ(lines.size(), 1u) << allLines();
             EXPECT_EQ(linesNaming(c.name), 1) << allLines();
             EXPECT_EQ(linesNaming(c.mustMention), 1) << allLines();
         }
     }
     EXPECT_EQ(cache()->count(), 0u);
-    lines_.clear();
+    lines.clear();
     EXPECT_EQ(cache()->addImage(""), nullptr);
-    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)
@@ -133,7 +133,7 @@ TEST_F(TextureCacheTest, KeepsTheArchiveKey)
     for (int i = 0; i < 4; ++i) TextureCache::setArchiveKeyPart(i, parts[i]);
     EXPECT_EQ(TextureCache::archiveKey(), (std::array<uint32_t, 4>{parts[0], parts[1], parts[2], parts[3]}));
     for (int bad : {-1, 4}) TextureCache::setArchiveKeyPart(bad, 7);
-    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(TextureCache::archiveKey()[0], parts[0]);
     TextureCache::setArchiveKey(1, 2, 3, 4);
     EXPECT_EQ(TextureCache::archiveKey(), (std::array<uint32_t, 4>{1, 2, 3, 4}));

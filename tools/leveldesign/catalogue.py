@@ -49,3 +49,17 @@ def load():
         })
     assert len(counts) == len(rolling) == len(shooters) == 90 and len(caves) == len(rotations) == 40
     return levels
+
+
+PATHS = os.path.join(ROOT, 'Classes', 'LevelPaths.inc')
+
+
+def load_paths():
+    """The control points now in Classes/LevelPaths.inc: {(level, 'main' | 'second'): [(x, y)]}."""
+    out = {}
+    if not os.path.exists(PATHS):
+        return out
+    text = open(PATHS).read()
+    for level, which, body in re.findall(r'kLevel(\d+)(Main|Second)Path\[\d+\]\s*=\s*\{(.*?)\n\};', text, re.S):
+        out[(int(level), which.lower())] = _points(body)
+    return out

@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 """Level path designer.
 
-Builds every level's guide curves (levels.py), turns them into the control-point counts of the level
-table, samples them exactly as the game does, checks the track rules and writes the tables to
-Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source.
+Every path comes from a hand-drawn guide (levels.py) or, for the levels without one, from the
+searched designs of auto.py; either way it is turned into the control-point count of the level
+table, sampled exactly as the game does, checked against the track rules and written to
+Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source, and a
+searched level keeps the control points the tables hold for as long as they meet the rules.
 
     python3 tools/leveldesign/design.py                 check every level, print figures
     python3 tools/leveldesign/design.py --write         ... and write Classes/LevelPaths.inc
+    python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
     python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
 """
 import argparse
 import math
+import multiprocessing
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import auto       # noqa: E402
 import bezier     # noqa: E402
 import catalogue  # noqa: E402
 import levels     # noqa: E402
@@ -27,8 +33,14 @@ OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'LevelPaths.inc')
 TURN_RADIUS = 30.0    # tighter turns bunch the balls up
 
 
+SEARCHED = {}   # (level, which) -> control points found by auto.py
+FALLBACK = {}   # (level, which) -> control points now in the tables
+
+
 def controls_for(info, which):
     design = levels.MAIN if which == 'main' else levels.SECOND
+    if info['level'] not in design:
+        return SEARCHED[(info['level'], which)]
     count = info['count'] if which == 'main' else info['second']
     made = design[info['level']](info)
     if isinstance(made, shapes.Pen):
@@ -40,13 +52,60 @@ def controls_for(info, which):
     return ctrl
 
 
+def _search(job):
+    info, redo, main_ctrl = job
+    t = time.time()
+    given = levels.SECOND[info['level']](info) if info['level'] in levels.SECOND else None
+    found = auto.design_level(info, given, redo, main_ctrl)
+    return info['level'], found, time.time() - t
+
+
+def search_missing(infos, chosen, jobs, research):
+    """Takes the searched designs (auto.py) from the tables where they still meet the rules, and
+    searches anew for the chosen levels whose paths are missing, break a rule or are asked for."""
+    table = catalogue.load_paths()
+    todo = []
+    for level in chosen:
+        if level in levels.MAIN:
+            continue
+        info = infos[level - 1]
+        for which in ('main', 'second'):
+            if (level, which) in table:
+                FALLBACK[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+            if (which == 'main' or info['second']) and (level, which) in table and level not in research:
+                if level not in levels.SECOND or which == 'main':
+                    SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+        r = evaluate(info)
+        redo = sorted({f[0] for f in r['faults']} | ({'main', 'second'} if level in research else set()))
+        if 'both' in redo:
+            redo = ['main', 'second'] if info['second'] and level not in levels.SECOND else ['main']
+        redo = [w for w in redo if w == 'main' or (w == 'second' and info['second'])]
+        if 'main' in redo and info['second'] and level not in levels.SECOND:
+            redo = ['main', 'second']
+        if redo:
+            todo.append((info, redo, SEARCHED.get((level, 'main'))))
+    if not todo:
+        return
+    print('searching levels', ' '.join('%d%s' % (i['level'], '' if r == ['main'] else '(%s)' % '+'.join(r))
+                                      for i, r, _ in todo), file=sys.stderr)
+    with multiprocessing.Pool(jobs) as pool:
+        for level, found, took in pool.imap_unordered(_search, todo):
+            for which, ctrl in found.items():
+                SEARCHED[(level, which)] = ctrl
+            for which in ('main', 'second'):
+                # a failed search keeps what the tables hold
+                if (level, which) not in SEARCHED and (level, which) in FALLBACK:
+                    SEARCHED[(level, which)] = FALLBACK[(level, which)]
+            print('  level %d: %s in %.0f s' % (level, ', '.join(found) or 'nothing found', took), file=sys.stderr)
+
+
 def evaluate(info):
     level = info['level']
     result = {'level': level, 'paths': {}, 'faults': [], 'figures': {}}
     for which in ('main', 'second'):
         if which == 'second' and not info['second']:
             continue
-        if level not in (levels.MAIN if which == 'main' else levels.SECOND):
+        if level not in (levels.MAIN if which == 'main' else levels.SECOND) and (level, which) not in SEARCHED:
             result['faults'].append((which, 'design', 'not designed yet'))
             continue
         ctrl = controls_for(info, which)
@@ -145,10 +204,13 @@ def main():
     ap.add_argument('--draft', action='store_true', help='write even with levels undesigned (never commit)')
     ap.add_argument('--preview')
     ap.add_argument('--columns', type=int, default=3)
+    ap.add_argument('--research', type=int, nargs='*', help='search these levels anew')
+    ap.add_argument('--jobs', type=int, default=6, help='searches run side by side')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
     infos = catalogue.load()
     chosen = args.levels or list(range(1, 91))
+    search_missing(infos, chosen, args.jobs, set(args.research or ()))
     results = [evaluate(infos[l - 1]) for l in chosen]
     bad = report(results)
     if args.preview:

@@ -228,3 +228,46 @@ def _spiral_method(self, centre, rx, ry, theta0, end, turn=1, extra_turns=0, s0=
 
 
 Pen.spiral_to = _spiral_method
+
+
+def corner_controls(waypoints, count, arm=100.0, tail=30.0):
+    """`count` control points for a route of straight legs through `waypoints` (the first is the
+    off-screen start, the last the end of the path): each corner gets the corner itself and a point
+    `arm` before and after it on its legs (fewer on short legs, where neighbouring corners share the
+    leg's middle), so every corner is one tight rounded bend; leftover points go into the middle of
+    the longest legs. The path stops about tail / 2 past the last waypoint."""
+    way = [(float(x), float(y)) for x, y in waypoints]
+
+    def unit(a, b):
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        return ((b[0] - a[0]) / L, (b[1] - a[1]) / L), L
+    out = [way[0]]
+    corner = [False]
+    for k in range(1, len(way) - 1):
+        (dx0, dy0), l0 = unit(way[k - 1], way[k])
+        (dx1, dy1), l1 = unit(way[k], way[k + 1])
+        K = way[k]
+        first_leg = k == 1
+        if l0 > 2 * arm or (first_leg and l0 > arm):
+            out.append((K[0] - dx0 * arm, K[1] - dy0 * arm))
+            corner.append(False)
+        out.append(K)
+        corner.append(True)
+        last_leg = k == len(way) - 2
+        if l1 > 2 * arm or (last_leg and l1 > arm):
+            out.append((K[0] + dx1 * arm, K[1] + dy1 * arm))
+            corner.append(False)
+    (dx, dy), _ = unit(way[-2], way[-1])
+    out.append(way[-1])
+    out.append((way[-1][0] + dx * tail, way[-1][1] + dy * tail))
+    corner += [False, False]
+    if len(out) > count:
+        raise SystemExit('route needs %d control points, only %d allowed' % (len(out), count))
+    while len(out) < count:
+        # split the longest straight stretch (a split next to a corner would tighten it)
+        straight = [i for i in range(len(out) - 2) if not corner[i] and not corner[i + 1]]
+        best = max(straight, key=lambda i: math.hypot(out[i + 1][0] - out[i][0], out[i + 1][1] - out[i][1]))
+        a, b = out[best], out[best + 1]
+        out.insert(best + 1, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2))
+        corner.insert(best + 1, False)
+    return break_straight_runs([(int(round(x)), int(round(y))) for x, y in out])

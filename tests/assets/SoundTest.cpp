@@ -1,0 +1,86 @@
+// Every sound decodes through SDL2_mixer, as the game plays it, to the length it was made with: the
+// encoder's delay and padding are trimmed (LAME tag), which is what lets the music loop seamlessly.
+#include "AssetTree.h"
+
+#include "tools/assetgen/SoundSet.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+class AssetSounds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << Mix_GetError();
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    }
+    static void TearDownTestSuite()
+    {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+
+    // Decoded samples of a file, as floats in -1..1.
+    static std::vector<float> decode(const std::string& rel)
+    {
+        Mix_Chunk* chunk = Mix_LoadWAV(assets::path(rel).c_str());
+        if (!chunk) {
+            ADD_FAILURE() << rel << ": " << Mix_GetError();
+            return {};
+        }
+        std::vector<float> out(chunk->alen / 2);
+        const int16_t* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = float(s[i]) / 32768.f;
+        Mix_FreeChunk(chunk);
+        return out;
+    }
+
+    static float rms(const std::vector<float>& s, size_t from, size_t n)
+    {
+        double sum = 0;
+        for (size_t i = from; i < from + n && i < s.size(); ++i) sum += double(s[i]) * s[i];
+        return float(std::sqrt(sum / double(n)));
+    }
+};
+
+long expectedSamples(double seconds) { return long(seconds * 44100 + 0.5); }
+
+TEST_F(AssetSounds, EffectsDecodeToTheirLength)
+{
+    for (const gen::EffectSpec& e : gen::kEffects) {
+        SCOPED_TRACE(e.file);
+        const std::vector<float> s = decode(e.file);
+        EXPECT_NEAR(long(s.size()), expectedSamples(e.seconds), 2);
+        EXPECT_GT(rms(s, 0, s.size()), 0.02f) << "silent";
+    }
+}
+
+// Music: 20 to 40 s, exactly the loop's length, with sound right up to both ends (an untrimmed
+// encoder delay or padding would be a silent gap at the seam).
+TEST_F(AssetSounds, MusicLoopsAreSeamless)
+{
+    for (const gen::MusicSpec& m : gen::kMusic) {
+        SCOPED_TRACE(m.file);
+        EXPECT_GE(m.seconds(), 20.0);
+        EXPECT_LE(m.seconds(), 40.0);
+        const std::vector<float> s = decode(m.file);
+        ASSERT_NEAR(long(s.size()), expectedSamples(m.seconds()), 2);
+        EXPECT_GT(rms(s, 0, 1024), 0.01f);
+        EXPECT_GT(rms(s, s.size() - 1024, 1024), 0.01f);
+        // Across the seam the signal moves no more than it does between neighbouring samples.
+        float maxStep = 0;
+        for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
+    }
+}
+
+} // namespace

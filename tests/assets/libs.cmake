@@ -1,0 +1,8 @@
+# The asset checks read the generated tree: they need it built first, the game's track code for
+# the level pictures, and SDL2_mixer to decode the sounds as the game will.
+if(NOT TARGET PkgConfig::SDL2MIXER)
+  pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+endif()
+target_link_libraries(${target} PRIVATE game engine PkgConfig::SDL2MIXER)
+target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(${target} assets)

@@ -1,0 +1,161 @@
+#include "Canvas.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+
+namespace gen {
+
+void Canvas::blend(int x, int y, Rgba c, float coverage)
+{
+    if (!inside(x, y)) return;
+    const float a = clamp01(c.a * coverage);
+    if (a <= 0) return;
+    Rgba& d = at(x, y);
+    const float k = 1 - a;
+    d = {c.r * a + d.r * k, c.g * a + d.g * k, c.b * a + d.b * k, a + d.a * k};
+}
+
+void Canvas::addLight(int x, int y, Rgba c, float coverage)
+{
+    if (!inside(x, y)) return;
+    const float a = clamp01(c.a * coverage);
+    if (a <= 0) return;
+    Rgba& d = at(x, y);
+    d.r = std::min(1.f, d.r + c.r * a);
+    d.g = std::min(1.f, d.g + c.g * a);
+    d.b = std::min(1.f, d.b + c.b * a);
+    d.a = std::min(1.f, a + d.a * (1 - a));
+    d.r = std::min(d.r, d.a), d.g = std::min(d.g, d.a), d.b = std::min(d.b, d.a);
+}
+
+void Canvas::fill(Rgba c)
+{
+    for (Rgba& p : px_) p = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
+
+static void over(Rgba& d, const Rgba& s, float opacity)
+{
+    const float a = s.a * opacity;
+    if (a <= 0) return;
+    const float k = 1 - a;
+    d = {s.r * opacity + d.r * k, s.g * opacity + d.g * k, s.b * opacity + d.b * k, a + d.a * k};
+}
+
+void Canvas::drawImage(const Canvas& src, int dx, int dy, float opacity)
+{
+    for (int y = 0; y < src.h_; ++y)
+        for (int x = 0; x < src.w_; ++x)
+            if (inside(x + dx, y + dy)) over(at(x + dx, y + dy), src.at(x, y), opacity);
+}
+
+Rgba Canvas::sampleBilinear(float x, float y) const
+{
+    x -= 0.5f, y -= 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    auto get = [&](int xi, int yi) { return inside(xi, yi) ? at(xi, yi) : Rgba(0, 0, 0, 0); };
+    const Rgba a = get(x0, y0), b = get(x0 + 1, y0), c = get(x0, y0 + 1), d = get(x0 + 1, y0 + 1);
+    auto l = [&](float p, float q, float r, float s) { return lerp(lerp(p, q, fx), lerp(r, s, fx), fy); };
+    return {l(a.r, b.r, c.r, d.r), l(a.g, b.g, c.g, d.g), l(a.b, b.b, c.b, d.b), l(a.a, b.a, c.a, d.a)};
+}
+
+void Canvas::drawImageTransformed(const Canvas& src, V2 centre, float scale, float radians, float opacity)
+{
+    const float half = 0.5f * std::sqrt(float(src.w_ * src.w_ + src.h_ * src.h_)) * scale + 2;
+    const int x0 = std::max(0, int(centre.x - half)), x1 = std::min(w_ - 1, int(centre.x + half));
+    const int y0 = std::max(0, int(centre.y - half)), y1 = std::min(h_ - 1, int(centre.y + half));
+    const V2 srcCentre(float(src.w_) * 0.5f, float(src.h_) * 0.5f);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const V2 local = (V2(float(x) + 0.5f, float(y) + 0.5f) - centre).rotated(-radians) / scale + srcCentre;
+            const Rgba s = src.sampleBilinear(local.x, local.y);
+            if (s.a > 0) over(at(x, y), s, opacity);
+        }
+}
+
+void Canvas::drawMask(const Mask& m, int dx, int dy, Rgba c, float opacity)
+{
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x) {
+            const float v = m.at(x, y);
+            if (v > 0) blend(x + dx, y + dy, c, v * opacity);
+        }
+}
+
+void Canvas::clipTo(const Mask& m)
+{
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const float k = clamp01(m.sample(x, y));
+            Rgba& p = at(x, y);
+            p = {p.r * k, p.g * k, p.b * k, p.a * k};
+        }
+}
+
+Mask Canvas::alphaMask() const
+{
+    Mask m(w_, h_);
+    for (size_t i = 0; i < px_.size(); ++i) m.values()[i] = px_[i].a;
+    return m;
+}
+
+Canvas Canvas::downsampled(int f) const
+{
+    Canvas out(w_ / f, h_ / f);
+    const float k = 1.f / float(f * f);
+    for (int y = 0; y < out.h_; ++y)
+        for (int x = 0; x < out.w_; ++x) {
+            Rgba s;
+            for (int j = 0; j < f; ++j)
+                for (int i = 0; i < f; ++i) {
+                    const Rgba& p = at(x * f + i, y * f + j);
+                    s.r += p.r, s.g += p.g, s.b += p.b, s.a += p.a;
+                }
+            out.at(x, y) = {s.r * k, s.g * k, s.b * k, s.a * k};
+        }
+    return out;
+}
+
+static uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.f)); }
+
+std::vector<uint8_t> Canvas::toRGBA8() const
+{
+    std::vector<uint8_t> out(px_.size() * 4);
+    for (size_t i = 0; i < px_.size(); ++i) {
+        const Rgba& p = px_[i];
+        const uint8_t a = toByte(p.a);
+        const float inv = p.a > 1e-6f ? 1.f / p.a : 0.f;
+        // Fully transparent pixels are stored as transparent black: it packs better and never shows.
+        out[i * 4 + 0] = a ? toByte(p.r * inv) : 0;
+        out[i * 4 + 1] = a ? toByte(p.g * inv) : 0;
+        out[i * 4 + 2] = a ? toByte(p.b * inv) : 0;
+        out[i * 4 + 3] = a;
+    }
+    return out;
+}
+
+bool savePng(const Canvas& c, const std::string& path)
+{
+    const std::vector<uint8_t> rgba = c.toRGBA8();
+    if (!stbi_write_png(path.c_str(), c.width(), c.height(), 4, rgba.data(), c.width() * 4)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool saveJpg(const Canvas& c, const std::string& path, int quality)
+{
+    std::vector<uint8_t> rgba = c.toRGBA8();
+    std::vector<uint8_t> rgb(size_t(c.width()) * size_t(c.height()) * 3);
+    for (size_t i = 0; i < rgb.size() / 3; ++i)
+        for (int k = 0; k < 3; ++k) rgb[i * 3 + size_t(k)] = rgba[i * 4 + size_t(k)];
+    if (!stbi_write_jpg(path.c_str(), c.width(), c.height(), 3, rgb.data(), quality)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace gen

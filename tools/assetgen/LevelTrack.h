@@ -1,0 +1,16 @@
+#pragma once
+// A level's path as the game samples it, and the mapping onto the level pictures.
+#include "Paint.h"
+
+#include "engine/Geometry.h"
+
+#include <vector>
+
+namespace gen {
+
+// Curve points (design units) of the path through `controls`, by the game's own sampler.
+std::vector<V2> sampledPath(const engine::Vec2* controls, int count);
+// Design units to level-picture pixels (the pictures are shown at 4/3 scale, y up on screen).
+V2 toPicture(V2 design);
+
+} // namespace gen

@@ -1,0 +1,19 @@
+#pragma once
+// Ball pictures: the seven rolling marbles, function balls, their icons and the chain's end marker.
+// Also used by the help picture.
+#include "Canvas.h"
+#include "Symbols.h"
+
+namespace gen {
+
+constexpr int kBallSize = 56;   // pixels = design units; the halo sits at (28, 28)
+constexpr int kSpinFrames = 48; // one picture cycle is half a turn, the marking repeats twice round
+
+// Colour 1..7 turned `frame` (0..47) steps forward.
+Canvas marbleFrame(int colour, int frame);
+// A function ball over colour 1..7, or the colourless super ball for colour 0.
+Canvas functionBall(Icon icon, int colour);
+// The chain's end marker.
+Canvas markerBall();
+
+} // namespace gen

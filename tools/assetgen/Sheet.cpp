@@ -1,0 +1,109 @@
+#include "Sheet.h"
+
+#include "PlistWriter.h"
+
+#include <stb/stb_rect_pack.h>
+
+#include <algorithm>
+
+namespace gen {
+
+namespace {
+
+// Packs into a strip `width` wide; the used height, or -1 when something does not fit.
+int packStrip(std::vector<stbrp_rect>& rects, int width)
+{
+    std::vector<stbrp_node> nodes(size_t(width) * 2);
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, width, kMaxTextureSide, nodes.data(), int(nodes.size()));
+    if (!stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) return -1;
+    int used = 0;
+    for (const stbrp_rect& r : rects) used = std::max(used, int(r.y + r.h));
+    return used;
+}
+
+std::vector<stbrp_rect> rectsFor(const std::vector<Frame>& frames, int padding)
+{
+    std::vector<stbrp_rect> rects(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        rects[i].id = int(i);
+        rects[i].w = frames[i].image.width() + 2 * padding;
+        rects[i].h = frames[i].image.height() + 2 * padding;
+    }
+    return rects;
+}
+
+// Copies a frame into the texture and repeats its edge pixels one pixel outwards, so that filtering
+// at the frame's border never picks up a neighbour.
+void blitExtruded(Canvas& tex, const Canvas& img, int x0, int y0)
+{
+    const int w = img.width(), h = img.height();
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x) {
+            const int sx = std::clamp(x, 0, w - 1), sy = std::clamp(y, 0, h - 1);
+            if (tex.inside(x0 + x, y0 + y)) tex.at(x0 + x, y0 + y) = img.at(sx, sy);
+        }
+}
+
+} // namespace
+
+PackResult packFrames(const std::vector<Frame>& frames, int padding)
+{
+    PackResult best;
+    for (int width = 128; width <= kMaxTextureSide; width *= 2) {
+        std::vector<stbrp_rect> rects = rectsFor(frames, padding);
+        const int used = packStrip(rects, width);
+        if (used < 0) continue;
+        const int height = (used + 3) / 4 * 4;
+        if (best.ok && long(width) * height >= long(best.width) * best.height) continue;
+        best.ok = true, best.width = width, best.height = height, best.frames.clear();
+        for (const stbrp_rect& r : rects)
+            best.frames.push_back({frames[size_t(r.id)].name, int(r.x) + padding, int(r.y) + padding,
+                                   frames[size_t(r.id)].image.width(), frames[size_t(r.id)].image.height()});
+    }
+    return best;
+}
+
+std::string sheetPlist(const PackResult& pack, const std::string& textureFile)
+{
+    auto rect = [](int x, int y, int w, int h) {
+        return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) + "}}";
+    };
+    auto size = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
+    PlistWriter w;
+    w.beginDict("frames");
+    for (const PackedFrame& f : pack.frames) {
+        w.beginDict(f.name);
+        w.string("frame", rect(f.x, f.y, f.w, f.h));
+        w.string("offset", "{0,0}");
+        w.boolean("rotated", false);
+        w.string("sourceColorRect", rect(0, 0, f.w, f.h));
+        w.string("sourceSize", size(f.w, f.h));
+        w.endDict();
+    }
+    w.endDict();
+    w.beginDict("metadata");
+    w.integer("format", 2);
+    w.string("realTextureFileName", textureFile);
+    w.string("size", size(pack.width, pack.height));
+    w.string("textureFileName", textureFile);
+    w.endDict();
+    return w.finish();
+}
+
+bool writeSheet(Output& out, const std::string& plist, std::vector<Frame> frames)
+{
+    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.name < b.name; });
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i].name == frames[i - 1].name) return out.fail(plist + ": frame " + frames[i].name + " made twice"), false;
+    const PackResult pack = packFrames(frames, 1);
+    if (!pack.ok) return out.fail(plist + ": frames do not fit one 2048 x 2048 texture"), false;
+    Canvas tex(pack.width, pack.height);
+    for (size_t i = 0; i < frames.size(); ++i) blitExtruded(tex, frames[i].image, pack.frames[i].x, pack.frames[i].y);
+    const std::string base = plist.substr(0, plist.rfind('.'));
+    const std::string texRel = base + ".png";
+    const std::string texFile = texRel.substr(texRel.rfind('/') == std::string::npos ? 0 : texRel.rfind('/') + 1);
+    return out.png(texRel, tex) && out.text(plist, sheetPlist(pack, texFile));
+}
+
+} // namespace gen

@@ -1,0 +1,35 @@
+#pragma once
+// Packs frames into one texture (stb_rect_pack) and writes the sheet: the texture PNG next to the
+// property list in the XML frame format.
+#include "Output.h"
+
+#include <string>
+#include <vector>
+
+namespace gen {
+
+// Textures larger than this do not load on many phones.
+constexpr int kMaxTextureSide = 2048;
+
+struct PackedFrame {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct PackResult {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<PackedFrame> frames; // in the order given
+};
+
+// Places the frames (sizes only) with `padding` pixels around each, on the smallest texture found.
+PackResult packFrames(const std::vector<Frame>& frames, int padding);
+
+// Frames are sorted by name first, so the sheet does not depend on the order they were made in.
+// `plist` is relative to the output root; the texture gets the same name ending in ".png".
+bool writeSheet(Output& out, const std::string& plist, std::vector<Frame> frames);
+
+// The property-list text of a packed sheet.
+std::string sheetPlist(const PackResult& pack, const std::string& textureFile);
+
+} // namespace gen

@@ -1,0 +1,156 @@
+// assetcontact ASSET_DIR OUT_DIR [--only TEXT --zoom Z]: one contact sheet per frame sheet (every frame, labelled, on a
+// checkerboard) and one of all loose pictures, for looking the set over.
+#include "Canvas.h"
+#include "Font.h"
+
+#include <pugixml.hpp>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace gen;
+
+namespace {
+
+struct Item {
+    std::string label;
+    Canvas image;
+};
+
+Canvas loadPicture(const std::string& path)
+{
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    Canvas c(w, h);
+    if (!data) return c;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = data + (size_t(y) * size_t(w) + size_t(x)) * 4;
+            const float a = float(p[3]) / 255.f;
+            c.at(x, y) = {float(p[0]) / 255.f * a, float(p[1]) / 255.f * a, float(p[2]) / 255.f * a, a};
+        }
+    stbi_image_free(data);
+    return c;
+}
+
+Canvas crop(const Canvas& src, int x0, int y0, int w, int h)
+{
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (src.inside(x0 + x, y0 + y)) c.at(x, y) = src.at(x0 + x, y0 + y);
+    return c;
+}
+
+// Lays the items out in rows on a checkerboard, each scaled to at most `maxSide` (or by `zoom`).
+Canvas contactSheet(const std::vector<Item>& items, int maxSide, int width, float zoom = 1)
+{
+    struct Place { int x, y; float scale; };
+    std::vector<Place> places;
+    int x = 8, y = 8, rowH = 0;
+    for (const Item& it : items) {
+        const float s = std::min(zoom, float(maxSide) / float(std::max(it.image.width(), it.image.height())));
+        const int w = std::max(60, int(float(it.image.width()) * s)), h = int(float(it.image.height()) * s) + 16;
+        if (x + w + 8 > width) x = 8, y += rowH + 10, rowH = 0;
+        places.push_back({x, y, s});
+        x += w + 10, rowH = std::max(rowH, h);
+    }
+    Canvas sheet(width, y + rowH + 10);
+    for (int py = 0; py < sheet.height(); ++py)
+        for (int px = 0; px < sheet.width(); ++px) {
+            const bool dark = ((px / 8) + (py / 8)) % 2;
+            sheet.at(px, py) = dark ? Rgba(0.36f, 0.36f, 0.4f, 1) : Rgba(0.5f, 0.5f, 0.55f, 1);
+        }
+    TextStyle label;
+    label.face = Face::Regular, label.size = 10, label.top = label.bottom = hex(0xffffff);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const Place& p = places[i];
+        const float w = float(it.image.width()) * p.scale, h = float(it.image.height()) * p.scale;
+        sheet.drawImageTransformed(it.image, V2(float(p.x) + w * 0.5f, float(p.y) + h * 0.5f), p.scale);
+        drawTextLeft(sheet, it.label, V2(float(p.x), float(p.y) + h + 8), label, 200);
+    }
+    return sheet;
+}
+
+std::vector<Item> sheetItems(const fs::path& plist, std::string* texture)
+{
+    std::vector<Item> items;
+    pugi::xml_document doc;
+    if (!doc.load_file(plist.c_str())) return items;
+    const pugi::xml_node root = doc.child("plist").child("dict");
+    pugi::xml_node frames, meta;
+    for (pugi::xml_node k = root.child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
+        if (std::string(k.text().get()) == "metadata") meta = k.next_sibling("dict");
+    }
+    if (!frames) return items;
+    for (pugi::xml_node k = meta.child("key"); k; k = k.next_sibling("key"))
+        if (std::string(k.text().get()) == "textureFileName") *texture = k.next_sibling().text().get();
+    const Canvas tex = loadPicture((plist.parent_path() / *texture).string());
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        const pugi::xml_node desc = k.next_sibling("dict");
+        for (pugi::xml_node f = desc.child("key"); f; f = f.next_sibling("key")) {
+            if (std::string(f.text().get()) != "frame") continue;
+            int x, y, w, h;
+            if (std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
+                items.push_back({k.text().get(), crop(tex, x, y, w, h)});
+        }
+    }
+    return items;
+}
+
+// "TEXT" keeps names holding TEXT; "!TEXT" keeps the others.
+bool wanted(const std::string& name, const std::string& only)
+{
+    if (!only.empty() && only[0] == '!') return name.find(only.substr(1)) == std::string::npos;
+    return name.find(only) != std::string::npos;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 7) {
+        std::fprintf(stderr, "usage: assetcontact ASSET_DIR OUT_DIR [--only TEXT --zoom Z]\n");
+        return 2;
+    }
+    // --only keeps the frames and pictures whose name holds TEXT, drawn Z times larger.
+    const std::string only = argc == 7 ? argv[4] : "";
+    const float zoom = argc == 7 ? float(std::atof(argv[6])) : 1.f;
+    const fs::path root(argv[1]), out(argv[2]);
+    fs::create_directories(out);
+    std::vector<std::string> textures;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        if (p.extension() != ".plist") continue;
+        std::string texture;
+        std::vector<Item> items = sheetItems(p, &texture);
+        textures.push_back((p.parent_path() / texture).string());
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const Item& i) { return !wanted(i.label, only); }), items.end());
+        if (items.empty()) continue;
+        const fs::path dest = out / ("contact_" + p.stem().string() + ".png");
+        savePng(contactSheet(items, std::max(256, int(256 * zoom)), 2000, zoom), dest.string());
+        std::printf("%s: %zu frames -> %s\n", p.filename().c_str(), items.size(), dest.c_str());
+    }
+    std::vector<Item> loose;
+    for (const fs::path& p : files) {
+        if (p.extension() != ".png" && p.extension() != ".jpg") continue;
+        if (std::find(textures.begin(), textures.end(), p.string()) != textures.end()) continue;
+        if (!wanted(fs::relative(p, root).string(), only)) continue;
+        loose.push_back({fs::relative(p, root).string(), loadPicture(p.string())});
+    }
+    const fs::path dest = out / "contact_pictures.png";
+    savePng(contactSheet(loose, 320, 2000), dest.string());
+    std::printf("%zu pictures -> %s\n", loose.size(), dest.c_str());
+    return 0;
+}
