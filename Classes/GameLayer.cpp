@@ -74,8 +74,8 @@ Scene* GameLayer::scene()
 Scene* GameLayer::sceneForLevel(int level)
 {
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
-    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"})
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     int theme = (level - 1) / 10 + 1;

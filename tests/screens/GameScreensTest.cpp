@@ -154,8 +154,8 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
 
 TEST_F(GameScreensTest, resultPlaceholdersSayWhatHappened)
 {
-    for (const char* sheet : {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"})
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
     sharedKivUserDefaultManager()->currentLevel = 8;  // level 7 won
     Director::getInstance()->runWithScene(ResultPlaceholderLayer::wonScene(2550, 2));
     step(2);
