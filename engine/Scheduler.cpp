@@ -185,8 +185,12 @@ void Scheduler::unscheduleAll(const void* target)
 
 void Scheduler::unscheduleEverything()
 {
+    // One sweep at the end: a sweep per target would drop entries from the list being walked.
+    const bool wasUpdating = updating_;
+    updating_ = true;
     for (auto& entry : targetOrder_) unscheduleAll(entry->id);
     for (auto& entry : targetOrder_) entry->removed = true;
+    updating_ = wasUpdating;
     if (!updating_) sweep();
 }
 

@@ -258,6 +258,24 @@ TEST_F(SchedulerTest, UnscheduleEverythingInsideACallback)
     EXPECT_EQ(calls, 3);  // c's update on frames 1 and 2, then a's tick on frame 2 stops everything
 }
 
+// Outside any callback (a director reset at exit): targets with updates and ticks, several of them,
+// all stop and nothing is left to run.
+TEST_F(SchedulerTest, UnscheduleEverythingFromOutside)
+{
+    int calls = 0;
+    int targets[6] = {};
+    for (int& t : targets) {
+        scheduler.scheduleUpdate(&t, 0, [&](float) { ++calls; });
+        scheduler.schedule(&t, "tick", [&](float) { ++calls; });
+    }
+    run(2);
+    const int before = calls;
+    scheduler.unscheduleEverything();
+    run(3);
+    EXPECT_EQ(calls, before);
+    for (int& t : targets) EXPECT_FALSE(scheduler.isTargetPaused(&t));
+}
+
 // --- ticks of nodes -------------------------------------------------------------------------
 
 struct Ticker : Node {
