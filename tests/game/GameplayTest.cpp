@@ -8,6 +8,7 @@
 #include "Classes/Shooter.h"
 #include "GameSceneFixture.h"
 #include "Printers.h"
+#include "ShotPlanner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ using namespace engine;
 namespace {
 
 
-class GameplayTest : public GameSceneFixture {
+class GameplayTest : public GameSceneFixture, protected ShotPlanner {
 protected:
     void SetUp() override
     {
@@ -58,52 +59,8 @@ protected:
 
     void TearDown() override
     {
-        probe = nullptr;
+        ShotPlanner::reset();
         GameSceneFixture::TearDown();
-    }
-
-    static Vec2 dir(float degrees)
-    {
-        const double a = double(degrees) * 3.1415926 / 180.0;
-        return Vec2(float(std::cos(a)), float(std::sin(a)));
-    }
-    static bool onBoard(const Vec2& p) { return p.x > 40 && p.x < 1240 && p.y > 40 && p.y < 640; }
-
-    // The chain ball a ball of `colour` fired now along `angle` would meet first, by the level's own
-    // hit test, or null when it would leave the board.
-    Ball* wouldHit(float angle, int colour)
-    {
-        if (!probe) probe = Ball::create();
-        const Vec2 mouth = manager()->shooter->getPosition() + dir(angle) * Shooter::kMouthDistance;
-        probe->type = colour;
-        for (int k = 0; k < 40; ++k) {
-            probe->setPosition(mouth + dir(angle) * (35.0f * k));
-            if (!onBoard(probe->getPosition())) return nullptr;
-            if (Ball* hit = manager()->checkCollision(probe.get())) return hit;
-        }
-        return nullptr;
-    }
-
-    // The angle that joins a ball of `colour` to the longest run of its colour (run -1: none).
-    std::pair<float, int> bestShot(int colour)
-    {
-        std::pair<float, int> best{0.0f, -1};
-        LevelManager* lm = manager();
-        const Vec2 c = lm->shooter->getPosition();
-        DLinkList* ch = chain();
-        if (!ch || !ch->head) return best;
-        for (MyNode* n = ch->head->next; n; n = n->next) {
-            if (n->ball->type != colour || !onBoard(n->ball->getPosition())) continue;
-            // A little ahead of the ball: the chain moves on while the shot flies.
-            const int lead = std::min(n->ball->currentPositionInCurve + 6, int(ch->path->count()) - 1);
-            const Vec2 at = ch->path->objectAtIndex(std::size_t(lead))->position;
-            const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
-            Ball* hit = wouldHit(angle, colour);
-            if (!hit || hit->type != colour || !hit->list) continue;
-            const int run = lm->clearCheck(hit->list->GetNode(hit), false);
-            if (run > best.second) best = {angle, run};
-        }
-        return best;
     }
 
     // One decision of the player, as touches: aim far along the chosen angle, or tap the shooter
@@ -116,25 +73,18 @@ protected:
             return;
         const Vec2 c = s->getPosition();
         auto now = bestShot(s->currentBall->type);
-        if (now.second < 2) {
+        if (now.run < 2) {
             auto swapped = bestShot(s->nextBall->type);
-            if (swapped.second >= 2) {
+            if (swapped.run >= 2) {
                 tap(c);  // inside the square: swap
                 now = swapped;
             }
         }
-        if (now.second < 0) {
-            for (int a = 0; a < 360; a += 5)
-                if (!wouldHit(float(a), s->currentBall->type)) {
-                    now.first = float(a);
-                    break;
-                }
-        }
-        tap(c + dir(now.first) * 300.0f);
+        if (now.run < 0) now.angle = emptyDirection(s->currentBall->type);
+        tap(c + heading(now.angle) * 300.0f);
         ++shots;
     }
 
-    RefPtr<Ball> probe;
     int shots = 0;
     const Texture2D* ballTexture = nullptr;
     std::vector<std::string> faults;

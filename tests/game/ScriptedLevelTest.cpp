@@ -2,6 +2,7 @@
 // slots where its ball makes a run, and the chain's invariants checked on every frame until the
 // level is won.
 #include "ShotFixture.h"
+#include "ShotPlanner.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace {
 
 using engine::Vec2;
 
-class ScriptedLevelTest : public ShotFixture {
+class ScriptedLevelTest : public ShotFixture, protected ShotPlanner {
 protected:
     void SetUp() override
     {
@@ -20,75 +21,17 @@ protected:
         sharedKivUserDefaultManager()->currentLevel = 1;
         srand48(20261222);
         lm->initLevel();
-        probe = Ball::create();
     }
     void TearDown() override
     {
-        probe = nullptr;
+        ShotPlanner::reset();
         ShotFixture::TearDown();
-    }
-
-    static Vec2 dir(float degrees)
-    {
-        const double a = double(degrees) * 3.1415926 / 180.0;
-        return Vec2(float(std::cos(a)), float(std::sin(a)));
-    }
-    static bool onBoard(const Vec2& p) { return p.x > 40 && p.x < 1240 && p.y > 40 && p.y < 640; }
-
-    // The chain ball a ball fired now along angle would hit first, by the level's own hit test,
-    // or null when it would leave the board.
-    Ball* wouldHit(float angle, int colour)
-    {
-        const Vec2 mouth = lm->shooter->getPosition() + dir(angle) * Shooter::kMouthDistance;
-        probe->type = colour;
-        for (int k = 0; k < 40; ++k) {
-            probe->setPosition(mouth + dir(angle) * (35.0f * k));
-            if (!onBoard(probe->getPosition())) return nullptr;
-            if (Ball* hit = lm->checkCollision(probe.get())) return hit;
-        }
-        return nullptr;
-    }
-
-    struct Shot {
-        float angle = 0;
-        int run = -1;  // balls of the shot's colour the shot would join
-    };
-
-    // The best shot for a ball of this colour: aim at every ball of the colour on the board.
-    Shot bestShot(int colour)
-    {
-        Shot best;
-        const Vec2 c = lm->shooter->getPosition();
-        for (DLinkList* chain : *lm->chains) {
-            if (!chain->head) continue;
-            for (MyNode* n = chain->head->next; n; n = n->next) {
-                if (n->ball->type != colour || !onBoard(n->ball->getPosition())) continue;
-                // A little ahead of the ball: the chain moves on while the shot flies.
-                const int count = int(chain->path->count());
-                const int lead = std::min(n->ball->currentPositionInCurve + 6, count - 1);
-                const Vec2 at = chain->path->objectAtIndex(std::size_t(lead))->position;
-                const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
-                Ball* hit = wouldHit(angle, colour);
-                if (!hit || hit->type != colour || !hit->list) continue;
-                const int run = lm->clearCheck(hit->list->GetNode(hit), false);
-                if (run > best.run) best = {angle, run};
-            }
-        }
-        return best;
-    }
-
-    // Somewhere the ball flies off without touching the chain, to get the next colour.
-    float emptyDirection(int colour)
-    {
-        for (int a = 0; a < 360; a += 5)
-            if (!wouldHit(float(a), colour)) return float(a);
-        return 90;
     }
 
     void fire(float angle)
     {
         const Vec2 c = lm->shooter->getPosition();
-        EXPECT_TRUE(lm->shooter->handleTouch(c + dir(angle) * 300.0f));
+        EXPECT_TRUE(lm->shooter->handleTouch(c + heading(angle) * 300.0f));
         ++shots;
     }
 
@@ -166,7 +109,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    engine::RefPtr<Ball> probe;
     int shots = 0;
 };
 
