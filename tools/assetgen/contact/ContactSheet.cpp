@@ -2,6 +2,7 @@
 // checkerboard) and one of all loose pictures, for looking the set over.
 #include "Canvas.h"
 #include "Font.h"
+#include "LoadPicture.h"
 
 #include <pugixml.hpp>
 #include <stb/stb_image.h>
@@ -22,22 +23,6 @@ struct Item {
     std::string label;
     Canvas image;
 };
-
-Canvas loadPicture(const std::string& path)
-{
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    Canvas c(w, h);
-    if (!data) return c;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = data + (size_t(y) * size_t(w) + size_t(x)) * 4;
-            const float a = float(p[3]) / 255.f;
-            c.at(x, y) = {float(p[0]) / 255.f * a, float(p[1]) / 255.f * a, float(p[2]) / 255.f * a, a};
-        }
-    stbi_image_free(data);
-    return c;
-}
 
 Canvas crop(const Canvas& src, int x0, int y0, int w, int h)
 {

@@ -3,6 +3,7 @@
 // chain on the path, the turret, the cover and the top bar), for judging the set as a whole.
 #include "Canvas.h"
 #include "LevelTrack.h"
+#include "LoadPicture.h"
 
 #include "Classes/LevelCatalogue.h"
 
@@ -20,24 +21,7 @@ namespace {
 
 std::string g_root;
 
-Canvas load(const std::string& rel)
-{
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load((g_root + "/" + rel).c_str(), &w, &h, &n, 4);
-    Canvas c(w, h);
-    if (!data) {
-        std::fprintf(stderr, "assetpreview: cannot read %s\n", rel.c_str());
-        return c;
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = data + (size_t(y) * size_t(w) + size_t(x)) * 4;
-            const float a = float(p[3]) / 255.f;
-            c.at(x, y) = {float(p[0]) / 255.f * a, float(p[1]) / 255.f * a, float(p[2]) / 255.f * a, a};
-        }
-    stbi_image_free(data);
-    return c;
-}
+Canvas load(const std::string& rel) { return loadPicture(g_root + "/" + rel); }
 
 std::map<std::string, Canvas> g_frames;
 
