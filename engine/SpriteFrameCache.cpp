@@ -42,7 +42,7 @@ std::optional<std::array<float, N>> parseBraces(const std::string& text)
     return out;
 }
 
-struct FrameSpec {
+struct FrameFields {
     Rect rect; // as the sheet states it: the picture's orientation
     bool rotated = false;
     Vec2 offset;
@@ -56,9 +56,9 @@ const PListValue* firstOf(const PListValue& d, const char* a, const char* b)
 }
 
 // Reads one frame description; on failure returns nullopt with the reason in `why`.
-std::optional<FrameSpec> readFrame(const PListValue& d, int format, std::string& why)
+std::optional<FrameFields> readFrame(const PListValue& d, int format, std::string& why)
 {
-    FrameSpec f;
+    FrameFields f;
     // A sheet without metadata counts as format 0, but its frames may still use the brace keys.
     const PListValue* rect = firstOf(d, "frame", "textureRect");
     if (format == 0 && !rect) {
@@ -204,21 +204,21 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
     const float texW = float(texture->pixelsWide()), texH = float(texture->pixelsHigh());
     for (const auto& [name, desc] : frames.dict()) {
         std::string why = "not a dict";
-        std::optional<FrameSpec> spec = desc.isDict() ? readFrame(desc, format, why) : std::nullopt;
-        if (!spec) {
+        std::optional<FrameFields> parsed = desc.isDict() ? readFrame(desc, format, why) : std::nullopt;
+        if (!parsed) {
             log("SpriteFrameCache: frame \"%s\" of \"%s\" skipped: %s", name.c_str(), plist.c_str(), why.c_str());
             continue;
         }
         // The region the frame occupies in the texture.
-        const Rect& r = spec->rect;
-        const Rect region = spec->rotated ? Rect(r.origin.x, r.origin.y, r.size.height, r.size.width) : r;
+        const Rect& r = parsed->rect;
+        const Rect region = parsed->rotated ? Rect(r.origin.x, r.origin.y, r.size.height, r.size.width) : r;
         if (region.minX() < 0 || region.minY() < 0 || region.size.width < 0 || region.size.height < 0 ||
             region.maxX() > texW || region.maxY() > texH) {
             log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its %gx%g texture, skipped", name.c_str(),
                 plist.c_str(), double(texW), double(texH));
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, region, spec->rotated, spec->offset, spec->sourceSize);
+        SpriteFrame* frame = SpriteFrame::create(texture, region, parsed->rotated, parsed->offset, parsed->sourceSize);
         put(frame, name, sheetKey);
         for (const PListValue& alias : desc["aliases"].array())
             if (!alias.string().empty()) put(frame, alias.string(), sheetKey);

@@ -68,7 +68,7 @@ TEST_F(AssetSounds, EffectsDecodeToTheirLength)
 // encoder delay or padding would be a silent gap at the seam).
 TEST_F(AssetSounds, MusicLoopsAreSeamless)
 {
-    for (const gen::MusicSpec& m : gen::kMusic) {
+    for (const gen::MusicPlan& m : gen::kMusic) {
         SCOPED_TRACE(m.file);
         EXPECT_GE(m.seconds(), 20.0);
         EXPECT_LE(m.seconds(), 40.0);

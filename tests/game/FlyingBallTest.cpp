@@ -85,7 +85,7 @@ TEST_F(FlyingBallTest, theSideOfTheSlotFollowsTheNearerNeighbourPointAndATieGoes
 TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
 {
     struct Case {
-        std::vector<BallSpec> chain;
+        std::vector<BallPlace> chain;
         int target;  // position in the chain
         int after;
         int slot;

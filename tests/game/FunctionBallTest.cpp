@@ -36,7 +36,7 @@ TEST_F(FunctionBallTest, aClearedBombDestroysEverythingWithinTwoHundredEightyOfW
 TEST_F(FunctionBallTest, theGoalBallTakesThreeEachSideWithinReach)
 {
     struct Case {
-        std::vector<BallSpec> chain;
+        std::vector<BallPlace> chain;
         std::vector<int> left;
     } cases[] = {
         // A long touching run of mixed colours: exactly seven go.
@@ -233,9 +233,9 @@ TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
         for (long seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << length << " balls, seed " << seed);
             lm->chains->removeAllObjects();
-            std::vector<BallSpec> spec;
-            for (int i = 0; i < length; ++i) spec.push_back({i % 2 ? R : B, 28 * (i + 1)});
-            DLinkList* chain = makeChain(spec);
+            std::vector<BallPlace> balls;
+            for (int i = 0; i < length; ++i) balls.push_back({i % 2 ? R : B, 28 * (i + 1)});
+            DLinkList* chain = makeChain(balls);
             Ball* marker = makeBall(LastBall);
             marker->list = chain;
             chain->head->ball = marker;
@@ -268,9 +268,9 @@ protected:
             lm->curvePoints->addObject(p);
         }
         lm->remainBallNum = 0;
-        std::vector<BallSpec> spec;
-        for (int i = 0; i < 12; ++i) spec.push_back({i % 2 ? R : B, 40 + 28 * i});
-        chain = makeChain(spec);
+        std::vector<BallPlace> balls;
+        for (int i = 0; i < 12; ++i) balls.push_back({i % 2 ? R : B, 40 + 28 * i});
+        chain = makeChain(balls);
         ticks()->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     }
     static engine::Scheduler* ticks() { return engine::Director::getInstance()->getScheduler(); }

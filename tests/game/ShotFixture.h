@@ -53,7 +53,7 @@ private:
 };
 
 // One ball of a test chain: colour, path index and, for a function ball, its kind.
-struct BallSpec {
+struct BallPlace {
     int colour;
     int index;
     int kind = NoType;
@@ -133,12 +133,12 @@ protected:
     }
 
     // A chain on the test path holding the given balls, rearmost first; added to the level's chains.
-    DLinkList* makeChain(const std::vector<BallSpec>& balls)
+    DLinkList* makeChain(const std::vector<BallPlace>& balls)
     {
         DLinkList* chain = DLinkList::create(0);
         chain->path = lm->curvePoints;
         lm->chains->addObject(chain);
-        for (const BallSpec& s : balls) {
+        for (const BallPlace& s : balls) {
             Ball* b = makeBall(s.colour, s.kind);
             chain->AppendNode(b);
             b->setCurrentPositionInCurve(s.index);

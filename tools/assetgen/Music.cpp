@@ -74,18 +74,18 @@ Signal leadNote(const Style& st, float midi, double len)
     return {};
 }
 
-Signal render(const MusicSpec& spec, const Style& st)
+Signal render(const MusicPlan& plan, const Style& st)
 {
-    const long total = samplesFor(spec.seconds());
+    const long total = samplesFor(plan.seconds());
     Signal mix(static_cast<size_t>(total));
-    const double eighth = double(total) / (spec.bars * 8);
+    const double eighth = double(total) / (plan.bars * 8);
     auto pos = [&](double eighths) { return long(std::lround(eighths * eighth)); };
     const double eighthSec = eighth / kSampleRate;
     Rng rng(st.seed);
 
     // Melody: a two-bar phrase answered by a variation, on the notes of each bar's chord and scale.
     static const char* rhythms[] = {"x.x.xx.x", "x..xx.x.", "x.xxx..x", "xx.x.x.x", "x...x.xx"};
-    for (int bar = 0; bar < spec.bars; ++bar) {
+    for (int bar = 0; bar < plan.bars; ++bar) {
         const int chord = st.chords[size_t(bar) % st.chords.size()];
         mixInto(mix, pad(chordNotes(st, chord), eighthSec * 8 + 0.6), pos(bar * 8), st.padGain / 3, true);
         // Bass.
@@ -121,7 +121,7 @@ Signal render(const MusicSpec& spec, const Style& st)
         else step += (e < 4 ? 1 : -1) * (1 + rng.below(2)) * (rng.uniform() < 0.8f ? 1 : -1);
         motif.push_back(e % 4 == 0 ? (step + 8) / 2 * 2 - 8 : step);
     }
-    for (int bar = 0; bar < spec.bars; ++bar) {
+    for (int bar = 0; bar < plan.bars; ++bar) {
         const int chord = st.chords[size_t(bar) % st.chords.size()];
         const bool cadence = bar % 4 == 3;
         const int lift = (bar / 8) % 2 == 1 ? 2 : 0;

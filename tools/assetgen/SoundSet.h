@@ -26,7 +26,7 @@ inline constexpr EffectSpec kEffects[] = {
     {"sound/ydrollinginsnd.mp3", 1.6},
 };
 
-struct MusicSpec {
+struct MusicPlan {
     const char* file;
     int bars;           // of four beats
     double bpm;
@@ -34,7 +34,7 @@ struct MusicSpec {
 };
 
 // The menu loop and one loop per theme, each 20 to 40 s.
-inline constexpr MusicSpec kMusic[] = {
+inline constexpr MusicPlan kMusic[] = {
     {"sound/bgsnd.mp3", 12, 100},
     {"sound/gameplaysnd1.mp3", 16, 120},
     {"sound/gameplaysnd2.mp3", 12, 104},

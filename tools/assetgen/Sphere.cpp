@@ -21,9 +21,9 @@ Rgba shadeSphere(V3 n, Rgba albedo, const SphereLook& look)
     const float win = smoothstep(0.915f, 0.955f, facing) * look.gloss;
     const float hot = std::pow(std::max(0.f, facing), 400.f);
     const float broad = std::pow(std::max(0.f, refl.dot(light)), 5.f) * 0.2f;
-    const float spec = std::min(1.f, 0.7f * win + hot + broad);
-    const Rgba specColour = mix(Rgba(1, 1, 1), shade(albedo, 0.4f), look.metal);
-    c = mix(c, specColour, spec);
+    const float shine = std::min(1.f, 0.7f * win + hot + broad);
+    const Rgba shineColour = mix(Rgba(1, 1, 1), shade(albedo, 0.4f), look.metal);
+    c = mix(c, shineColour, shine);
     c = mix(c, Rgba(0.86f, 0.93f, 1.f), look.sheen * std::pow(1 - n.z, 4.f));
     // A thin dark edge keeps touching balls apart.
     c = mix(c, albedo * 0.12f, smoothstep(0.82f, 0.98f, 1 - n.z) * 0.7f);

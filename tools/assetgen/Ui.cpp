@@ -191,9 +191,9 @@ void emboss(Canvas& c, const std::function<float(V2)>& sdf, float bevel, Rgba da
             nx /= len, ny /= len, nz /= len;
             const float lambert = std::max(0.f, nx * lx + ny * ly + nz * lz);
             const float hz = nz * 2 * (nx * lx + ny * ly + nz * lz) - lz; // reflection's z
-            const float spec = std::pow(clamp01(hz), 24.f) * shine;
+            const float gloss = std::pow(clamp01(hz), 24.f) * shine;
             Rgba col = mix(dark, light, clamp01(lambert * 1.1f - 0.1f));
-            col = mix(col, hex(0xffffff), clamp01(spec));
+            col = mix(col, hex(0xffffff), clamp01(gloss));
             c.blend(x, y, col, cov);
         }
 }
