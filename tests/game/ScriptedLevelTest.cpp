@@ -17,9 +17,13 @@ protected:
     void SetUp() override
     {
         ShotFixture::SetUp();
+        startLevel(1);
+    }
+    void startLevel(int level)
+    {
         lm->curvePoints->removeAllObjects();
-        sharedKivUserDefaultManager()->currentLevel = 1;
-        srand48(20261222);
+        sharedKivUserDefaultManager()->currentLevel = level;
+        srand48(20261222 + level);
         lm->initLevel();
     }
     void TearDown() override
@@ -125,6 +129,23 @@ TEST_F(ScriptedLevelTest, aimedShotsClearLevelOne)
     EXPECT_GT(scoreWhenAllEmitted, 0);
     EXPECT_GE(score(), 10 * 30);
 }
+
+// Every reachable level played to its end by the same player on its real track, with the function
+// balls the level rolls on its own: the chains stay sound on every frame and the level ends, won or
+// lost, without running out of time.
+class EveryLevelGameTest : public ScriptedLevelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevelGameTest, playsToAnEnd)
+{
+    const int level = GetParam();
+    startLevel(level);
+    const int frames = playLevel([](int) {});
+    std::printf("level %d: %s after %d frames, %d shots\n", level, lm->gameStatus == LevelManager::LevelFinished ? "won" : "lost", frames, shots);
+    EXPECT_TRUE(lm->gameStatus == LevelManager::LevelFinished || lm->gameStatus == LevelManager::GameOver)
+        << "level " << level << " still at status " << lm->gameStatus << " after " << frames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelGameTest, ::testing::Range(2, 49));
 
 // Each kind of function ball put into the rolling chain of level 1 and set off by an aimed shot (a
 // run it completes, or a direct hit for the goal and colour balls); the game then goes on to the end.
