@@ -56,7 +56,17 @@ DesktopApp::~DesktopApp()
 
 bool DesktopApp::initVideo()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        // SDL falls back to drawing offscreen by itself when there is no display; say so, or a
+        // player sees a program that runs and shows nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (options_.screenshot.empty() && driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            log("desktop: no display found, drawing with SDL's %s video driver: nothing is shown "
+                "(start it from a desktop session, under xvfb-run, or with --screenshot)",
+                driver);
+        return videoUp_ = true;
+    }
     // A screenshot needs no screen: without a display, draw offscreen.
     if (!options_.screenshot.empty() && !std::getenv("SDL_VIDEODRIVER")) {
         log("desktop: no display (%s), using the offscreen video driver", SDL_GetError());
