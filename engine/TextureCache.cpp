@@ -3,7 +3,8 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 
-#include <memory>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -36,8 +37,8 @@ TextureCache::~TextureCache() { removeAllTextures(); }
 
 // A picture file read and decoded, ready to become a texture; `why` tells what went wrong.
 struct TextureCache::Decoded {
-    std::string path, key, why;
-    std::shared_ptr<std::vector<uint8_t>> data;
+    std::string key, why;
+    std::optional<std::vector<uint8_t>> data;
     Image image;
     bool ok = false;
 };
@@ -48,14 +49,13 @@ void TextureCache::decode(Decoded& d)
     d.data.reset();
 }
 
-// Reads (not decodes) one file; false when there is nothing to decode (cached, bad name, missing).
-bool TextureCache::readForDecoding(const std::string& path, Decoded& d) const
+// Resolves the key; false when there is nothing to read (cached, bad name).
+bool TextureCache::needsReading(const std::string& path, Decoded& d) const
 {
     if (path.empty()) {
         log("TextureCache: addImage with an empty file name");
         return false;
     }
-    d.path = path;
     d.key = FileUtils::getInstance()->fullPathForFilename(path);
     if (textures_.count(d.key)) return false;
     if (isArchiveName(path)) {
@@ -63,24 +63,34 @@ bool TextureCache::readForDecoding(const std::string& path, Decoded& d) const
             path.c_str());
         return false;
     }
-    auto data = FileUtils::getInstance()->getFileData(path);
-    if (!data) return false; // the file reader has logged the name
-    d.data = std::make_shared<std::vector<uint8_t>>(std::move(*data));
     return true;
 }
 
-Texture2D* TextureCache::adopt(Decoded& d)
+// Reads (not decodes) one file; false when it cannot be read (the file reader has logged the name).
+bool TextureCache::read(const std::string& path, Decoded& d)
 {
-    auto it = textures_.find(d.key);
-    if (it != textures_.end()) return it->second;  // the same file named twice in one batch
+    d.data = FileUtils::getInstance()->getFileData(path);
+    return d.data.has_value();
+}
+
+Texture2D* TextureCache::cached(const std::string& key) const
+{
+    auto it = textures_.find(key);
+    return it != textures_.end() ? it->second : nullptr;
+}
+
+// `path` is the name the texture was asked for by, for the log lines.
+Texture2D* TextureCache::adopt(const std::string& path, Decoded& d)
+{
+    if (Texture2D* texture = cached(d.key)) return texture; // the same file named twice in one batch
     if (!d.ok) {
-        log("TextureCache: cannot load image \"%s\": %s", d.path.c_str(), d.why.c_str());
+        log("TextureCache: cannot load image \"%s\": %s", path.c_str(), d.why.c_str());
         return nullptr;
     }
     const int w = d.image.width(), h = d.image.height();
     Texture2D* texture = Texture2D::createWithPixels(w, h, d.image.takePixels(), d.key);
     if (!texture) {
-        log("TextureCache: cannot make a texture of \"%s\"", d.path.c_str());
+        log("TextureCache: cannot make a texture of \"%s\"", path.c_str());
         return nullptr;
     }
     texture->retain();
@@ -91,31 +101,35 @@ Texture2D* TextureCache::adopt(Decoded& d)
 Texture2D* TextureCache::addImage(const std::string& path)
 {
     Decoded d;
-    if (!readForDecoding(path, d)) {
-        auto it = textures_.find(d.key);
-        return it != textures_.end() ? it->second : nullptr;
-    }
+    if (!needsReading(path, d) || !read(path, d)) return cached(d.key);
     decode(d);
-    return adopt(d);
+    return adopt(path, d);
 }
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
 {
     // Files are read here, decoded on worker threads (decoding big sheets is most of a cold start),
-    // and turned into textures here again, in the order given.
+    // and turned into textures here again, in the order given. A file named twice (under any
+    // spelling) is read and decoded once; every naming then shares that result.
     std::vector<Decoded> batch(paths.size());
-    std::vector<bool> read(paths.size(), false);
+    std::vector<std::size_t> source(paths.size(), paths.size()); // the entry each name's file was read into
+    std::map<std::string, std::size_t> readInto;
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        read[i] = readForDecoding(paths[i], batch[i]);
-        if (read[i]) workers.emplace_back(decode, std::ref(batch[i]));
+        if (!needsReading(paths[i], batch[i])) continue;
+        if (auto it = readInto.find(batch[i].key); it != readInto.end()) {
+            source[i] = it->second;
+            continue;
+        }
+        if (!read(paths[i], batch[i])) continue;
+        source[i] = i;
+        readInto.emplace(batch[i].key, i);
+        workers.emplace_back(decode, std::ref(batch[i]));
     }
     for (std::thread& t : workers) t.join();
     std::vector<Texture2D*> out(paths.size(), nullptr);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (read[i]) out[i] = adopt(batch[i]);
-        else if (auto it = textures_.find(batch[i].key); it != textures_.end()) out[i] = it->second;
-    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        out[i] = source[i] < paths.size() ? adopt(paths[i], batch[source[i]]) : cached(batch[i].key);
     return out;
 }
 

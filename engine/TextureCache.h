@@ -49,9 +49,11 @@ public:
 private:
     struct Decoded;
     TextureCache() = default;
-    bool readForDecoding(const std::string& path, Decoded& decoded) const;
+    bool needsReading(const std::string& path, Decoded& decoded) const;
+    static bool read(const std::string& path, Decoded& decoded);
     static void decode(Decoded& decoded);
-    Texture2D* adopt(Decoded& decoded);
+    Texture2D* cached(const std::string& key) const;
+    Texture2D* adopt(const std::string& path, Decoded& decoded);
     ~TextureCache();
     std::map<std::string, Texture2D*> textures_; // each retained
 };

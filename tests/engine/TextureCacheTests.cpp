@@ -68,6 +68,31 @@ TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
     EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST_F(TextureCacheTest, BatchGivesOneTexturePerFileInOrderAndOneLinePerFailingName)
+{
+    write("a.png", restest::solidPNG(2, 2));
+    write("b.png", restest::solidPNG(3, 1));
+    write("c.png", restest::solidPNG(1, 1));
+    write("notes.png", "not a picture");
+    Texture2D* c = cache()->addImage("c.png");
+    ASSERT_NE(c, nullptr);
+    lines.clear();
+    const std::vector<Texture2D*> out = cache()->addImages(
+        {"a.png", "missing.png", path("a.png"), "notes.png", "c.png", "b.png", "notes.png", "missing.png", ""});
+    ASSERT_EQ(out.size(), 9u);
+    ASSERT_NE(out[0], nullptr);
+    EXPECT_EQ(out[0]->pixelsWide(), 2);
+    EXPECT_EQ(out[2], out[0]) << "one file under two spellings is one texture";
+    EXPECT_EQ(out[4], c);
+    ASSERT_NE(out[5], nullptr);
+    EXPECT_EQ(out[5]->pixelsWide(), 3);
+    for (std::size_t failed : {1u, 3u, 6u, 7u, 8u}) EXPECT_EQ(out[failed], nullptr) << failed;
+    EXPECT_EQ(cache()->count(), 3u);
+    EXPECT_EQ(linesNaming("missing.png"), 2) << allLines();
+    EXPECT_EQ(linesNaming("notes.png"), 2) << allLines();
+    EXPECT_EQ(lines.size(), 5u) << allLines();
+}
+
 TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)
 {
     write("a.png", restest::solidPNG(2, 2));
