@@ -71,43 +71,45 @@ bool ParticleSystem::initWithDictionary(const PListValue& d, const std::string& 
         return false;
     }
     Config& c = config_;
-    c.angle = float(d.number("angle", 0));
-    c.angleVar = float(d.number("angleVariance", 0));
-    c.duration = float(d.number("duration", kDurationInfinity));
+    auto num = [&d](const std::string& key, double fallback = 0) { return float(d.number(key, fallback)); };
+    auto vec = [&num](const std::string& key) { return Vec2(num(key + "x"), num(key + "y")); };
+    c.angle = num("angle");
+    c.angleVar = num("angleVariance");
+    c.duration = num("duration", kDurationInfinity);
     blend_.src = uint32_t(d.number("blendFuncSource", BlendFunc::SRC_ALPHA));
     blend_.dst = uint32_t(d.number("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA));
     c.startColor = colorFrom(d, "startColor", Color4F(1, 1, 1, 1));
     c.startColorVar = colorFrom(d, "startColorVariance", Color4F(0, 0, 0, 0));
     c.endColor = colorFrom(d, "finishColor", Color4F(1, 1, 1, 0));
     c.endColorVar = colorFrom(d, "finishColorVariance", Color4F(0, 0, 0, 0));
-    c.startSize = float(d.number("startParticleSize", 10));
-    c.startSizeVar = float(d.number("startParticleSizeVariance", 0));
-    c.endSize = float(d.number("finishParticleSize", kStartSizeEqualToEndSize));
-    c.endSizeVar = float(d.number("finishParticleSizeVariance", 0));
-    c.sourcePosition = Vec2(float(d.number("sourcePositionx", 0)), float(d.number("sourcePositiony", 0)));
-    c.posVar = Vec2(float(d.number("sourcePositionVariancex", 0)), float(d.number("sourcePositionVariancey", 0)));
-    c.startSpin = float(d.number("rotationStart", 0));
-    c.startSpinVar = float(d.number("rotationStartVariance", 0));
-    c.endSpin = float(d.number("rotationEnd", 0));
-    c.endSpinVar = float(d.number("rotationEndVariance", 0));
+    c.startSize = num("startParticleSize", 10);
+    c.startSizeVar = num("startParticleSizeVariance");
+    c.endSize = num("finishParticleSize", kStartSizeEqualToEndSize);
+    c.endSizeVar = num("finishParticleSizeVariance");
+    c.sourcePosition = vec("sourcePosition");
+    c.posVar = vec("sourcePositionVariance");
+    c.startSpin = num("rotationStart");
+    c.startSpinVar = num("rotationStartVariance");
+    c.endSpin = num("rotationEnd");
+    c.endSpinVar = num("rotationEndVariance");
     c.mode = int(d.number("emitterType", 0)) == 1 ? Mode::Radius : Mode::Gravity;
-    c.gravity = Vec2(float(d.number("gravityx", 0)), float(d.number("gravityy", 0)));
-    c.speed = float(d.number("speed", 0));
-    c.speedVar = float(d.number("speedVariance", 0));
-    c.radialAccel = float(d.number("radialAcceleration", 0));
-    c.radialAccelVar = float(d.number("radialAccelVariance", 0));
-    c.tangentialAccel = float(d.number("tangentialAcceleration", 0));
-    c.tangentialAccelVar = float(d.number("tangentialAccelVariance", 0));
+    c.gravity = vec("gravity");
+    c.speed = num("speed");
+    c.speedVar = num("speedVariance");
+    c.radialAccel = num("radialAcceleration");
+    c.radialAccelVar = num("radialAccelVariance");
+    c.tangentialAccel = num("tangentialAcceleration");
+    c.tangentialAccelVar = num("tangentialAccelVariance");
     c.rotationIsDir = d.boolean("rotationIsDir", false);
-    c.startRadius = float(d.number("maxRadius", 0));
-    c.startRadiusVar = float(d.number("maxRadiusVariance", 0));
-    c.endRadius = float(d.number("minRadius", 0));
-    c.endRadiusVar = float(d.number("minRadiusVariance", 0));
-    c.rotatePerSecond = float(d.number("rotatePerSecond", 0));
-    c.rotatePerSecondVar = float(d.number("rotatePerSecondVariance", 0));
-    c.life = float(d.number("particleLifespan", 1));
-    c.lifeVar = float(d.number("particleLifespanVariance", 0));
-    c.emissionRate = float(d.number("emissionRate", 0));
+    c.startRadius = num("maxRadius");
+    c.startRadiusVar = num("maxRadiusVariance");
+    c.endRadius = num("minRadius");
+    c.endRadiusVar = num("minRadiusVariance");
+    c.rotatePerSecond = num("rotatePerSecond");
+    c.rotatePerSecondVar = num("rotatePerSecondVariance");
+    c.life = num("particleLifespan", 1);
+    c.lifeVar = num("particleLifespanVariance");
+    c.emissionRate = num("emissionRate");
     positionType_ = PositionType(std::clamp(int(d.number("positionType", 0)), 0, 2));
 
     const std::string textureName = d.string("textureFileName");
@@ -138,6 +140,8 @@ float ParticleSystem::random11()
     return float(double(r >> 11) / double(1ull << 53)) * 2.0f - 1.0f;
 }
 
+float ParticleSystem::vary(float base, float variance) { return base + variance * random11(); }
+
 void ParticleSystem::onEnter()
 {
     Node::onEnter();
@@ -162,25 +166,27 @@ void ParticleSystem::resetSystem()
 void ParticleSystem::initParticle(Particle& p)
 {
     const Config& c = config_;
-    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * random11());
-    p.pos = Vec2(c.sourcePosition.x + c.posVar.x * random11(), c.sourcePosition.y + c.posVar.y * random11());
-    Color4F start(clamp01(c.startColor.r + c.startColorVar.r * random11()), clamp01(c.startColor.g + c.startColorVar.g * random11()),
-                  clamp01(c.startColor.b + c.startColorVar.b * random11()), clamp01(c.startColor.a + c.startColorVar.a * random11()));
-    Color4F end(clamp01(c.endColor.r + c.endColorVar.r * random11()), clamp01(c.endColor.g + c.endColorVar.g * random11()),
-                clamp01(c.endColor.b + c.endColorVar.b * random11()), clamp01(c.endColor.a + c.endColorVar.a * random11()));
+    p.timeToLive = std::max(0.0f, vary(c.life, c.lifeVar));
+    p.pos = Vec2(vary(c.sourcePosition.x, c.posVar.x), vary(c.sourcePosition.y, c.posVar.y));
+    auto varyColor = [this](const Color4F& base, const Color4F& var) {
+        return Color4F(clamp01(vary(base.r, var.r)), clamp01(vary(base.g, var.g)), clamp01(vary(base.b, var.b)),
+                       clamp01(vary(base.a, var.a)));
+    };
+    const Color4F start = varyColor(c.startColor, c.startColorVar);
+    const Color4F end = varyColor(c.endColor, c.endColorVar);
     const float life = std::max(p.timeToLive, 1e-6f);
     p.color = start;
     p.deltaColor = Color4F((end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life);
-    const float startSize = std::max(0.0f, c.startSize + c.startSizeVar * random11());
+    const float startSize = std::max(0.0f, vary(c.startSize, c.startSizeVar));
     p.size = startSize;
     if (c.endSize == kStartSizeEqualToEndSize) {
         p.deltaSize = 0;
     } else {
-        const float endSize = std::max(0.0f, c.endSize + c.endSizeVar * random11());
+        const float endSize = std::max(0.0f, vary(c.endSize, c.endSizeVar));
         p.deltaSize = (endSize - startSize) / life;
     }
-    const float startSpin = c.startSpin + c.startSpinVar * random11();
-    const float endSpin = c.endSpin + c.endSpinVar * random11();
+    const float startSpin = vary(c.startSpin, c.startSpinVar);
+    const float endSpin = vary(c.endSpin, c.endSpinVar);
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / life;
 
@@ -190,20 +196,20 @@ void ParticleSystem::initParticle(Particle& p)
     case PositionType::Grouped: p.startPos = Vec2(); break;
     }
 
-    const float a = (c.angle + c.angleVar * random11()) * kDegToRad;
+    const float a = vary(c.angle, c.angleVar) * kDegToRad;
     if (c.mode == Mode::Gravity) {
-        const float speed = c.speed + c.speedVar * random11();
+        const float speed = vary(c.speed, c.speedVar);
         p.dir = Vec2(std::cos(a) * speed, std::sin(a) * speed);
-        p.radialAccel = c.radialAccel + c.radialAccelVar * random11();
-        p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * random11();
+        p.radialAccel = vary(c.radialAccel, c.radialAccelVar);
+        p.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
         if (c.rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) * (1.0f / kDegToRad);
     } else {
-        const float startRadius = c.startRadius + c.startRadiusVar * random11();
-        const float endRadius = c.endRadius == kStartRadiusEqualToEndRadius ? startRadius : c.endRadius + c.endRadiusVar * random11();
+        const float startRadius = vary(c.startRadius, c.startRadiusVar);
+        const float endRadius = c.endRadius == kStartRadiusEqualToEndRadius ? startRadius : vary(c.endRadius, c.endRadiusVar);
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = a;
-        p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * random11()) * kDegToRad;
+        p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
     }
 }
 
@@ -273,7 +279,13 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
     AffineTransform base = world;
     if (positionType_ == PositionType::Free) base = AffineTransform::identity();
     else if (positionType_ == PositionType::Relative && getParent()) base = getParent()->nodeToWorldTransform();
+    // What every particle's quad shares.
+    QuadCommand q;
+    q.texture = texture_;
     const Vec2 uv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
+    for (int k = 0; k < 4; ++k) q.uv[k] = uv[k];
+    q.blend = blend_;
+    renderer.applyClip(q);
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[std::size_t(i)];
         const Vec2 at = positionType_ == PositionType::Grouped ? p.pos : p.startPos + p.pos;
@@ -286,16 +298,11 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
         local.d = cs;
         local.tx = at.x;
         local.ty = at.y;
-        QuadCommand q;
-        q.texture = texture_;
         const float half = p.size * 0.5f;
         q.local = Rect(-half, -half, p.size, p.size);
         q.transform = local.then(base);
-        for (int k = 0; k < 4; ++k) q.uv[k] = uv[k];
         q.color = Color4B(uint8_t(p.color.r * 255 + 0.5f), uint8_t(p.color.g * 255 + 0.5f), uint8_t(p.color.b * 255 + 0.5f),
                           uint8_t(p.color.a * float(opacity_) + 0.5f));
-        q.blend = blend_;
-        renderer.applyClip(q);
         renderer.drawQuad(q);
     }
 }

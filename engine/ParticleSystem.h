@@ -98,6 +98,7 @@ private:
     void addParticle();
     void initParticle(Particle& p);
     float random11();  // uniform in [-1, 1]
+    float vary(float base, float variance);  // base + variance * random11()
 
     std::vector<Particle> particles_;
     int count_ = 0;
