@@ -64,6 +64,10 @@ protected:
     // call-back inside a step may do either, and the step must then leave the action alone.
     bool interrupted(unsigned run) const { return target_ == nullptr || starts_ != run; }
     unsigned starts() const { return starts_; }
+    // For composites that run parts one after another: starts `part` unless `started`, hands it
+    // `left` (leaving there the time it did not use). True once the part has ended and been stopped;
+    // false while it runs on or when this action was interrupted (start number `run`).
+    bool stepPart(FiniteTimeAction& part, bool& started, float& left, unsigned run);
 
 private:
     double elapsed_ = 0;

@@ -35,6 +35,19 @@ float deltaFor(double seconds, bool end, double& driven)
 }
 } // namespace
 
+bool ActionInterval::stepPart(FiniteTimeAction& part, bool& started, float& left, unsigned run)
+{
+    if (!started) {
+        started = true;
+        part.startWithTarget(target_);
+    }
+    left = part.step(left);
+    if (interrupted(run) || !part.isDone()) return false;
+    started = false;
+    part.stop();
+    return true;
+}
+
 // --- sequence ---------------------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
@@ -78,19 +91,7 @@ void Sequence::showTime(double seconds, bool end)
 {
     const unsigned run = starts();
     float left = deltaFor(seconds, end, driven_);
-    while (index_ < actions_.size()) {
-        FiniteTimeAction* part = actions_[index_].get();
-        if (!started_) {
-            started_ = true;
-            part->startWithTarget(target_);
-        }
-        left = part->step(left);
-        if (interrupted(run)) return;
-        if (!part->isDone()) return;
-        started_ = false;
-        ++index_;
-        part->stop();
-    }
+    while (index_ < actions_.size() && stepPart(*actions_[index_], started_, left, run)) ++index_;
 }
 
 // --- spawn ------------------------------------------------------------------------------------
@@ -192,18 +193,7 @@ void Repeat::showTime(double seconds, bool end)
 {
     const unsigned run = starts();
     float left = deltaFor(seconds, end, driven_);
-    while (count_ < times_) {
-        if (!started_) {
-            started_ = true;
-            inner_->startWithTarget(target_);
-        }
-        left = inner_->step(left);
-        if (interrupted(run)) return;
-        if (!inner_->isDone()) return;
-        started_ = false;
-        ++count_;
-        inner_->stop();
-    }
+    while (count_ < times_ && stepPart(*inner_, started_, left, run)) ++count_;
 }
 
 // --- repeat forever ---------------------------------------------------------------------------
