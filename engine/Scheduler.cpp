@@ -8,7 +8,17 @@ namespace engine {
 namespace {
 // Frame times are sums of 1/60 steps: allow for rounding so an interval of 3/60 s runs on frame 3.
 constexpr double kEpsilon = 1e-6;
+
+// Lower priority first, ties in order of registration.
+template <class Entry>
+void insertInOrder(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> u)
+{
+    auto pos = std::upper_bound(list.begin(), list.end(), u, [](const auto& a, const auto& b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->sequence < b->sequence;
+    });
+    list.insert(pos, std::move(u));
 }
+} // namespace
 
 struct Scheduler::Timer {
     SelectorKey key;
@@ -137,35 +147,44 @@ void Scheduler::scheduleUpdate(const void* target, int priority, TickFn fn, bool
     u->priority = priority;
     u->sequence = ++sequence_;
     u->fn = std::move(fn);
-    if (updating_) {
-        pendingUpdates_.push_back(std::move(u));
-        return;
+    if (updating_) pendingUpdates_.push_back(std::move(u));
+    else insertInOrder(updates_, std::move(u));
+}
+
+// The marking below leaves the entries in place; sweep() drops them.
+void Scheduler::dropTimers(Target& entry)
+{
+    for (auto& t : entry.timers) {
+        t->removed = true;
+        t->fn = nullptr;
     }
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u, [](const auto& a, const auto& b) {
-        return a->priority != b->priority ? a->priority < b->priority : a->sequence < b->sequence;
-    });
-    updates_.insert(pos, std::move(u));
+}
+
+bool Scheduler::dropUpdates(Target& entry)
+{
+    if (entry.updates == 0) return false;
+    entry.updates = 0;
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (auto& u : *list)
+            if (u->target == entry.id && !u->removed) {
+                u->removed = true;
+                u->fn = nullptr;
+            }
+    return true;
 }
 
 void Scheduler::unscheduleUpdate(const void* target)
 {
     auto it = targets_.find(target);
-    if (it == targets_.end() || it->second->updates == 0) return;
-    it->second->updates = 0;
-    for (auto* list : {&updates_, &pendingUpdates_})
-        for (auto& u : *list)
-            if (u->target == target && !u->removed) {
-                u->removed = true;
-                u->fn = nullptr;
-            }
-    if (!updating_) sweep();
+    if (it != targets_.end() && dropUpdates(*it->second) && !updating_) sweep();
 }
 
 void Scheduler::forgetTarget(const void* target)
 {
-    unscheduleAll(target);
     auto it = targets_.find(target);
     if (it != targets_.end()) {
+        dropTimers(*it->second);
+        dropUpdates(*it->second);
         it->second->paused = false;
         it->second->removed = true;
     }
@@ -175,22 +194,18 @@ void Scheduler::forgetTarget(const void* target)
 void Scheduler::unscheduleAll(const void* target)
 {
     auto it = targets_.find(target);
-    if (it != targets_.end())
-        for (auto& t : it->second->timers) {
-            t->removed = true;
-            t->fn = nullptr;
-        }
-    unscheduleUpdate(target);
+    if (it == targets_.end()) return;
+    dropTimers(*it->second);
+    if (dropUpdates(*it->second) && !updating_) sweep();
 }
 
 void Scheduler::unscheduleEverything()
 {
-    // One sweep at the end: a sweep per target would drop entries from the list being walked.
-    const bool wasUpdating = updating_;
-    updating_ = true;
-    for (auto& entry : targetOrder_) unscheduleAll(entry->id);
-    for (auto& entry : targetOrder_) entry->removed = true;
-    updating_ = wasUpdating;
+    for (auto& entry : targetOrder_) {
+        dropTimers(*entry);
+        dropUpdates(*entry);
+        entry->removed = true;
+    }
     if (!updating_) sweep();
 }
 
@@ -264,13 +279,8 @@ void Scheduler::sweep()
         timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }), timers.end());
     }
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->removed; }), updates_.end());
-    for (auto& u : pendingUpdates_) {
-        if (u->removed) continue;
-        auto pos = std::upper_bound(updates_.begin(), updates_.end(), u, [](const auto& a, const auto& b) {
-            return a->priority != b->priority ? a->priority < b->priority : a->sequence < b->sequence;
-        });
-        updates_.insert(pos, std::move(u));
-    }
+    for (auto& u : pendingUpdates_)
+        if (!u->removed) insertInOrder(updates_, std::move(u));
     pendingUpdates_.clear();
     // Drop targets with nothing left, unless paused (the pause must outlive an unschedule/reschedule).
     auto keep = [this](const std::unique_ptr<Target>& entry) {

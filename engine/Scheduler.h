@@ -82,6 +82,9 @@ private:
     Timer* findTimer(const void* target, const SelectorKey& key) const;
     bool targetHasUpdate(const void* target) const;
     void adoptPauseState(Target& entry, bool paused);
+    void dropTimers(Target& entry);
+    // False when the target had no update to drop.
+    bool dropUpdates(Target& entry);
     void sweep();
 
     std::unordered_map<const void*, Target*> targets_;
