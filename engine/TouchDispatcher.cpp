@@ -14,17 +14,15 @@ TouchDispatcher::~TouchDispatcher()
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches)
 {
-    if (!delegate || hasDelegate(delegate)) return;
-    auto* h = new Handler{delegate, priority, swallowsTouches, true, ++order_, false, {}};
-    pendingAdds_.push_back(h);
-    if (!dispatching_) applyPending();
+    addHandler(delegate, priority, swallowsTouches, true);
 }
 
-void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
+void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) { addHandler(delegate, priority, false, false); }
+
+void TouchDispatcher::addHandler(TouchDelegate* delegate, int priority, bool swallows, bool targeted)
 {
     if (!delegate || hasDelegate(delegate)) return;
-    auto* h = new Handler{delegate, priority, false, false, ++order_, false, {}};
-    pendingAdds_.push_back(h);
+    pendingAdds_.push_back(new Handler{delegate, priority, swallows, targeted, ++order_, false, {}});
     if (!dispatching_) applyPending();
 }
 
@@ -160,6 +158,18 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
 {
     for (auto& d : delegates_)
         if (d == delegate) d = nullptr;
+    compact();
+}
+
+void KeypadDispatcher::removeAllDelegates()
+{
+    // Emptied slots, not a cleared list: a dispatch may be walking it.
+    for (auto& d : delegates_) d = nullptr;
+    compact();
+}
+
+void KeypadDispatcher::compact()
+{
     if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
 }
 
@@ -168,25 +178,19 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
     return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
 }
 
-void KeypadDispatcher::dispatchBackClicked()
+void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
 {
     ++dispatching_;
     // Delegates added during the dispatch wait for the next key.
     const std::size_t n = delegates_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (delegates_[i]) delegates_[i]->keyBackClicked();
+        if (delegates_[i]) (delegates_[i]->*key)();
     --dispatching_;
-    if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
+    compact();
 }
 
-void KeypadDispatcher::dispatchMenuClicked()
-{
-    ++dispatching_;
-    const std::size_t n = delegates_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (delegates_[i]) delegates_[i]->keyMenuClicked();
-    --dispatching_;
-    if (!dispatching_) delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), nullptr), delegates_.end());
-}
+void KeypadDispatcher::dispatchBackClicked() { dispatch(&KeypadDelegate::keyBackClicked); }
+
+void KeypadDispatcher::dispatchMenuClicked() { dispatch(&KeypadDelegate::keyMenuClicked); }
 
 } // namespace engine

@@ -65,6 +65,7 @@ private:
         bool removed = false;
         std::set<Touch*> claimed;
     };
+    void addHandler(TouchDelegate* delegate, int priority, bool swallows, bool targeted);
     void dispatch(Phase phase, int id, Vec2 location);
     void applyPending();
     void sortHandlers();
@@ -89,12 +90,14 @@ class KeypadDispatcher {
 public:
     void addDelegate(KeypadDelegate* delegate);
     void removeDelegate(KeypadDelegate* delegate);
-    void removeAllDelegates() { delegates_.clear(); }
+    void removeAllDelegates();
     bool hasDelegate(const KeypadDelegate* delegate) const;
     void dispatchBackClicked();
     void dispatchMenuClicked();
 
 private:
+    void dispatch(void (KeypadDelegate::*key)());
+    void compact();  // drops removed slots, unless a dispatch is walking the list
     std::vector<KeypadDelegate*> delegates_;  // null marks a removed slot during a dispatch
     int dispatching_ = 0;
 };

@@ -408,4 +408,30 @@ TEST_F(StageTest, BackKeyHandlerMayRemoveLayersDuringTheDispatch)
     EXPECT_FALSE(keys()->hasDelegate(dialog));
 }
 
+TEST_F(StageTest, BackKeyHandlerMayDropEveryDelegateDuringTheDispatch)
+{
+    struct Key : public KeypadDelegate {
+        std::function<void()> onBack;
+        int backs = 0;
+        void keyBackClicked() override
+        {
+            ++backs;
+            if (onBack) onBack();
+        }
+    };
+    KeypadDispatcher keypad;
+    Key first, second;
+    first.onBack = [&] { keypad.removeAllDelegates(); };
+    keypad.addDelegate(&first);
+    keypad.addDelegate(&second);
+    keypad.dispatchBackClicked();
+    EXPECT_EQ(first.backs, 1);
+    EXPECT_EQ(second.backs, 0);
+    EXPECT_FALSE(keypad.hasDelegate(&first));
+    EXPECT_FALSE(keypad.hasDelegate(&second));
+    keypad.addDelegate(&second);
+    keypad.dispatchBackClicked();
+    EXPECT_EQ(second.backs, 1);
+}
+
 } // namespace
