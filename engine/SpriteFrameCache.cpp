@@ -133,12 +133,17 @@ struct SpriteFrameCache::Sheet {
     int format = 0;
 };
 
-bool SpriteFrameCache::readSheet(const std::string& plist, const std::string* textureFile, Sheet& sheet) const
+bool SpriteFrameCache::needsReading(const std::string& plist, Sheet& sheet) const
+{
+    sheet.plist = plist;
+    sheet.sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
+    return !plist.empty() && !loadedSheets_.count(sheet.sheetKey);
+}
+
+bool SpriteFrameCache::readSheet(const std::string* textureFile, Sheet& sheet) const
 {
     FileUtils* files = FileUtils::getInstance();
-    sheet.plist = plist;
-    sheet.sheetKey = files->fullPathForFilename(plist);
-    if (plist.empty() || loadedSheets_.count(sheet.sheetKey)) return false;
+    const std::string& plist = sheet.plist;
     auto root = PList::loadFile(plist);
     if (!root) return false; // logged by the reader
     const PListValue* frames = root->find("frames");
@@ -173,7 +178,6 @@ bool SpriteFrameCache::readSheet(const std::string& plist, const std::string* te
 void SpriteFrameCache::addSheet(const Sheet& sheet, Texture2D* texture)
 {
     if (!texture) return; // logged by the texture cache
-    if (loadedSheets_.count(sheet.sheetKey)) return;  // the same sheet named twice in one batch
     addFramesFromDict(*sheet.root->find("frames"), sheet.format, texture, sheet.sheetKey, sheet.plist);
     loadedSheets_.insert(sheet.sheetKey);
 }
@@ -181,16 +185,19 @@ void SpriteFrameCache::addSheet(const Sheet& sheet, Texture2D* texture)
 void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
 {
     Sheet sheet;
-    if (readSheet(plist, textureFile, sheet)) addSheet(sheet, TextureCache::getInstance()->addImage(sheet.texPath));
+    if (needsReading(plist, sheet) && readSheet(textureFile, sheet))
+        addSheet(sheet, TextureCache::getInstance()->addImage(sheet.texPath));
 }
 
 void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists)
 {
     std::vector<Sheet> sheets;
     std::vector<std::string> texturePaths;
+    std::set<std::string> read; // a sheet named twice is read once
     for (const std::string& plist : plists) {
         Sheet sheet;
-        if (!readSheet(plist, nullptr, sheet)) continue;
+        if (!needsReading(plist, sheet) || read.count(sheet.sheetKey) || !readSheet(nullptr, sheet)) continue;
+        read.insert(sheet.sheetKey);
         texturePaths.push_back(sheet.texPath);
         sheets.push_back(std::move(sheet));
     }

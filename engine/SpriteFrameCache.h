@@ -58,7 +58,10 @@ private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
     struct Sheet;
-    bool readSheet(const std::string& plist, const std::string* textureFile, Sheet& sheet) const;
+    // Names the sheet; false when there is nothing to read (no name, loaded already).
+    bool needsReading(const std::string& plist, Sheet& sheet) const;
+    // Reads and checks the named sheet; false, with a log line, when it cannot be used.
+    bool readSheet(const std::string* textureFile, Sheet& sheet) const;
     void addSheet(const Sheet& sheet, Texture2D* texture);
     void load(const std::string& plist, const std::string* textureFile);
     void addFramesFromDict(const PListValue& frames, int format, Texture2D* texture, const std::string& sheetKey,

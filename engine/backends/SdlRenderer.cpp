@@ -121,9 +121,10 @@ bool SdlRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clippe
         if (key.clip.w <= 0 || key.clip.h <= 0) return false;
     }
     if (texture) {
-        key.texture = textureFor(texture);
-        if (!key.texture) return false;
         key.textureId = texture->uniqueId();
+        // The open batch's texture is uploaded already: no look-up for a run of quads of one sheet.
+        key.texture = open_ && key_.textureId == key.textureId ? key_.texture : textureFor(texture);
+        if (!key.texture) return false;
     } else {
         key.texture = whiteTexture();
         if (!key.texture) return false;
@@ -266,8 +267,10 @@ void SdlRenderer::forget(uint64_t id)
 {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    if (open_ && key_.textureId == id) flush();
-    if (open_ && key_.textureId == id) open_ = false;
+    if (open_ && key_.textureId == id) {
+        flush();
+        open_ = false;
+    }
     if (it->second) SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
