@@ -71,7 +71,8 @@ bool FileUtils::isFileExist(const std::string& name) const
 std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& name) const
 {
     const std::string path = fullPathForFilename(name);
-    if (!isFileExist(name)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
         log("FileUtils: file not found: \"%s\" (looked for %s)", name.c_str(), path.c_str());
         return std::nullopt;
     }

@@ -27,14 +27,9 @@ const char* kindName(int kind)
     return names[kind];
 }
 
-bool parseInt(const std::string& text, int& out)
-{
-    const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, out);
-    return !text.empty() && r.ec == std::errc() && r.ptr == end;
-}
-
-bool parseFloat(const std::string& text, float& out)
+// The whole text as one int or float.
+template <class Number>
+bool parseNumber(const std::string& text, Number& out)
 {
     const char* end = text.data() + text.size();
     auto r = std::from_chars(text.data(), end, out);
@@ -243,8 +238,8 @@ bool UserDefault::parse(const std::string& bytes, std::string& reason)
         float f;
         bool valid = kind == static_cast<int>(Kind::String) ||
                      (kind == static_cast<int>(Kind::Bool) && (text == "true" || text == "false")) ||
-                     (kind == static_cast<int>(Kind::Int) && parseInt(text, i)) ||
-                     (kind == static_cast<int>(Kind::Float) && parseFloat(text, f));
+                     (kind == static_cast<int>(Kind::Int) && parseNumber(text, i)) ||
+                     (kind == static_cast<int>(Kind::Float) && parseNumber(text, f));
         if (!valid) {
             reason = std::string("bad value for key \"") + key.value() + "\"";
             return false;
@@ -320,14 +315,14 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
 {
     const Entry* e = find(key, Kind::Int);
     int value = defaultValue;
-    return e && parseInt(e->text, value) ? value : defaultValue;
+    return e && parseNumber(e->text, value) ? value : defaultValue;
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
 {
     const Entry* e = find(key, Kind::Float);
     float value = defaultValue;
-    return e && parseFloat(e->text, value) ? value : defaultValue;
+    return e && parseNumber(e->text, value) ? value : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue)
