@@ -9,9 +9,6 @@ namespace engine {
 namespace {
 LogSink g_sink;
 bool g_quiet = false;
-}
-
-namespace {
 int g_debug = -1;  // -1: not decided yet, read the environment
 
 void emit(bool toStderr, const char* format, va_list args)

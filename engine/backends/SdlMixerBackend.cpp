@@ -53,34 +53,28 @@ void SdlMixerBackend::reportUnusable(const std::string& file, const std::string&
     log("SdlMixerBackend: cannot load %s \"%s\" (%s): %s", what, file.c_str(), path.c_str(), Mix_GetError());
 }
 
-Mix_Music* SdlMixerBackend::music(const std::string& file)
+template <class Sound, class Load>
+Sound* SdlMixerBackend::loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load,
+                                 const char* what)
 {
     if (!open_) return nullptr;
-    auto it = tracks_.find(file);
-    if (it != tracks_.end()) return it->second;
+    auto it = loaded.find(file);
+    if (it != loaded.end()) return it->second;
     if (unusable_.count(file)) return nullptr;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
-    if (!m) {
-        reportUnusable(file, path, "music");
+    Sound* sound = load(path.c_str());
+    if (!sound) {
+        reportUnusable(file, path, what);
         return nullptr;
     }
-    return tracks_[file] = m;
+    return loaded[file] = sound;
 }
+
+Mix_Music* SdlMixerBackend::music(const std::string& file) { return loadOnce(tracks_, file, Mix_LoadMUS, "music"); }
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file)
 {
-    if (!open_) return nullptr;
-    auto it = effects_.find(file);
-    if (it != effects_.end()) return it->second;
-    if (unusable_.count(file)) return nullptr;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) {
-        reportUnusable(file, path, "effect");
-        return nullptr;
-    }
-    return effects_[file] = c;
+    return loadOnce(effects_, file, [](const char* path) { return Mix_LoadWAV(path); }, "effect");
 }
 
 void SdlMixerBackend::preloadMusic(const std::string& file) { music(file); }

@@ -51,6 +51,9 @@ public:
     std::string currentMusic() const;
 
 private:
+    // The sound of a file, loaded on first use; null when there is no device or it cannot be used.
+    template <class Sound, class Load>
+    Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load, const char* what);
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
     // Logs a file that cannot be used, once per file.
