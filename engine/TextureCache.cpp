@@ -112,7 +112,8 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
     // and turned into textures here again, in the order given. A file named twice (under any
     // spelling) is read and decoded once; every naming then shares that result.
     std::vector<Decoded> batch(paths.size());
-    std::vector<std::size_t> source(paths.size(), paths.size()); // the entry each name's file was read into
+    constexpr std::size_t kUnread = std::size_t(-1);
+    std::vector<std::size_t> source(paths.size(), kUnread); // the entry each name's file was read into
     std::map<std::string, std::size_t> readInto;
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -129,7 +130,7 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
     for (std::thread& t : workers) t.join();
     std::vector<Texture2D*> out(paths.size(), nullptr);
     for (std::size_t i = 0; i < paths.size(); ++i)
-        out[i] = source[i] < paths.size() ? adopt(paths[i], batch[source[i]]) : cached(batch[i].key);
+        out[i] = source[i] != kUnread ? adopt(paths[i], batch[source[i]]) : cached(batch[i].key);
     return out;
 }
 
