@@ -7,9 +7,6 @@
 
 #include "Classes/LevelCatalogue.h"
 
-#include <pugixml.hpp>
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -27,23 +24,7 @@ std::map<std::string, Canvas> g_frames;
 
 void loadSheet(const std::string& plist)
 {
-    pugi::xml_document doc;
-    if (!doc.load_file((g_root + "/" + plist).c_str())) return;
-    const Canvas tex = load(plist.substr(0, plist.size() - 6) + ".png");
-    pugi::xml_node frames;
-    for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k; k = k.next_sibling("key"))
-        if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key"))
-        for (pugi::xml_node f = k.next_sibling("dict").child("key"); f; f = f.next_sibling("key")) {
-            int x, y, w, h;
-            if (std::string(f.text().get()) != "frame" ||
-                std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4)
-                continue;
-            Canvas c(w, h);
-            for (int j = 0; j < h; ++j)
-                for (int i = 0; i < w; ++i) c.at(i, j) = tex.at(x + i, y + j);
-            g_frames[k.text().get()] = c;
-        }
+    for (Frame& f : loadSheetFrames(g_root + "/" + plist)) g_frames[f.name] = std::move(f.image);
 }
 
 // Draws a picture centred at design point p (y up), turned clockwise by `deg`.
