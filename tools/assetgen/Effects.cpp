@@ -195,7 +195,8 @@ void texturesAndBar(Output& out)
     // Sparkle of the path hint: a four-pointed twinkle in a soft glow.
     Canvas star(32, 32);
     glow(star, V2(16, 16), 15, hex(0xffffff), 0.8f);
-    addShape(star, fullBox(star), [](V2 p) { return sdPolygon(p, starPoints(V2(16, 16), 4, 15, 2.5f, 0)); },
+    const std::vector<V2> twinkle = starPoints(V2(16, 16), 4, 15, 2.5f, 0);
+    addShape(star, fullBox(star), [&](V2 p) { return sdPolygon(p, twinkle); },
              [](V2) { return hex(0xffffff); });
     out.png("stars.png", star);
     // Progress bar: a glossy lime bar with moving-stripe marks.

@@ -39,8 +39,9 @@ public:
     uint64_t byteCount() const { return bytes_; }
 
 private:
-    std::string prepare(const std::string& rel);
-    void record(const std::string& path);
+    // Makes the folders for `rel`, runs write(path), then counts the file or marks the run failed.
+    template <class Write>
+    bool put(const std::string& rel, Write&& write);
 
     std::string root_;
     std::mutex mutex_;
