@@ -6,21 +6,12 @@
 #include "Rng.h"
 #include "Ui.h"
 
-#include <cstdio>
-
 namespace gen {
 
 namespace {
 
 const char* kMarbleSheet = "jklmarbles.plist";
 const char* kPlaySheet = "jklgameplay.plist";
-
-std::string numbered(const char* fmt, int a, int b = 0)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 // Nine frames of a ball bursting in its colour: a white flash, shards of the ball flying out and
 // tumbling, a ring of light; all fading out by the last frame.

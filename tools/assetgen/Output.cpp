@@ -9,6 +9,13 @@
 
 namespace gen {
 
+std::string numbered(const char* pattern, int a, int b)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
 template <class Write>
 bool Output::put(const std::string& rel, Write&& write)
 {

@@ -17,6 +17,9 @@ struct Frame {
     Canvas image;
 };
 
+// A picture or frame name from a pattern with up to two %d ("zm%db%d.png").
+std::string numbered(const char* pattern, int a, int b = 0);
+
 class Output {
 public:
     explicit Output(std::string root) : root_(std::move(root)) {}

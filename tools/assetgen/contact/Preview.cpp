@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "LevelTrack.h"
 #include "LoadPicture.h"
+#include "Marbles.h"
 
 #include "Classes/LevelCatalogue.h"
 
@@ -113,13 +114,6 @@ bool screenStill(const std::string& which, Canvas& screen)
     return true;
 }
 
-std::string spin(int colour, int frame)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, frame <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, frame);
-    return buf;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,7 +152,7 @@ int main(int argc, char** argv)
         const V2 dir = path[k] - path[size_t(idx)];
         const float angle = std::atan2(dir.y, dir.x) * 180 / kPi;
         // A few function balls among the marbles, and the chain's end marker behind the last one.
-        std::string look = spin((i * 7 / 3) % 7 + 1, idx % 48 + 1);
+        std::string look = spinFrameName((i * 7 / 3) % 7 + 1, idx % 48 + 1);
         if (i == 4) look = "jkl3bomb.png";
         if (i == 11) look = "jklsupercolor.png";
         if (i == 17) look = "jkl6lightning.png";
@@ -174,9 +168,9 @@ int main(int argc, char** argv)
     const float theta = std::atan2(aim.y, aim.x);
     const float r = -theta * 180 / kPi - 90;
     const V2 d(std::cos(theta), std::sin(theta));
-    put(screen, g_frames[spin(2, 1)], shooter - d * 67, 0.25f, r + 180);
-    put(screen, g_frames[spin(5, 1)], shooter, 0.4f, r + 180);
-    put(screen, g_frames[spin(3, 1)], shooter + d * 78, 1, r + 180);
+    put(screen, g_frames[spinFrameName(2, 1)], shooter - d * 67, 0.25f, r + 180);
+    put(screen, g_frames[spinFrameName(5, 1)], shooter, 0.4f, r + 180);
+    put(screen, g_frames[spinFrameName(3, 1)], shooter + d * 78, 1, r + 180);
     putFrame(screen, "ballshooter.png", shooter, 1, r);
     put(screen, g_frames["jklmap" + std::to_string(t) + "_coverbg.png"], V2(640, 360), 4.f / 3);
     putFrame(screen, "jkltopmenubg.png", V2(640, 651));
