@@ -130,11 +130,11 @@ int main(int argc, char** argv)
     }
     const bool paused = std::string(argv[2]) == "pause";
     const int level = paused ? 3 : std::atoi(argv[2]);
-    const int t = std::min(4, (level - 1) / 10 + 1);
+    const int t = pictureTheme(level);
     loadSheet("jklmap" + std::to_string(t) + "_coverbg.plist");
     Canvas screen(1280, 720);
     put(screen, load("jklmaps/jklmap" + std::to_string(t) + ".jpg"), V2(640, 360), 4.f / 3);
-    put(screen, load("jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(level - 10 * (t - 1)) + ".png"), V2(640, 360), 4.f / 3);
+    put(screen, load(levelPictureFile(level)), V2(640, 360), 4.f / 3);
     const LevelRow& row = levelRow(level);
     const std::vector<V2> path = sampledPath(row.controlPoints, row.controlPointCount);
     const V2 shooter(row.shooterPosition.x, row.shooterPosition.y);
