@@ -1,5 +1,6 @@
 // Entry points the Java side calls into the game library.
 #include "Classes/KivBridge.h"
+#include "jni/AppEntry.h"
 #include "jni/JniHelper.h"
 
 #include <string>
@@ -20,12 +21,6 @@ JNIEXPORT jstring JNICALL Java_com_dorvika_pellovastrin_TopActivity_nativeGetID(
     std::string text = KivBridge::getID(static_cast<int>(id));
     return JniHelper::newStringUTF8(env, text.c_str());
 }
-
-} // extern "C"
-
-#include "jni/AppEntry.h"
-
-extern "C" {
 
 // GameRenderer.nativeInit(int, int): the drawing surface was created (first start, or a lost context
 // made again).

@@ -17,22 +17,22 @@ using assets::format;
 
 engine::SpriteFrame* frame(const std::string& name) { return assets::loadedFrames().spriteFrameByName(name); }
 
-// Straight alpha (0..1) of pixel (x, y) of a frame, y down from the frame's top.
-float alphaAt(engine::SpriteFrame* f, int x, int y)
+// The RGBA bytes of pixel (x, y) of a frame, y down from the frame's top.
+const uint8_t* pixelAt(engine::SpriteFrame* f, int x, int y)
 {
     const engine::Rect& r = f->rect();
     const engine::Texture2D* t = f->texture();
     const size_t i = (size_t(r.origin.y + float(y)) * size_t(t->pixelsWide()) + size_t(r.origin.x + float(x))) * 4;
-    return float(t->pixels()[i + 3]) / 255.f;
+    return &t->pixels()[i];
 }
+
+// Straight alpha (0..1).
+float alphaAt(engine::SpriteFrame* f, int x, int y) { return float(pixelAt(f, x, y)[3]) / 255.f; }
 
 float lumaAt(engine::SpriteFrame* f, int x, int y)
 {
-    const engine::Rect& r = f->rect();
-    const engine::Texture2D* t = f->texture();
-    const size_t i = (size_t(r.origin.y + float(y)) * size_t(t->pixelsWide()) + size_t(r.origin.x + float(x))) * 4;
-    const auto& p = t->pixels();
-    return (0.3f * float(p[i]) + 0.59f * float(p[i + 1]) + 0.11f * float(p[i + 2])) / 255.f;
+    const uint8_t* p = pixelAt(f, x, y);
+    return (0.3f * float(p[0]) + 0.59f * float(p[1]) + 0.11f * float(p[2])) / 255.f;
 }
 
 engine::Size sizeOf(const std::string& name)

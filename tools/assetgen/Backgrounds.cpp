@@ -39,8 +39,8 @@ Canvas cover(int t)
         for (float x = 6; x < 960; x += rng.range(16, 34)) {
             const float len = rng.range(14, 46) * (x < 160 || x > 800 ? 1.4f : 0.7f);
             const float wdt = rng.range(6, 11);
-            fillShape(c, boxAround(c, V2(x, len / 2), V2(wdt, len / 2 + 2)),
-                      [&](V2 p) { return sdPolygon(p, {V2(x - wdt, -2), V2(x + wdt, -2), V2(x + 1, len)}); },
+            const std::vector<V2> icicle{V2(x - wdt, -2), V2(x + wdt, -2), V2(x + 1, len)};
+            fillShape(c, boxAround(c, V2(x, len / 2), V2(wdt, len / 2 + 2)), [&](V2 p) { return sdPolygon(p, icicle); },
                       [&](V2 p) { return mix(hex(0xffffff, 0.95f), hex(0x9fd4ff, 0.85f), clamp01(p.y / len)); });
         }
         for (const V2& k : {corners[2], corners[3]}) {

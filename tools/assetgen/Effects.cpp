@@ -6,21 +6,12 @@
 #include "Rng.h"
 #include "Ui.h"
 
-#include <cstdio>
-
 namespace gen {
 
 namespace {
 
 const char* kMarbleSheet = "jklmarbles.plist";
 const char* kPlaySheet = "jklgameplay.plist";
-
-std::string numbered(const char* fmt, int a, int b = 0)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 // Nine frames of a ball bursting in its colour: a white flash, shards of the ball flying out and
 // tumbling, a ring of light; all fading out by the last frame.
@@ -195,7 +186,8 @@ void texturesAndBar(Output& out)
     // Sparkle of the path hint: a four-pointed twinkle in a soft glow.
     Canvas star(32, 32);
     glow(star, V2(16, 16), 15, hex(0xffffff), 0.8f);
-    addShape(star, fullBox(star), [](V2 p) { return sdPolygon(p, starPoints(V2(16, 16), 4, 15, 2.5f, 0)); },
+    const std::vector<V2> twinkle = starPoints(V2(16, 16), 4, 15, 2.5f, 0);
+    addShape(star, fullBox(star), [&](V2 p) { return sdPolygon(p, twinkle); },
              [](V2) { return hex(0xffffff); });
     out.png("stars.png", star);
     // Progress bar: a glossy lime bar with moving-stripe marks.

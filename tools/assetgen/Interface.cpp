@@ -30,16 +30,17 @@ void pair(Output& out, const std::string& sheet, const std::string& base, const 
 void noteIcon(Canvas& c, V2 o, float s)
 {
     const float k = s / 2;
+    const V2 h1 = o + V2(-k * 0.38f, k * 0.42f), h2 = o + V2(k * 0.42f, k * 0.3f);
+    const std::vector<V2> beamShape{h1 + V2(k * 0.17f, -k * 0.9f), h2 + V2(k * 0.27f, -k * 1.02f),
+                                    h2 + V2(k * 0.27f, -k * 0.8f), h1 + V2(k * 0.17f, -k * 0.68f)};
     fillShape(c, fullBox(c), [&](V2 p) {
         auto head = [&](V2 at) {
             const V2 q = (p - at).rotated(0.45f);
             return (V2(q.x / 1.3f, q.y).length() - k * 0.2f);
         };
-        const V2 h1 = o + V2(-k * 0.38f, k * 0.42f), h2 = o + V2(k * 0.42f, k * 0.3f);
         const float stems = std::min(sdRoundBox(p, h1 + V2(k * 0.22f, -k * 0.45f), V2(k * 0.05f, k * 0.45f), 1),
                                      sdRoundBox(p, h2 + V2(k * 0.22f, -k * 0.45f), V2(k * 0.05f, k * 0.45f), 1));
-        const float beam = sdPolygon(p, {h1 + V2(k * 0.17f, -k * 0.9f), h2 + V2(k * 0.27f, -k * 1.02f),
-                                         h2 + V2(k * 0.27f, -k * 0.8f), h1 + V2(k * 0.17f, -k * 0.68f)});
+        const float beam = sdPolygon(p, beamShape);
         return std::min({head(h1), head(h2), stems, beam});
     }, hex(0xffffff));
 }
@@ -47,9 +48,10 @@ void noteIcon(Canvas& c, V2 o, float s)
 void speakerIcon(Canvas& c, V2 o, float s)
 {
     const float k = s / 2;
+    const std::vector<V2> coneShape{o + V2(-k * 0.75f, -k * 0.25f), o + V2(-k * 0.4f, -k * 0.25f), o + V2(k * 0.05f, -k * 0.65f),
+                                    o + V2(k * 0.05f, k * 0.65f), o + V2(-k * 0.4f, k * 0.25f), o + V2(-k * 0.75f, k * 0.25f)};
     fillShape(c, fullBox(c), [&](V2 p) {
-        const float cone = sdPolygon(p, {o + V2(-k * 0.75f, -k * 0.25f), o + V2(-k * 0.4f, -k * 0.25f), o + V2(k * 0.05f, -k * 0.65f),
-                                         o + V2(k * 0.05f, k * 0.65f), o + V2(-k * 0.4f, k * 0.25f), o + V2(-k * 0.75f, k * 0.25f)});
+        const float cone = sdPolygon(p, coneShape);
         const V2 q = p - (o + V2(k * 0.05f, 0));
         const float arcs = std::max(std::min(sdRing(p, o + V2(k * 0.05f, 0), k * 0.4f, k * 0.07f),
                                              sdRing(p, o + V2(k * 0.05f, 0), k * 0.68f, k * 0.07f)),
@@ -70,8 +72,9 @@ void slash(Canvas& c, V2 o, float s)
 void arrowIcon(Canvas& c, V2 o, float s, bool left)
 {
     const float k = s / 2 * (left ? -1.f : 1.f);
+    const std::vector<V2> headShape{o + V2(k * 0.7f, 0), o + V2(-k * 0.05f, -s * 0.33f), o + V2(-k * 0.05f, s * 0.33f)};
     fillShape(c, fullBox(c), [&](V2 p) {
-        const float head = sdPolygon(p, {o + V2(k * 0.7f, 0), o + V2(-k * 0.05f, -s * 0.33f), o + V2(-k * 0.05f, s * 0.33f)});
+        const float head = sdPolygon(p, headShape);
         const float shaft = sdRoundBox(p, o + V2(-k * 0.3f, 0), V2(s * 0.2f, s * 0.12f), 2);
         return std::min(head, shaft) - 1;
     }, hex(0xffffff));

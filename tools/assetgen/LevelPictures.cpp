@@ -33,6 +33,14 @@ std::vector<V2> sampledPath(const engine::Vec2* controls, int count)
 
 V2 toPicture(V2 design) { return V2(design.x * 0.75f, (720.f - design.y) * 0.75f); }
 
+int pictureTheme(int level) { return std::min(4, (level - 1) / 10 + 1); }
+
+std::string levelPictureFile(int level)
+{
+    const int t = pictureTheme(level);
+    return "jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(level - 10 * (t - 1)) + ".png";
+}
+
 namespace {
 
 constexpr int kW = 960, kH = 540;
@@ -170,14 +178,9 @@ Canvas levelPicture(int themeNo, int level)
 
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
-    // Levels 1 to 48: the level counter runs to 48 before it wraps, and levels 41 to 48 are shown
-    // as theme 4, levels 11 to 18.
+    // Levels 1 to 48: the level counter runs to 48 before it wraps.
     for (int level = 1; level <= 48; ++level)
-        jobs.push_back([level](Output& out) {
-            const int t = std::min(4, (level - 1) / 10 + 1);
-            const int inTheme = level - 10 * (t - 1);
-            out.png("jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(inTheme) + ".png", levelPicture(t, level));
-        });
+        jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(pictureTheme(level), level)); });
 }
 
 } // namespace gen

@@ -6,8 +6,6 @@
 #include "Rng.h"
 #include "Sphere.h"
 
-#include <cstdio>
-
 namespace gen {
 
 namespace {
@@ -126,11 +124,9 @@ Canvas markerBall()
     return c;
 }
 
-static std::string frameName(const char* fmt, int a, int b = 0)
+std::string spinFrameName(int colour, int frameNo)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
+    return numbered(frameNo <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, frameNo);
 }
 
 static void addIconFrames(Output& out)
@@ -151,8 +147,7 @@ void addMarbleJobs(std::vector<Job>& jobs)
         for (int part = 0; part < 2; ++part)
             jobs.push_back([colour, part](Output& out) {
                 for (int f = part * 24; f < part * 24 + 24; ++f)
-                    out.frame("jklmarbles.plist", frameName(f + 1 <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, f + 1),
-                              marbleFrame(colour, f));
+                    out.frame("jklmarbles.plist", spinFrameName(colour, f + 1), marbleFrame(colour, f));
             });
     jobs.push_back([](Output& out) {
         for (int i = 0; i < kIconCount; ++i) {
@@ -160,7 +155,7 @@ void addMarbleJobs(std::vector<Job>& jobs)
             out.frame("jklmarbles.plist", "jklsuper" + iconName(icon) + ".png", functionBall(icon, 0));
             if (icon == Icon::Goal || icon == Icon::Colour) continue;
             for (int colour = 1; colour <= kColourCount; ++colour)
-                out.frame("jklmarbles.plist", frameName("jkl%d", colour) + iconName(icon) + ".png", functionBall(icon, colour));
+                out.frame("jklmarbles.plist", numbered("jkl%d", colour) + iconName(icon) + ".png", functionBall(icon, colour));
         }
         out.frame("jklmarbles.plist", "ydlastballbg.png", markerBall());
         addIconFrames(out);

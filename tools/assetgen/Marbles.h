@@ -11,6 +11,8 @@ constexpr int kSpinFrames = 48; // one picture cycle is half a turn, the marking
 
 // Colour 1..7 turned `frame` (0..47) steps forward.
 Canvas marbleFrame(int colour, int frame);
+// Its name in the sheet, frame numbers counted from 1: "jklmarb3hd07.png".
+std::string spinFrameName(int colour, int frameNo);
 // A function ball over colour 1..7, or the colourless super ball for colour 0.
 Canvas functionBall(Icon icon, int colour);
 // The chain's end marker.

@@ -82,12 +82,14 @@ Signal render(const MusicPlan& plan, const Style& st)
     auto pos = [&](double eighths) { return long(std::lround(eighths * eighth)); };
     const double eighthSec = eighth / kSampleRate;
     Rng rng(st.seed);
+    const Signal kickHit = kick(); // the same hit every time
 
     // Melody: a two-bar phrase answered by a variation, on the notes of each bar's chord and scale.
     static const char* rhythms[] = {"x.x.xx.x", "x..xx.x.", "x.xxx..x", "xx.x.x.x", "x...x.xx"};
     for (int bar = 0; bar < plan.bars; ++bar) {
         const int chord = st.chords[size_t(bar) % st.chords.size()];
-        mixInto(mix, pad(chordNotes(st, chord), eighthSec * 8 + 0.6), pos(bar * 8), st.padGain / 3, true);
+        const std::vector<float> chordTones = chordNotes(st, chord);
+        mixInto(mix, pad(chordTones, eighthSec * 8 + 0.6), pos(bar * 8), st.padGain / 3, true);
         // Bass.
         const float bassNote = degreeNote(st, chord) - 24;
         for (int e = 0; e < 8; e += st.bassEighths ? 1 : 4) {
@@ -96,13 +98,12 @@ Signal render(const MusicPlan& plan, const Style& st)
             mixInto(mix, b, pos(bar * 8 + e), st.bassGain * (e % 4 == 0 ? 1.f : 0.7f), true);
         }
         // Arpeggio of the chord, an octave up.
-        const std::vector<float> arp = chordNotes(st, chord);
         static const int order[] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int e = 0; e < 8; ++e)
-            mixInto(mix, pluck(noteHz(arp[size_t(order[e])] + 12), 0.35, 0.3f), pos(bar * 8 + e), st.arpGain, true);
+            mixInto(mix, pluck(noteHz(chordTones[size_t(order[e])] + 12), 0.35, 0.3f), pos(bar * 8 + e), st.arpGain, true);
         // Drums.
         for (int e = 0; e < 8; ++e) {
-            if (st.kick[e] == 'x') mixInto(mix, kick(), pos(bar * 8 + e), st.drumGain, true);
+            if (st.kick[e] == 'x') mixInto(mix, kickHit, pos(bar * 8 + e), st.drumGain, true);
             if (st.snare[e] == 'x') mixInto(mix, snare(st.seed + uint64_t(bar * 8 + e)), pos(bar * 8 + e), st.drumGain * 0.5f, true);
             if (st.hat[e] != '.')
                 mixInto(mix, hat(st.seed * 3 + uint64_t(bar * 8 + e), st.hat[e] == 'o'), pos(bar * 8 + e), st.drumGain * 0.22f, true);

@@ -9,57 +9,52 @@
 
 namespace gen {
 
-std::string Output::prepare(const std::string& rel)
+std::string numbered(const char* pattern, int a, int b)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+template <class Write>
+bool Output::put(const std::string& rel, Write&& write)
 {
     const std::filesystem::path p = std::filesystem::path(root_) / rel;
+    const std::string path = p.string();
     std::error_code ec;
     std::filesystem::create_directories(p.parent_path(), ec);
     if (ec) fail("cannot create folder " + p.parent_path().string() + ": " + ec.message());
-    return p.string();
-}
-
-void Output::record(const std::string& path)
-{
-    std::error_code ec;
+    if (!write(path)) return fail("cannot write " + path), false;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("cannot read back " + path);
+    if (ec) return fail("cannot read back " + path), true;
     ++files_;
     bytes_ += size;
+    return true;
 }
 
 bool Output::png(const std::string& rel, const Canvas& c)
 {
-    const std::string path = prepare(rel);
-    if (!savePng(c, path)) return fail("cannot write " + path), false;
-    record(path);
-    return true;
+    return put(rel, [&](const std::string& path) { return savePng(c, path); });
 }
 
 bool Output::jpg(const std::string& rel, const Canvas& c, int quality)
 {
-    const std::string path = prepare(rel);
-    if (!saveJpg(c, path, quality)) return fail("cannot write " + path), false;
-    record(path);
-    return true;
+    return put(rel, [&](const std::string& path) { return saveJpg(c, path, quality); });
 }
 
 bool Output::text(const std::string& rel, const std::string& content)
 {
-    const std::string path = prepare(rel);
-    if (!writeTextFile(path, content)) return fail("cannot write " + path), false;
-    record(path);
-    return true;
+    return put(rel, [&](const std::string& path) { return writeTextFile(path, content); });
 }
 
 bool Output::bytes(const std::string& rel, const std::vector<uint8_t>& data)
 {
-    const std::string path = prepare(rel);
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    f.close();
-    if (!f) return fail("cannot write " + path), false;
-    record(path);
-    return true;
+    return put(rel, [&](const std::string& path) {
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        f.close();
+        return bool(f);
+    });
 }
 
 void Output::frame(const std::string& plist, std::string name, Canvas image)

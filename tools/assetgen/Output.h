@@ -17,6 +17,9 @@ struct Frame {
     Canvas image;
 };
 
+// A picture or frame name from a pattern with up to two %d ("zm%db%d.png").
+std::string numbered(const char* pattern, int a, int b = 0);
+
 class Output {
 public:
     explicit Output(std::string root) : root_(std::move(root)) {}
@@ -39,8 +42,9 @@ public:
     uint64_t byteCount() const { return bytes_; }
 
 private:
-    std::string prepare(const std::string& rel);
-    void record(const std::string& path);
+    // Makes the folders for `rel`, runs write(path), then counts the file or marks the run failed.
+    template <class Write>
+    bool put(const std::string& rel, Write&& write);
 
     std::string root_;
     std::mutex mutex_;

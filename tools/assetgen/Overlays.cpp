@@ -68,7 +68,8 @@ Canvas entryButton(bool pressed)
                       : LinearGradient{V2(0, 6), V2(0, 70), hex(0xfff6dc), hex(0xf2cf8e)});
     // The play arrow on the right of every entry.
     fillShape(c, fullBox(c), [&](V2 p) { return sdCircle(p, V2(730, 38), 22); }, hex(0x2f9a1c));
-    fillShape(c, fullBox(c), [&](V2 p) { return sdPolygon(p, {V2(723, 26), V2(743, 38), V2(723, 50)}); }, hex(0xffffff));
+    const std::vector<V2> arrow{V2(723, 26), V2(743, 38), V2(723, 50)};
+    fillShape(c, fullBox(c), [&](V2 p) { return sdPolygon(p, arrow); }, hex(0xffffff));
     return c;
 }
 

@@ -102,7 +102,8 @@ Canvas sunTexture()
     Canvas c(64, 64);
     const V2 o(32, 32);
     glow(c, o, 31, hex(0xfff2b0), 0.9f);
-    addShape(c, fullBox(c), [&](V2 p) { return sdPolygon(p, starPoints(o, 8, 30, 6, 0)); },
+    const std::vector<V2> rays = starPoints(o, 8, 30, 6, 0);
+    addShape(c, fullBox(c), [&](V2 p) { return sdPolygon(p, rays); },
              [&](V2 p) { return hex(0xfff8d8).withAlpha(0.6f * (1 - (p - o).length() / 31)); });
     return c;
 }

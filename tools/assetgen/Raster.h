@@ -17,16 +17,24 @@ inline Box boxAround(const Canvas& c, V2 centre, V2 half)
 }
 inline Box boxAround(const Canvas& c, V2 centre, float r) { return boxAround(c, centre, V2(r, r)); }
 
-// Fills where sdf(p) < 0 with paint(p) (a straight colour); edges are smoothed over `aa` pixels.
-template <class Sdf, class PaintFn>
-void fillShape(Canvas& c, Box b, Sdf&& sdf, PaintFn&& paint, float aa = 1.f)
+// Calls put(x, y, p, coverage) for every pixel of the box the shape sdf(p) < 0 covers; edges are
+// smoothed over `aa` pixels.
+template <class Sdf, class Put>
+void coverShape(Box b, Sdf&& sdf, Put&& put, float aa)
 {
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
             const V2 p(float(x) + 0.5f, float(y) + 0.5f);
             const float cov = clamp01(0.5f - sdf(p) / aa);
-            if (cov > 0) c.blend(x, y, paint(p), cov);
+            if (cov > 0) put(x, y, p, cov);
         }
+}
+
+// Fills where sdf(p) < 0 with paint(p) (a straight colour).
+template <class Sdf, class PaintFn>
+void fillShape(Canvas& c, Box b, Sdf&& sdf, PaintFn&& paint, float aa = 1.f)
+{
+    coverShape(b, sdf, [&](int x, int y, V2 p, float cov) { c.blend(x, y, paint(p), cov); }, aa);
 }
 
 template <class Sdf>
@@ -39,12 +47,7 @@ void fillShape(Canvas& c, Box b, Sdf&& sdf, Rgba colour, float aa = 1.f)
 template <class Sdf, class PaintFn>
 void addShape(Canvas& c, Box b, Sdf&& sdf, PaintFn&& paint, float aa = 1.f)
 {
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            const V2 p(float(x) + 0.5f, float(y) + 0.5f);
-            const float cov = clamp01(0.5f - sdf(p) / aa);
-            if (cov > 0) c.addLight(x, y, paint(p), cov);
-        }
+    coverShape(b, sdf, [&](int x, int y, V2 p, float cov) { c.addLight(x, y, paint(p), cov); }, aa);
 }
 
 // Coverage of a shape as a mask of the given size.
@@ -52,8 +55,7 @@ template <class Sdf>
 Mask shapeMask(int w, int h, Sdf&& sdf, float aa = 1.f)
 {
     Mask m(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) m.at(x, y) = clamp01(0.5f - sdf(V2(float(x) + 0.5f, float(y) + 0.5f)) / aa);
+    coverShape(Box{0, 0, w, h}, sdf, [&](int x, int y, V2, float cov) { m.at(x, y) = cov; }, aa);
     return m;
 }
 

@@ -117,8 +117,8 @@ void scenery(Canvas& c, int t, V2 o, float r, int kind, uint64_t seed)
         const std::vector<V2> hexagon = regularPolygon(m, 6, r * 0.8f, kPi / 6);
         fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, hexagon); },
                   LinearGradient{m - V2(r, r), m + V2(r, r), hex(0xf0ffff, 0.95f), hex(0x6ab8f0, 0.9f)});
-        fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, regularPolygon(m - V2(r * 0.1f, r * 0.1f), 6, r * 0.4f, kPi / 6)); },
-                  hex(0xffffff, 0.6f));
+        const std::vector<V2> facet = regularPolygon(m - V2(r * 0.1f, r * 0.1f), 6, r * 0.4f, kPi / 6);
+        fillShape(p, fullBox(p), [&](V2 q) { return sdPolygon(q, facet); }, hex(0xffffff, 0.6f));
     } else if (t == 3) { // snowy fir from above
         for (int ring = 0; ring < 3; ++ring) {
             const std::vector<V2> star = starPoints(m, 7, r * (0.95f - 0.28f * float(ring)), r * (0.55f - 0.18f * float(ring)), float(ring) * 0.4f);

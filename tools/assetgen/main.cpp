@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+static int usage()
+{
+    std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [--threads N]\n");
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     std::string outDir;
@@ -13,15 +19,9 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) threads = std::atoi(argv[++i]);
         else if (outDir.empty() && arg.rfind("--", 0) != 0) outDir = arg;
-        else {
-            std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [--threads N]\n");
-            return 2;
-        }
+        else return usage();
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [--threads N]\n");
-        return 2;
-    }
+    if (outDir.empty()) return usage();
     const gen::GenerateReport r = gen::generateAssets(outDir, threads);
     if (!r.ok) return 1;
     std::printf("assetgen: %zu files, %.1f MB in %.1f s -> %s\n", r.files, double(r.bytes) / 1e6, r.seconds, outDir.c_str());

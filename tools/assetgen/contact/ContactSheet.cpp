@@ -4,9 +4,6 @@
 #include "Font.h"
 #include "LoadPicture.h"
 
-#include <pugixml.hpp>
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -19,27 +16,13 @@ using namespace gen;
 
 namespace {
 
-struct Item {
-    std::string label;
-    Canvas image;
-};
-
-Canvas crop(const Canvas& src, int x0, int y0, int w, int h)
-{
-    Canvas c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (src.inside(x0 + x, y0 + y)) c.at(x, y) = src.at(x0 + x, y0 + y);
-    return c;
-}
-
 // Lays the items out in rows on a checkerboard, each scaled to at most `maxSide` (or by `zoom`).
-Canvas contactSheet(const std::vector<Item>& items, int maxSide, int width, float zoom = 1)
+Canvas contactSheet(const std::vector<Frame>& items, int maxSide, int width, float zoom = 1)
 {
     struct Place { int x, y; float scale; };
     std::vector<Place> places;
     int x = 8, y = 8, rowH = 0;
-    for (const Item& it : items) {
+    for (const Frame& it : items) {
         const float s = std::min(zoom, float(maxSide) / float(std::max(it.image.width(), it.image.height())));
         const int w = std::max(60, int(float(it.image.width()) * s)), h = int(float(it.image.height()) * s) + 16;
         if (x + w + 8 > width) x = 8, y += rowH + 10, rowH = 0;
@@ -55,40 +38,13 @@ Canvas contactSheet(const std::vector<Item>& items, int maxSide, int width, floa
     TextStyle label;
     label.face = Face::Regular, label.size = 10, label.top = label.bottom = hex(0xffffff);
     for (size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
+        const Frame& it = items[i];
         const Place& p = places[i];
         const float w = float(it.image.width()) * p.scale, h = float(it.image.height()) * p.scale;
         sheet.drawImageTransformed(it.image, V2(float(p.x) + w * 0.5f, float(p.y) + h * 0.5f), p.scale);
-        drawTextLeft(sheet, it.label, V2(float(p.x), float(p.y) + h + 8), label, 200);
+        drawTextLeft(sheet, it.name, V2(float(p.x), float(p.y) + h + 8), label, 200);
     }
     return sheet;
-}
-
-std::vector<Item> sheetItems(const fs::path& plist, std::string* texture)
-{
-    std::vector<Item> items;
-    pugi::xml_document doc;
-    if (!doc.load_file(plist.c_str())) return items;
-    const pugi::xml_node root = doc.child("plist").child("dict");
-    pugi::xml_node frames, meta;
-    for (pugi::xml_node k = root.child("key"); k; k = k.next_sibling("key")) {
-        if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
-        if (std::string(k.text().get()) == "metadata") meta = k.next_sibling("dict");
-    }
-    if (!frames) return items;
-    for (pugi::xml_node k = meta.child("key"); k; k = k.next_sibling("key"))
-        if (std::string(k.text().get()) == "textureFileName") *texture = k.next_sibling().text().get();
-    const Canvas tex = loadPicture((plist.parent_path() / *texture).string());
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
-        const pugi::xml_node desc = k.next_sibling("dict");
-        for (pugi::xml_node f = desc.child("key"); f; f = f.next_sibling("key")) {
-            if (std::string(f.text().get()) != "frame") continue;
-            int x, y, w, h;
-            if (std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
-                items.push_back({k.text().get(), crop(tex, x, y, w, h)});
-        }
-    }
-    return items;
 }
 
 // "TEXT" keeps names holding TEXT; "!TEXT" keeps the others.
@@ -119,15 +75,15 @@ int main(int argc, char** argv)
     for (const fs::path& p : files) {
         if (p.extension() != ".plist") continue;
         std::string texture;
-        std::vector<Item> items = sheetItems(p, &texture);
+        std::vector<Frame> items = loadSheetFrames(p.string(), &texture);
         textures.push_back((p.parent_path() / texture).string());
-        items.erase(std::remove_if(items.begin(), items.end(), [&](const Item& i) { return !wanted(i.label, only); }), items.end());
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const Frame& i) { return !wanted(i.name, only); }), items.end());
         if (items.empty()) continue;
         const fs::path dest = out / ("contact_" + p.stem().string() + ".png");
         savePng(contactSheet(items, std::max(256, int(256 * zoom)), 2000, zoom), dest.string());
         std::printf("%s: %zu frames -> %s\n", p.filename().c_str(), items.size(), dest.c_str());
     }
-    std::vector<Item> loose;
+    std::vector<Frame> loose;
     for (const fs::path& p : files) {
         if (p.extension() != ".png" && p.extension() != ".jpg") continue;
         if (std::find(textures.begin(), textures.end(), p.string()) != textures.end()) continue;

@@ -1,12 +1,16 @@
 #pragma once
-// Reads a generated picture back as a premultiplied canvas for the contact tools; an unreadable file
-// gives an empty canvas and a line on stderr.
+// Reads generated pictures and sheets back as premultiplied canvases for the contact tools; an
+// unreadable picture gives an empty canvas and a line on stderr.
 #include "Canvas.h"
+#include "Output.h"
 
+#include <pugixml.hpp>
 #include <stb/stb_image.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace gen {
 
@@ -27,6 +31,39 @@ inline Canvas loadPicture(const std::string& path)
         }
     stbi_image_free(data);
     return c;
+}
+
+// The frames of a sheet, cut out of the texture its metadata names (that file name goes to
+// `texture`); none when the sheet cannot be read.
+inline std::vector<Frame> loadSheetFrames(const std::string& plistPath, std::string* texture = nullptr)
+{
+    std::vector<Frame> out;
+    pugi::xml_document doc;
+    if (!doc.load_file(plistPath.c_str())) return out;
+    pugi::xml_node frames, meta;
+    for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
+        if (std::string(k.text().get()) == "metadata") meta = k.next_sibling("dict");
+    }
+    if (!frames) return out;
+    std::string textureFile;
+    for (pugi::xml_node k = meta.child("key"); k; k = k.next_sibling("key"))
+        if (std::string(k.text().get()) == "textureFileName") textureFile = k.next_sibling().text().get();
+    if (texture) *texture = textureFile;
+    const Canvas tex = loadPicture((std::filesystem::path(plistPath).parent_path() / textureFile).string());
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key"))
+        for (pugi::xml_node f = k.next_sibling("dict").child("key"); f; f = f.next_sibling("key")) {
+            int x, y, w, h;
+            if (std::string(f.text().get()) != "frame" ||
+                std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4)
+                continue;
+            Canvas c(w, h);
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i)
+                    if (tex.inside(x + i, y + j)) c.at(i, j) = tex.at(x + i, y + j);
+            out.push_back({k.text().get(), std::move(c)});
+        }
+    return out;
 }
 
 } // namespace gen

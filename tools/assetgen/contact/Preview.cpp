@@ -4,11 +4,9 @@
 #include "Canvas.h"
 #include "LevelTrack.h"
 #include "LoadPicture.h"
+#include "Marbles.h"
 
 #include "Classes/LevelCatalogue.h"
-
-#include <pugixml.hpp>
-#include <stb/stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,23 +25,7 @@ std::map<std::string, Canvas> g_frames;
 
 void loadSheet(const std::string& plist)
 {
-    pugi::xml_document doc;
-    if (!doc.load_file((g_root + "/" + plist).c_str())) return;
-    const Canvas tex = load(plist.substr(0, plist.size() - 6) + ".png");
-    pugi::xml_node frames;
-    for (pugi::xml_node k = doc.child("plist").child("dict").child("key"); k; k = k.next_sibling("key"))
-        if (std::string(k.text().get()) == "frames") frames = k.next_sibling("dict");
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key"))
-        for (pugi::xml_node f = k.next_sibling("dict").child("key"); f; f = f.next_sibling("key")) {
-            int x, y, w, h;
-            if (std::string(f.text().get()) != "frame" ||
-                std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4)
-                continue;
-            Canvas c(w, h);
-            for (int j = 0; j < h; ++j)
-                for (int i = 0; i < w; ++i) c.at(i, j) = tex.at(x + i, y + j);
-            g_frames[k.text().get()] = c;
-        }
+    for (Frame& f : loadSheetFrames(g_root + "/" + plist)) g_frames[f.name] = std::move(f.image);
 }
 
 // Draws a picture centred at design point p (y up), turned clockwise by `deg`.
@@ -132,13 +114,6 @@ bool screenStill(const std::string& which, Canvas& screen)
     return true;
 }
 
-std::string spin(int colour, int frame)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, frame <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, frame);
-    return buf;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,11 +130,11 @@ int main(int argc, char** argv)
     }
     const bool paused = std::string(argv[2]) == "pause";
     const int level = paused ? 3 : std::atoi(argv[2]);
-    const int t = std::min(4, (level - 1) / 10 + 1);
+    const int t = pictureTheme(level);
     loadSheet("jklmap" + std::to_string(t) + "_coverbg.plist");
     Canvas screen(1280, 720);
     put(screen, load("jklmaps/jklmap" + std::to_string(t) + ".jpg"), V2(640, 360), 4.f / 3);
-    put(screen, load("jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(level - 10 * (t - 1)) + ".png"), V2(640, 360), 4.f / 3);
+    put(screen, load(levelPictureFile(level)), V2(640, 360), 4.f / 3);
     const LevelRow& row = levelRow(level);
     const std::vector<V2> path = sampledPath(row.controlPoints, row.controlPointCount);
     const V2 shooter(row.shooterPosition.x, row.shooterPosition.y);
@@ -177,7 +152,7 @@ int main(int argc, char** argv)
         const V2 dir = path[k] - path[size_t(idx)];
         const float angle = std::atan2(dir.y, dir.x) * 180 / kPi;
         // A few function balls among the marbles, and the chain's end marker behind the last one.
-        std::string look = spin((i * 7 / 3) % 7 + 1, idx % 48 + 1);
+        std::string look = spinFrameName((i * 7 / 3) % 7 + 1, idx % 48 + 1);
         if (i == 4) look = "jkl3bomb.png";
         if (i == 11) look = "jklsupercolor.png";
         if (i == 17) look = "jkl6lightning.png";
@@ -193,9 +168,9 @@ int main(int argc, char** argv)
     const float theta = std::atan2(aim.y, aim.x);
     const float r = -theta * 180 / kPi - 90;
     const V2 d(std::cos(theta), std::sin(theta));
-    put(screen, g_frames[spin(2, 1)], shooter - d * 67, 0.25f, r + 180);
-    put(screen, g_frames[spin(5, 1)], shooter, 0.4f, r + 180);
-    put(screen, g_frames[spin(3, 1)], shooter + d * 78, 1, r + 180);
+    put(screen, g_frames[spinFrameName(2, 1)], shooter - d * 67, 0.25f, r + 180);
+    put(screen, g_frames[spinFrameName(5, 1)], shooter, 0.4f, r + 180);
+    put(screen, g_frames[spinFrameName(3, 1)], shooter + d * 78, 1, r + 180);
     putFrame(screen, "ballshooter.png", shooter, 1, r);
     put(screen, g_frames["jklmap" + std::to_string(t) + "_coverbg.png"], V2(640, 360), 4.f / 3);
     putFrame(screen, "jkltopmenubg.png", V2(640, 651));
