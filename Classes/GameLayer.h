@@ -80,6 +80,4 @@ private:
     void buildBackground();
     void buildTopBar();
     void showPauseOverlay();
-    // Child: the level's picture, with the theme background composed beneath it when they match.
-    engine::Sprite* levelPicture_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelCatalogue.h"
 #include "Classes/Shooter.h"
-#include "engine/Audio.h"
+#include "Classes/SoundEffect.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -26,11 +26,6 @@ LevelManager* LevelManager::s_SharedLevelManager = nullptr;
 namespace {
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-
-void playEffect(const char* file)
-{
-    if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect(file);
-}
 
 // A path-hint emitter counts as running while it emits or any of its particles still lives.
 bool hintAlive(const ParticleSystem* p) { return p && !p->isFinished(); }
@@ -195,7 +190,7 @@ void LevelManager::purgeLevelManager()
 
 void LevelManager::initLevel()
 {
-    playEffect("sound/ydpathhintsnd.mp3");
+    playSoundEffect("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
     initShooter(gameLayer);
@@ -390,7 +385,7 @@ void LevelManager::ballRollingIn()
 {
     timeElapsed = 0;
     scheduler()->schedule(this, &LevelManager::moveBallFastUpdate, kTickInterval);
-    playEffect("sound/ydrollinginsnd.mp3");
+    playSoundEffect("sound/ydrollinginsnd.mp3");
     scheduler()->schedule(this, &LevelManager::checkFlyingBallUpdate, kTickInterval);
     if (shooter) shooter->canShoot = 1;
 }
