@@ -160,6 +160,14 @@ void LevelManager::dropPathHint()
     sunshine = nullptr;
 }
 
+void LevelManager::dropCave()
+{
+    for (RefPtr<Node>& n : caveNodes_) {
+        if (n) n->removeFromParentAndCleanup(true);
+        n = nullptr;
+    }
+}
+
 void LevelManager::purgeLevelManager()
 {
     LevelManager* lm = s_SharedLevelManager;
@@ -176,10 +184,7 @@ void LevelManager::purgeLevelManager()
     lm->clearChains();
     for (Ball* b : lm->cachedBallArray->snapshot()) b->removeFromParentAndCleanup(true);
     lm->cachedBallArray->removeAllObjects();
-    for (RefPtr<Node>& n : lm->caveNodes_) {
-        if (n) n->removeFromParentAndCleanup(true);
-        n = nullptr;
-    }
+    lm->dropCave();
     lm->curvePoints->removeAllObjects();
     lm->secondCurvePoints->removeAllObjects();
     if (lm->crossSectionDict) lm->crossSectionDict->removeAllObjects();
@@ -258,10 +263,7 @@ void LevelManager::initCave()
     };
     const int theme = profile->currentTheme;
     // A replay builds the cave again; the old one goes so that the effect is not doubled.
-    for (RefPtr<Node>& n : caveNodes_) {
-        if (n) n->removeFromParentAndCleanup(true);
-        n = nullptr;
-    }
+    dropCave();
     std::size_t slot = 0;
     for (int i = 0; theme >= 1 && theme <= 4 && i < 2; ++i) {
         const Picture& p = kPictures[theme - 1][i];

@@ -204,6 +204,7 @@ private:
     void removeBallForGood(Ball* b);
     void clearChains();
     void dropPathHint();
+    void dropCave();
     void rollFunctionBall(DLinkList* chain);
     bool finishRun(DLinkList* chain, engine::ParticleSystem* hint, int& counter);
     void pathHintStep(engine::ParticleSystem* hint, engine::Array<CurvePoint>* path, bool withGlow);

@@ -137,7 +137,7 @@ void LevelManager::onFunctionBall(Ball* ball, Ball* target)
         break;
     case BackwardBall:
         playSoundEffect("sound/ydbacktheballsnd.mp3");
-        if (!shot && chain && chain->GetNode(target)) chain->DeleteNode(target);
+        if (MyNode* n = !shot && chain ? chain->GetNode(target) : nullptr) chain->DeleteNode(n);
         pauseTime = 0;
         backwardPending = 1;
         if (chain) doAttractBallAnyway(chain);
