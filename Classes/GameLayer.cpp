@@ -390,26 +390,20 @@ void GameLayer::displayCombos(int)
                                       CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
 }
 
-void GameLayer::displayExplodeWave(const Vec2& point)
+void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromScale, float seconds, float toScale)
 {
-    Sprite* wave = Sprite::createWithSpriteFrameName("dyslowballseffect.png");
-    wave->setAnchorPoint(Vec2(0.5f, 0.5f));
-    wave->setPosition(point);
-    addChild(wave, kZEffects);
-    wave->runAction(Sequence::create(ScaleTo::create(1.5f, 20.0f),
-                                     CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
+    Sprite* effect = Sprite::createWithSpriteFrameName(frame);
+    effect->setScale(fromScale);
+    effect->setAnchorPoint(Vec2(0.5f, 0.5f));
+    effect->setPosition(point);
+    addChild(effect, kZEffects);
+    effect->runAction(Sequence::create(ScaleTo::create(seconds, toScale),
+                                       CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
 }
 
-void GameLayer::displayHaloBlue(const Vec2& point)
-{
-    Sprite* halo = Sprite::createWithSpriteFrameName("ydballeffectbg.png");
-    halo->setScale(20.0f);
-    halo->setAnchorPoint(Vec2(0.5f, 0.5f));
-    halo->setPosition(point);
-    addChild(halo, kZEffects);
-    halo->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f),
-                                     CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
-}
+void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
+
+void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
 
 void GameLayer::PlayExplosion(const Vec2& point)
 {

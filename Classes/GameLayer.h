@@ -80,4 +80,7 @@ private:
     void buildBackground();
     void buildTopBar();
     void showPauseOverlay();
+    // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then
+    // taken off the layer.
+    void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
 };
