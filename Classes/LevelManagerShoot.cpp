@@ -55,6 +55,7 @@ static void gatherChainPoints(Array<DLinkList>* chains, std::vector<ChainPoint>&
 {
     out.clear();
     if (!chains) return;
+    out.reserve(256);  // room for a long chain at once: growing ball by ball cost more than the test
     for (DLinkList* chain : *chains) {
         if (!chain->head) continue;
         const int count = pointCount(chain);
