@@ -546,16 +546,16 @@ bool LevelManager::checkChainInvariants(std::string* fault) const
     std::set<const Ball*> seen;
     for (std::size_t i = 0; i < chains->count(); ++i) {
         const DLinkList* chain = (*chains)[i];
-        const std::string name = "chain " + std::to_string(i) + ": ";
+        auto name = [i] { return "chain " + std::to_string(i) + ": "; };
         for (const MyNode* n = chain->head ? chain->head->next : nullptr; n; n = n->next) {
             if (!seen.insert(n->ball).second) {
-                if (fault) *fault = name + "a ball is in two chains";
+                if (fault) *fault = name() + "a ball is in two chains";
                 return false;
             }
         }
         std::string why;
         if (!chain->checkInvariants(&why)) {
-            if (fault) *fault = name + why;
+            if (fault) *fault = name() + why;
             return false;
         }
     }
