@@ -71,7 +71,8 @@ MyNode* DLinkList::GetNode(Ball* b) const
 bool DLinkList::InsertNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = new MyNode{b, nullptr, nullptr};
+    MyNode* node = newNode(b);
+    if (!node) return false;
     node->prev = head;
     node->next = head->next;
     if (head->next) head->next->prev = node;
@@ -85,7 +86,8 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 {
     if (!node || !head) return false;
     if (node != head->next && !node->prev) return false;
-    MyNode* fresh = new MyNode{b, nullptr, nullptr};
+    MyNode* fresh = newNode(b);
+    if (!fresh) return false;
     MyNode* before = node->prev ? node->prev : head;
     fresh->prev = before;
     fresh->next = node;
@@ -98,7 +100,8 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 bool DLinkList::AppendNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = new MyNode{b, nullptr, nullptr};
+    MyNode* node = newNode(b);
+    if (!node) return false;
     node->prev = tail;
     tail->next = node;
     tail = node;
