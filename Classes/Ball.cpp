@@ -285,11 +285,9 @@ void Ball::update(float)
         unscheduleUpdate();
         return;
     }
-    const Vec2 before = getPosition();
-    const double a = double(flyAngle) * kPi / 180.0;
-    setPosition(float(before.x + flySpeed * std::cos(a)), float(before.y + flySpeed * std::sin(a)));
+    const bool onBoard = flyStep();
     if (auto* streak = dynamic_cast<Node*>(getUserObject())) streak->setPosition(getPosition());
-    if (before.x < -60 || before.x > 1340 || before.y < -60 || before.y > 780) {
+    if (!onBoard) {
         active = 0.0f;
         removeStreak();
         retain();  // the flying list may hold the last reference
@@ -299,6 +297,14 @@ void Ball::update(float)
         unscheduleUpdate();
         release();
     }
+}
+
+bool Ball::flyStep()
+{
+    const Vec2 before = getPosition();
+    const double a = double(flyAngle) * kPi / 180.0;
+    setPosition(float(before.x + flySpeed * std::cos(a)), float(before.y + flySpeed * std::sin(a)));
+    return !(before.x < -60 || before.x > 1340 || before.y < -60 || before.y > 780);
 }
 
 void Ball::boundaryCheckUpdate(float)

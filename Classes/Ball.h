@@ -58,6 +58,9 @@ public:
 
     // Flight of a fired ball, one step per frame (scheduled by the shooter with scheduleUpdate).
     void update(float dt) override;
+    // One step of flight, flySpeed along flyAngle. False when the place before the step was already
+    // off the board: the flight is over.
+    bool flyStep();
     // Function balls: waits until the ball is well inside the screen, then starts the expiry timer.
     void boundaryCheckUpdate(float dt);
     void restoreTimerUpdate(float dt);

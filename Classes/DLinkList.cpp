@@ -71,7 +71,8 @@ MyNode* DLinkList::GetNode(Ball* b) const
 bool DLinkList::InsertNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = new MyNode{b, nullptr, nullptr};
+    MyNode* node = newNode(b);
+    if (!node) return false;
     node->prev = head;
     node->next = head->next;
     if (head->next) head->next->prev = node;
@@ -85,7 +86,8 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 {
     if (!node || !head) return false;
     if (node != head->next && !node->prev) return false;
-    MyNode* fresh = new MyNode{b, nullptr, nullptr};
+    MyNode* fresh = newNode(b);
+    if (!fresh) return false;
     MyNode* before = node->prev ? node->prev : head;
     fresh->prev = before;
     fresh->next = node;
@@ -98,7 +100,8 @@ bool DLinkList::InsertNode(Ball* b, MyNode* node)
 bool DLinkList::AppendNode(Ball* b)
 {
     if (!head) return false;
-    MyNode* node = new MyNode{b, nullptr, nullptr};
+    MyNode* node = newNode(b);
+    if (!node) return false;
     node->prev = tail;
     tail->next = node;
     tail = node;
@@ -189,15 +192,16 @@ bool DLinkList::checkInvariants(std::string* fault) const
     const MyNode* before = head;
     int position = 0;
     for (const MyNode* n = head->next; n; before = n, n = n->next, ++position) {
-        const std::string at = "ball " + std::to_string(position) + ": ";
-        if (n->prev != before) return fail(at + "its previous link does not mirror the next link");
-        if (!n->ball) return fail(at + "node without a ball");
-        if (n->ball->list != this) return fail(at + "its list is another chain");
+        // Named only on a fault: a sound chain is checked without building a text per ball.
+        auto at = [position] { return "ball " + std::to_string(position) + ": "; };
+        if (n->prev != before) return fail(at() + "its previous link does not mirror the next link");
+        if (!n->ball) return fail(at() + "node without a ball");
+        if (n->ball->list != this) return fail(at() + "its list is another chain");
         const int i = n->ball->currentPositionInCurve;
         if (i < 0 || (count >= 0 && i >= count))
-            return fail(at + "index " + std::to_string(i) + " outside 0.." + std::to_string(count - 1));
+            return fail(at() + "index " + std::to_string(i) + " outside 0.." + std::to_string(count - 1));
         if (before != head && i < before->ball->currentPositionInCurve)
-            return fail(at + "index " + std::to_string(i) + " behind the ball before it at " +
+            return fail(at() + "index " + std::to_string(i) + " behind the ball before it at " +
                         std::to_string(before->ball->currentPositionInCurve));
     }
     if (tail != before) return fail("tail is not the last node");

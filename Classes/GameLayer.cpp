@@ -4,11 +4,13 @@
 #include "Classes/KivBridge.h"
 #include "Classes/KivNumber.h"
 #include "Classes/KivUserDefaultManager.h"
+#include "Classes/LevelCatalogue.h"
 #include "Classes/LevelManager.h"
 #include "Classes/PauseLayer.h"
 #include "Classes/ProgressView.h"
 #include "Classes/ResultPlaceholderLayer.h"
 #include "Classes/Shooter.h"
+#include "Classes/SoundEffect.h"
 
 #include "engine/Actions.h"
 #include "engine/Animate.h"
@@ -35,11 +37,6 @@ constexpr float kThemeScale = 4.0f / 3.0f;  // the map pictures are drawn for 96
 constexpr float kFireLife = 0.5f;  // a fire effect that would burn forever is stopped after this
 
 float uniform01() { return float(double(lrand48()) * (1.0 / 2147483648.0)); }
-
-void playEffectSound(const char* file)
-{
-    if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect(file);
-}
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -78,8 +75,7 @@ Scene* GameLayer::sceneForLevel(int level)
         {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
-    int theme = (level - 1) / 10 + 1;
-    profile->currentTheme = theme < 1 ? 1 : theme > 4 ? 4 : theme;
+    profile->currentTheme = themeOfLevel(level);
     return scene();
 }
 
@@ -179,12 +175,13 @@ void GameLayer::buildBackground()
 
     // An opaque picture: copied, not blended.
     const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};
+    Sprite* levelPicture = nullptr;
     if (Texture2D* board = composeBoard(themeTexture, levelTexture)) {
         // The level picture with the theme background beneath it, in one.
-        levelPicture_ = Sprite::createWithTexture(board);
-        levelPicture_->setBlendFunc(copy);
+        levelPicture = Sprite::createWithTexture(board);
+        levelPicture->setBlendFunc(copy);
     } else {
-        levelPicture_ = Sprite::createWithTexture(levelTexture);
+        levelPicture = Sprite::createWithTexture(levelTexture);
         Sprite* background = Sprite::createWithTexture(themeTexture);
         background->setBlendFunc(copy);  // a JPEG has no transparency and nothing lies beneath it
         background->setPosition(640, 360);
@@ -193,9 +190,9 @@ void GameLayer::buildBackground()
     }
     // The level picture is used by this level only: do not keep it in the cache for the next one.
     if (levelTexture) cache->removeTexture(levelTexture);
-    levelPicture_->setPosition(640, 360);
-    levelPicture_->setScale(kThemeScale);
-    addChild(levelPicture_, -1);
+    levelPicture->setPosition(640, 360);
+    levelPicture->setScale(kThemeScale);
+    addChild(levelPicture, -1);
 }
 
 void GameLayer::buildTopBar()
@@ -273,7 +270,7 @@ bool GameLayer::touchBegan(Touch* touch)
 
 void GameLayer::keyBackClicked()
 {
-    playEffectSound("sound/btnsnd.mp3");
+    playSoundEffect("sound/btnsnd.mp3");
     resumeGame();
 }
 
@@ -281,11 +278,11 @@ void GameLayer::keyBackClicked()
 
 void GameLayer::update(float)
 {
-    int status = LevelManager::sharedLevelManager()->gameStatus;
-    if (status == 2) {
+    const int status = LevelManager::sharedLevelManager()->gameStatus;
+    if (status == LevelManager::GameOver) {
         unscheduleUpdate();
         gameOver();
-    } else if (status == 3) {
+    } else if (status == LevelManager::LevelFinished) {
         unscheduleUpdate();
         levelFinished();
     }
@@ -331,8 +328,8 @@ void GameLayer::showPauseOverlay()
 
 void GameLayer::onPausePressed(Ref*)
 {
-    playEffectSound("sound/btnsnd.mp3");
-    if (LevelManager::sharedLevelManager()->gameStatus == 4 || sharedKivUserDefaultManager()->isLevelEnded) return;
+    playSoundEffect("sound/btnsnd.mp3");
+    if (LevelManager::sharedLevelManager()->gameStatus == LevelManager::Paused || sharedKivUserDefaultManager()->isLevelEnded) return;
     showPauseOverlay();
     LevelManager::sharedLevelManager()->pauseGame();
 }
@@ -341,7 +338,7 @@ void GameLayer::resumeGame()
 {
     LevelManager* manager = LevelManager::sharedLevelManager();
     if (sharedKivUserDefaultManager()->isLevelEnded) return;
-    if (manager->gameStatus == 4) {
+    if (manager->gameStatus == LevelManager::Paused) {
         if (pauseLayer) {
             KivBridge::hideBanner();
             RefPtr<PauseLayer> overlay = pauseLayer;  // the overlay may be the caller
@@ -393,26 +390,20 @@ void GameLayer::displayCombos(int)
                                       CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
 }
 
-void GameLayer::displayExplodeWave(const Vec2& point)
+void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromScale, float seconds, float toScale)
 {
-    Sprite* wave = Sprite::createWithSpriteFrameName("dyslowballseffect.png");
-    wave->setAnchorPoint(Vec2(0.5f, 0.5f));
-    wave->setPosition(point);
-    addChild(wave, kZEffects);
-    wave->runAction(Sequence::create(ScaleTo::create(1.5f, 20.0f),
-                                     CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
+    Sprite* effect = Sprite::createWithSpriteFrameName(frame);
+    effect->setScale(fromScale);
+    effect->setAnchorPoint(Vec2(0.5f, 0.5f));
+    effect->setPosition(point);
+    addChild(effect, kZEffects);
+    effect->runAction(Sequence::create(ScaleTo::create(seconds, toScale),
+                                       CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
 }
 
-void GameLayer::displayHaloBlue(const Vec2& point)
-{
-    Sprite* halo = Sprite::createWithSpriteFrameName("ydballeffectbg.png");
-    halo->setScale(20.0f);
-    halo->setAnchorPoint(Vec2(0.5f, 0.5f));
-    halo->setPosition(point);
-    addChild(halo, kZEffects);
-    halo->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f),
-                                     CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
-}
+void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
+
+void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
 
 void GameLayer::PlayExplosion(const Vec2& point)
 {
@@ -429,7 +420,7 @@ void GameLayer::PlayExplosion(const Vec2& point)
     burst->setDelayPerUnit(0.1f);
     if (Animate* play = Animate::create(burst)) explosionSprite->runAction(play);
 
-    playEffectSound("sound/ydbombsnd.mp3");
+    playSoundEffect("sound/ydbombsnd.mp3");
     runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] { PostExplosion(); })));
     shakeScreen(10);
 }

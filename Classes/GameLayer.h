@@ -80,6 +80,7 @@ private:
     void buildBackground();
     void buildTopBar();
     void showPauseOverlay();
-    // Child: the level's picture, with the theme background composed beneath it when they match.
-    engine::Sprite* levelPicture_ = nullptr;
+    // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then
+    // taken off the layer.
+    void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
 };

@@ -22,6 +22,13 @@ struct LevelRow {
 // Row of a level 1..90. An out-of-range level logs one line and answers level 1's row.
 const LevelRow& levelRow(int level);
 
+// Theme 1..4 of a level: ten levels a theme, the fourth theme also for every level after 40.
+constexpr int themeOfLevel(int level)
+{
+    const int theme = (level - 1) / 10 + 1;
+    return theme < 1 ? 1 : theme > 4 ? 4 : theme;
+}
+
 // Longest run of one colour among emitted balls: 5 up to level 8, 4 up to 20, then 3.
 int maxSameColorNumForLevel(int level);
 // Shortest such run: 1 for every level.

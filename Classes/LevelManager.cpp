@@ -10,7 +10,7 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelCatalogue.h"
 #include "Classes/Shooter.h"
-#include "engine/Audio.h"
+#include "Classes/SoundEffect.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -26,11 +26,6 @@ LevelManager* LevelManager::s_SharedLevelManager = nullptr;
 namespace {
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-
-void playEffect(const char* file)
-{
-    if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect(file);
-}
 
 // A path-hint emitter counts as running while it emits or any of its particles still lives.
 bool hintAlive(const ParticleSystem* p) { return p && !p->isFinished(); }
@@ -165,6 +160,14 @@ void LevelManager::dropPathHint()
     sunshine = nullptr;
 }
 
+void LevelManager::dropCave()
+{
+    for (RefPtr<Node>& n : caveNodes_) {
+        if (n) n->removeFromParentAndCleanup(true);
+        n = nullptr;
+    }
+}
+
 void LevelManager::purgeLevelManager()
 {
     LevelManager* lm = s_SharedLevelManager;
@@ -181,10 +184,7 @@ void LevelManager::purgeLevelManager()
     lm->clearChains();
     for (Ball* b : lm->cachedBallArray->snapshot()) b->removeFromParentAndCleanup(true);
     lm->cachedBallArray->removeAllObjects();
-    for (RefPtr<Node>& n : lm->caveNodes_) {
-        if (n) n->removeFromParentAndCleanup(true);
-        n = nullptr;
-    }
+    lm->dropCave();
     lm->curvePoints->removeAllObjects();
     lm->secondCurvePoints->removeAllObjects();
     if (lm->crossSectionDict) lm->crossSectionDict->removeAllObjects();
@@ -195,7 +195,7 @@ void LevelManager::purgeLevelManager()
 
 void LevelManager::initLevel()
 {
-    playEffect("sound/ydpathhintsnd.mp3");
+    playSoundEffect("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
     initShooter(gameLayer);
@@ -263,10 +263,7 @@ void LevelManager::initCave()
     };
     const int theme = profile->currentTheme;
     // A replay builds the cave again; the old one goes so that the effect is not doubled.
-    for (RefPtr<Node>& n : caveNodes_) {
-        if (n) n->removeFromParentAndCleanup(true);
-        n = nullptr;
-    }
+    dropCave();
     std::size_t slot = 0;
     for (int i = 0; theme >= 1 && theme <= 4 && i < 2; ++i) {
         const Picture& p = kPictures[theme - 1][i];
@@ -390,7 +387,7 @@ void LevelManager::ballRollingIn()
 {
     timeElapsed = 0;
     scheduler()->schedule(this, &LevelManager::moveBallFastUpdate, kTickInterval);
-    playEffect("sound/ydrollinginsnd.mp3");
+    playSoundEffect("sound/ydrollinginsnd.mp3");
     scheduler()->schedule(this, &LevelManager::checkFlyingBallUpdate, kTickInterval);
     if (shooter) shooter->canShoot = 1;
 }
@@ -549,16 +546,16 @@ bool LevelManager::checkChainInvariants(std::string* fault) const
     std::set<const Ball*> seen;
     for (std::size_t i = 0; i < chains->count(); ++i) {
         const DLinkList* chain = (*chains)[i];
-        const std::string name = "chain " + std::to_string(i) + ": ";
+        auto name = [i] { return "chain " + std::to_string(i) + ": "; };
         for (const MyNode* n = chain->head ? chain->head->next : nullptr; n; n = n->next) {
             if (!seen.insert(n->ball).second) {
-                if (fault) *fault = name + "a ball is in two chains";
+                if (fault) *fault = name() + "a ball is in two chains";
                 return false;
             }
         }
         std::string why;
         if (!chain->checkInvariants(&why)) {
-            if (fault) *fault = name + why;
+            if (fault) *fault = name() + why;
             return false;
         }
     }

@@ -181,8 +181,8 @@ public:
     void generateFunctionBall(int kind);       // turns a random ball (never the front-most) into kind
     // The game scene's display effects, or null when its layer offers none.
     PlayEffects* playEffects() const;
-    // Fired balls sliding into a chain, not yet in its list (held as nodes: Ball is incomplete here).
-    engine::RefPtr<engine::Array<engine::Node>> slidingBalls{engine::Array<engine::Node>::create()};
+    // Fired balls sliding into a chain, not yet in its list.
+    engine::RefPtr<engine::Array<Ball>> slidingBalls{engine::Array<Ball>::create()};
     // Helpers of the above.
     void attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise);
     void listPushPair(Ball* incoming, Ball* toPush);
@@ -204,6 +204,7 @@ private:
     void removeBallForGood(Ball* b);
     void clearChains();
     void dropPathHint();
+    void dropCave();
     void rollFunctionBall(DLinkList* chain);
     bool finishRun(DLinkList* chain, engine::ParticleSystem* hint, int& counter);
     void pathHintStep(engine::ParticleSystem* hint, engine::Array<CurvePoint>* path, bool withGlow);

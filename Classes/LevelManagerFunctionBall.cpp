@@ -39,19 +39,25 @@ double random01() { return double(lrand48()) / 2147483648.0; }  // [0, 1)
 
 bool within(const Ball* b, const Vec2& centre, float range) { return (b->getPosition() - centre).lengthSquared() <= range * range; }
 
-// A probe flies like a fired ball (35 units a frame along its angle) but is driven here, so that it
-// never reaches the ball cache while a wave or strike follows it. False once it has left the screen,
-// judged by the position before the step as for fired balls.
+// The chain balls `pick` chooses, chains in order, rearmost first.
+template <class Pick>
+std::vector<Ball*> chainBallsWhere(Array<DLinkList>* chains, Pick pick)
+{
+    std::vector<Ball*> found;
+    for (DLinkList* chain : *chains)
+        if (chain->head)
+            for (MyNode* n = chain->head->next; n; n = n->next)
+                if (pick(n->ball)) found.push_back(n->ball);
+    return found;
+}
+
+// A probe flies like a fired ball but is driven here, so that it never reaches the ball cache while a
+// wave or strike follows it. False once it has left the screen.
 bool flyProbe(Ball* probe)
 {
-    const Vec2 before = probe->getPosition();
-    const double a = double(probe->flyAngle) * kPi / 180.0;
-    probe->setPosition(float(before.x + probe->flySpeed * std::cos(a)), float(before.y + probe->flySpeed * std::sin(a)));
-    if (before.x < -60 || before.x > 1340 || before.y < -60 || before.y > 780) {
-        probe->active = 0.0f;
-        return false;
-    }
-    return true;
+    if (probe->flyStep()) return true;
+    probe->active = 0.0f;
+    return false;
 }
 
 } // namespace
@@ -62,7 +68,7 @@ void LevelManager::destroyBall(Ball* b)
 {
     if (!b) return;
     RefPtr<Ball> hold = b;
-    if (b->list && b->list->GetNode(b)) b->list->DeleteNode(b);
+    if (MyNode* n = b->list ? b->list->GetNode(b) : nullptr) b->list->DeleteNode(n);
     b->explode();
 }
 
@@ -76,23 +82,13 @@ void LevelManager::explodeBallInRange(const Vec2& centre, float explodeRange)
 {
     ENGINE_ASSERT(explodeRange > 0, "explodeRange should be > 0");
     if (explodeRange <= 0 || !chains) return;
-    std::vector<Ball*> victims;
-    for (DLinkList* chain : *chains)
-        if (chain->head)
-            for (MyNode* n = chain->head->next; n; n = n->next)
-                if (within(n->ball, centre, explodeRange)) victims.push_back(n->ball);
-    destroyBalls(victims);
+    destroyBalls(chainBallsWhere(chains, [&](const Ball* b) { return within(b, centre, explodeRange); }));
 }
 
 void LevelManager::exploadeBallWithType(int colour)
 {
     if (!chains) return;
-    std::vector<Ball*> victims;
-    for (DLinkList* chain : *chains)
-        if (chain->head)
-            for (MyNode* n = chain->head->next; n; n = n->next)
-                if (n->ball->type == colour) victims.push_back(n->ball);
-    destroyBalls(victims);
+    destroyBalls(chainBallsWhere(chains, [colour](const Ball* b) { return b->type == colour; }));
 }
 
 void LevelManager::explodeBallIgnoreType(Ball* ball, int count)
@@ -141,7 +137,7 @@ void LevelManager::onFunctionBall(Ball* ball, Ball* target)
         break;
     case BackwardBall:
         playSoundEffect("sound/ydbacktheballsnd.mp3");
-        if (!shot && chain && chain->GetNode(target)) chain->DeleteNode(target);
+        if (MyNode* n = !shot && chain ? chain->GetNode(target) : nullptr) chain->DeleteNode(n);
         pauseTime = 0;
         backwardPending = 1;
         if (chain) doAttractBallAnyway(chain);

@@ -9,7 +9,7 @@
 #include "Classes/GameLayer.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/Shooter.h"
-#include "engine/Audio.h"
+#include "Classes/SoundEffect.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -60,26 +60,19 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         if (indexOf(n->next->ball) - here < kSpacing) n->next->ball->setCurrentPositionInCurve(std::min(here + kSpacing, last));
     }
     // 3. Move the group. Balls pushed back past the start leave the chain and count as not emitted.
-    for (MyNode* n = start; n != front;) {
+    for (MyNode* n = start;;) {
         MyNode* next = n->next;
+        const bool isFront = n == front;
         const int to = indexOf(n->ball) + steps;
         if (to < 0) {
             removeBallForGood(n->ball);
-            debugLog("remove balls because of move backwards");
+            if (!isFront) debugLog("remove balls because of move backwards");
             ++remainBallNum;
         } else {
             n->ball->setCurrentPositionInCurve(std::min(to, last));
         }
+        if (isFront) break;
         n = next;
-    }
-    {
-        const int to = indexOf(front->ball) + steps;
-        if (to < 0) {
-            removeBallForGood(front->ball);
-            ++remainBallNum;
-        } else {
-            front->ball->setCurrentPositionInCurve(std::min(to, last));
-        }
     }
 
     // 4. The marker trails the first ball.
@@ -102,9 +95,7 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
             if (d <= kSpacing - 1 && f > kSpacing - 1) {
                 debugLog("only once for head.................................................................................");
                 marker->setCurrentPositionInCurve(f - kSpacing);
-            } else if (d <= kSpacing - 1) {
-                moveMarker(steps);
-            } else if (!(steps < 0 && backwardSteps == 0)) {
+            } else if (d <= kSpacing - 1 || !(steps < 0 && backwardSteps == 0)) {
                 moveMarker(steps);
             }
         }
@@ -344,7 +335,7 @@ void LevelManager::attractBallUpdate(float)
         if (!p) continue;
         if (indexOf(ball.get()) - indexOf(p) > kSpacing) continue;
         // The gap has closed.
-        if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect("sound/ydcollisionsnd.mp3");
+        playSoundEffect("sound/ydcollisionsnd.mp3");
         attractedBalls->removeObjectAtIndex(i);
         if (attractedBalls->empty()) {
             attractAnyway = 0;

@@ -55,6 +55,7 @@ static void gatherChainPoints(Array<DLinkList>* chains, std::vector<ChainPoint>&
 {
     out.clear();
     if (!chains) return;
+    out.reserve(256);  // room for a long chain at once: growing ball by ball cost more than the test
     for (DLinkList* chain : *chains) {
         if (!chain->head) continue;
         const int count = pointCount(chain);
@@ -236,7 +237,7 @@ void LevelManager::flyingBallInsertFinishedCallback(Node* node)
     while (place && place->ball->currentPositionInCurve <= index) place = place->next;
     if (place) chain->InsertNode(ball.get(), place);
     else chain->AppendNode(ball.get());  // also the only ball of a chain that lost all the others
-    MyNode* self = chain->GetNode(ball.get());
+    MyNode* self = place ? place->prev : chain->tail;
 
     if (backwardSteps > 0) {
         doAttractBallAnyway(chain);
@@ -246,7 +247,7 @@ void LevelManager::flyingBallInsertFinishedCallback(Node* node)
         if (prev && prev->type == ball->type && index - prev->currentPositionInCurve > kAttractGap) addToBallAttracted(ball.get());
         if (next && next->type == ball->type && next->currentPositionInCurve - index > kAttractGap) addToBallAttracted(next);
     }
-    if (chain->GetNode(ball.get())) clearCheck(chain->GetNode(ball.get()), true);
+    clearCheck(self, true);
 }
 
 void LevelManager::clearShots()
@@ -262,7 +263,7 @@ void LevelManager::clearShots()
         for (Ball* b : flyingBalls->snapshot()) takeOff(b);
         flyingBalls->removeAllObjects();
     }
-    for (Node* n : slidingBalls->snapshot()) takeOff(static_cast<Ball*>(n));
+    for (Ball* b : slidingBalls->snapshot()) takeOff(b);
     slidingBalls->removeAllObjects();
     endDyeWave(false);
     endLightningStrike(false);
@@ -276,30 +277,26 @@ int LevelManager::clearCheck(MyNode* node, bool clear)
     DLinkList* chain = node->ball->list;
     Ball* pivot = node->ball;
     const int colour = pivot->type;
-    // The group: the pivot, the balls ahead (nearest first), then the balls behind (nearest first).
-    std::vector<Ball*> group;
-    group.reserve(8);
-    group.push_back(pivot);
     auto breaksRun = [&](const Ball* b, int gap) { return b->type != colour || isGoalOrColour(b) || (clear && gap > kRunGap); };
-
-    const Ball* last = pivot;
-    for (MyNode* n = node->next; n; n = n->next) {
-        if (breaksRun(n->ball, n->ball->currentPositionInCurve - last->currentPositionInCurve)) break;
-        group.push_back(n->ball);
-        last = n->ball;
-    }
+    auto index = [](const MyNode* n) { return n->ball->currentPositionInCurve; };
+    // Counted first: most checks find no run, and they need no list of it.
+    int ahead = 0;
+    for (const MyNode* n = node; n->next && !breaksRun(n->next->ball, index(n->next) - index(n)); n = n->next) ++ahead;
+    int behind = 0;
     MyNode* first = node;
-    last = pivot;
-    for (MyNode* n = node->prev; n && n != chain->head; n = n->prev) {
-        if (breaksRun(n->ball, last->currentPositionInCurve - n->ball->currentPositionInCurve)) break;
-        group.push_back(n->ball);
-        last = n->ball;
-        first = n;
-    }
-    const int size = int(group.size());
+    for (; first->prev && first->prev != chain->head && !breaksRun(first->prev->ball, index(first) - index(first->prev));
+         first = first->prev)
+        ++behind;
+
+    const int size = 1 + ahead + behind;
     if (size >= 3 && clear) {
+        // The pivot, the balls ahead (nearest first), then the balls behind (nearest first).
         Array<Ball>* balls = Array<Ball>::create();
-        for (Ball* b : group) balls->addObject(b);
+        balls->addObject(pivot);
+        MyNode* n = node->next;
+        for (int k = 0; k < ahead; ++k, n = n->next) balls->addObject(n->ball);
+        n = node->prev;
+        for (int k = 0; k < behind; ++k, n = n->prev) balls->addObject(n->ball);
         clearBall(first, balls);
     }
     return size;

@@ -3,10 +3,10 @@
 #include "Classes/GameLayer.h"
 #include "Classes/KivBridge.h"
 #include "Classes/KivUserDefaultManager.h"
+#include "Classes/SoundEffect.h"
 #include "Classes/LevelManager.h"
 #include "Classes/ResultPlaceholderLayer.h"
 
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -18,10 +18,7 @@ using namespace engine;
 
 namespace {
 
-void playClick()
-{
-    if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect("sound/btnsnd.mp3");
-}
+void playClick() { playSoundEffect("sound/btnsnd.mp3"); }
 
 // One button in a menu of its own, centred on `position`.
 Menu* makeButton(const char* normal, const char* pressed, Vec2 position, MenuItem::Callback callback)

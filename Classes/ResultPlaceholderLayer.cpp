@@ -4,9 +4,10 @@
 #include "Classes/KivBridge.h"
 #include "Classes/KivNumber.h"
 #include "Classes/KivUserDefaultManager.h"
+#include "Classes/LevelCatalogue.h"
+#include "Classes/SoundEffect.h"
 #include "Classes/PlaceholderLayer.h"
 
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -17,10 +18,7 @@ using namespace engine;
 
 namespace {
 
-void playClick()
-{
-    if (sharedKivUserDefaultManager()->soundEffectOn) Audio::getInstance()->playEffect("sound/btnsnd.mp3");
-}
+void playClick() { playSoundEffect("sound/btnsnd.mp3"); }
 
 constexpr int kLastLevel = 48;
 
@@ -28,8 +26,7 @@ constexpr int kLastLevel = 48;
 void startGame()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    int theme = (profile->currentLevel - 1) / 10 + 1;
-    profile->currentTheme = theme < 1 ? 1 : theme > 4 ? 4 : theme;
+    profile->currentTheme = themeOfLevel(profile->currentLevel);
     KivBridge::hideBanner();
     Director::getInstance()->replaceScene(TransitionFade::create(0.8f, GameLayer::scene()));
 }

@@ -344,9 +344,7 @@ TEST_F(ChainList, InvariantCheckFindsFaults)
         EXPECT_NE(fault.find(k.says), std::string::npos) << fault;
         chain->tail = realTail;
         realTail->prev = realPrev;
-        LevelManager::purgeLevelManager();
-        lm = LevelManager::sharedLevelManager();
-        lm->gameLayer = layer;
+        freshLevelManager();
         useStraightPath(300);
     }
 }

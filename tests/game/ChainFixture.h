@@ -67,10 +67,16 @@ protected:
         // The level is driven here, not by the scene: the layer does not watch the level's status, and
         // whatever level its set-up started gives way to a fresh level manager.
         layer->unscheduleUpdate();
+        freshLevelManager();
+        srand48(20261222);
+    }
+
+    // Purges the level manager and sets a new one up on the layer (a table's next case).
+    void freshLevelManager()
+    {
         LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
-        srand48(20261222);
     }
 
     void TearDown() override

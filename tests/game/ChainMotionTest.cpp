@@ -43,9 +43,7 @@ TEST_F(Push, CasesByTable)
         EXPECT_EQ(indices(chain), c.after);
         EXPECT_EQ(lm->remainBallNum, 5 + c.returned);
         expectSound();
-        LevelManager::purgeLevelManager();
-        lm = LevelManager::sharedLevelManager();
-        lm->gameLayer = layer;
+        freshLevelManager();
     }
 }
 
@@ -104,9 +102,7 @@ TEST_F(Push, MarkerFollowsTheFirstBall)
         Ball* marker = addMarker(chain, c.marker);
         lm->pushBallFrom(chain, ballAt(chain, 0), c.steps);
         EXPECT_EQ(marker->currentPositionInCurve, c.expected);
-        LevelManager::purgeLevelManager();
-        lm = LevelManager::sharedLevelManager();
-        lm->gameLayer = layer;
+        freshLevelManager();
     }
 }
 
@@ -198,9 +194,7 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
         std::set<int> seen(runs.begin(), runs.end());
         EXPECT_EQ(seen, c.lengths);
         expectSound();
-        LevelManager::purgeLevelManager();
-        lm = LevelManager::sharedLevelManager();
-        lm->gameLayer = layer;
+        freshLevelManager();
     }
 }
 
@@ -296,9 +290,7 @@ TEST_F(Motion, BackwardNeedsMoreThanTwoBalls)
         lm->moveBallNormalUpdate(kTick);
         EXPECT_EQ(indices(chain), c.after);
         EXPECT_EQ(lm->backwardSteps, c.backwardLeft);
-        LevelManager::purgeLevelManager();
-        lm = LevelManager::sharedLevelManager();
-        lm->gameLayer = layer;
+        freshLevelManager();
     }
 }
 
