@@ -33,11 +33,9 @@ std::vector<V2> sampledPath(const engine::Vec2* controls, int count)
 
 V2 toPicture(V2 design) { return V2(design.x * 0.75f, (720.f - design.y) * 0.75f); }
 
-int pictureTheme(int level) { return std::min(4, (level - 1) / 10 + 1); }
-
 std::string levelPictureFile(int level)
 {
-    const int t = pictureTheme(level);
+    const int t = themeOfLevel(level);
     return "jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(level - 10 * (t - 1)) + ".png";
 }
 
@@ -180,7 +178,7 @@ void addLevelPictureJobs(std::vector<Job>& jobs)
 {
     // Levels 1 to 48: the level counter runs to 48 before it wraps.
     for (int level = 1; level <= 48; ++level)
-        jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(pictureTheme(level), level)); });
+        jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });
 }
 
 } // namespace gen

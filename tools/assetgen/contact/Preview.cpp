@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     }
     const bool paused = std::string(argv[2]) == "pause";
     const int level = paused ? 3 : std::atoi(argv[2]);
-    const int t = pictureTheme(level);
+    const int t = themeOfLevel(level);
     loadSheet("jklmap" + std::to_string(t) + "_coverbg.plist");
     Canvas screen(1280, 720);
     put(screen, load("jklmaps/jklmap" + std::to_string(t) + ".jpg"), V2(640, 360), 4.f / 3);
