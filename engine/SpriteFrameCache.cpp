@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <map>
 #include <memory>
 #include <cmath>
 #include <optional>

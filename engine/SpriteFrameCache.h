@@ -11,8 +11,8 @@
 // with ".png" in place of its extension.
 #include "engine/SpriteFrame.h"
 
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,7 @@ private:
         SpriteFrame* frame = nullptr; // retained
         std::string sheet;            // resolved path of the sheet that added it; empty when added by hand
     };
-    using FrameMap = std::map<std::string, FrameEntry>;
+    using FrameMap = std::unordered_map<std::string, FrameEntry>;  // looked up on every ball turn
 
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
