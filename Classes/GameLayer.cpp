@@ -9,6 +9,7 @@
 #include "Classes/PauseLayer.h"
 #include "Classes/ProgressView.h"
 #include "Classes/ResultPlaceholderLayer.h"
+#include "Classes/ScreenSheets.h"
 #include "Classes/Shooter.h"
 #include "Classes/SoundEffect.h"
 
@@ -71,8 +72,7 @@ Scene* GameLayer::scene()
 Scene* GameLayer::sceneForLevel(int level)
 {
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
+    loadScreenSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = themeOfLevel(level);

@@ -1,5 +1,6 @@
 #include "Classes/PlaceholderLayer.h"
 #include "Classes/KivUserDefaultManager.h"
+#include "Classes/ScreenSheets.h"
 
 #include "engine/Actions.h"
 #include "engine/Audio.h"
@@ -31,8 +32,7 @@ bool PlaceholderLayer::init()
         Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
         profile->currentMusic = 1;
     }
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
+    loadScreenSheets();
 
     Sprite* background = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
     background->setPosition(640, 360);

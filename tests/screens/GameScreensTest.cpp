@@ -8,6 +8,7 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
 #include "Classes/ResultPlaceholderLayer.h"
+#include "Classes/ScreenSheets.h"
 #include "Classes/Shooter.h"
 
 #include "engine/Audio.h"
@@ -154,8 +155,7 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
 
 TEST_F(GameScreensTest, resultPlaceholdersSayWhatHappened)
 {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-        {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
+    loadScreenSheets();
     sharedKivUserDefaultManager()->currentLevel = 8;  // level 7 won
     Director::getInstance()->runWithScene(ResultPlaceholderLayer::wonScene(2550, 2));
     step(2);
