@@ -5,10 +5,10 @@
 #include "Classes/LevelManager.h"
 #include "Classes/PlaceholderLayer.h"
 
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 // The game's application object: configures the engine once and puts the first screen on stage.
-#include "engine/Application.h"
+#include "engine/director/Application.h"
 
 namespace engine {
 class Scene;

@@ -3,11 +3,11 @@
 #include "Classes/LevelManager.h"
 #include "Classes/CurvePoint.h"
 
-#include "engine/Actions.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 #include <cstdio>

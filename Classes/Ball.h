@@ -1,8 +1,8 @@
 #pragma once
 // The marble: a chain member, a shooter ball, a fired ball, a chain's end marker or a parked ball.
 // Placement on a path is by curve-point index; the 48 spin frames follow the index distance moved.
-#include "engine/Geometry.h"
-#include "engine/Sprite.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Sprite.h"
 
 class DLinkList;
 

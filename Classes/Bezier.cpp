@@ -1,7 +1,7 @@
 #include "Classes/Bezier.h"
 
 #include "Classes/CurvePoint.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 //
 // The evaluator state is static and describes the segment last given to init(); call init() first,
 // then the other functions for that segment. Paths are built one segment at a time on one thread.
-#include "engine/Array.h"
-#include "engine/Geometry.h"
+#include "engine/base/Array.h"
+#include "engine/base/Geometry.h"
 
 class CurvePoint;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One sampled point of a ball path: where it lies and which way the path runs there.
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 class CurvePoint : public engine::Ref {
 public:

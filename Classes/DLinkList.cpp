@@ -1,7 +1,7 @@
 #include "Classes/DLinkList.h"
 #include "Classes/Ball.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <new>
 

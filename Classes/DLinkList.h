@@ -1,8 +1,8 @@
 #pragma once
 // One chain of balls on a path: a doubly linked list behind a sentinel, rearmost ball first. The
 // sentinel's ball slot holds the chain's end marker. Nodes are owned by the list, balls are not.
-#include "engine/Array.h"
-#include "engine/Ref.h"
+#include "engine/base/Array.h"
+#include "engine/base/Ref.h"
 
 #include <string>
 

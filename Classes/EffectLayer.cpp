@@ -1,7 +1,7 @@
 #include "Classes/EffectLayer.h"
 
 #include "Classes/KivUserDefaultManager.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 #include <cstdio>
 

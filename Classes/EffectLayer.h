@@ -1,8 +1,8 @@
 #pragma once
 // The theme's cover picture over the board: a full-screen layer the game scene puts above the balls
 // and the shooter, so the cover's opaque parts hide whatever rolls beneath them.
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 
 class EffectLayer : public engine::Layer {
 public:

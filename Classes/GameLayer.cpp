@@ -13,17 +13,17 @@
 #include "Classes/Shooter.h"
 #include "Classes/SoundEffect.h"
 
-#include "engine/Actions.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "engine/Transition.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/director/Transition.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,10 +11,10 @@
 #include "Classes/PauseLayer.h"
 #include "Classes/PlayEffects.h"
 
-#include "engine/Layer.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Layer.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 class EffectLayer;
 class KivNumber;

@@ -1,7 +1,7 @@
 #include "Classes/KivNumber.h"
 
 #include "Classes/KivNumberSingle.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 constexpr float kCountTick = 1.0f / 60;  // seconds

@@ -2,8 +2,8 @@
 // A number shown as digit sprites laid out left to right at a fixed spacing, most significant digit
 // first. The display's position is the bottom-left corner of its first digit. It can also count up
 // to a new value, one step per 1/60 s tick.
-#include "engine/Array.h"
-#include "engine/Node.h"
+#include "engine/base/Array.h"
+#include "engine/nodes/Node.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "Classes/KivNumberSingle.h"
 
-#include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 #include <cstdio>
 

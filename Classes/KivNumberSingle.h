@@ -2,7 +2,7 @@
 // One digit of a number display: a picture-less sprite holding a child sprite with the digit's
 // picture (a frame of a loaded sheet). The child sits at (0, 0) with anchor (0, 0), so the digit's
 // position is the bottom-left corner of its picture.
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

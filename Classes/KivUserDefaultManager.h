@@ -2,7 +2,7 @@
 // The player's switches and progress. Switches and progress live in the settings store; the level,
 // theme, music marker and level-ended flag travel between screens in memory only. Stored progress
 // (stars, best scores, highest level and theme) only ever grows.
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 
 class KivUserDefaultManager : public engine::Ref {
 public:

@@ -1,6 +1,6 @@
 #include "Classes/KivUtility.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 

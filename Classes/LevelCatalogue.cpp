@@ -1,6 +1,6 @@
 #include "Classes/LevelCatalogue.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 using engine::Vec2;
 

@@ -3,7 +3,7 @@
 //
 // Plain data with no scene dependencies, so that tools (the asset generator draws every level's
 // track along its sampled path) can use it as well as the level manager.
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 constexpr int kLevelCount = 90;
 

@@ -11,11 +11,11 @@
 #include "Classes/LevelCatalogue.h"
 #include "Classes/Shooter.h"
 #include "Classes/SoundEffect.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/TextureCache.h"
 
 #include <set>
 

@@ -9,11 +9,11 @@
 // Chain motion is integer arithmetic on curve-point indices: points lie 2 units apart and two
 // touching balls are kSpacing (28) indices apart.
 #include "Classes/Ball.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Node.h"
+#include "engine/base/Ref.h"
 
 #include <string>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "Classes/Shooter.h"
 #include "Classes/SoundEffect.h"
 
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -10,8 +10,8 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/Shooter.h"
 #include "Classes/SoundEffect.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 

@@ -7,10 +7,10 @@
 #include "Classes/LevelManager.h"
 #include "Classes/ResultPlaceholderLayer.h"
 
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
-#include "engine/Transition.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/director/Transition.h"
 
 #include <cstdlib>
 

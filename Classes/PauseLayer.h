@@ -3,7 +3,7 @@
 // panel and three buttons (Resume, Restart, Menu). It is a child of the game layer and reaches it as
 // its parent. It handles no touches of its own: a touch that misses its buttons reaches the game
 // layer as usual.
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 class GameLayer;
 

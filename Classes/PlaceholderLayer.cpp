@@ -2,12 +2,12 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/ScreenSheets.h"
 
-#include "engine/Actions.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 using namespace engine;
 

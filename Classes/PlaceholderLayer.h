@@ -1,8 +1,8 @@
 #pragma once
 // The first screen until the welcome menu is built: the menu's background, title and leaves, with a
 // pulsing Play picture and the menu music. It leads nowhere yet.
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 
 class PlaceholderLayer : public engine::Layer {
 public:

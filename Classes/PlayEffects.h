@@ -2,7 +2,7 @@
 // The board's display effects that shots, clears and function balls ask the game scene for. The game
 // scene's layer provides them by also deriving from this interface; the level manager finds them on
 // its game layer and shows nothing when the layer does not offer them.
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 class PlayEffects {
 public:

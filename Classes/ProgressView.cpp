@@ -1,6 +1,6 @@
 #include "Classes/ProgressView.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 //
 // It has no create function of its own in the game's usage: `new ProgressView` hands the caller one
 // reference, which it gives up once the view is added to a layer (create() is the autoreleased form).
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
 
 class ProgressView : public engine::Node {
 public:

@@ -8,11 +8,11 @@
 #include "Classes/SoundEffect.h"
 #include "Classes/PlaceholderLayer.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
-#include "engine/Transition.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/director/Transition.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 // Won: Next plays `currentLevel` (the level manager has already advanced it), Restart plays the
 // level just finished again. Failed: Restart plays the same level. Menu (left the level): Play
 // starts `currentLevel` again. Every screen also has a Menu button back to the first screen.
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 
 class ResultPlaceholderLayer : public engine::Layer {
 public:

@@ -6,11 +6,11 @@
 #include "Classes/LevelManager.h"
 #include "Classes/SoundEffect.h"
 
-#include "engine/Actions.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/Director.h"
-#include "engine/MotionStreak.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/MotionStreak.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,8 +7,8 @@
 // Geometry in design units: the mouth is 78 from the centre along the aim, the third ball 67 behind.
 // Rotation is the engine's clockwise degrees; the aim direction (counter-clockwise from +x) is
 // -rotation - 90, so rotation 0 points straight down.
-#include "engine/Geometry.h"
-#include "engine/Sprite.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Sprite.h"
 
 #include "Classes/Ball.h"
 

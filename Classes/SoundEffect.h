@@ -1,7 +1,7 @@
 #pragma once
 // One-shot game sounds obey the player's sound-effects switch.
 #include "Classes/KivUserDefaultManager.h"
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 inline void playSoundEffect(const char* file)
 {

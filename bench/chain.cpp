@@ -9,12 +9,12 @@
 #include "Classes/GameLayer.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/UserDefault.h"
 
 #include <benchmark/benchmark.h>
 

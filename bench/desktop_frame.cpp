@@ -5,12 +5,12 @@
 //
 // Prints the usual per-iteration time and, over every frame measured, frame_median_ms and
 // frame_p99_ms. Goals on the reference machine: median under 3 ms, p99 under 6 ms.
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/backends/SdlRenderer.h"
 #include "platform/desktop/DesktopApp.h"
 

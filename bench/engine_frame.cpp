@@ -1,11 +1,11 @@
 // One headless frame of a busy scene: 2,000 sprites, a quarter of them running actions, stepped
 // through the scheduler and the action manager and visited into the recording renderer.
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/Texture2D.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,13 +17,13 @@
 #include "Classes/LevelManager.h"
 #include "Classes/Shooter.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 
 #include <SDL2/SDL.h>

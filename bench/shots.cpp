@@ -7,9 +7,9 @@
 #include "Classes/GameLayer.h"
 #include "Classes/LevelManager.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
 
 #include <benchmark/benchmark.h>
 

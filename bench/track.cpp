@@ -3,9 +3,9 @@
 #include "Classes/LevelManager.h"
 #include "Classes/CurvePoint.h"
 #include "Classes/LevelCatalogue.h"
-#include "engine/Array.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 
 #include "Classes/AppDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/NotificationCenter.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/base/NotificationCenter.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "jni/JavaCalls.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "jni/JniHelper.h"
 
 namespace {

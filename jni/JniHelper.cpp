@@ -1,6 +1,6 @@
 #include "jni/JniHelper.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "engine/backends/SdlMixerBackend.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <SDL2/SDL.h>
 

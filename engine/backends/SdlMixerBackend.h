@@ -9,7 +9,7 @@
 // Nothing here ever throws or crashes the game.
 //
 // Single-threaded use only (the engine's thread); SDL's own audio thread is internal.
-#include "engine/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <SDL2/SDL_mixer.h>
 

@@ -1,5 +1,5 @@
 #include "engine/backends/SdlRenderer.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

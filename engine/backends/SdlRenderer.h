@@ -6,7 +6,7 @@
 // Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId until
 // the Texture2D is destroyed (through Texture2D::setDestroyHook, which this renderer owns while it
 // lives: one SdlRenderer at a time).
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <SDL2/SDL.h>
 

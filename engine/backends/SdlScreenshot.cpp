@@ -1,5 +1,5 @@
 #include "engine/backends/SdlScreenshot.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/backends/SdlRenderer.h"
 
 #include <stb_image_write.h>

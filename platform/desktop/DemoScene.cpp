@@ -1,9 +1,9 @@
 #include "platform/desktop/DemoScene.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Texture2D.h"
 
 #include <cmath>
 #include <vector>

@@ -4,7 +4,7 @@
 // the game. A touch shows a marker that follows the drag; the back key ends the director.
 //
 // Pure engine code (no SDL): tools/engine-demo runs it headless.
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 namespace demo {
 

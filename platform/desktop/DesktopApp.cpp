@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopApp.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 

@@ -1,5 +1,5 @@
 #include "platform/desktop/InputMapper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace desktop {
 

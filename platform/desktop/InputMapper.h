@@ -5,7 +5,7 @@
 // application's background hook when the window is minimised or loses focus, and its foreground hook
 // when it is restored or regains focus (each once per change, however many events announce it).
 // A lost render device is reported to the loop, which makes the surface anew (DeviceReset).
-#include "engine/Director.h"
+#include "engine/director/Director.h"
 
 #include <SDL2/SDL.h>
 

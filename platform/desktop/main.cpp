@@ -2,10 +2,10 @@
 // surface-created entry runs the start hook once the window exists, the window going to and coming
 // back from the background calls the background and foreground hooks, and a lost render device
 // makes the surface anew.
-#include "engine/Audio.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/Audio.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlMixerBackend.h"
 #include "jni/AppEntry.h"
 #include "platform/desktop/DesktopApp.h"

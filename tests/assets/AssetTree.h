@@ -1,9 +1,9 @@
 #pragma once
 // The generated asset tree as the game sees it: the resource root set to it and every frame sheet
 // loaded into the sprite-frame cache.
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // without its asset fails here.
 #include "AssetTree.h"
 
-#include "engine/PList.h"
+#include "engine/resources/PList.h"
 
 #include <gtest/gtest.h>
 

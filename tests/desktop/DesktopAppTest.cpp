@@ -1,9 +1,9 @@
 // The desktop loop in this process, under the offscreen video driver: how it steps the director and
 // what it does when the render device is lost.
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/backends/SdlRenderer.h"
 #include "platform/desktop/DesktopApp.h"
 

@@ -3,11 +3,11 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "jni/AppEntry.h"
 
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/UserDefault.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/resources/UserDefault.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/backends/SdlMixerBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The SDL renderer drawing for real, under the offscreen video driver (no X server), on each renderer
 // the desktop program may pick. Pixels differ a little between renderers: colours are compared
 // with a tolerance and samples stay a few pixels away from edges.
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/nodes/Node.h"
+#include "engine/base/Ref.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 

@@ -3,9 +3,9 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "jni/AppEntry.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/resources/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "Classes/KivUserDefaultManager.h"
 
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
-#include "engine/NullAudioBackend.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/UserDefault.h"
 
 #include <gtest/gtest.h>
 

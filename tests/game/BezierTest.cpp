@@ -1,8 +1,8 @@
 // Segment evaluation and path building: the figures the chain motion relies on.
 #include "Classes/Bezier.h"
 #include "Classes/CurvePoint.h"
-#include "engine/Array.h"
-#include "engine/Log.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // Fixture of the number-display tests: digit frames of every picture family registered by hand
 // (digit d of a family is a (10 + d) x 30 picture, so a quad's width tells the digit), a running
 // scene to put displays on, captured log lines and a leak check at the end.
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

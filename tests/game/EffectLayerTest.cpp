@@ -2,8 +2,8 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "TempAssetFolder.h"
 
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/UserDefault.h"
 
 #include <string>
 

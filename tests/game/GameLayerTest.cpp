@@ -7,8 +7,8 @@
 #include "GameSceneFixture.h"
 #include "Printers.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/TextureCache.h"
 
 #include <stb/stb_image_write.h>
 

@@ -8,11 +8,11 @@
 #include "Classes/LevelManager.h"
 #include "TempAssetFolder.h"
 
-#include "engine/Audio.h"
-#include "engine/NullAudioBackend.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/UserDefault.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // On the desktop there is no host activity: every bridge call does nothing but write one line.
 #include "Classes/KivBridge.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "jni/JniHelper.h"
 
 #include <gtest/gtest.h>

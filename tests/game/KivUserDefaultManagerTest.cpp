@@ -1,6 +1,6 @@
 #include "Classes/KivUserDefaultManager.h"
 
-#include "engine/UserDefault.h"
+#include "engine/resources/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Base64 decoding and the unscrambling of stored identifiers.
 #include "Classes/KivUtility.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Classes/LevelCatalogue.h"
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>

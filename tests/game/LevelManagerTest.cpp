@@ -4,7 +4,7 @@
 #include "ChainFixture.h"
 
 #include "Classes/Shooter.h"
-#include "engine/ParticleSystem.h"
+#include "engine/nodes/ParticleSystem.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "ChainFixture.h"
 
 #include "Classes/Shooter.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

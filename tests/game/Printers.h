@@ -1,6 +1,6 @@
 #pragma once
 // Readable points in test failure messages.
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "Classes/ProgressView.h"
 #include "TempAssetFolder.h"
 
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 
 #include <cmath>
 #include <limits>

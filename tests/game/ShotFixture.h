@@ -14,10 +14,10 @@
 #include "Classes/Shooter.h"
 #include "TempAssetFolder.h"
 
-#include "engine/Audio.h"
-#include "engine/NullAudioBackend.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/UserDefault.h"
 
 #include <cstdlib>
 #include <memory>

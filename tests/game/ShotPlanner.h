@@ -6,7 +6,7 @@
 #include "Classes/DLinkList.h"
 #include "Classes/LevelManager.h"
 #include "Classes/Shooter.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cmath>

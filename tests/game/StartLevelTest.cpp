@@ -6,11 +6,11 @@
 #include "Classes/KivUserDefaultManager.h"
 #include "Classes/LevelManager.h"
 
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/UserDefault.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Test helper: made-up pictures and sheets in the temporary resource root.
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "support/TempResourceRoot.h"
 
 #include <stb/stb_image_write.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Collects the log lines written while it lives (and keeps them off stderr).
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 #pragma once
 // Test base: a fresh temporary resource root, captured log lines, and a leak check once the director
 // and the resource caches are cleared (every Ref a test makes must be gone by then).
-#include "engine/Animation.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Animation.h"
+#include "engine/director/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

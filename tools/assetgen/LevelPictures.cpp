@@ -11,7 +11,7 @@
 #include "Classes/Bezier.h"
 #include "Classes/CurvePoint.h"
 #include "Classes/LevelCatalogue.h"
-#include "engine/Array.h"
+#include "engine/base/Array.h"
 
 #include <mutex>
 

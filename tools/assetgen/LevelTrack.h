@@ -3,7 +3,7 @@
 #include "Paint.h"
 
 #include "Classes/LevelCatalogue.h"
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Runs the engine demo scene headless: a fixed number of 1/60 s steps into the recording renderer,
 // with a scripted drag and a back key, then reports what was drawn and received.
-#include "engine/Director.h"
-#include "engine/Renderer.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
 #include "platform/desktop/DemoScene.h"
 
 #include <cstdio>

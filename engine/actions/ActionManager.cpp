@@ -1,0 +1,176 @@
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct ActionManager::Entry {
+    Node* target = nullptr;
+    std::vector<Action*> actions;  // null marks a removed slot until the sweep
+    bool paused = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Entry* ActionManager::entryFor(Node* target) const
+{
+    auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) {
+        log("ActionManager: action or target is null");
+        return;
+    }
+    // An action keeps the state of one run; starting it on a second node would corrupt the first.
+    if (action->getTarget() && action->getTarget() != target) {
+        log("ActionManager: action already running on another node");
+        return;
+    }
+    Entry* entry = entryFor(target);
+    if (!entry) {
+        auto fresh = std::make_unique<Entry>();
+        fresh->target = target;
+        entry = fresh.get();
+        entries_[target] = entry;
+        order_.push_back(std::move(fresh));
+    }
+    // An entry with nothing left (not swept yet, or left by a freed node at this address) takes the
+    // pause state of the newcomer.
+    if (std::none_of(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; })) entry->paused = paused;
+    if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
+        log("ActionManager: action already running");
+        return;
+    }
+    action->retain();
+    entry->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::finish(Entry& entry, std::size_t index)
+{
+    Action* action = entry.actions[index];
+    if (!action) return;
+    entry.actions[index] = nullptr;
+    action->stop();
+    action->release();
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) return;
+    for (auto& entry : order_)
+        for (std::size_t i = 0; i < entry->actions.size(); ++i)
+            if (entry->actions[i] == action) {
+                finish(*entry, i);
+                if (!updating_) sweep();
+                return;
+            }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    Entry* entry = entryFor(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i)
+        if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+            finish(*entry, i);
+            break;
+        }
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    Entry* entry = entryFor(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) finish(*entry, i);
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeAllActions()
+{
+    for (std::size_t e = 0; e < order_.size(); ++e)
+        for (std::size_t i = 0; i < order_[e]->actions.size(); ++i) finish(*order_[e], i);
+    if (!updating_) sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const
+{
+    Entry* entry = entryFor(target);
+    if (!entry) return nullptr;
+    for (Action* a : entry->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const
+{
+    Entry* entry = entryFor(target);
+    if (!entry) return 0;
+    return unsigned(std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; }));
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Entry* entry = entryFor(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Entry* entry = entryFor(target)) entry->paused = false;
+}
+
+void ActionManager::update(float dt)
+{
+    updating_ = true;
+    // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
+    std::vector<Node*> stepped;
+    for (std::size_t e = 0; e < order_.size(); ++e) {
+        Entry* entry = order_[e].get();
+        bool retained = false;
+        for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+            if (entry->paused) break;
+            Action* action = entry->actions[i];
+            if (!action) continue;
+            if (!retained) {
+                retained = true;
+                entry->target->retain();
+                stepped.push_back(entry->target);
+            }
+            action->retain();  // a callback inside the step may remove it
+            action->step(dt);
+            if (entry->actions[i] == action && action->isDone()) finish(*entry, i);
+            action->release();
+        }
+    }
+    updating_ = false;
+    sweep();
+    // Released last: a node freed here removes what is left of its actions itself.
+    for (Node* n : stepped) n->release();
+}
+
+void ActionManager::sweep()
+{
+    for (auto& entry : order_) {
+        auto& a = entry->actions;
+        a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());
+    }
+    // The target pointer of an emptied entry may be dangling (its node was freed in the pass): it is
+    // only used as a key here.
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [&](const std::unique_ptr<Entry>& entry) {
+                                    if (!entry->actions.empty()) return false;
+                                    entries_.erase(entry->target);
+                                    return true;
+                                }),
+                 order_.end());
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the actions of every node, per target in the order actions were added. Each running action
+// holds a reference to itself, not to its node: a node freed while it has actions (say, one built but
+// never put on stage) removes them in its destructor. While a node's actions step, the node is kept
+// alive to the end of the pass, so removal from inside an action's callback is safe.
+#include "engine/actions/Action.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, Node* target) const;
+    unsigned numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Entry;
+    Entry* entryFor(Node* target) const;
+    void finish(Entry& entry, std::size_t index);
+    void sweep();
+
+    std::unordered_map<Node*, Entry*> entries_;
+    std::vector<std::unique_ptr<Entry>> order_;
+    bool updating_ = false;
+};
+
+} // namespace engine

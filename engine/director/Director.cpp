@@ -1,0 +1,224 @@
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/director/Transition.h"
+
+namespace engine {
+
+Director* Director::getInstance()
+{
+    // Never destroyed: nodes released during process exit still reach the scheduler.
+    static Director* director = new Director;
+    return director;
+}
+
+Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher) {}
+
+void Director::runWithScene(Scene* scene)
+{
+    ENGINE_ASSERT(scene != nullptr, "runWithScene: scene should not be null");
+    if (!scene) return;
+    if (running_ || !stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    ENGINE_ASSERT(scene != nullptr, "replaceScene: scene should not be null");
+    if (!scene) return;
+    if (stack_.empty()) {
+        pushScene(scene);
+        return;
+    }
+    scene->retain();
+    stack_.back()->release();
+    stack_.back() = scene;
+    next_ = scene;
+    nextIsPush_ = false;
+}
+
+void Director::pushScene(Scene* scene)
+{
+    ENGINE_ASSERT(scene != nullptr, "pushScene: scene should not be null");
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    next_ = scene;
+    nextIsPush_ = true;
+}
+
+void Director::popScene()
+{
+    if (stack_.empty()) return;
+    stack_.back()->release();
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    next_ = stack_.back();
+    nextIsPush_ = false;
+}
+
+void Director::end() { pendingEnd_ = true; }
+
+bool Director::isInTransition() const { return running_ && running_->isTransition(); }
+
+void Director::applyNextScene()
+{
+    Scene* incoming = next_;
+    next_ = nullptr;
+    Scene* old = running_;
+    if (incoming == old) return;
+    // A transition takes the outgoing scene over and lets it leave at its end.
+    if (old && !incoming->isTransition()) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (!nextIsPush_) old->cleanup();
+    }
+    incoming->retain();
+    if (incoming->isTransition()) {
+        // A transition takes the outgoing scene from getRunningScene() as it enters, so the stage
+        // changes hands after that.
+        if (!incoming->isRunning()) incoming->onEnter();
+        running_ = incoming;
+    } else {
+        running_ = incoming;
+        if (!incoming->isRunning()) {
+            incoming->onEnter();
+            incoming->onEnterTransitionDidFinish();
+        }
+    }
+    // The transition keeps its own reference to the outgoing scene.
+    if (old) old->release();
+}
+
+void Director::finishTransition(Scene* transition, Scene* incoming, Scene* outgoing)
+{
+    if (running_ != transition) return;
+    if (outgoing && outgoing->isRunning()) {
+        outgoing->onExit();
+        // A pushed transition leaves the scene below it intact on the stack.
+        bool outgoingStillStacked = false;
+        for (Scene* s : stack_) outgoingStillStacked |= (s == outgoing);
+        if (!outgoingStillStacked) outgoing->cleanup();
+    }
+    for (Scene*& s : stack_)
+        if (s == transition) {
+            incoming->retain();
+            s->release();
+            s = incoming;
+        }
+    // Hand the stage to the incoming scene, which already entered. A scene change asked for in the
+    // meantime applies after this, with the incoming scene as the one that leaves (so it does not stay
+    // running off stage).
+    incoming->retain();
+    running_ = incoming;
+    transition->onExit();
+    transition->cleanup();
+    incoming->onEnterTransitionDidFinish();
+    // This runs inside the transition's own tick: free it after the frame, not here.
+    transition->autorelease();
+}
+
+void Director::step(float dt)
+{
+    if (pendingEnd_) {
+        reset();
+        ended_ = true;
+        return;
+    }
+    if (!animating_) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    actions_.update(dt * scheduler_.timeScale());
+    scheduler_.update(dt);
+    if (next_) applyNextScene();
+    touch_->setDispatchEvents(!isInTransition());
+    drawScene();
+    ++frames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene()
+{
+    if (!renderer_) return;
+    renderer_->beginFrame();
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+void Director::reloadDeviceObjects()
+{
+    if (renderer_) renderer_->reloadDeviceObjects();
+}
+
+void Director::setFrameSize(float width, float height)
+{
+    if (width <= 0 || height <= 0) {
+        log("Director: invalid frame size %.0f x %.0f ignored", width, height);
+        return;
+    }
+    frame_ = Size(width, height);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+{
+    if (width <= 0 || height <= 0) {
+        log("Director: invalid design size %.0f x %.0f ignored", width, height);
+        return;
+    }
+    design_ = Size(width, height);
+}
+
+Vec2 Director::convertToGL(const Vec2& p) const
+{
+    return Vec2(p.x * design_.width / frame_.width, (frame_.height - p.y) * design_.height / frame_.height);
+}
+
+Vec2 Director::convertToUI(const Vec2& p) const
+{
+    return Vec2(p.x * frame_.width / design_.width, frame_.height - p.y * frame_.height / design_.height);
+}
+
+void Director::reset()
+{
+    next_ = nullptr;
+    if (running_) {
+        Scene* old = running_;
+        running_ = nullptr;
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    for (Scene* s : stack_) {
+        s->cleanup();
+        s->release();
+    }
+    stack_.clear();
+    actions_.removeAllActions();
+    scheduler_.unscheduleEverything();
+    touch_->removeAllDelegates();
+    touch_->cancelAllTouches();  // fingers still down must not reach the next scene's handlers
+    touch_->setDispatchEvents(true);
+    keypad_->removeAllDelegates();
+    // Releasing pending objects can autorelease more; drain until quiet.
+    for (int i = 0; i < 8 && AutoreleasePool::instance().pending(); ++i) AutoreleasePool::instance().drain();
+    pendingEnd_ = false;
+    ended_ = false;
+    view_ = nullptr;
+    animating_ = true;
+    frames_ = 0;
+    scheduler_.setTimeScale(1);
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// Runs scenes one frame at a time. step(dt) advances the scheduler (ticks and actions), applies a
+// pending scene change, visits the running scene into the renderer and drains the autorelease pool.
+// Nothing here reads the wall clock; the desktop loop paces real frames and calls step with the
+// animation interval.
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/director/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GLView;
+class Renderer;
+class Scene;
+
+enum class ResolutionPolicy {
+    ExactFit = 0,  // the design area is stretched over the whole frame in both axes
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    ActionManager* getActionManager() { return &actions_; }
+    TouchDispatcher* getTouchDispatcher() { return touch_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
+
+    // --- scenes -------------------------------------------------------------------------------
+    // The first scene; applied at the next step.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene (the old one leaves and is cleaned up when the new one starts).
+    void replaceScene(Scene* scene);
+    // Puts a scene over the running one, which stays on the stack without running.
+    void pushScene(Scene* scene);
+    // Returns to the scene below the top; ends the director when none is left.
+    void popScene();
+    Scene* getRunningScene() const { return running_; }
+    Scene* getNextScene() const { return next_; }
+    std::size_t sceneStackSize() const { return stack_.size(); }
+
+    // One frame of dt seconds.
+    void step(float dt);
+    // Visits the running scene into the renderer (done by step; exposed for screenshots).
+    void drawScene();
+
+    // --- configuration ------------------------------------------------------------------------
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }  // not owned; null draws nothing
+    Renderer* getRenderer() const { return renderer_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }  // default 1/60
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // The animation loop switch used by the background and foreground hooks.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Ends the run: the running scene leaves, everything is released at the next step.
+    void end();
+    bool isEnded() const { return ended_; }
+    unsigned getTotalFrames() const { return frames_; }
+
+    // The surface the director draws on; null until the start hook attaches it.
+    void setOpenGLView(GLView* view) { view_ = view; }
+    GLView* getOpenGLView() const { return view_; }
+    // Drops everything the renderer keeps on the device (textures), so it is rebuilt from the CPU-side
+    // copies: used when the drawing context was lost and made again.
+    void reloadDeviceObjects();
+
+    // --- screen geometry ----------------------------------------------------------------------
+    // Window size in pixels.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // Design size (1280 x 720 once set).
+    Size getWinSize() const { return design_; }
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    // Window pixel (origin top-left, y down) to design units (origin bottom-left, y up).
+    Vec2 convertToGL(const Vec2& windowPoint) const;
+    // Design units back to window pixels.
+    Vec2 convertToUI(const Vec2& designPoint) const;
+
+    // Called by a transition scene when it has run its course.
+    void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
+    bool isInTransition() const;
+
+    // Tears everything down (scenes, ticks, actions, pending objects) and restores defaults; for tests
+    // and for process exit.
+    void reset();
+
+private:
+    Director();
+    void applyNextScene();
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    std::unique_ptr<TouchDispatcher> touch_;
+    std::unique_ptr<KeypadDispatcher> keypad_;
+    Renderer* renderer_ = nullptr;
+    GLView* view_ = nullptr;
+    std::vector<Scene*> stack_;  // retained
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    bool nextIsPush_ = false;
+    bool ended_ = false;
+    bool pendingEnd_ = false;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    double interval_ = 1.0 / 60.0;
+    unsigned frames_ = 0;
+    Size frame_{1280, 720};
+    Size design_{1280, 720};
+};
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// Routes touches to handlers.
+//
+// Targeted handlers are asked one touch at a time, by priority (lower first; equal priorities in the
+// reverse order of registration). A handler claims a touch by answering true to touchBegan and then
+// gets its moves and end; a swallowing handler that claims a touch hides it from every later handler.
+// Standard handlers get all touches nobody swallowed, in batches. Handlers are added and removed by
+// their layers as they enter and leave the stage; changes made during a dispatch apply after it, except
+// that a removed handler is never called again.
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace engine {
+
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    // Targeted form.
+    virtual bool touchBegan(Touch*) { return false; }
+    virtual void touchMoved(Touch*) {}
+    virtual void touchEnded(Touch*) {}
+    virtual void touchCancelled(Touch*) {}
+    // Standard form.
+    virtual void touchesBegan(const std::vector<Touch*>&) {}
+    virtual void touchesMoved(const std::vector<Touch*>&) {}
+    virtual void touchesEnded(const std::vector<Touch*>&) {}
+    virtual void touchesCancelled(const std::vector<Touch*>&) {}
+};
+
+class TouchDispatcher {
+public:
+    static constexpr int kMenuPriority = -128;
+
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(TouchDelegate* delegate, int priority);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const TouchDelegate* delegate) const;
+    // Off while a scene transition runs: touches are dropped.
+    void setDispatchEvents(bool on) { enabled_ = on; }
+    bool isDispatchEvents() const { return enabled_; }
+
+    // Input, in design units. Each id is one finger.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    // Cancels every finger still down (its claimers get touchCancelled); e.g. when the app goes away.
+    void cancelAllTouches();
+
+    ~TouchDispatcher();
+
+private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Handler {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        bool targeted;
+        unsigned long order;
+        bool removed = false;
+        std::set<Touch*> claimed;
+    };
+    void addHandler(TouchDelegate* delegate, int priority, bool swallows, bool targeted);
+    void dispatch(Phase phase, int id, Vec2 location);
+    void applyPending();
+    void sortHandlers();
+
+    std::vector<Handler*> handlers_;
+    std::vector<Handler*> pendingAdds_;
+    std::map<int, Touch*> touches_;
+    unsigned long order_ = 0;
+    int dispatching_ = 0;
+    bool enabled_ = true;
+};
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+    virtual void keyMenuClicked() {}
+};
+
+// Delivers the back key to every registered delegate, in the order they registered.
+class KeypadDispatcher {
+public:
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const KeypadDelegate* delegate) const;
+    void dispatchBackClicked();
+    void dispatchMenuClicked();
+
+private:
+    void dispatch(void (KeypadDelegate::*key)());
+    void compact();  // drops removed slots, unless a dispatch is walking the list
+    std::vector<KeypadDelegate*> delegates_;  // null marks a removed slot during a dispatch
+    int dispatching_ = 0;
+};
+
+} // namespace engine

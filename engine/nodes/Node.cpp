@@ -1,0 +1,289 @@
+#include "engine/nodes/Node.h"
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+uint64_t g_arrival = 0;
+
+// Runs fn over a retained snapshot of the children, so a callback may add or remove children.
+template <class Fn>
+void forEachChild(const std::vector<Node*>& children, Fn fn)
+{
+    std::vector<Node*> copy = children;
+    for (Node* c : copy) c->retain();
+    for (Node* c : copy) fn(c);
+    for (Node* c : copy) c->release();
+}
+} // namespace
+
+Node* Node::create()
+{
+    auto* n = new Node;
+    return autoreleased(n, n->init());
+}
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    Director* d = Director::getInstance();
+    d->getActionManager()->removeAllActionsFromTarget(this);
+    d->getScheduler()->forgetTarget(this);
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+    if (userObject_) userObject_->release();
+}
+
+void Node::setUserObject(Ref* object)
+{
+    if (object) object->retain();
+    if (userObject_) userObject_->release();
+    userObject_ = object;
+}
+
+// --- hierarchy --------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag)
+{
+    ENGINE_ASSERT(child != nullptr, "addChild: child should not be null");
+    if (!child) return;
+    ENGINE_ASSERT(child->parent_ == nullptr, "addChild: child already has a parent");
+    if (child->parent_) return;
+    child->retain();
+    child->parent_ = this;
+    child->zOrder_ = zOrder;
+    child->tag_ = tag;
+    child->arrival_ = ++g_arrival;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup)
+{
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(children_.begin() + std::ptrdiff_t(index));
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, std::size_t(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    else log("removeChildByTag: child with tag %d not found", tag);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder)
+{
+    if (!child || child->parent_ != this) return;
+    child->zOrder_ = zOrder;
+    child->arrival_ = ++g_arrival;
+    childrenDirty_ = true;
+}
+
+void Node::setZOrder(int z)
+{
+    if (parent_) parent_->reorderChild(this, z);
+    else zOrder_ = z;
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+void Node::sortChildrenIfNeeded()
+{
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+// --- life on stage ----------------------------------------------------------------------------
+
+void Node::onEnter()
+{
+    running_ = true;
+    forEachChild(children_, [](Node* c) { c->onEnter(); });
+    resumeSchedulerAndActions();
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    forEachChild(children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart()
+{
+    forEachChild(children_, [](Node* c) { c->onExitTransitionDidStart(); });
+}
+
+void Node::onExit()
+{
+    pauseSchedulerAndActions();
+    running_ = false;
+    forEachChild(children_, [](Node* c) { c->onExit(); });
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChild(children_, [](Node* c) { c->cleanup(); });
+}
+
+// --- scheduling -------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
+}
+
+void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(const SelectorKey& key, TickFn fn, float interval, unsigned repeat, float delay)
+{
+    Director::getInstance()->getScheduler()->schedule(this, key, std::move(fn), interval, repeat, delay, !running_);
+}
+
+void Node::unschedule(const SelectorKey& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+
+bool Node::isScheduled(const SelectorKey& key) const { return Director::getInstance()->getScheduler()->isScheduled(this, key); }
+
+void Node::unscheduleAllSelectors() { Director::getInstance()->getScheduler()->unscheduleAll(this); }
+
+void Node::pauseSchedulerAndActions()
+{
+    Director::getInstance()->getScheduler()->pauseTarget(this);
+    Director::getInstance()->getActionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions()
+{
+    Director::getInstance()->getScheduler()->resumeTarget(this);
+    Director::getInstance()->getActionManager()->resumeTarget(this);
+}
+
+// --- actions ----------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action)
+{
+    ENGINE_ASSERT(action != nullptr, "runAction: action should not be null");
+    if (!action) return nullptr;
+    // A node paused on stage (a game pause) keeps new actions waiting too, as the scheduler does
+    // with new ticks.
+    Director* d = Director::getInstance();
+    d->getActionManager()->addAction(action, this, !running_ || d->getScheduler()->isTargetPaused(this));
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const
+{
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
+}
+
+unsigned Node::numberOfRunningActions() const
+{
+    return Director::getInstance()->getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+// --- transforms -------------------------------------------------------------------------------
+
+const AffineTransform& Node::nodeToParentTransform() const
+{
+    if (!transformDirty_) return transform_;
+    const Vec2 ap = getAnchorPointInPoints();
+    const Vec2 pos = ignoreAnchor_ ? position_ + ap : position_;
+    const float rad = rotation_ * kDegToRad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    AffineTransform t;
+    // Clockwise rotation with y up: x' = x cos + y sin, y' = -x sin + y cos.
+    t.a = c * scaleX_;
+    t.b = -s * scaleX_;
+    t.c = s * scaleY_;
+    t.d = c * scaleY_;
+    t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::nodeToWorldTransform() const
+{
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.then(p->nodeToParentTransform());
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Rect Node::boundingBox() const { return nodeToParentTransform().bounds(size_); }
+
+// --- drawing ----------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parent)
+{
+    if (!visible_) return;
+    const AffineTransform world = nodeToParentTransform().then(parent);
+    sortChildrenIfNeeded();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+} // namespace engine

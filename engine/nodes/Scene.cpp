@@ -1,0 +1,20 @@
+#include "engine/nodes/Scene.h"
+#include "engine/director/Director.h"
+
+namespace engine {
+
+Scene* Scene::create()
+{
+    auto* s = new Scene;
+    return autoreleased(s, s->init());
+}
+
+bool Scene::init()
+{
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+} // namespace engine

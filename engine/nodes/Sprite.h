@@ -1,0 +1,60 @@
+#pragma once
+// A picture node: a texture rectangle or a sprite frame. Content size is the frame's untrimmed size;
+// the default anchor is the centre. Colour tints the picture, opacity fades it. A sprite whose
+// picture could not be found is empty: it has no texture, size 0 and draws nothing.
+#include "engine/nodes/Node.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/Texture2D.h"
+
+#include <string>
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // Empty sprite.
+    static Sprite* create();
+    // Picture file by path (through the texture cache).
+    static Sprite* create(const std::string& file);
+    // Frame of a loaded sheet by name (through the sprite-frame cache).
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rectInPixels);
+    ~Sprite() override;
+    bool init() override;
+
+    void setDisplayFrame(SpriteFrame* frame);
+    SpriteFrame* displayFrame() const { return frame_; }
+    bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_ == frame; }
+    // Looks the frame up in the sprite-frame cache; a missing name leaves the picture as it is.
+    void setDisplayFrameWithName(const std::string& frameName);
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+    // Shows rect (pixels, origin top-left) of the current texture, unrotated.
+    void setTextureRect(const Rect& rectInPixels);
+    const Rect& getTextureRect() const { return rect_; }
+
+    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipY(bool flip) { flipY_ = flip; }
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+    bool isEmpty() const { return texture_ == nullptr; }
+
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
+private:
+    void setTextureRectInternal(const Rect& rect, bool rotated, Size untrimmed, Vec2 offset);
+
+    Texture2D* texture_ = nullptr;  // retained
+    SpriteFrame* frame_ = nullptr;  // retained
+    Rect rect_;                     // in the texture, as stored (swapped when rotated)
+    bool rotated_ = false;
+    Rect quad_;                     // the drawn part inside the content box
+    bool flipX_ = false, flipY_ = false;
+    BlendFunc blend_;
+};
+
+} // namespace engine

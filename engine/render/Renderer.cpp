@@ -1,0 +1,43 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void QuadCommand::corners(Vec2 out[4]) const
+{
+    out[0] = transform.apply(Vec2(local.minX(), local.minY()));
+    out[1] = transform.apply(Vec2(local.maxX(), local.minY()));
+    out[2] = transform.apply(Vec2(local.maxX(), local.maxY()));
+    out[3] = transform.apply(Vec2(local.minX(), local.maxY()));
+}
+
+void Renderer::pushClip(const Rect& rect)
+{
+    clips_.push_back(clips_.empty() ? rect : clips_.back().intersection(rect));
+}
+
+void Renderer::popClip()
+{
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void RecordingRenderer::beginFrame()
+{
+    quads.clear();
+    strips.clear();
+    order.clear();
+    ++frames;
+}
+
+void RecordingRenderer::drawQuad(const QuadCommand& quad)
+{
+    order.push_back({Entry::Quad, quads.size()});
+    quads.push_back(quad);
+}
+
+void RecordingRenderer::drawStrip(const StripCommand& strip)
+{
+    order.push_back({Entry::Strip, strips.size()});
+    strips.push_back(strip);
+}
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A rectangle of a texture shown as one picture, as packed in a frame sheet.
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/resources/Texture2D.h"
+
+namespace engine {
+
+class SpriteFrame : public Ref {
+public:
+    // rect: the frame's pixels in the texture, origin top-left, y down, as a sheet stores it; when
+    // rotated, the picture is stored turned 90 degrees clockwise, so rect's width and height are swapped
+    // relative to the picture. offset: where the trimmed picture's centre sits relative to the centre of
+    // the untrimmed picture (y up). originalSize: the untrimmed picture size.
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false, Vec2 offset = Vec2(),
+                               Size originalSize = Size());
+    ~SpriteFrame() override;
+
+    Texture2D* texture() const { return texture_; }
+    const Rect& rect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 offset() const { return offset_; }
+    Size originalSize() const { return originalSize_; }
+    // The picture's trimmed size as shown (rect with width and height swapped back when rotated).
+    Size trimmedSize() const { return rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size; }
+
+private:
+    SpriteFrame() = default;
+    Texture2D* texture_ = nullptr;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+} // namespace engine

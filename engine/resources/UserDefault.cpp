@@ -1,0 +1,356 @@
+#include "engine/resources/UserDefault.h"
+#include "engine/base/Log.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+UserDefault* g_instance = nullptr;
+
+const char* const kRoot = "userDefault";
+const char* const kVersion = "1";
+
+const char* kindName(int kind)
+{
+    static const char* const names[] = {"bool", "int", "float", "string"};
+    return names[kind];
+}
+
+// The whole text as one int or float.
+template <class Number>
+bool parseNumber(const std::string& text, Number& out)
+{
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+std::string folderOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readWholeFile(const std::string& path, std::string& bytes, int& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    bytes.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces `path` with `bytes` so that at every moment the path names either the old or the new
+// content: temporary file, fsync, rename, fsync of the folder (which makes the rename itself last).
+bool replaceFileDurably(const std::string& path, const std::string& bytes, std::string& error)
+{
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        error = "cannot write " + temp + ": " + std::strerror(savedErrno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const std::string folder = folderOf(path);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        // The new file is in place; only its survival across a power cut is uncertain.
+        error = "cannot sync folder " + folder + ": " + std::strerror(errno);
+        if (dir >= 0) ::close(dir);
+        return false;
+    }
+    ::close(dir);
+    return true;
+}
+
+} // namespace
+
+UserDefault* UserDefault::getInstance()
+{
+    if (!g_instance) g_instance = new UserDefault;
+    return g_instance;
+}
+
+void UserDefault::destroyInstance()
+{
+    if (!g_instance) return;
+    if (g_instance->dirty_) g_instance->flush();
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void UserDefault::setFilePath(const std::string& path)
+{
+    if (loaded_ && dirty_) flush();
+    path_ = path;
+    load();
+}
+
+void UserDefault::ensureLoaded()
+{
+    if (!loaded_) load();
+}
+
+void UserDefault::load()
+{
+    entries_.clear();
+    loaded_ = true;
+    dirty_ = false;
+
+    std::string bytes;
+    int error = 0;
+    switch (readWholeFile(path_, bytes, error)) {
+    case ReadResult::Missing:
+        log("UserDefault: no settings file at %s yet, starting from defaults", path_.c_str());
+        return;
+    case ReadResult::Failed:
+        keepDamagedFile(std::string("cannot read it: ") + std::strerror(error));
+        return;
+    case ReadResult::Ok:
+        break;
+    }
+    std::string reason;
+    if (!parse(bytes, reason)) {
+        entries_.clear();
+        keepDamagedFile(reason);
+    }
+}
+
+void UserDefault::keepDamagedFile(const std::string& reason)
+{
+    std::string aside;
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = path_ + ".corrupt-" + std::to_string(n);
+        if (!fileExists(candidate)) {
+            aside = candidate;
+            break;
+        }
+    }
+    if (!aside.empty() && ::rename(path_.c_str(), aside.c_str()) == 0) {
+        log("UserDefault: settings file %s is damaged (%s); kept it as %s and started from defaults",
+            path_.c_str(), reason.c_str(), aside.c_str());
+    } else {
+        log("UserDefault: settings file %s is damaged (%s) and could not be kept aside (%s); "
+            "started from defaults",
+            path_.c_str(), reason.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
+    }
+}
+
+// Accepts only what serialize() writes; anything else means the file is not ours or not whole.
+bool UserDefault::parse(const std::string& bytes, std::string& reason)
+{
+    if (bytes.empty()) {
+        reason = "empty file";
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+    if (!result) {
+        reason = std::string("not well-formed XML: ") + result.description() + " at byte " +
+                 std::to_string(result.offset);
+        return false;
+    }
+    pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), kRoot) != 0 || std::strcmp(root.attribute("version").value(), kVersion) != 0) {
+        reason = std::string("no <") + kRoot + " version=\"" + kVersion + "\"> root element";
+        return false;
+    }
+    for (pugi::xml_node node : root.children()) {
+        if (node.type() != pugi::node_element) {
+            reason = "stray content inside the root element";
+            return false;
+        }
+        int kind = 0;
+        while (kind < 4 && std::strcmp(node.name(), kindName(kind)) != 0) ++kind;
+        pugi::xml_attribute key = node.attribute("key");
+        pugi::xml_attribute value = node.attribute("value");
+        if (kind == 4 || !key || !value) {
+            reason = std::string("unexpected element <") + node.name() + ">";
+            return false;
+        }
+        std::string text = value.value();
+        int i;
+        float f;
+        bool valid = kind == static_cast<int>(Kind::String) ||
+                     (kind == static_cast<int>(Kind::Bool) && (text == "true" || text == "false")) ||
+                     (kind == static_cast<int>(Kind::Int) && parseNumber(text, i)) ||
+                     (kind == static_cast<int>(Kind::Float) && parseNumber(text, f));
+        if (!valid) {
+            reason = std::string("bad value for key \"") + key.value() + "\"";
+            return false;
+        }
+        if (!entries_.emplace(key.value(), Entry{static_cast<Kind>(kind), std::move(text)}).second) {
+            reason = std::string("key \"") + key.value() + "\" appears twice";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UserDefault::serialize() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = doc.append_child(kRoot);
+    root.append_attribute("version") = kVersion;
+    for (const auto& kv : entries_) {
+        pugi::xml_node node = root.append_child(kindName(static_cast<int>(kv.second.kind)));
+        node.append_attribute("key") = kv.first.c_str();
+        node.append_attribute("value") = kv.second.text.c_str();
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool UserDefault::flush()
+{
+    ensureLoaded();
+    if (!dirty_) return true;
+    std::string error;
+    if (!replaceFileDurably(path_, serialize(), error)) {
+        log("UserDefault: could not save settings to %s (%s)", path_.c_str(), error.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+const UserDefault::Entry* UserDefault::find(const std::string& key, Kind kind)
+{
+    ensureLoaded();
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (it->second.kind != kind) {
+        log("UserDefault: key \"%s\" holds a %s, not a %s; using the default", key.c_str(),
+            kindName(static_cast<int>(it->second.kind)), kindName(static_cast<int>(kind)));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void UserDefault::put(const std::string& key, Kind kind, std::string text)
+{
+    ensureLoaded();
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.kind == kind && it->second.text == text) return; // nothing to save
+    entries_[key] = Entry{kind, std::move(text)};
+    dirty_ = true;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue)
+{
+    const Entry* e = find(key, Kind::Bool);
+    return e ? e->text == "true" : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
+{
+    const Entry* e = find(key, Kind::Int);
+    int value = defaultValue;
+    return e && parseNumber(e->text, value) ? value : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
+{
+    const Entry* e = find(key, Kind::Float);
+    float value = defaultValue;
+    return e && parseNumber(e->text, value) ? value : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue)
+{
+    const Entry* e = find(key, Kind::String);
+    return e ? e->text : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value)
+{
+    put(key, Kind::Bool, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value)
+{
+    put(key, Kind::Int, std::to_string(value));
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value)
+{
+    char buffer[32];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    put(key, Kind::Float, std::string(buffer, r.ptr));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value)
+{
+    put(key, Kind::String, value);
+}
+
+} // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/director/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/MotionStreak.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string particlePlist(const std::string& extra)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>maxParticles</key><integer>50</integer>"
+           "<key>duration</key><real>0.5</real>"
+           "<key>particleLifespan</key><real>0.3</real>"
+           "<key>emissionRate</key><real>60</real>"
+           "<key>speed</key><string>100</string>"
+           "<key>angle</key><real>0</real>"
+           "<key>startColorRed</key><real>1</real><key>startColorAlpha</key><real>1</real>"
+           "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>" +
+           extra + "</dict></plist>\n";
+}
+
+class ParticleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("particles-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        FileUtils::getInstance()->setResourceRoot(dir.string());
+        setLogQuiet(true);
+        setLogSink([this](const std::string& l) { lines.push_back(l); });
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        step(1);
+    }
+    void TearDown() override
+    {
+        setLogSink(nullptr);
+        setLogQuiet(false);
+        Director::getInstance()->reset();
+        fs::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) Director::getInstance()->step(1.0f / 60);
+    }
+    fs::path dir;
+    Scene* scene = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ParticleTest, fileSystemEmitsForItsDurationThenFinishesAndRemovesItself)
+{
+    write("burst.plist", particlePlist(""));
+    ParticleSystem* p = ParticleSystem::create("burst.plist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getTotalParticles(), 50);
+    EXPECT_TRUE(p->getBlendFunc().isAdditive());
+    EXPECT_FLOAT_EQ(p->config().speed, 100);  // a number stored as a string
+    p->setAutoRemoveOnFinish(true);
+    p->retain();
+    scene->addChild(p);
+    step(12);  // 0.2 s at 60 per second
+    EXPECT_TRUE(p->isActive());
+    EXPECT_GE(p->getParticleCount(), 10);
+    EXPECT_LE(p->getParticleCount(), 13);
+    step(24);  // past the 0.5 s duration
+    EXPECT_FALSE(p->isActive());
+    EXPECT_GT(p->getParticleCount(), 0);
+    step(30);  // every particle lived 0.3 s at most
+    EXPECT_TRUE(p->isFinished());
+    EXPECT_EQ(p->getParent(), nullptr);
+    p->release();
+}
+
+TEST_F(ParticleTest, badFilesLogAndGiveNull)
+{
+    write("truncated.plist", particlePlist("").substr(0, 120));
+    write("empty.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>");
+    for (const char* name : {"missing.plist", "truncated.plist", "empty.plist"}) {
+        lines.clear();
+        EXPECT_EQ(ParticleSystem::create(name), nullptr) << name;
+        EXPECT_FALSE(lines.empty()) << name;
+    }
+}
+
+TEST_F(ParticleTest, freeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt)
+{
+    for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Grouped}) {
+        ParticleSystem* p = ParticleSystem::createWithTotalParticles(1);
+        p->config().life = 10;
+        p->config().emissionRate = 1000;
+        p->setPositionType(type);
+        p->setPosition(100, 100);
+        scene->addChild(p);
+        step(2);
+        ASSERT_EQ(p->getParticleCount(), 1);
+        p->setPosition(500, 100);
+        RecordingRenderer r;
+        scene->visit(r, AffineTransform::identity());
+        ASSERT_EQ(r.quads.size(), 1u);
+        Vec2 c[4];
+        r.quads[0].corners(c);
+        const float centreX = (c[0].x + c[2].x) / 2;
+        EXPECT_NEAR(centreX, type == ParticleSystem::PositionType::Free ? 100 : 500, 0.5f);
+        p->removeFromParent();
+    }
+}
+
+TEST_F(ParticleTest, sunEmitsAdditiveParticlesForever)
+{
+    ParticleSystem* sun = ParticleSun::create();
+    ASSERT_NE(sun, nullptr);
+    scene->addChild(sun);
+    step(600);
+    EXPECT_TRUE(sun->isActive());
+    EXPECT_GT(sun->getParticleCount(), 100);
+    EXPECT_TRUE(sun->getBlendFunc().isAdditive());
+}
+
+TEST_F(ParticleTest, streakKeepsSpacedPointsAndFadesThem)
+{
+    MotionStreak* s = MotionStreak::create(0.1f, 10, 50, Color3B(255, 0, 0), static_cast<Texture2D*>(nullptr));
+    ASSERT_NE(s, nullptr);
+    scene->addChild(s);
+    for (int i = 0; i < 5; ++i) {
+        s->setPosition(float(i * 4), 0);  // 4 units a frame: every third frame passes the 10-unit minimum
+        step(1);
+    }
+    EXPECT_EQ(s->pointCount(), 2u);
+    for (int i = 0; i < 6; ++i) {
+        s->setPosition(float(100 + i * 35), 0);
+        step(1);
+    }
+    RecordingRenderer r;
+    scene->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.strips.size(), 1u);
+    EXPECT_EQ(r.strips[0].vertices.size(), s->pointCount() * 2);
+    EXPECT_NEAR(r.strips[0].vertices[0].position.y - r.strips[0].vertices[1].position.y, 50, 1e-3);
+    // Newest point opaque, older ones fading.
+    EXPECT_GT(r.strips[0].vertices.back().color.a, r.strips[0].vertices.front().color.a);
+    step(7);  // nothing new for longer than the fade time
+    EXPECT_LE(s->pointCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+Texture2D* makeTexture(int w, int h)
+{
+    return Texture2D::createWithPixels(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255));
+}
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogSink([this](const std::string& line) { lines.push_back(line); });
+        setLogQuiet(true);
+    }
+    void TearDown() override
+    {
+        setLogSink(nullptr);
+        setLogQuiet(false);
+        Director::getInstance()->reset();
+    }
+    // Draws one sprite on a scene and returns its quad.
+    QuadCommand drawOne(Sprite* s)
+    {
+        Scene* scene = Scene::create();
+        scene->addChild(s);
+        RecordingRenderer r;
+        r.beginFrame();
+        scene->visit(r, AffineTransform::identity());
+        EXPECT_EQ(r.quads.size(), 1u);
+        return r.quads.empty() ? QuadCommand() : r.quads[0];
+    }
+    std::vector<std::string> lines;
+};
+
+void expectNear(Vec2 a, Vec2 b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+}
+
+TEST_F(SpriteTest, placedByAnchorRotationAndScale)
+{
+    struct Case {
+        float rotation, scale;
+        Vec2 expectBL, expectTR;
+    } cases[] = {
+        {0, 1, {90, 180}, {110, 220}},    // 20 x 40 centred on (100, 200)
+        {0, 2, {80, 160}, {120, 240}},
+        {90, 1, {80, 210}, {120, 190}},   // clockwise: the bottom-left corner swings to the upper left
+        {180, 1, {110, 220}, {90, 180}},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(makeTexture(20, 40));
+        s->setPosition(100, 200);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        QuadCommand q = drawOne(s);
+        Vec2 corners[4];
+        q.corners(corners);
+        SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " scale " << c.scale);
+        expectNear(corners[0], c.expectBL);
+        expectNear(corners[2], c.expectTR);
+    }
+}
+
+TEST_F(SpriteTest, tintAndOpacityReachTheQuadButNotChildren)
+{
+    Sprite* parent = Sprite::createWithTexture(makeTexture(8, 8));
+    parent->setColor(Color3B(10, 20, 30));
+    parent->setOpacity(128);
+    parent->addChild(Sprite::createWithTexture(makeTexture(8, 8)));
+    Scene* scene = Scene::create();
+    scene->addChild(parent);
+    RecordingRenderer r;
+    r.beginFrame();
+    scene->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.quads.size(), 2u);
+    EXPECT_EQ(r.quads[0].color, Color4B(10, 20, 30, 128));
+    EXPECT_EQ(r.quads[1].color, Color4B(255, 255, 255, 255));
+}
+
+TEST_F(SpriteTest, trimmedFrameSitsAtItsOffsetInsideTheUntrimmedBox)
+{
+    Texture2D* t = makeTexture(64, 64);
+    // A 10 x 20 picture trimmed out of 30 x 30, moved 2 right and 3 up from the centre.
+    SpriteFrame* f = SpriteFrame::create(t, Rect(4, 8, 10, 20), false, Vec2(2, 3), Size(30, 30));
+    Sprite* s = Sprite::createWithSpriteFrame(f);
+    EXPECT_EQ(s->getContentSize(), Size(30, 30));
+    QuadCommand q = drawOne(s);
+    EXPECT_EQ(q.local, Rect(12, 8, 10, 20));
+    expectNear(q.uv[3], Vec2(4 / 64.f, 8 / 64.f));   // top-left corner of the region
+    expectNear(q.uv[1], Vec2(14 / 64.f, 28 / 64.f)); // bottom-right
+}
+
+TEST_F(SpriteTest, rotatedFrameMapsThePictureTopOntoTheRegionRightEdge)
+{
+    Texture2D* t = makeTexture(64, 64);
+    // Stored turned a quarter clockwise: a 10 wide, 20 high picture occupies 20 x 10 texels.
+    SpriteFrame* f = SpriteFrame::create(t, Rect(0, 0, 20, 10), true, Vec2(), Size(10, 20));
+    Sprite* s = Sprite::createWithSpriteFrame(f);
+    EXPECT_EQ(s->getContentSize(), Size(10, 20));
+    QuadCommand q = drawOne(s);
+    EXPECT_EQ(q.local.size, Size(10, 20));
+    expectNear(q.uv[3], Vec2(20 / 64.f, 0));         // picture top-left -> region top-right
+    expectNear(q.uv[0], Vec2(0, 0));                 // picture bottom-left -> region top-left
+}
+
+TEST_F(SpriteTest, missingPictureOrFrameGivesAnEmptySpriteAndOneLogLine)
+{
+    for (std::string name : {"no/such/picture.png", "nosuchframe.png"}) {
+        lines.clear();
+        Sprite* s = name.find('/') != std::string::npos ? Sprite::create(name) : Sprite::createWithSpriteFrameName(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->isEmpty());
+        EXPECT_EQ(s->getContentSize(), Size(0, 0));
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        Scene* scene = Scene::create();
+        scene->addChild(s);
+        RecordingRenderer r;
+        scene->visit(r, AffineTransform::identity());
+        EXPECT_TRUE(r.quads.empty());
+    }
+}
+
+TEST_F(SpriteTest, childrenDrawByZOrderWithTiesInInsertionOrder)
+{
+    Scene* scene = Scene::create();
+    std::vector<Sprite*> sprites;
+    const int z[] = {5, -1, 5, 0, -1};
+    for (int i = 0; i < 5; ++i) {
+        sprites.push_back(Sprite::createWithTexture(makeTexture(1 + i, 1)));
+        scene->addChild(sprites.back(), z[i]);
+    }
+    RecordingRenderer r;
+    scene->visit(r, AffineTransform::identity());
+    std::vector<float> widths;
+    for (auto& q : r.quads) widths.push_back(q.local.size.width);
+    EXPECT_EQ(widths, (std::vector<float>{2, 5, 4, 1, 3}));
+}
+
+} // namespace

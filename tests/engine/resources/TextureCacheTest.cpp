@@ -1,0 +1,167 @@
+#include "engine/resources/ResourceFixture.h"
+
+using engine::AutoreleasePool;
+using engine::Ref;
+using engine::Texture2D;
+using engine::TextureCache;
+
+namespace {
+
+class TextureCacheTest : public restest::ResourceTest {
+protected:
+    void TearDown() override
+    {
+        Texture2D::setDestroyHook({});
+        restest::ResourceTest::TearDown();
+    }
+    TextureCache* cache() { return TextureCache::getInstance(); }
+};
+
+TEST_F(TextureCacheTest, LoadsOncePerFileWhateverTheSpelling)
+{
+    write("pics/ball.png", restest::solidPNG(6, 4, engine::Color4B(1, 2, 3, 4)));
+    write("photo.jpg", restest::encode(8, 8, 3, [](int, int) { return engine::Color4B(90, 90, 90, 255); }, true));
+    Texture2D* t = cache()->addImage("pics/ball.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->pixelsHigh(), 4);
+    EXPECT_EQ(t->pixels()[0], 1);
+    EXPECT_EQ(t->pixels()[3], 4);
+    EXPECT_EQ(t->key(), path("pics/ball.png"));
+    EXPECT_EQ(cache()->addImage("pics/ball.png"), t);
+    EXPECT_EQ(cache()->addImage(path("pics/ball.png")), t);
+    EXPECT_EQ(cache()->textureForKey("pics/ball.png"), t);
+    EXPECT_EQ(cache()->textureForKey(path("pics/ball.png")), t);
+    Texture2D* jpg = cache()->addImage("photo.jpg");
+    ASSERT_NE(jpg, nullptr);
+    EXPECT_NE(jpg->uniqueId(), t->uniqueId());
+    EXPECT_EQ(cache()->count(), 2u);
+    EXPECT_EQ(cache()->textureForKey("other.png"), nullptr);
+    EXPECT_TRUE(lines.empty()) << allLines(); // textureForKey never loads, so never complains
+}
+
+TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
+{
+    const auto png = restest::solidPNG(8, 8);
+    write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)));
+    write("notes.png", "not a picture");
+    write("sheet.pvr.ccz", "CCZ archive bytes");
+    const struct { const char* name; const char* mustMention; } cases[] = {
+        {"missing.png", "not found"},
+        {"cut.png", "truncated"},
+        {"notes.png", "not a PNG or JPEG"},
+        {"sheet.pvr.ccz", "archive"},
+        {"other.pvr", "archive"},
+    };
+    for (const auto& c : cases) {
+        for (int request = 1; request <= 2; ++request) {
+            lines.clear();
+            EXPECT_EQ(cache()->addImage(c.name), nullptr) << c.name;
+            ASSERT_EQ(lines.size(), 1u) << allLines();
+            EXPECT_EQ(linesNaming(c.name), 1) << allLines();
+            EXPECT_EQ(linesNaming(c.mustMention), 1) << allLines();
+        }
+    }
+    EXPECT_EQ(cache()->count(), 0u);
+    lines.clear();
+    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, BatchGivesOneTexturePerFileInOrderAndOneLinePerFailingName)
+{
+    write("a.png", restest::solidPNG(2, 2));
+    write("b.png", restest::solidPNG(3, 1));
+    write("c.png", restest::solidPNG(1, 1));
+    write("notes.png", "not a picture");
+    Texture2D* c = cache()->addImage("c.png");
+    ASSERT_NE(c, nullptr);
+    lines.clear();
+    const std::vector<Texture2D*> out = cache()->addImages(
+        {"a.png", "missing.png", path("a.png"), "notes.png", "c.png", "b.png", "notes.png", "missing.png", ""});
+    ASSERT_EQ(out.size(), 9u);
+    ASSERT_NE(out[0], nullptr);
+    EXPECT_EQ(out[0]->pixelsWide(), 2);
+    EXPECT_EQ(out[2], out[0]) << "one file under two spellings is one texture";
+    EXPECT_EQ(out[4], c);
+    ASSERT_NE(out[5], nullptr);
+    EXPECT_EQ(out[5]->pixelsWide(), 3);
+    for (std::size_t failed : {1u, 3u, 6u, 7u, 8u}) EXPECT_EQ(out[failed], nullptr) << failed;
+    EXPECT_EQ(cache()->count(), 3u);
+    EXPECT_EQ(linesNaming("missing.png"), 2) << allLines();
+    EXPECT_EQ(linesNaming("notes.png"), 2) << allLines();
+    EXPECT_EQ(lines.size(), 5u) << allLines();
+}
+
+TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)
+{
+    write("a.png", restest::solidPNG(2, 2));
+    write("b.png", restest::solidPNG(2, 2));
+    std::vector<uint64_t> destroyed;
+    Texture2D::setDestroyHook([&](uint64_t id) { destroyed.push_back(id); });
+    const long before = Ref::liveCount();
+
+    Texture2D* a = cache()->addImage("a.png");
+    Texture2D* b = cache()->addImage("b.png");
+    ASSERT_TRUE(a && b);
+    const uint64_t idA = a->uniqueId(), idB = b->uniqueId();
+    b->retain(); // b is in use, as by a sprite
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Ref::liveCount(), before + 2);
+
+    cache()->removeTextureForKey("a.png");
+    EXPECT_EQ(cache()->textureForKey("a.png"), nullptr);
+    EXPECT_EQ(Ref::liveCount(), before + 1);
+    EXPECT_EQ(destroyed, std::vector<uint64_t>{idA});
+
+    cache()->removeTextureForKey(path("b.png"));
+    EXPECT_EQ(Ref::liveCount(), before + 1) << "the user's reference keeps it alive";
+    b->release();
+    EXPECT_EQ(Ref::liveCount(), before);
+    EXPECT_EQ(destroyed, (std::vector<uint64_t>{idA, idB}));
+
+    cache()->removeTextureForKey("never-loaded.png"); // harmless
+    // Loading after removal makes a new texture.
+    Texture2D* again = cache()->addImage("a.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->uniqueId(), idA);
+}
+
+TEST_F(TextureCacheTest, RemovesUnusedTexturesOnly)
+{
+    for (const char* n : {"a.png", "b.png", "c.png"}) write(n, restest::solidPNG(2, 2));
+    Texture2D* a = cache()->addImage("a.png");
+    Texture2D* b = cache()->addImage("b.png");
+    cache()->addImage("c.png");
+    a->retain();
+    AutoreleasePool::instance().drain();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey("a.png"), a);
+    EXPECT_EQ(cache()->textureForKey("b.png"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("c.png"), nullptr);
+    cache()->removeTexture(a);
+    EXPECT_EQ(cache()->count(), 0u);
+    EXPECT_EQ(a->referenceCount(), 1u);
+    a->release();
+
+    cache()->addImage("b.png");
+    cache()->addImage("c.png");
+    cache()->removeAllTextures();
+    EXPECT_EQ(cache()->count(), 0u);
+    (void)b;
+}
+
+TEST_F(TextureCacheTest, KeepsTheArchiveKey)
+{
+    TextureCache::setArchiveKey(0, 0, 0, 0);
+    const uint32_t parts[4] = {0x0a1b2c3du, 0xffffffffu, 0u, 0x80000001u};
+    for (int i = 0; i < 4; ++i) TextureCache::setArchiveKeyPart(i, parts[i]);
+    EXPECT_EQ(TextureCache::archiveKey(), (std::array<uint32_t, 4>{parts[0], parts[1], parts[2], parts[3]}));
+    for (int bad : {-1, 4}) TextureCache::setArchiveKeyPart(bad, 7);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(TextureCache::archiveKey()[0], parts[0]);
+    TextureCache::setArchiveKey(1, 2, 3, 4);
+    EXPECT_EQ(TextureCache::archiveKey(), (std::array<uint32_t, 4>{1, 2, 3, 4}));
+}
+
+} // namespace
