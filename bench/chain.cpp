@@ -3,12 +3,12 @@
 // 50 ms; also reported as game seconds simulated per second).
 //
 // Runs without asset files: the ball pictures are tiny in-memory frames, and log output is off.
-#include "Classes/Ball.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/DLinkList.h"
-#include "Classes/GameLayer.h"
-#include "Classes/KivUserDefaultManager.h"
-#include "Classes/LevelManager.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/chain/DLinkList.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

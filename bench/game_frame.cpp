@@ -9,13 +9,13 @@
 //
 // Run with SDL_VIDEODRIVER=offscreen for the rendered figures; the generated assets are used when the
 // build has them or MARBLE_ASSETS names them (otherwise the pictures are missing and draw nothing).
-#include "Classes/Ball.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/DLinkList.h"
-#include "Classes/GameLayer.h"
-#include "Classes/KivUserDefaultManager.h"
-#include "Classes/LevelManager.h"
-#include "Classes/Shooter.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/chain/DLinkList.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/shooting/Shooter.h"
 
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"

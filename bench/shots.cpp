@@ -1,11 +1,11 @@
 // Shot costs against a long chain: the flying-ball test with 10 balls in flight against a chain of
 // 150 (goal: under 10 us a tick) and the match test on a 150-ball chain (goal: under 5 us). The goals
 // are for an optimised build (-DCMAKE_BUILD_TYPE=Release).
-#include "Classes/Ball.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/DLinkList.h"
-#include "Classes/GameLayer.h"
-#include "Classes/LevelManager.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/chain/DLinkList.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/level/LevelManager.h"
 
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"

@@ -1,8 +1,8 @@
 // Cost of a level start's path sampling: the paths of one level, and of all 90 levels in a row.
 // Goals on this machine: under 1 ms for any level, under 50 ms for all 90.
-#include "Classes/LevelManager.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/LevelCatalogue.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

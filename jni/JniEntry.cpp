@@ -1,6 +1,6 @@
 // Entry points the Java side calls into the game library.
-#include "Classes/KivBridge.h"
-#include "jni/AppEntry.h"
+#include "Classes/host/KivBridge.h"
+#include "Classes/app/AppEntry.h"
 #include "jni/JniHelper.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlMixerBackend.h"
-#include "jni/AppEntry.h"
+#include "Classes/app/AppEntry.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/Options.h"
 

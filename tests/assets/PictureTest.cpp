@@ -2,9 +2,9 @@
 // digits within their spacing, card regions, and tracks drawn where the balls roll.
 #include "AssetTree.h"
 
-#include "Classes/Bezier.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/LevelCatalogue.h"
+#include "Classes/track/Bezier.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Array.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The SDL2_mixer backend playing for real through SDL's dummy audio driver (no sound card), on small
 // sound files the tests write: PCM WAV, and MP3 from LAME like the game's own sounds.
-#include "Classes/KivUserDefaultManager.h"
-#include "jni/AppEntry.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/app/AppEntry.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"

@@ -1,7 +1,7 @@
 // --level N reaches the application through the entry path: the start hook puts the level and the
 // theme that holds it into the profile, where the game scene will read them.
-#include "Classes/KivUserDefaultManager.h"
-#include "jni/AppEntry.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/app/AppEntry.h"
 
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"

@@ -1,1 +1,1 @@
-target_link_libraries(${target} PRIVATE appentry game engine)
+target_link_libraries(${target} PRIVATE game engine)

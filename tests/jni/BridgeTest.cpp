@@ -1,6 +1,6 @@
 // The bridge against a real JVM: every call reaches the right host method with the right argument,
 // and whatever goes wrong on the Java side is skipped or cleared without breaking later calls.
-#include "Classes/KivBridge.h"
+#include "Classes/host/KivBridge.h"
 #include "JvmEnvironment.h"
 #include "LogCapture.h"
 #include "jni/JavaCalls.h"

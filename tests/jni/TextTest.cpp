@@ -1,6 +1,6 @@
 // Text handed to Java: valid UTF-8 arrives intact, invalid bytes arrive as U+FFFD and never reach
 // the VM raw (a raw hand-over shows up here as mangled text, not always as a VM error).
-#include "Classes/KivBridge.h"
+#include "Classes/host/KivBridge.h"
 #include "JvmEnvironment.h"
 #include "jni/JniHelper.h"
 

@@ -2,14 +2,14 @@
 // the track, the pause overlay), drawn by the SDL renderer into a 1280 x 720 offscreen target with
 // the generated assets (the build's, or the folder MARBLE_ASSETS names) and written to
 // <build>/screens/ to be looked at. Skipped without assets or a renderer; the checks are coarse (the board is drawn, the overlay dims it).
-#include "Classes/Ball.h"
-#include "Classes/DLinkList.h"
-#include "Classes/GameLayer.h"
-#include "Classes/KivUserDefaultManager.h"
-#include "Classes/LevelManager.h"
-#include "Classes/ResultPlaceholderLayer.h"
-#include "Classes/ScreenSheets.h"
-#include "Classes/Shooter.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/chain/DLinkList.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/app/ScreenSheets.h"
+#include "Classes/shooting/Shooter.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"

@@ -8,9 +8,9 @@
 #include "Rng.h"
 #include "Theme.h"
 
-#include "Classes/Bezier.h"
-#include "Classes/CurvePoint.h"
-#include "Classes/LevelCatalogue.h"
+#include "Classes/track/Bezier.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Array.h"
 
 #include <mutex>

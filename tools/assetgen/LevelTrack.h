@@ -2,7 +2,7 @@
 // A level's path as the game samples it, and the mapping onto the level pictures.
 #include "Paint.h"
 
-#include "Classes/LevelCatalogue.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Geometry.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-"""The game's path sampling, step for step (Classes/Bezier.cpp), with single precision emulated
+"""The game's path sampling, step for step (Classes/track/Bezier.cpp), with single precision emulated
 where the game computes in floats. Used to check designs before they go into the tables."""
 import math
 import struct

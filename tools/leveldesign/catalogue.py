@@ -1,10 +1,10 @@
-"""Reads the level tables from Classes/LevelCatalogue.cpp, so that the design works from the same
+"""Reads the level tables from Classes/track/LevelCatalogue.cpp, so that the design works from the same
 counts and positions the game uses."""
 import os
 import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-SOURCE = os.path.join(ROOT, 'Classes', 'LevelCatalogue.cpp')
+SOURCE = os.path.join(ROOT, 'Classes', 'track', 'LevelCatalogue.cpp')
 
 
 def _table(text, name):
@@ -51,11 +51,11 @@ def load():
     return levels
 
 
-PATHS = os.path.join(ROOT, 'Classes', 'LevelPaths.inc')
+PATHS = os.path.join(ROOT, 'Classes', 'track', 'LevelPaths.inc')
 
 
 def load_paths():
-    """The control points now in Classes/LevelPaths.inc: {(level, 'main' | 'second'): [(x, y)]}."""
+    """The control points now in Classes/track/LevelPaths.inc: {(level, 'main' | 'second'): [(x, y)]}."""
     out = {}
     if not os.path.exists(PATHS):
         return out

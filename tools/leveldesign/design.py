@@ -4,11 +4,11 @@
 Every path comes from a hand-drawn guide (levels.py) or, for the levels without one, from the
 searched designs of auto.py; either way it is turned into the control-point count of the level
 table, sampled exactly as the game does, checked against the track rules and written to
-Classes/LevelPaths.inc. The game's build never runs this; the written tables are the source, and a
+Classes/track/LevelPaths.inc. The game's build never runs this; the written tables are the source, and a
 searched level keeps the control points the tables hold for as long as they meet the rules.
 
     python3 tools/leveldesign/design.py                 check every level, print figures
-    python3 tools/leveldesign/design.py --write         ... and write Classes/LevelPaths.inc
+    python3 tools/leveldesign/design.py --write         ... and write Classes/track/LevelPaths.inc
     python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
     python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
 """
@@ -29,7 +29,7 @@ import preview    # noqa: E402
 import rules      # noqa: E402
 import shapes     # noqa: E402
 
-OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'LevelPaths.inc')
+OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'track', 'LevelPaths.inc')
 TURN_RADIUS = 30.0    # tighter turns bunch the balls up
 
 

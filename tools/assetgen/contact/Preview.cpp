@@ -6,7 +6,7 @@
 #include "LoadPicture.h"
 #include "Marbles.h"
 
-#include "Classes/LevelCatalogue.h"
+#include "Classes/track/LevelCatalogue.h"
 
 #include <cstdio>
 #include <cstdlib>

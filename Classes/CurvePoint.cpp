@@ -1,7 +1,0 @@
-#include "Classes/CurvePoint.h"
-
-CurvePoint* CurvePoint::create()
-{
-    auto* point = new CurvePoint;
-    return engine::autoreleased(point, point->init());
-}

@@ -1,0 +1,57 @@
+#include "Classes/app/AppDelegate.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/host/KivBridge.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/scenes/PlaceholderLayer.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/base/Log.h"
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace engine;
+
+AppDelegate::AppDelegate() = default;
+// A level still in play ends with the application: its ticks must not outlive it.
+AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::sharedOpenGLView());
+    director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);
+    srand48(long(std::time(nullptr)));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    Scene* scene = firstScene();
+    KivBridge::startBanner();
+    director->runWithScene(scene);
+    return true;
+}
+
+Scene* AppDelegate::firstScene()
+{
+    // The desktop program's start level: straight into the game scene of that level and its theme.
+    if (startLevel_ > 0) {
+        log("AppDelegate: start level %d chosen, straight into its game scene", startLevel_);
+        return GameLayer::sceneForLevel(startLevel_);
+    }
+    // The welcome menu is not built yet: a placeholder screen stands first.
+    return PlaceholderLayer::scene();
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+    if (sharedKivUserDefaultManager()->musicOn) Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+    if (sharedKivUserDefaultManager()->musicOn) Audio::getInstance()->resumeBackgroundMusic();
+}

@@ -1,0 +1,48 @@
+#include "Classes/app/AppEntry.h"
+
+#include "Classes/app/AppDelegate.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/base/NotificationCenter.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace appentry {
+
+namespace {
+std::unique_ptr<AppDelegate> g_app;
+int g_startLevel = 0;
+}
+
+void surfaceCreated(int width, int height)
+{
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        GLView::sharedOpenGLView()->setFrameSize(float(width), float(height));
+        g_app = std::make_unique<AppDelegate>();
+        g_app->setStartLevel(g_startLevel);
+        g_app->run();
+        return;
+    }
+    director->reloadDeviceObjects();
+    NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
+}
+
+void enterBackground()
+{
+    if (g_app) g_app->applicationDidEnterBackground();
+}
+
+void enterForeground()
+{
+    if (g_app) g_app->applicationWillEnterForeground();
+}
+
+void setStartLevel(int level) { g_startLevel = level; }
+
+void shutdown() { g_app.reset(); }
+
+} // namespace appentry

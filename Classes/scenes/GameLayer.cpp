@@ -1,0 +1,444 @@
+#include "Classes/scenes/GameLayer.h"
+
+#include "Classes/scenes/EffectLayer.h"
+#include "Classes/host/KivBridge.h"
+#include "Classes/ui/KivNumber.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/track/LevelCatalogue.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/scenes/PauseLayer.h"
+#include "Classes/ui/ProgressView.h"
+#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/app/ScreenSheets.h"
+#include "Classes/shooting/Shooter.h"
+#include "Classes/profile/SoundEffect.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/director/Transition.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kZEffects = 600;     // pause button, fire, bonus, halo, wave, overlay
+constexpr int kZExplosion = 602;
+constexpr float kThemeScale = 4.0f / 3.0f;  // the map pictures are drawn for 960 x 540
+constexpr float kFireLife = 0.5f;  // a fire effect that would burn forever is stopped after this
+
+float uniform01() { return float(double(lrand48()) * (1.0 / 2147483648.0)); }
+
+std::string format(const char* pattern, int a, int b = 0)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, a, b);
+    return name;
+}
+
+} // namespace
+
+GameLayer* GameLayer::create()
+{
+    auto* l = new GameLayer;
+    return autoreleased(l, l->init());
+}
+
+GameLayer* GameLayer::createEmpty()
+{
+    auto* l = new GameLayer;
+    return autoreleased(l, l->initEmpty());
+}
+
+bool GameLayer::initEmpty() { return Layer::init(); }
+
+Scene* GameLayer::scene()
+{
+    Scene* s = Scene::create();
+    if (GameLayer* l = create()) s->addChild(l);
+    return s;
+}
+
+Scene* GameLayer::sceneForLevel(int level)
+{
+    // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
+    loadScreenSheets();
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentLevel = level;
+    profile->currentTheme = themeOfLevel(level);
+    return scene();
+}
+
+GameLayer::~GameLayer() = default;
+
+bool GameLayer::init()
+{
+    if (!Layer::init()) return false;
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    profile->isLevelEnded = false;
+    manager->isGameover = 0;
+    KivBridge::hideBanner();
+    pauseLayer = nullptr;
+
+    startThemeMusic();
+    explosionSprite = nullptr;
+    buildBackground();
+
+    manager->gameLayer = this;
+    manager->initLevel();
+
+    effectLayer = EffectLayer::create();
+    if (effectLayer) {
+        effectLayer->setAnchorPoint(Vec2(0, 0));
+        effectLayer->setPosition(0, 0);
+        addChild(effectLayer, 323);
+    }
+
+    currentScore = 0;
+    buildTopBar();
+    scheduleUpdate();
+
+    MenuItemSprite* pause = MenuItemSprite::create(Sprite::createWithSpriteFrameName("jklpausebtn1.png"),
+                                                   Sprite::createWithSpriteFrameName("jklpausebtn2.png"),
+                                                   [this](Ref* sender) { onPausePressed(sender); });
+    Menu* pauseMenu = Menu::create(pause, nullptr);
+    pauseMenu->alignItemsHorizontally(10);
+    pauseMenu->setPosition(1175, 670);
+    addChild(pauseMenu, kZEffects);
+
+    setKeypadEnabled(true);
+    // After the menus (-128), so the pause button and the overlay's buttons are asked first.
+    setTouchTargeted(-1, true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void GameLayer::startThemeMusic()
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    int theme = profile->currentTheme;
+    if (theme < 1 || theme > 4) return;
+    int music = theme + 1;  // 2..5; 1 is the menu music
+    if (profile->musicOn && profile->currentMusic != music) {
+        Audio::getInstance()->playBackgroundMusic(format("sound/gameplaysnd%d.mp3", theme), true);
+        profile->currentMusic = music;
+    }
+}
+
+namespace {
+
+// The level picture laid over the theme background once, as one opaque picture, when both are the
+// same size; null otherwise. Drawing one opaque picture instead of blending a full-screen picture over
+// another every frame is a large part of a frame's drawing time.
+Texture2D* composeBoard(const Texture2D* background, const Texture2D* level)
+{
+    if (!background || !level || background->pixelsWide() != level->pixelsWide() ||
+        background->pixelsHigh() != level->pixelsHigh())
+        return nullptr;
+    const std::vector<uint8_t>& under = background->pixels();
+    const std::vector<uint8_t>& over = level->pixels();
+    std::vector<uint8_t> out(under.size());
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        const unsigned a = over[i + 3];
+        for (std::size_t k = 0; k < 3; ++k) out[i + k] = uint8_t((over[i + k] * a + under[i + k] * (255 - a) + 127) / 255);
+        out[i + 3] = 255;
+    }
+    return Texture2D::createWithPixels(background->pixelsWide(), background->pixelsHigh(), std::move(out));
+}
+
+} // namespace
+
+void GameLayer::buildBackground()
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    int theme = profile->currentTheme;
+    int levelInTheme = profile->currentLevel - 10 * (theme - 1);
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string levelFile = format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme);
+    Texture2D* levelTexture = cache->addImage(levelFile);
+
+    // Only one theme background is kept in memory: drop the other themes' pictures.
+    for (int t = 1; t <= 4; ++t)
+        if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
+    Texture2D* themeTexture = cache->addImage(format("jklmaps/jklmap%d.jpg", theme));
+
+    // An opaque picture: copied, not blended.
+    const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};
+    Sprite* levelPicture = nullptr;
+    if (Texture2D* board = composeBoard(themeTexture, levelTexture)) {
+        // The level picture with the theme background beneath it, in one.
+        levelPicture = Sprite::createWithTexture(board);
+        levelPicture->setBlendFunc(copy);
+    } else {
+        levelPicture = Sprite::createWithTexture(levelTexture);
+        Sprite* background = Sprite::createWithTexture(themeTexture);
+        background->setBlendFunc(copy);  // a JPEG has no transparency and nothing lies beneath it
+        background->setPosition(640, 360);
+        background->setScale(kThemeScale);
+        addChild(background, -2);
+    }
+    // The level picture is used by this level only: do not keep it in the cache for the next one.
+    if (levelTexture) cache->removeTexture(levelTexture);
+    levelPicture->setPosition(640, 360);
+    levelPicture->setScale(kThemeScale);
+    addChild(levelPicture, -1);
+}
+
+void GameLayer::buildTopBar()
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    topMenu = Sprite::create();
+
+    Sprite* levelLabel = Sprite::createWithSpriteFrameName("jkllevel.png");
+    levelLabel->setPosition(950, 675);
+    addChild(levelLabel, 402);
+    if (KivNumber* level = KivNumber::create(profile->currentLevel, 24, 2)) {
+        level->setPosition(360, 6);
+        topMenu->addChild(level, 400);
+    }
+
+    Sprite* scoreLabel = Sprite::createWithSpriteFrameName("jklscore.png");
+    scoreLabel->setPosition(250, 676);
+    addChild(scoreLabel, 402);
+    debugLog("currentScore : %d ", currentScore);
+    if (KivNumber* score = KivNumber::create(currentScore, 24, 2)) {
+        score->setPosition(-336, 6);
+        topMenu->addChild(score, 400, kScoreTag);
+        score->setNumberUpdateInterval(2);
+    }
+
+    Sprite* barBack = Sprite::createWithSpriteFrameName("jklprossbg1.png");
+    barBack->setPosition(640, 680);
+    addChild(barBack, 402);
+
+    progressView = ProgressView::create();
+    progressView->setPosition(640, 675);
+    progressView->setForegroundTexture("jklprossbg2.png");
+    progressView->setTotalProgress(100);
+    progressView->setCurrentProgress(0);
+    addChild(progressView, 410);
+
+    Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
+    bar->setPosition(0, 3);
+    topMenu->addChild(bar, 398);
+    topMenu->setPosition(640, 648);
+    addChild(topMenu, 401);
+}
+
+KivNumber* GameLayer::scoreDisplay() const
+{
+    return topMenu ? dynamic_cast<KivNumber*>(topMenu->getChildByTag(kScoreTag)) : nullptr;
+}
+
+// ---- Touch and keys -------------------------------------------------------------------------------
+
+bool GameLayer::touchBegan(Touch* touch)
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    debugLog("LevelManager::sharedLevelManager()->gameStatus: %d", manager->gameStatus);
+    debugLog("LevelManager::sharedLevelManager()->isGameover: %d", int(manager->isGameover));
+    if (manager->isGameover) return false;
+    Shooter* shooter = manager->shooter;
+    if (!shooter) return false;
+
+    Vec2 c = shooter->getPosition();
+    Vec2 t = touch->getLocation();
+    debugLog("level:%d,TOUCH POINT(%f,%f)", getTag(), double(t.x), double(t.y));
+    // Inside the square around the shooter it swaps (touch not claimed); elsewhere it aims and fires.
+    if (!shooter->handleTouch(t)) return false;
+
+    if (ParticleSystem* fire = ParticleSystem::create("particle/fire.plist")) {
+        fire->setPosition(c);
+        fire->setAutoRemoveOnFinish(true);
+        if (fire->config().duration < 0)
+            fire->runAction(Sequence::create(DelayTime::create(kFireLife), CallFunc::create([fire] { fire->stopSystem(); })));
+        addChild(fire, kZEffects);
+    }
+    return true;
+}
+
+void GameLayer::keyBackClicked()
+{
+    playSoundEffect("sound/btnsnd.mp3");
+    resumeGame();
+}
+
+// ---- Frame and the end of the level ---------------------------------------------------------------
+
+void GameLayer::update(float)
+{
+    const int status = LevelManager::sharedLevelManager()->gameStatus;
+    if (status == LevelManager::GameOver) {
+        unscheduleUpdate();
+        gameOver();
+    } else if (status == LevelManager::LevelFinished) {
+        unscheduleUpdate();
+        levelFinished();
+    }
+}
+
+int GameLayer::getStarNum()
+{
+    int balls = LevelManager::sharedLevelManager()->totalBallNum;
+    if (currentScore < 20 * balls) return 1;
+    if (currentScore < 30 * balls) return 2;
+    return 3;
+}
+
+void GameLayer::gameOver()
+{
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    LevelManager::sharedLevelManager()->isGameover = 1;
+    LevelManager::purgeLevelManager();
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::failedScene(currentScore)));
+    shakeScreen(10);
+}
+
+void GameLayer::levelFinished()
+{
+    debugLog("levelFinished invoked!");
+    int stars = getStarNum();
+    LevelManager::purgeLevelManager();
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    // The fresh level manager the next game layer will set up.
+    LevelManager::sharedLevelManager()->isGameover = 1;
+    setTouchEnabled(false);
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::wonScene(currentScore, stars)));
+}
+
+// ---- Pause ----------------------------------------------------------------------------------------
+
+void GameLayer::showPauseOverlay()
+{
+    if (pauseLayer) return;
+    pauseLayer = PauseLayer::create();
+    if (pauseLayer) addChild(pauseLayer.get(), kZEffects);
+}
+
+void GameLayer::onPausePressed(Ref*)
+{
+    playSoundEffect("sound/btnsnd.mp3");
+    if (LevelManager::sharedLevelManager()->gameStatus == LevelManager::Paused || sharedKivUserDefaultManager()->isLevelEnded) return;
+    showPauseOverlay();
+    LevelManager::sharedLevelManager()->pauseGame();
+}
+
+void GameLayer::resumeGame()
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    if (sharedKivUserDefaultManager()->isLevelEnded) return;
+    if (manager->gameStatus == LevelManager::Paused) {
+        if (pauseLayer) {
+            KivBridge::hideBanner();
+            RefPtr<PauseLayer> overlay = pauseLayer;  // the overlay may be the caller
+            pauseLayer = nullptr;
+            removeChild(overlay.get(), true);
+        }
+        manager->resumeGame();
+    } else {
+        showPauseOverlay();
+        manager->pauseGame();
+    }
+}
+
+void GameLayer::resetData()
+{
+    currentScore = 0;
+    if (KivNumber* score = scoreDisplay()) score->setNumber(0);
+    pauseLayer = nullptr;
+}
+
+// ---- Score and display effects --------------------------------------------------------------------
+
+void GameLayer::addScore(int points)
+{
+    currentScore += points;
+    if (KivNumber* score = scoreDisplay()) score->setNumberWithAnimation(currentScore);
+}
+
+void GameLayer::addGold(int) {}
+
+void GameLayer::updateProgressInfo(float fraction)
+{
+    if (progressView) progressView->setCurrentProgress(fraction * 100);
+}
+
+void GameLayer::spriteActionCallback(Node* node)
+{
+    if (node) removeChild(node, true);
+}
+
+void GameLayer::displayCombos(int)
+{
+    addScore(50);
+    Sprite* bonus = Sprite::createWithSpriteFrameName("jkladd50bg.png");
+    bonus->setPosition(640, 320);
+    addChild(bonus, kZEffects);
+    bonus->runAction(Sequence::create(ScaleTo::create(0.2f, 2.0f), ScaleTo::create(0.2f, 1.6f),
+                                      Spawn::create(MoveBy::create(2.0f, Vec2(0, 200)), FadeOut::create(2.0f)),
+                                      CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
+}
+
+void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromScale, float seconds, float toScale)
+{
+    Sprite* effect = Sprite::createWithSpriteFrameName(frame);
+    effect->setScale(fromScale);
+    effect->setAnchorPoint(Vec2(0.5f, 0.5f));
+    effect->setPosition(point);
+    addChild(effect, kZEffects);
+    effect->runAction(Sequence::create(ScaleTo::create(seconds, toScale),
+                                       CallFuncN::create([this](Node* n) { spriteActionCallback(n); })));
+}
+
+void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
+
+void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
+
+void GameLayer::PlayExplosion(const Vec2& point)
+{
+    explosionSprite = Sprite::createWithSpriteFrameName("ydbomb_1.png");
+    explosionSprite->setPosition(point);
+    float scale = 3 + 3 * uniform01();
+    explosionSprite->setScale(scale);
+    explosionSprite->setRotation(360 * uniform01());
+    addChild(explosionSprite, kZExplosion);
+
+    // Six frames, 0.1 s each, played once; the last one stays.
+    Animation* burst = Animation::create();
+    for (int i = 1; i <= 6; ++i) burst->addSpriteFrameWithFrameName(format("ydbomb_%d.png", i));
+    burst->setDelayPerUnit(0.1f);
+    if (Animate* play = Animate::create(burst)) explosionSprite->runAction(play);
+
+    playSoundEffect("sound/ydbombsnd.mp3");
+    runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] { PostExplosion(); })));
+    shakeScreen(10);
+}
+
+void GameLayer::PostExplosion()
+{
+    // Hidden for good: take it off the layer so a long level does not collect spent pictures.
+    if (!explosionSprite) return;
+    explosionSprite->setVisible(false);
+    removeChild(explosionSprite, true);
+    explosionSprite = nullptr;
+}
+
+void GameLayer::shakeScreen(float a)
+{
+    const float t = 0.05f;
+    ActionInterval* round = Sequence::create(MoveTo::create(t, Vec2(a, 0)), MoveTo::create(t, Vec2(-a, 0)),
+                                             MoveTo::create(t, Vec2(0, a)), MoveTo::create(t, Vec2(0, -a)),
+                                             MoveTo::create(t, Vec2(0, 0)));
+    runAction(Repeat::create(round, 5));
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The layer of the gameplay scene.
+//
+// It builds the level's background and top bar (level number, score, progress bar, pause button),
+// starts the theme's music, hands itself to the level manager, which builds the level on it, turns
+// touches into swaps and shots of the shooter, and watches the level manager's status every frame
+// to leave for the result screen. It owns the level's score and the display effects the level
+// manager and the function balls call (bonus pictures, explosions, halo, wave, screen shake).
+//
+// Positions are design units on this layer (1280 x 720, origin bottom-left).
+#include "Classes/scenes/PauseLayer.h"
+#include "Classes/level/PlayEffects.h"
+
+#include "engine/nodes/Layer.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+
+class EffectLayer;
+class KivNumber;
+class ProgressView;
+
+class GameLayer : public engine::Layer, public PlayEffects {
+public:
+    static GameLayer* create();
+    // A game layer with nothing built on it and no level started: the bare board on which the level
+    // manager's own tests set a level up by hand. Score and progress calls work; the top bar is absent.
+    static GameLayer* createEmpty();
+    bool initEmpty();  // the initialisation of createEmpty, for layers derived from this one
+    static engine::Scene* scene();
+    // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
+    static engine::Scene* sceneForLevel(int level);
+    ~GameLayer() override;
+    bool init() override;
+
+    // ---- Called by the level manager and the function-ball effects ------------------------------
+    void addScore(int points);                // the score display counts up to the new score
+    void addGold(int gold) override;          // no effect
+    void displayCombos(int combos) override;  // 50 bonus points and the bonus picture; argument unused
+    void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
+    void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
+    void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
+    void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
+    void updateProgressInfo(float fraction);  // share of the level's balls emitted, 0..1
+
+    // ---- Pause ----------------------------------------------------------------------------------
+    void onPausePressed(engine::Ref* sender);
+    void resumeGame();                   // toggles pause (back key, the overlay's Resume)
+    void resetData();                    // after a restart: score 0 at once, overlay forgotten
+
+    // ---- Result ---------------------------------------------------------------------------------
+    // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
+    int getStarNum();
+    void gameOver();
+    void levelFinished();
+
+    // ---- Action callbacks -----------------------------------------------------------------------
+    void spriteActionCallback(engine::Node* node);  // removes the node from this layer
+    // Hides the latest explosion picture (0.7 s after any explosion) and takes it off the layer.
+    void PostExplosion();
+
+    // ---- Input and frame ------------------------------------------------------------------------
+    bool touchBegan(engine::Touch* touch) override;
+    void keyBackClicked() override;
+    void update(float dt) override;
+
+    static constexpr int kScoreTag = 10086;  // the score display inside topMenu
+    // The score display (null before init).
+    KivNumber* scoreDisplay() const;
+
+    ProgressView* progressView = nullptr;        // child of this layer
+    engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
+    EffectLayer* effectLayer = nullptr;          // child of this layer
+    int currentScore = 0;
+    engine::Sprite* topMenu = nullptr;           // child of this layer: bar picture, numbers
+    engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
+
+private:
+    void startThemeMusic();
+    void buildBackground();
+    void buildTopBar();
+    void showPauseOverlay();
+    // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then
+    // taken off the layer.
+    void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
+};

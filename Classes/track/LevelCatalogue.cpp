@@ -1,0 +1,170 @@
+#include "Classes/track/LevelCatalogue.h"
+
+#include "engine/base/Log.h"
+
+using engine::Vec2;
+
+namespace {
+
+struct PathData {
+    const Vec2* points;
+    int count;
+};
+
+// The control points of every path, produced by tools/leveldesign and kept here as the source.
+#include "Classes/track/LevelPaths.inc"
+
+// Control points of the main paths, by level.
+constexpr int kControlPointCount[kLevelCount] = {
+    46, 40, 44, 52, 42, 57, 55, 56, 47, 75,  // 1-10
+    50, 56, 62, 56, 59, 72, 83, 76, 71, 75,  // 11-20
+    64, 48, 59, 62, 68, 58, 59, 67, 68, 68,  // 21-30
+    58, 55, 60, 60, 66, 70, 74, 67, 84, 69,  // 31-40
+    52, 61, 47, 48, 63, 54, 59, 51, 50, 57,  // 41-50
+    62, 38, 39, 31, 44, 55, 51, 54, 48, 61,  // 51-60
+    51, 58, 58, 50, 57, 43, 48, 33, 29, 38,  // 61-70
+    24, 29, 50, 41, 57, 59, 28, 44, 54, 51,  // 71-80
+    72, 65, 51, 64, 39, 57, 57, 58, 56, 57,  // 81-90
+};
+
+// Levels with a second path and its number of control points; 0 = none.
+constexpr int secondControlPointCount(int level)
+{
+    switch (level) {
+    case 53: return 39;
+    case 54: return 31;
+    case 68: return 33;
+    case 69: return 30;
+    case 71: return 24;
+    case 72: return 30;
+    case 77: return 28;
+    default: return 0;
+    }
+}
+
+constexpr int kBallRollingNum[kLevelCount] = {
+    20, 20, 20, 20, 20, 20, 20, 20, 20, 20,  // 1-10
+    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,  // 11-20
+    14, 14, 14, 14, 14, 14, 14, 14, 14, 14,  // 21-30
+    15, 15, 15, 15, 15, 15, 15, 15, 15, 15,  // 31-40
+    20, 20, 20, 20, 20, 20, 20, 20, 20, 20,  // 41-50
+    20, 20, 20, 20, 20, 20, 20, 20, 20, 20,  // 51-60
+    25, 25, 25, 25, 25, 25, 25, 25, 25, 25,  // 61-70
+    25, 25, 25, 25, 25, 25, 25, 25, 25, 25,  // 71-80
+    30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  // 81-90
+};
+
+constexpr int kTotalBalls[kLevelCount] = {
+    90, 90, 90, 90, 90, 100, 100, 100, 100, 100,            // 1-10
+    110, 110, 110, 110, 110, 110, 110, 110, 110, 110,       // 11-20
+    120, 120, 120, 120, 120, 120, 120, 120, 120, 120,       // 21-30
+    120, 120, 120, 120, 120, 120, 120, 120, 120, 120,       // 31-40
+    120, 120, 120, 120, 120, 120, 120, 120, 120, 120,       // 41-50
+    150, 150, 150, 150, 150, 160, 170, 180, 190, 200,       // 51-60
+    160, 160, 160, 160, 160, 180, 200, 220, 240, 260,       // 61-70
+    160, 160, 160, 160, 160, 190, 220, 250, 280, 310,       // 71-80
+    80, 85, 90, 95, 100, 105, 110, 115, 120, 125,           // 81-90
+};
+
+constexpr Vec2 kShooterPosition[kLevelCount] = {
+    {902, 353}, {664, 492}, {867, 419}, {723, 312}, {904, 299},   // 1-5
+    {686, 283}, {845, 439}, {713, 318}, {847, 405}, {829, 323},   // 6-10
+    {715, 313}, {633, 246}, {737, 305}, {563, 258}, {704, 271},   // 11-15
+    {606, 374}, {753, 321}, {636, 314}, {740, 363}, {629, 360},   // 16-20
+    {669, 374}, {882, 350}, {236, 505}, {626, 314}, {571, 348},   // 21-25
+    {740, 324}, {566, 414}, {901, 509}, {592, 422}, {635, 337},   // 26-30
+    {527, 320}, {676, 417}, {708, 319}, {622, 254}, {562, 396},   // 31-35
+    {817, 337}, {623, 426}, {590, 299}, {665, 337}, {727, 326},   // 36-40
+    {715, 455}, {690, 380}, {765, 330}, {875, 395}, {750, 380},   // 41-45
+    {710, 440}, {640, 380}, {790, 540}, {680, 400}, {860, 320},   // 46-50
+    {700, 350}, {650, 400}, {640, 360}, {640, 360}, {650, 375},   // 51-55
+    {650, 375}, {860, 315}, {650, 375}, {650, 375}, {650, 375},   // 56-60
+    {700, 510}, {685, 230}, {860, 375}, {730, 450}, {645, 340},   // 61-65
+    {650, 375}, {650, 375}, {645, 335}, {650, 375}, {1024, 375},  // 66-70
+    {650, 375}, {650, 375}, {640, 400}, {790, 380}, {715, 370},   // 71-75
+    {800, 360}, {640, 380}, {670, 375}, {750, 435}, {680, 355},   // 76-80
+    {830, 355}, {700, 405}, {640, 360}, {740, 390}, {680, 370},   // 81-85
+    {700, 330}, {700, 350}, {670, 375}, {510, 365}, {680, 410},   // 86-90
+};
+
+// Cave placement of the themed levels 1..40; the table holds zeros beyond.
+constexpr int kCaveLevels = 40;
+constexpr Vec2 kCavePosition[kCaveLevels] = {
+    {607, 476}, {426, 386}, {841, 207}, {983, 380}, {702, 339},   // 1-5
+    {788, 483}, {821, 233}, {910, 496}, {1036, 366}, {371, 245},  // 6-10
+    {1192, 451}, {1018, 565}, {913, 440}, {881, 588}, {901, 121}, // 11-15
+    {1122, 316}, {381, 299}, {268, 270}, {420, 447}, {165, 352},  // 16-20
+    {620, 185}, {669, 150}, {454, 585}, {720, 68}, {835, 345},    // 21-25
+    {584, 502}, {530, 617}, {731, 543}, {307, 93}, {311, 62},     // 26-30
+    {679, 409}, {1131, 475}, {494, 409}, {913, 191}, {189, 394},  // 31-35
+    {587, 262}, {257, 571}, {986, 438}, {382, 169}, {502, 234},   // 36-40
+};
+// Clockwise degrees; values above 360 are applied as they stand.
+constexpr float kCaveRotation[kCaveLevels] = {
+    329, 197, 343, 206, 356, 168, 269, 210, 441, 458,  // 1-10
+    360, 90, 270, 360, 270, 180, 90, 360, 450, 360,    // 11-20
+    135, 45, 225, 315, 225, 314, 135, 319, 495, 495,   // 21-30
+    288, 360, 438, 594, 360, 180, 360, 481, 270, 157,  // 31-40
+};
+
+constexpr bool countsMatch()
+{
+    for (int i = 0; i < kLevelCount; ++i) {
+        if (kMainPaths[i].count != kControlPointCount[i]) return false;
+        if (kSecondPaths[i].count != secondControlPointCount(i + 1)) return false;
+        if ((kSecondPaths[i].points == nullptr) != (kSecondPaths[i].count == 0)) return false;
+    }
+    return true;
+}
+static_assert(countsMatch(), "the generated paths must have the control-point counts of the level table");
+
+struct Catalogue {
+    LevelRow rows[kLevelCount];
+    Catalogue()
+    {
+        for (int i = 0; i < kLevelCount; ++i) {
+            bool hasCave = i < kCaveLevels;
+            rows[i] = LevelRow{kMainPaths[i].points,
+                               kMainPaths[i].count,
+                               kSecondPaths[i].points,
+                               kSecondPaths[i].count,
+                               kBallRollingNum[i],
+                               kTotalBalls[i],
+                               kShooterPosition[i],
+                               hasCave ? kCavePosition[i] : Vec2(0, 0),
+                               hasCave ? kCaveRotation[i] : 0.0f};
+        }
+    }
+};
+
+const Catalogue& catalogue()
+{
+    static const Catalogue instance;
+    return instance;
+}
+
+} // namespace
+
+const LevelRow& levelRow(int level)
+{
+    if (level < 1 || level > kLevelCount) {
+        engine::log("levelRow: level %d is outside 1..%d, using level 1", level, kLevelCount);
+        level = 1;
+    }
+    return catalogue().rows[level - 1];
+}
+
+int maxSameColorNumForLevel(int level)
+{
+    if (level <= 8) return 5;
+    if (level <= 20) return 4;
+    return 3;
+}
+
+bool levelHasCavePlacement(int level) { return level >= 1 && level <= kCaveLevels; }
+
+CavePlacement cavePlacement(int level, Vec2 pathEnd, float pathEndAngle)
+{
+    if (levelHasCavePlacement(level)) return {kCavePosition[level - 1], kCaveRotation[level - 1]};
+    return {pathEnd, -pathEndAngle};
+}

@@ -1,0 +1,88 @@
+#include "Classes/app/AppEntry.h"
+
+#include "Classes/profile/KivUserDefaultManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+class AppEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogQuiet(true);
+        store = std::filesystem::temp_directory_path() / ("appentry-" + std::to_string(::getpid()) + ".xml");
+        std::filesystem::remove(store);
+        UserDefault::getInstance()->setFilePath(store.string());
+        auto backend = std::make_unique<NullAudioBackend>();
+        audio = backend.get();
+        Audio::getInstance()->setBackend(std::move(backend));
+    }
+    void TearDown() override
+    {
+        appentry::shutdown();
+        Director::getInstance()->reset();
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        UserDefault::destroyInstance();
+        Audio::destroyInstance();
+        NotificationCenter::getInstance()->removeAllObservers(this);
+        std::filesystem::remove(store);
+        setLogQuiet(false);
+    }
+    std::filesystem::path store;
+    NullAudioBackend* audio = nullptr;
+};
+
+TEST_F(AppEntryTest, firstSurfaceStartsTheAppLaterOnesOnlyRestoreTheDevice)
+{
+    int foregroundNotes = 0;
+    NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground", [&](Ref*) { ++foregroundNotes; });
+    appentry::surfaceCreated(1920, 1080);
+    Director* d = Director::getInstance();
+    ASSERT_NE(d->getOpenGLView(), nullptr);
+    EXPECT_EQ(d->getFrameSize(), Size(1920, 1080));
+    EXPECT_EQ(d->getWinSize(), Size(1280, 720));
+    EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(d->isDisplayStats());
+    d->step(1.0f / 60);
+    Scene* first = d->getRunningScene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(foregroundNotes, 0);
+
+    appentry::surfaceCreated(1920, 1080);
+    d->step(1.0f / 60);
+    EXPECT_EQ(d->getRunningScene(), first);  // the start hook did not run again
+    EXPECT_EQ(foregroundNotes, 1);
+}
+
+TEST_F(AppEntryTest, backgroundAndForegroundPauseAndResumeMusicOnlyWhenMusicIsOn)
+{
+    appentry::surfaceCreated(1280, 720);
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "music on" : "music off");
+        sharedKivUserDefaultManager()->musicOn = musicOn;
+        Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
+        appentry::enterBackground();
+        EXPECT_FALSE(Director::getInstance()->isAnimating());
+        EXPECT_EQ(audio->musicState(), musicOn ? NullAudioBackend::MusicState::Paused : NullAudioBackend::MusicState::Playing);
+        appentry::enterForeground();
+        EXPECT_TRUE(Director::getInstance()->isAnimating());
+        EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Playing);
+    }
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+// Chain motion: the push with compaction, the marker, the fast roll-in, emission runs, attraction,
+// backward runs, slow-down and the roll-out into the hole.
+#include "game/chain/ChainFixture.h"
+
+#include "Classes/track/LevelCatalogue.h"
+#include "Classes/shooting/Shooter.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+
+struct PushCase {
+    const char* what;
+    std::vector<int> before;
+    int from;   // position in the chain of the ball the push starts at
+    int steps;
+    std::vector<int> after;
+    int returned;  // balls back among the ones still to emit
+};
+
+class Push : public ChainFixture {};
+
+TEST_F(Push, CasesByTable)
+{
+    const PushCase cases[] = {
+        {"touching balls move together", {0, 28, 56}, 0, 1, {1, 29, 57}, 0},
+        {"a ball beyond a gap stays", {0, 28, 100}, 0, 1, {1, 29, 100}, 0},
+        {"compaction, then overlap beyond the gap", {0, 20, 100, 110}, 0, 1, {1, 29, 100, 128}, 0},
+        {"a push from the middle leaves the rear", {0, 50, 78}, 1, 1, {0, 51, 79}, 0},
+        {"backward past the start leaves the chain", {2, 30}, 0, -4, {26}, 1},
+        {"two balls pushed out backward", {1, 29, 57}, 0, -30, {27}, 2},
+        {"the front stops at the last point", {250, 278}, 0, 30, {280, 299}, 0},
+        {"compaction is clamped at the last point", {270, 290, 295}, 0, 1, {271, 299, 299}, 0},
+    };
+    for (const PushCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        useStraightPath(300);
+        lm->remainBallNum = 5;
+        DLinkList* chain = makeChain(c.before);
+        lm->pushBallFrom(chain, ballAt(chain, c.from), c.steps);
+        EXPECT_EQ(indices(chain), c.after);
+        EXPECT_EQ(lm->remainBallNum, 5 + c.returned);
+        expectSound();
+        freshLevelManager();
+    }
+}
+
+TEST_F(Push, RemovedBallsLeaveTheScreen)
+{
+    useStraightPath(300);
+    DLinkList* chain = makeChain({2, 30});
+    engine::RefPtr<Ball> rear = ballAt(chain, 0);
+    lm->pushBallFrom(chain, rear.get(), -4);
+    EXPECT_EQ(rear->getParent(), nullptr);
+    EXPECT_EQ(rear->list, nullptr);
+    EXPECT_EQ(chain->GetNode(rear.get()), nullptr);
+}
+
+TEST_F(Push, FrontAtTheHoleStartsTheRollOut)
+{
+    useStraightPath(300);
+    lm->shooter = Shooter::create();
+    layer->addChild(lm->shooter, 303);
+    lm->shooter->canShoot = 1;
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    DLinkList* chain = makeChain({200, 285});
+    lm->pushBallFrom(chain, ballAt(chain, 0), 1);  // the front at 285 = count - 15 does not move: not yet
+    EXPECT_TRUE(scheduled(&LevelManager::moveBallNormalUpdate));
+    EXPECT_FALSE(scheduled(&LevelManager::ballRollingOut));
+    lm->pushBallFrom(chain, ballAt(chain, 1), 1);  // front to 286 = count - 14
+    EXPECT_FALSE(scheduled(&LevelManager::moveBallNormalUpdate));
+    EXPECT_TRUE(scheduled(&LevelManager::ballRollingOut));
+    EXPECT_EQ(lm->shooter->canShoot, 0);
+}
+
+struct MarkerCase {
+    const char* what;
+    int marker, first, steps, backwardSteps;
+    int expected;
+};
+
+TEST_F(Push, MarkerFollowsTheFirstBall)
+{
+    const MarkerCase cases[] = {
+        {"not placed, first passes 27", -1, 27, 1, 0, 0},
+        {"not placed, first still at 27", -1, 26, 1, 0, -1},
+        {"28 behind, forward", 0, 28, 1, 0, 1},
+        {"close, first above 27: snapped 28 behind", 20, 40, -4, 0, 8},
+        {"close, first at 27 or less: moves with the push", 10, 28, -4, 0, 6},
+        {"close, would pass the start: not placed", 2, 20, -4, 0, -1},
+        {"far, backward without a backward run: stays", 0, 40, -4, 0, 0},
+        {"far, backward during a backward run: moves", 8, 40, -4, 100, 4},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        useStraightPath(1000);
+        lm->backwardSteps = c.backwardSteps;
+        DLinkList* chain = makeChain({c.first, c.first + 28});
+        Ball* marker = addMarker(chain, c.marker);
+        lm->pushBallFrom(chain, ballAt(chain, 0), c.steps);
+        EXPECT_EQ(marker->currentPositionInCurve, c.expected);
+        freshLevelManager();
+    }
+}
+
+class RollIn : public ChainFixture {};
+
+// 20 fast balls whose ticks each report 0.025 s: 13 indices a tick for 5 ticks, then 12 and so
+// on down to 1 a tick from the 69th tick; the 20th fast ball comes on the 120th tick.
+TEST_F(RollIn, TwentyBallSchedule)
+{
+    useStraightPath(5000);
+    DLinkList* chain = makeChain({0});
+    Ball* front = ballAt(chain, 0);
+    lm->ballRollingNum = 20;
+    lm->totalBallNum = lm->remainBallNum = 90;
+    std::vector<int> moved;
+    int lastFastTick = 0;
+    for (int tick = 1; tick <= 125 && lm->ballRollingNum > 0; ++tick) {
+        const int before = front->currentPositionInCurve;
+        lm->moveBallFastUpdate(kTick);
+        moved.push_back(front->currentPositionInCurve - before);
+        if (lm->ballRollingNum == 0) lastFastTick = tick;
+        expectSound();
+    }
+    ASSERT_GE(moved.size(), 69u);
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(moved[t], 13) << "tick " << t + 1;
+    EXPECT_EQ(moved[5], 12);
+    EXPECT_EQ(moved[67], 2);
+    EXPECT_EQ(moved[68], 1);
+    EXPECT_EQ(lastFastTick, 120);
+    EXPECT_EQ(lm->remainBallNum, 70);
+    EXPECT_EQ(chain->GetLength(), 21);
+
+    // the next tick hands over to normal motion
+    lm->moveBallFastUpdate(kTick);
+    EXPECT_FALSE(scheduled(&LevelManager::moveBallFastUpdate));
+    EXPECT_TRUE(scheduled(&LevelManager::moveBallNormalUpdate));
+    EXPECT_EQ(lm->timeElapsed, 0.0f);
+}
+
+TEST_F(RollIn, MoreThanTwentyRollAtFullSpeed)
+{
+    useStraightPath(5000);
+    DLinkList* chain = makeChain({0});
+    lm->ballRollingNum = 25;
+    lm->totalBallNum = lm->remainBallNum = 160;
+    lm->moveBallFastUpdate(kTick);
+    EXPECT_EQ(indices(chain).back(), 14);
+    EXPECT_EQ(lm->timeElapsed, 0.0f);
+}
+
+TEST_F(RollIn, EmptiedChainStartsAgainAtTheBeginning)
+{
+    useStraightPath(5000);
+    DLinkList* chain = makeChain({});
+    lm->ballRollingNum = 10;
+    lm->totalBallNum = lm->remainBallNum = 90;
+    lm->moveBallFastUpdate(kTick);
+    EXPECT_EQ(indices(chain), std::vector<int>{0});
+    EXPECT_EQ(lm->remainBallNum, 89);
+}
+
+// Run lengths of emitted balls follow the level: 1..4 by the simple draw with bounds 5 and 1,
+// 3..5 by the early-level draw (levels 1 to 3 only), 1..3 with bound 4, 1..2 with bound 3.
+TEST_F(RollIn, EmissionRunLengthsByLevel)
+{
+    const struct {
+        int level;
+        std::set<int> lengths;
+    } cases[] = {{1, {1, 2, 3, 4, 5}}, {8, {1, 2, 3, 4}}, {9, {1, 2, 3}}, {25, {1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        profile->currentLevel = c.level;
+        useStraightPath(6000);
+        lm->maxSameColorNum = maxSameColorNumForLevel(c.level);
+        lm->minSameColorNum = 1;
+        lm->functionBallCooldown = 1e9f;  // plain colours only
+        DLinkList* chain = makeChain({28}, {Color3});
+        lm->totalBallNum = lm->remainBallNum = 200;
+        while (lm->remainBallNum > 0) lm->moveBallNormalUpdate(kTick);
+        // Runs from the front (the oldest) back; the rearmost run may still be growing.
+        std::vector<int> runs;
+        int previous = 0;
+        for (MyNode* n = chain->tail; n != chain->head; n = n->prev) {
+            if (n->ball->type != previous) runs.push_back(0);
+            ++runs.back();
+            previous = n->ball->type;
+        }
+        runs.pop_back();
+        std::set<int> seen(runs.begin(), runs.end());
+        EXPECT_EQ(seen, c.lengths);
+        expectSound();
+        freshLevelManager();
+    }
+}
+
+class Attraction : public ChainFixture {};
+
+// With the chains held still by a pause, a ball 128 ahead of an equal-coloured predecessor is
+// pulled back 4 a tick and joins it on the 25th tick; the collision sound plays.
+TEST_F(Attraction, ClosesTheGapUnderAPause)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 228, 256}, {Color2, Color2, Color5});
+    lm->totalBallNum = lm->remainBallNum = 50;
+    lm->pauseTime = 10;
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    Ball* pulled = ballAt(chain, 1);
+    lm->addToBallAttracted(pulled);
+
+    int ticks = 0;
+    int last = pulled->currentPositionInCurve;
+    for (int frame = 0; frame < 200 && lm->attractedBalls->count() > 0; ++frame) {
+        step(1, kTick);
+        if (pulled->currentPositionInCurve != last) {
+            ++ticks;
+            EXPECT_EQ(last - pulled->currentPositionInCurve, 4);
+            last = pulled->currentPositionInCurve;
+        }
+        expectSound();
+    }
+    EXPECT_EQ(ticks, 25);
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 128, 156}));
+    EXPECT_EQ(effectsPlayed("sound/ydcollisionsnd.mp3"), 1);
+    EXPECT_FALSE(scheduled(&LevelManager::attractBallUpdate));
+    EXPECT_LT(lm->pauseTime, 10.0f);
+    EXPECT_GT(lm->pauseTime, 0.0f);
+}
+
+TEST_F(Attraction, DifferentColoursAreDroppedUnlessAnyway)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 228}, {Color2, Color4});
+    lm->attractedBalls->addObject(ballAt(chain, 1));
+    lm->attractBallUpdate(kTick);
+    EXPECT_EQ(lm->attractedBalls->count(), 0u);
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 228}));
+
+    lm->doAttractBallAnyway(chain);
+    EXPECT_EQ(lm->attractAnyway, 1);
+    lm->attractBallUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 224}));
+}
+
+TEST_F(Attraction, BackwardWaitsForTheGapsToClose)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 128, 156});
+    lm->backwardPending = 1;
+    lm->doAttractBallAnyway(chain);  // nothing to close: the backward run starts at once
+    EXPECT_EQ(lm->backwardPending, 0);
+    EXPECT_EQ(lm->backwardSteps, LevelManager::kBackwardRun);
+
+    DLinkList* gapped = makeChain({400, 436});
+    lm->backwardSteps = 0;
+    lm->backwardPending = 1;
+    lm->doAttractBallAnyway(gapped);
+    EXPECT_EQ(lm->backwardSteps, 0);
+    lm->attractBallUpdate(kTick);
+    lm->attractBallUpdate(kTick);
+    EXPECT_EQ(lm->backwardSteps, LevelManager::kBackwardRun);
+    EXPECT_EQ(lm->attractAnyway, 0);
+}
+
+class Motion : public ChainFixture {};
+
+TEST_F(Motion, BackwardNeedsMoreThanTwoBalls)
+{
+    const struct {
+        std::vector<int> before;
+        std::vector<int> after;
+        int backwardLeft;
+    } cases[] = {
+        {{100, 128}, {101, 129}, 0},
+        {{100, 128, 156}, {96, 124, 152}, LevelManager::kBackwardRun - 4},
+    };
+    for (const auto& c : cases) {
+        useStraightPath(1000);
+        lm->functionBallCooldown = 1e9f;
+        lm->totalBallNum = 50;
+        lm->remainBallNum = 0;
+        DLinkList* chain = makeChain(c.before);
+        addMarker(chain, c.before[0] - 28);
+        lm->backwardSteps = LevelManager::kBackwardRun;
+        lm->moveBallNormalUpdate(kTick);
+        EXPECT_EQ(indices(chain), c.after);
+        EXPECT_EQ(lm->backwardSteps, c.backwardLeft);
+        freshLevelManager();
+    }
+}
+
+TEST_F(Motion, PauseTimeHoldsTheChain)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 128});
+    lm->totalBallNum = lm->remainBallNum = 50;
+    lm->pauseTime = 0.04f;
+    lm->moveBallNormalUpdate(kTick);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 128}));
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(indices(chain).back(), 129);
+}
+
+TEST_F(Motion, MarkerJoinsOnceEverythingIsEmitted)
+{
+    useStraightPath(1000);
+    lm->functionBallCooldown = 1e9f;
+    DLinkList* chain = makeChain({60, 88});
+    lm->totalBallNum = 50;
+    lm->remainBallNum = 0;
+    lm->moveBallNormalUpdate(kTick);
+    Ball* marker = chain->head->ball;
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->type, LastBall);
+    EXPECT_EQ(marker->currentPositionInCurve, -1);
+    EXPECT_FLOAT_EQ(marker->getScale(), 0.6f);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(marker->currentPositionInCurve, 62 - 28);
+    expectSound();
+}
+
+TEST_F(Motion, SlowDownHalvesTheTickForSevenSeconds)
+{
+    useStraightPath(1000);
+    makeChain({100});
+    auto* s = engine::Director::getInstance()->getScheduler();
+    const auto normal = engine::selectorKey(&LevelManager::moveBallNormalUpdate);
+    lm->halfSpeedRolling();  // not in normal motion yet: nothing to slow
+    EXPECT_FALSE(s->isScheduled(lm, normal));
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    lm->halfSpeedRolling();
+    EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.05f);
+    step(7 * 60 - 5);
+    EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.05f);
+    step(10);
+    EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.025f);
+    EXPECT_FALSE(scheduled(&LevelManager::restoreRollingSpeed));
+}
+
+TEST_F(Motion, RollOutEndsInGameOver)
+{
+    useStraightPath(400);
+    lm->shooter = Shooter::create();
+    layer->addChild(lm->shooter, 303);
+    lm->functionBallCooldown = 1e9f;
+    lm->totalBallNum = 50;
+    lm->remainBallNum = 0;
+    DLinkList* chain = makeChain({250, 278, 306, 370});
+    addMarker(chain, 222);
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    s->schedule(lm, &LevelManager::checkFlyingBallUpdate, LevelManager::kTickInterval);
+    int frames = 0;
+    while (lm->gameStatus != LevelManager::GameOver && frames < 3000) {
+        step();
+        ++frames;
+        expectSound();
+        for (int i : indices(chain)) ASSERT_LE(i, 399);
+    }
+    EXPECT_EQ(lm->gameStatus, LevelManager::GameOver);
+    EXPECT_TRUE(chain->isEmpty());
+    EXPECT_FALSE(scheduled(&LevelManager::ballRollingOut));
+    EXPECT_FALSE(scheduled(&LevelManager::checkFlyingBallUpdate));
+    EXPECT_FALSE(scheduled(&LevelManager::moveBallNormalUpdate));
+    EXPECT_EQ(lm->shooter->canShoot, 0);
+    step(10);  // the last shrink ends: nothing of the chain is left on the layer but the marker
+    int balls = 0;
+    for (engine::Node* n : layer->getChildren())
+        if (auto* b = dynamic_cast<Ball*>(n)) balls += b->type != LastBall && b->getZOrder() <= 300;
+    EXPECT_EQ(balls, 0);
+}
+
+TEST_F(Motion, CrossSectionRangesLowerTheBall)
+{
+    useStraightPath(1000);
+    profile->currentLevel = 5;
+    lm->initCrossSectionDict();
+    auto* ranges = engine::Array<CrossSectionRange>::create();
+    ranges->addObject(CrossSectionRange::create(200, 300));
+    lm->crossSectionDict->setObject(ranges, 5);
+    DLinkList* chain = makeChain({150});
+    Ball* b = ballAt(chain, 0);
+    EXPECT_FALSE(lm->isUnderCrossSection(b));
+    for (const auto& c : {std::pair<int, int>{199, 300}, {200, 279}, {300, 279}, {301, 300}}) {
+        b->setCurrentPositionInCurve(c.first);
+        EXPECT_EQ(b->getZOrder(), c.second) << "index " << c.first;
+    }
+    profile->currentLevel = 6;
+    EXPECT_FALSE(lm->isUnderCrossSection(b));
+}
+
+} // namespace
+
+namespace {
+
+class FunctionRoll : public ChainFixture {};
+
+// Every 10 s (14 s after the near miss between 0.5 and 0.55) a chain of more than 9 balls has an
+// even chance of a function ball; a shorter chain never gets one.
+TEST_F(FunctionRoll, CooldownAndChance)
+{
+    useStraightPath(2000);
+    lm->totalBallNum = 100;
+    lm->remainBallNum = 0;
+    DLinkList* shortChain = makeChain({100, 128, 156, 184, 212, 240, 268, 296, 324});
+    addMarker(shortChain, 72);
+    for (int i = 0; i < 50; ++i) {
+        lm->functionBallCooldown = 0;
+        lm->moveBallNormalUpdate(kTick);
+        ASSERT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+    }
+    for (MyNode* n = shortChain->head->next; n; n = n->next) EXPECT_EQ(n->ball->functionType, NoType);
+    lm->chains->removeAllObjects();
+
+    std::vector<int> at;
+    for (int i = 0; i < 12; ++i) at.push_back(400 + 28 * i);
+    DLinkList* chain = makeChain(at);
+    addMarker(chain, 372);
+    int made = 0, longWaits = 0;
+    for (int i = 0; i < 400; ++i) {
+        int before = 0;
+        for (MyNode* n = chain->head->next; n; n = n->next) before += n->ball->functionType != NoType;
+        lm->functionBallCooldown = 0;
+        lm->moveBallNormalUpdate(kTick);
+        int after = 0;
+        for (MyNode* n = chain->head->next; n; n = n->next) after += n->ball->functionType != NoType;
+        if (after > before) {
+            ++made;
+            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+        } else if (lm->functionBallCooldown == 14.0f) {
+            ++longWaits;
+        } else {
+            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+        }
+        EXPECT_EQ(chain->tail->ball->functionType, NoType) << "the front ball is never chosen";
+        for (MyNode* n = chain->head->next; n; n = n->next) n->ball->resetBallType(BallType(n->ball->type));
+        for (MyNode* n = chain->head->next; n; n = n->next) n->ball->functionType = NoType;
+    }
+    EXPECT_GT(made, 150);
+    EXPECT_LT(made, 250);
+    EXPECT_GT(longWaits, 5);
+    EXPECT_LT(longWaits, 45);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// Level manager: pause and resume, the ball cache, the finish run, level finished, replay during
+// the path hint, purge, and every level played headless with no shooting until the chain is in the
+// hole.
+#include "game/chain/ChainFixture.h"
+
+#include "Classes/shooting/Shooter.h"
+#include "engine/nodes/ParticleSystem.h"
+
+namespace {
+
+class Level : public ChainFixture {
+protected:
+    void addShooter()
+    {
+        lm->shooter = Shooter::create();
+        layer->addChild(lm->shooter, 303);
+    }
+};
+
+TEST_F(Level, PauseTwiceResumeOnce)
+{
+    addShooter();
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100});
+    lm->totalBallNum = lm->remainBallNum = 50;
+    engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    lm->shooter->canShoot = 1;
+
+    lm->resumeGame();  // while playing: nothing changes
+    EXPECT_EQ(lm->gameStatus, LevelManager::Playing);
+
+    lm->pauseGame();
+    lm->pauseGame();
+    EXPECT_EQ(lm->gameStatus, LevelManager::Paused);
+    EXPECT_EQ(lm->shooter->canShoot, 0);
+    const std::vector<int> held = indices(chain);
+    step(20);
+    EXPECT_EQ(indices(chain), held) << "no tick runs while paused";
+
+    lm->resumeGame();
+    EXPECT_EQ(lm->gameStatus, LevelManager::Playing);
+    EXPECT_EQ(lm->shooter->canShoot, 1);
+    step(20);
+    EXPECT_GT(indices(chain).back(), held.back());
+}
+
+TEST_F(Level, ResumeAfterTheEndChangesNothing)
+{
+    lm->pauseGame();
+    lm->gameOver(0);
+    lm->resumeGame();
+    EXPECT_EQ(lm->gameStatus, LevelManager::GameOver);
+}
+
+TEST_F(Level, CacheRules)
+{
+    captureLog = true;
+    std::vector<engine::RefPtr<Ball>> balls;
+    for (int i = 0; i < 11; ++i) {
+        Ball* b = Ball::createWithType(Color2);
+        layer->addChild(b, 300);
+        balls.push_back(b);
+    }
+    for (int i = 0; i < 10; ++i) lm->addToCachedBallArray(balls[std::size_t(i)].get());
+    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(balls[std::size_t(i)]->getParent(), layer) << "parked balls stay on the layer";
+        EXPECT_EQ(balls[std::size_t(i)]->getPosition(), lm->parkingPosition);
+        EXPECT_EQ(balls[std::size_t(i)]->active, 0.0f);
+    }
+    lm->addToCachedBallArray(balls[3].get());  // handed again: still once
+    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
+    lm->addToCachedBallArray(balls[10].get());  // the eleventh: off the screen
+    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
+    EXPECT_EQ(balls[10]->getParent(), nullptr);
+    EXPECT_EQ(linesWith("CACHED FULL"), 1);
+
+    Ball* function = Ball::createWithType(Color3);
+    layer->addChild(function, 300);
+    function->resetBallType(BombBall);
+    engine::RefPtr<Ball> held = function;
+    lm->addToCachedBallArray(function);
+    EXPECT_EQ(function->getParent(), nullptr);
+    EXPECT_FALSE(lm->cachedBallArray->containsObject(function));
+    EXPECT_EQ(linesWith("FUNCTION BALL,REMOVE NOW"), 1);
+
+    lm->addToCachedBallArray(nullptr);
+    EXPECT_EQ(linesWith("b should not be NULL"), 1);
+
+    // taken back most recent first, with the colour asked for, active again
+    Ball* back = lm->getBallFromCachedBallArray(Color6);
+    EXPECT_EQ(back, balls[9].get());
+    EXPECT_EQ(back->type, Color6);
+    EXPECT_EQ(back->active, 1.0f);
+    EXPECT_EQ(back->currentPositionInCurve, 0);
+    EXPECT_EQ(lm->cachedBallArray->count(), 9u);
+    Ball* random = lm->getBallFromCachedBallArray(NoType);
+    EXPECT_TRUE(Ball::isColorType(random->type));
+}
+
+TEST_F(Level, EmptyCacheMakesANewBallOnTheLayer)
+{
+    Ball* b = lm->getBallFromCachedBallArray(Color4);
+    EXPECT_EQ(b->type, Color4);
+    EXPECT_EQ(b->getParent(), layer);
+    EXPECT_EQ(b->getZOrder(), 300);
+    EXPECT_EQ(b->getPosition(), lm->parkingPosition);
+    EXPECT_EQ(b->active, 1.0f);
+}
+
+TEST_F(Level, ZeroCapacityRemovesEveryBall)
+{
+    lm->cachedBallLimit = 0;
+    Ball* b = Ball::createWithType(Color2);
+    layer->addChild(b, 300);
+    engine::RefPtr<Ball> held = b;
+    lm->addToCachedBallArray(b);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_TRUE(lm->cachedBallArray->empty());
+}
+
+// A marker 125 points before the end runs on for 12 frames, earns 50 points on the 6th and the
+// 12th, stops its emitter on the 13th; when the emitter's particles are gone the level is finished.
+TEST_F(Level, FinishRunAwardsFiftyTwice)
+{
+    addShooter();
+    useStraightPath(1000);
+    profile->currentLevel = 7;
+    DLinkList* chain = makeChain({});
+    Ball* marker = addMarker(chain, 1000 - 125);
+    lm->totalBallNum = 100;
+    lm->remainBallNum = 0;
+    lm->emitter = engine::ParticleSun::create();
+    lm->emitter->retain();
+    layer->addChild(lm->emitter, 300);
+    lm->emitter->stopSystem();
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+
+    // the first normal tick finds everything emitted and cleared
+    for (int i = 0; i < 4 && !lm->isFinishing; ++i) step();
+    ASSERT_EQ(lm->isFinishing, 1);
+    EXPECT_EQ(lm->shooter->canShoot, 0);
+    std::vector<int> scores;
+    int moves = 0;
+    for (int frame = 1; frame <= 13; ++frame) {
+        const int before = marker->currentPositionInCurve;
+        step();
+        moves += marker->currentPositionInCurve != before;
+        scores.push_back(layer->currentScore);
+        if (frame <= 12) {
+            EXPECT_TRUE(lm->emitter->isActive()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(moves, 12);
+    EXPECT_EQ(marker->currentPositionInCurve, 995);
+    EXPECT_EQ(scores[4], 0);
+    EXPECT_EQ(scores[5], 50);
+    EXPECT_EQ(scores[10], 50);
+    EXPECT_EQ(scores[11], 100);
+    EXPECT_FALSE(lm->emitter->isActive());
+    EXPECT_EQ(lm->emitter->getTag(), 0);
+    EXPECT_EQ(lm->gameStatus, LevelManager::Playing) << "the sparkles still fade";
+
+    for (int frame = 0; frame < 300 && lm->gameStatus != LevelManager::LevelFinished; ++frame) step();
+    EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished);
+    EXPECT_EQ(layer->currentScore, 100);
+    EXPECT_EQ(profile->currentLevel, 8);
+    EXPECT_EQ(profile->unlockedLevel, 10) << "already unlocked up to 10";
+}
+
+TEST_F(Level, LevelFinishedAdvancesTheLevel)
+{
+    const struct {
+        int level, unlocked, next;
+    } cases[] = {{7, 8, 8}, {47, 48, 48}, {48, 48, 1}, {52, 48, 1}};
+    for (const auto& c : cases) {
+        profile->currentLevel = c.level;
+        profile->unlockedLevel = 1;
+        lm->levelFinished();
+        EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished);
+        EXPECT_EQ(profile->unlockedLevel, c.unlocked) << "level " << c.level;
+        EXPECT_EQ(profile->currentLevel, c.next) << "level " << c.level;
+    }
+}
+
+// Replaying while the path hint runs starts it again from curve point 0 with new emitters.
+TEST_F(Level, ReplayDuringThePathHint)
+{
+    profile->currentLevel = 1;
+    lm->initLevel();
+    ASSERT_NE(lm->emitter, nullptr);
+    Shooter* shooter = lm->shooter;
+    step(4);
+    EXPECT_EQ(lm->emitter->getTag(), 60);
+    engine::RefPtr<engine::ParticleSystem> old = lm->emitter;
+    const engine::Vec2 start = (*lm->curvePoints)[0]->position;
+    const std::size_t points = lm->curvePoints->count();
+
+    lm->pauseGame();
+    lm->replayLevel();
+    EXPECT_NE(lm->emitter, old.get());
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(lm->emitter->getTag(), 0);
+    EXPECT_EQ(lm->emitter->getPosition(), start);
+    EXPECT_EQ(lm->shooter, shooter);
+    EXPECT_EQ(lm->gameStatus, LevelManager::Playing);
+    EXPECT_EQ(lm->curvePoints->count(), points);
+    ASSERT_EQ(lm->chains->count(), 1u);
+    EXPECT_EQ((*lm->chains)[0]->GetLength(), 1);
+    step();
+    EXPECT_EQ(lm->emitter->getTag(), 15) << "the new hint runs, the pause is gone";
+
+    // the hint runs to the end of the path, its sparkles fade, then the chain rolls in
+    int frames = 0;
+    while (!scheduled(&LevelManager::moveBallFastUpdate) && frames < 2000) {
+        step();
+        ++frames;
+    }
+    EXPECT_TRUE(scheduled(&LevelManager::moveBallFastUpdate));
+    EXPECT_GE(frames, int(points / 15) - 2);
+    EXPECT_EQ(lm->shooter->canShoot, 1);
+}
+
+TEST_F(Level, PurgeTakesTheLevelOffTheLayer)
+{
+    profile->currentLevel = 3;
+    lm->initLevel();
+    for (int i = 0; i < 600; ++i) step();  // hint, roll-in, some normal motion
+    ASSERT_GT((*lm->chains)[0]->GetLength(), 5);
+    LevelManager::purgeLevelManager();
+    EXPECT_EQ(LevelManager::sharedLevelManager() == lm, false);
+    lm = LevelManager::sharedLevelManager();
+    step(10);
+    for (engine::Node* n : layer->getChildren())
+        EXPECT_EQ(dynamic_cast<Ball*>(n), nullptr) << "a ball stayed on the layer at z " << n->getZOrder();
+    // the live-object count is checked by the fixture once the scene is gone
+}
+
+// Each level from start to the hole with no shooting: the path hint, the fast roll-in, normal
+// motion and the roll-out, with the chain invariants checked on every frame.
+class EveryLevel : public ChainFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, RollsIntoTheHole)
+{
+    const int level = GetParam();
+    profile->currentLevel = level;
+    profile->currentTheme = level <= 40 ? (level - 1) / 10 + 1 : 4;
+    lm->initLevel();
+    const double dt = engine::Director::getInstance()->getAnimationInterval();
+    long frames = 0;
+    std::string fault;
+    bool sound = true;
+    const long limit = 60L * 60 * 20;  // 20 minutes of play
+    while (lm->gameStatus == LevelManager::Playing && frames < limit) {
+        step(1, float(dt));
+        ++frames;
+        if (!lm->checkChainInvariants(&fault)) {
+            sound = false;
+            break;
+        }
+    }
+    EXPECT_TRUE(sound) << "frame " << frames << ": " << fault;
+    EXPECT_EQ(lm->gameStatus, LevelManager::GameOver) << "after " << frames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels1To48, EveryLevel, ::testing::Range(1, 49),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+} // namespace

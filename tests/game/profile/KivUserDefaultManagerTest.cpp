@@ -1,0 +1,123 @@
+#include "Classes/profile/KivUserDefaultManager.h"
+
+#include "engine/resources/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("profile-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        reopen();
+    }
+    void TearDown() override
+    {
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        engine::UserDefault::destroyInstance();
+        fs::remove_all(dir);
+    }
+    // A new run: a new store instance on the same file and a new profile loaded from it.
+    KivUserDefaultManager* reopen()
+    {
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::getInstance()->setFilePath((dir / "UserDefault.xml").string());
+        return sharedKivUserDefaultManager();
+    }
+    fs::path dir;
+};
+
+TEST_F(ProfileTest, firstRunDefaults)
+{
+    KivUserDefaultManager* p = sharedKivUserDefaultManager();
+    EXPECT_TRUE(p->soundEffectOn);
+    EXPECT_TRUE(p->musicOn);
+    EXPECT_EQ(p->currentLevel, 1);
+    EXPECT_EQ(p->currentTheme, 1);
+    EXPECT_EQ(p->unlockedLevel, 10);
+    EXPECT_EQ(p->currentMusic, 0);
+    EXPECT_EQ(p->getSmallLevel(), 1);
+    EXPECT_EQ(p->getTheme(), 1);
+    EXPECT_EQ(p->getStarsNumber(1, 1), 0);
+    EXPECT_EQ(p->getBestScores(1), 0);
+}
+
+TEST_F(ProfileTest, progressOnlyGrowsAndSurvivesARestart)
+{
+    struct Step {
+        const char* what;
+        int first, second, expected;
+    } steps[] = {
+        {"small level", 7, 3, 7},
+        {"theme", 3, 2, 3},
+        {"stars", 3, 2, 3},
+        {"best score down", 1500, 1200, 1500},
+        {"best score up", 900, 1200, 1200},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        KivUserDefaultManager* p = sharedKivUserDefaultManager();
+        const std::string w = s.what;
+        auto save = [&](KivUserDefaultManager* q, int v) {
+            if (w == "small level") q->saveSmallLevel(v);
+            else if (w == "theme") q->saveTheme(v);
+            else if (w == "stars") q->saveStarsNumber(1, 5, v);
+            else q->saveBestScores(w == "best score up" ? 6 : 5, v);
+        };
+        auto read = [&](KivUserDefaultManager* q) {
+            if (w == "small level") return q->getSmallLevel();
+            if (w == "theme") return q->getTheme();
+            if (w == "stars") return q->getStarsNumber(1, 5);
+            return q->getBestScores(w == "best score up" ? 6 : 5);
+        };
+        save(p, s.first);
+        save(p, s.second);
+        EXPECT_EQ(read(p), s.expected);
+        EXPECT_EQ(read(reopen()), s.expected);
+    }
+    // The next run resumes at the highest level and theme reached.
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 7);
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentTheme, 3);
+}
+
+TEST_F(ProfileTest, starsKeyUsesTheGlobalLevelNumber)
+{
+    sharedKivUserDefaultManager()->saveStarsNumber(2, 13, 2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("t_2_l_13", 0), 2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("t_2_l_3", 0), 0);
+}
+
+TEST_F(ProfileTest, soundSwitchesAreStoredTogether)
+{
+    KivUserDefaultManager* p = sharedKivUserDefaultManager();
+    p->saveSoundSetting(false, false);
+    p->saveSoundSetting(false, true);
+    p = reopen();
+    EXPECT_FALSE(p->soundEffectOn);
+    EXPECT_TRUE(p->musicOn);
+}
+
+TEST_F(ProfileTest, unlockComparesWithTheInMemoryLevelThatStartsAtTen)
+{
+    KivUserDefaultManager* p = sharedKivUserDefaultManager();
+    p->setLevelUnlocked(8);
+    EXPECT_EQ(p->unlockedLevel, 10);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("fdsafwefa1", 0), 0);
+    p->setLevelUnlocked(12);
+    EXPECT_EQ(reopen()->unlockedLevel, 10);  // never read back
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("fdsafwefa1", 0), 12);
+}
+
+} // namespace

@@ -1,0 +1,492 @@
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/ui/KivNumber.h"
+#include "Classes/scenes/PauseLayer.h"
+#include "Classes/ui/ProgressView.h"
+#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/shooting/Shooter.h"
+#include "game/scenes/GameSceneFixture.h"
+#include "game/support/Printers.h"
+
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/TextureCache.h"
+
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class GameLayerTest : public GameSceneFixture {
+protected:
+    // Fire effects of the shots: the particle systems at the effects' drawing order (the level's
+    // own emitters lie lower).
+    int fires() const
+    {
+        int n = 0;
+        for (Node* c : game->getChildren()) n += dynamic_cast<ParticleSystem*>(c) && c->getZOrder() == 600;
+        return n;
+    }
+
+    int musicStarts() const
+    {
+        int n = 0;
+        for (const auto& c : audio->calls()) n += c.kind == NullAudioBackend::Call::Kind::PlayMusic;
+        return n;
+    }
+};
+
+// The result placeholder on stage once the scene change has run its course, or null.
+ResultPlaceholderLayer* resultOnStage()
+{
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s || s->getChildrenCount() != 1) return nullptr;
+    return dynamic_cast<ResultPlaceholderLayer*>(s->getChildren()[0]);
+}
+
+} // namespace
+
+TEST_F(GameLayerTest, starsByScoreAgainstTwentyAndThirtyPointsPerBall)
+{
+    startGame();
+    manager()->totalBallNum = 100;
+    const struct {
+        int score, stars;
+    } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}, {9000, 3}};
+    for (const auto& c : cases) {
+        game->currentScore = c.score;
+        EXPECT_EQ(game->getStarNum(), c.stars) << "score " << c.score;
+    }
+}
+
+TEST_F(GameLayerTest, touchesInTheSquareAroundTheShooterSwapOthersAimAndFire)
+{
+    startGame();
+    Shooter* shooter = manager()->shooter;
+    ASSERT_NE(shooter, nullptr);
+    const Vec2 c = shooter->getPosition();
+    const struct {
+        Vec2 offset;
+        bool swaps;
+    } cases[] = {
+        {{60, 0}, true},    {{-60, 0}, true},     {{0, 60}, true}, {{0, -60}, true}, {{60, -60}, true},
+        {{60.01f, 0}, false}, {{0, -60.01f}, false}, {{-61, 30}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "offset (" << k.offset.x << ", " << k.offset.y << ")");
+        shooter->setRotation(12.5f);
+        Ball* loaded = shooter->currentBall;
+        int firesBefore = fires();
+        tap(c + k.offset);
+        if (k.swaps) {
+            EXPECT_NE(shooter->currentBall, loaded);
+            EXPECT_FLOAT_EQ(shooter->getRotation(), 12.5f);
+            EXPECT_EQ(fires(), firesBefore);
+        } else {
+            EXPECT_NE(shooter->getRotation(), 12.5f);
+            EXPECT_EQ(fires(), firesBefore + 1);
+        }
+        stepSeconds(0.2f);
+    }
+}
+
+TEST_F(GameLayerTest, aimTurnsTheShooterTowardsTheTouch)
+{
+    startGame();
+    Shooter* shooter = manager()->shooter;
+    ASSERT_NE(shooter, nullptr);
+    const Vec2 c = shooter->getPosition();
+    const struct {
+        const char* where;
+        Vec2 offset;
+        float rotation;
+    } cases[] = {{"above", {0, 200}, -180}, {"right", {300, 0}, -90}, {"below", {0, -200}, 0},
+                 {"up-left", {-100, 100}, -225}};
+    for (const auto& k : cases) {
+        tap(c + k.offset);
+        EXPECT_NEAR(shooter->getRotation(), k.rotation, 1e-3) << k.where;
+    }
+}
+
+TEST_F(GameLayerTest, fireParticlesAtTheShooterRemoveThemselvesWhenBurntOut)
+{
+    startGame();
+    const Vec2 c = manager()->shooter->getPosition();
+    tap(c + Vec2(300, 0));
+    ASSERT_EQ(fires(), 1);
+    ParticleSystem* fire = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == 600 && dynamic_cast<ParticleSystem*>(n)) fire = static_cast<ParticleSystem*>(n);
+    EXPECT_EQ(fire->getPosition(), c);
+    stepSeconds(1.0f);
+    EXPECT_EQ(fires(), 0);
+}
+
+TEST_F(GameLayerTest, pauseButtonWhilePausedOrAfterTheEndOnlyClicks)
+{
+    startGame();
+    const Vec2 pauseButton(1175, 670);
+    tap(pauseButton);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    EXPECT_EQ(game->pauseLayer.get()->getZOrder(), 600);
+
+    tap(pauseButton);  // already paused
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 2);
+
+    backKey();  // resume, then end the level
+    ASSERT_EQ(childrenOfType<PauseLayer>(), 0);
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    int status = manager()->gameStatus;
+    tap(pauseButton);
+    backKey();
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(manager()->gameStatus, status);
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 5);
+}
+
+TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
+{
+    startGame();
+    stepSeconds(0.5f);
+    const int playing = manager()->gameStatus;
+    backKey();
+    EXPECT_EQ(manager()->gameStatus, 4);
+    ASSERT_TRUE(game->pauseLayer);
+    EXPECT_EQ(game->pauseLayer.get()->getParent(), game);
+    backKey();
+    EXPECT_EQ(manager()->gameStatus, playing);
+    EXPECT_FALSE(game->pauseLayer);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(linesNaming("CPP_hideBanner"), 2) << "built and resumed";
+}
+
+TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNothing)
+{
+    startGame();
+    stepSeconds(3.0f);
+    backKey();
+    Shooter* shooter = manager()->shooter;
+    Ball* loaded = shooter->currentBall;
+    int flying = int(manager()->flyingBalls->count());
+    tap(shooter->getPosition() + Vec2(0, 250));
+    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
+    EXPECT_EQ(shooter->currentBall, loaded);
+    EXPECT_EQ(int(manager()->flyingBalls->count()), flying);
+    EXPECT_EQ(fires(), 1);
+}
+
+TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
+{
+    startGame();
+    stepSeconds(1.0f);
+    game->addScore(120);
+    stepSeconds(2.0f);
+    Node* levelPicture = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == -1) levelPicture = n;
+    ASSERT_NE(levelPicture, nullptr);
+    backKey();
+    ASSERT_TRUE(game->pauseLayer);
+    tap(Vec2(640, 286));  // Restart
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+    EXPECT_EQ(game->getParent(), scene);
+    EXPECT_EQ(game->currentScore, 0);
+    EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 0);
+    EXPECT_EQ(game->scoreDisplay()->getDigitCount(), 1);
+    EXPECT_FALSE(game->pauseLayer);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(levelPicture->getParent(), game);
+    EXPECT_EQ(manager()->gameStatus, 1);
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, 0);
+    // The level starts over and is not paused.
+    stepSeconds(6.0f);
+    EXPECT_EQ(manager()->gameStatus, 1);
+    EXPECT_LT(manager()->remainBallNum, manager()->totalBallNum);
+}
+
+TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
+{
+    startGame();
+    backKey();
+    tap(Vec2(795, 286));  // Resume
+    EXPECT_NE(manager()->gameStatus, 4);
+    EXPECT_FALSE(game->pauseLayer);
+
+    backKey();
+    tap(Vec2(485, 286));  // Menu
+    stepSeconds(1.0f);
+    ResultPlaceholderLayer* menu = resultOnStage();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->outcome(), ResultPlaceholderLayer::Outcome::LeftLevel);
+}
+
+TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
+{
+    const struct {
+        int status;
+        ResultPlaceholderLayer::Outcome outcome;
+        int stars;
+    } cases[] = {{2, ResultPlaceholderLayer::Outcome::Failed, 0}, {3, ResultPlaceholderLayer::Outcome::Won, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.status);
+        startGame(7);
+        step();
+        manager()->totalBallNum = 10;
+        game->currentScore = 250;
+        manager()->gameStatus = k.status;
+        step();
+        EXPECT_TRUE(sharedKivUserDefaultManager()->isLevelEnded);
+        EXPECT_TRUE(manager()->isGameover) << "the fresh level manager starts ended";
+        game->onPausePressed(nullptr);
+        EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+        stepSeconds(0.6f);
+        ResultPlaceholderLayer* result = resultOnStage();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->outcome(), k.outcome);
+        EXPECT_EQ(result->score(), 250);
+        EXPECT_EQ(result->stars(), k.stars);
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
+TEST_F(GameLayerTest, twoExplosionsWithinSevenTenthsHideTheSecondAndKeepTheFirstOnItsLastFrame)
+{
+    startGame();
+    game->PlayExplosion(Vec2(300, 300));
+    Sprite* first = game->explosionSprite;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getZOrder(), 602);
+    EXPECT_GE(first->getScale(), 3.0f);
+    EXPECT_LT(first->getScale(), 6.0f);
+    auto frame = [](int k) { return SpriteFrameCache::getInstance()->spriteFrameByName(numbered("ydbomb_%d.png", k)); };
+    EXPECT_EQ(first->displayFrame(), frame(1));
+    step(15);  // 0.25 s: the third frame
+    EXPECT_EQ(first->displayFrame(), frame(3));
+    step(3);
+    game->PlayExplosion(Vec2(600, 300));
+    Sprite* second = game->explosionSprite;
+    ASSERT_NE(second, first);
+    stepSeconds(0.45f);  // 0.75 s after the first
+    EXPECT_EQ(first->getParent(), game);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->displayFrame(), frame(6));
+    EXPECT_EQ(game->explosionSprite, nullptr) << "the second picture is gone";
+    stepSeconds(0.5f);  // the second explosion's own timer finds nothing left to hide
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(effectsPlayed("sound/ydbombsnd.mp3"), 2);
+}
+
+TEST_F(GameLayerTest, shakeRunsFiveRoundsAndEndsAtRest)
+{
+    startGame();
+    game->shakeScreen(10);
+    const Vec2 expected[] = {{10, 0}, {-10, 0}, {0, 10}, {0, -10}, {0, 0}};
+    for (const Vec2& e : expected) {
+        step(3);
+        EXPECT_NEAR(game->getPositionX(), e.x, 1e-3);
+        EXPECT_NEAR(game->getPositionY(), e.y, 1e-3);
+    }
+    stepSeconds(1.0f);
+    EXPECT_EQ(game->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(game->numberOfRunningActions(), 0u);
+}
+
+TEST_F(GameLayerTest, comboBonusIsFiftyPointsWhateverTheCount)
+{
+    startGame();
+    const std::size_t before = game->getChildrenCount();
+    for (int combos : {0, 1, 7}) {
+        int score = game->currentScore;
+        game->displayCombos(combos);
+        EXPECT_EQ(game->currentScore, score + 50) << combos;
+    }
+    EXPECT_EQ(game->scoreDisplay()->getCurrentNumber(), 150);
+    EXPECT_EQ(game->getChildrenCount(), before + 3);
+    stepSeconds(2.5f);  // the bonus pictures have floated away
+    EXPECT_EQ(game->getChildrenCount(), before);
+    EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 150);
+}
+
+TEST_F(GameLayerTest, waveAndHaloPicturesLeaveWhenTheirScaleEnds)
+{
+    startGame();
+    const std::size_t before = game->getChildrenCount();
+    game->displayExplodeWave(Vec2(200, 200));
+    game->displayHaloBlue(Vec2(400, 200));
+    EXPECT_EQ(game->getChildrenCount(), before + 2);
+    stepSeconds(0.6f);
+    EXPECT_EQ(game->getChildrenCount(), before + 1) << "the halo shrinks in 0.5 s";
+    stepSeconds(1.0f);
+    EXPECT_EQ(game->getChildrenCount(), before);
+}
+
+TEST_F(GameLayerTest, progressBarShowsTheEmittedShareClamped)
+{
+    startGame();
+    ProgressView* bar = game->progressView;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getForegroundSprite(), nullptr);
+    const struct {
+        float fraction, width;
+    } cases[] = {{0, 0}, {0.25f, kBarWidth / 4.0f}, {1, kBarWidth}, {1.5f, kBarWidth}, {-0.2f, 0}};
+    for (const auto& k : cases) {
+        game->updateProgressInfo(k.fraction);
+        EXPECT_FLOAT_EQ(bar->getForegroundSprite()->getTextureRect().size.width, k.width) << k.fraction;
+    }
+}
+
+TEST_F(GameLayerTest, eachThemePlaysItsOwnTrackOnlyWhenNotAlreadyPlaying)
+{
+    for (int theme = 1; theme <= 4; ++theme) {
+        audio->clearCalls();
+        startGame(10 * (theme - 1) + 1, theme);
+        EXPECT_EQ(audio->musicFile(), numbered("sound/gameplaysnd%d.mp3", theme));
+        EXPECT_TRUE(audio->musicLoops());
+        EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, theme + 1);
+        // The next level of the same theme keeps the track going.
+        audio->clearCalls();
+        LevelManager::purgeLevelManager();
+        startGame(10 * (theme - 1) + 2, theme);
+        EXPECT_EQ(musicStarts(), 0);
+        LevelManager::purgeLevelManager();
+    }
+    sharedKivUserDefaultManager()->musicOn = false;
+    sharedKivUserDefaultManager()->currentMusic = 0;
+    audio->clearCalls();
+    startGame(1, 1);
+    EXPECT_EQ(musicStarts(), 0);
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentMusic, 0);
+    EXPECT_EQ(audio->musicFile(), "sound/gameplaysnd4.mp3") << "the old track is left alone";
+}
+
+TEST_F(GameLayerTest, everyOverlayShowsTheBannerAndAboutFourInFiveAskForTheOfferWall)
+{
+    startGame();
+    lines.clear();
+    const int builds = 400;
+    for (int i = 0; i < builds; ++i) ASSERT_NE(PauseLayer::create(), nullptr);
+    EXPECT_EQ(linesNaming("CPP_showBanner"), builds);
+    const int walls = linesNaming("CPP_showOfferWall");
+    EXPECT_GT(walls, builds * 81 / 100 - 40);
+    EXPECT_LT(walls, builds * 81 / 100 + 40);
+}
+
+TEST_F(GameLayerTest, resultPlaceholdersLeadToTheRightLevelAndTheme)
+{
+    using Outcome = ResultPlaceholderLayer::Outcome;
+    const struct {
+        const char* what;
+        Outcome outcome;
+        int currentLevel;  // on entry (a won level has already moved it on)
+        bool next;         // Next rather than Restart / Play
+        int shownLevel, playedLevel, playedTheme;
+    } cases[] = {
+        {"won 7, next", Outcome::Won, 8, true, 7, 8, 1},
+        {"won 10, next", Outcome::Won, 11, true, 10, 11, 2},
+        {"won 10, restart", Outcome::Won, 11, false, 10, 10, 1},
+        {"won 48, wrapped", Outcome::Won, 1, false, 48, 48, 4},
+        {"failed 23, restart", Outcome::Failed, 23, false, 23, 23, 3},
+        {"left 44, play", Outcome::LeftLevel, 44, false, 44, 44, 4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        profile->currentLevel = k.currentLevel;
+        profile->currentMusic = 3;
+        ResultPlaceholderLayer* result = ResultPlaceholderLayer::create(k.outcome, 100, 2);
+        ASSERT_NE(result, nullptr);
+        Scene* s = Scene::create();
+        s->addChild(result);
+        Director::getInstance()->runWithScene(s);
+        step();
+        EXPECT_EQ(result->level(), k.shownLevel);
+        if (k.next) result->nextlevelFun(nullptr);
+        else result->retryFun(nullptr);
+        stepSeconds(1.0f);
+        Scene* now = Director::getInstance()->getRunningScene();
+        ASSERT_EQ(now->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<GameLayer*>(now->getChildren()[0]), nullptr);
+        EXPECT_EQ(profile->currentLevel, k.playedLevel);
+        EXPECT_EQ(profile->currentTheme, k.playedTheme);
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
+TEST_F(GameLayerTest, levelPictureIsTheLevelsOwnWithinItsThemeOverTheThemeBackground)
+{
+    const struct {
+        int level, theme;
+        const char* picture;
+    } cases[] = {{1, 1, "jklmaps/jklmap1lvl1.png"},
+                 {10, 1, "jklmaps/jklmap1lvl10.png"},
+                 {23, 3, "jklmaps/jklmap3lvl3.png"},
+                 {41, 4, "jklmaps/jklmap4lvl11.png"}};
+    for (int t = 1; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d.jpg", t), 40 + t, 30);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.picture);
+        writePNG(k.picture, 100 + k.level, 50);
+        startGame(k.level, k.theme);
+        Sprite* picture = nullptr;
+        Sprite* background = nullptr;
+        for (Node* n : game->getChildren()) {
+            if (n->getZOrder() == -1) picture = dynamic_cast<Sprite*>(n);
+            if (n->getZOrder() == -2) background = dynamic_cast<Sprite*>(n);
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(picture->getContentSize(), Size(float(100 + k.level), 50));
+        EXPECT_EQ(background->getContentSize(), Size(float(40 + k.theme), 30));
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 4.0f / 3);
+        EXPECT_EQ(picture->getPosition(), Vec2(640, 360));
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
+TEST_F(GameLayerTest, aLevelPictureTheSizeOfItsThemeBackgroundIsComposedOverItIntoOneOpaquePicture)
+{
+    // Background: opaque blue. Level picture: clear on the left, red on the right, one half-clear green.
+    auto write = [this](const std::string& name, auto colourAt) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                for (uint8_t v : colourAt(x, y)) rgba.push_back(v);
+        const std::string path = dir + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_NE(stbi_write_png(path.c_str(), 4, 2, 4, rgba.data(), 16), 0);
+    };
+    using Px = std::array<uint8_t, 4>;
+    write("jklmaps/jklmap1.jpg", [](int, int) { return Px{0, 0, 255, 255}; });
+    write("jklmaps/jklmap1lvl3.png", [](int x, int y) {
+        if (x == 3 && y == 1) return Px{0, 255, 0, 128};
+        return x < 2 ? Px{9, 9, 9, 0} : Px{255, 0, 0, 255};
+    });
+    startGame(3, 1);
+    Sprite* board = nullptr;
+    for (Node* n : game->getChildren()) {
+        EXPECT_NE(n->getZOrder(), -2) << "no separate background";
+        if (n->getZOrder() == -1) board = dynamic_cast<Sprite*>(n);
+    }
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->getTexture(), nullptr);
+    EXPECT_EQ(board->getBlendFunc(), (BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}));
+    EXPECT_FLOAT_EQ(board->getScale(), 4.0f / 3);
+    const std::vector<uint8_t>& px = board->getTexture()->pixels();
+    auto at = [&](int x, int y) { return Px{px[(y * 4 + x) * 4], px[(y * 4 + x) * 4 + 1], px[(y * 4 + x) * 4 + 2], px[(y * 4 + x) * 4 + 3]}; };
+    EXPECT_EQ(at(0, 0), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(1, 1), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(2, 0), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(at(3, 1), (Px{0, 128, 127, 255}));
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey("jklmaps/jklmap1lvl3.png"), nullptr)
+        << "the level's own picture is not kept";
+}

@@ -1,0 +1,190 @@
+// Fired balls against chains: the hit test, the slot a ball slides into, the pushes it needs and
+// what happens when the slide ends.
+#include "game/shooting/ShotFixture.h"
+
+namespace {
+
+using FlyingBallTest = ShotFixture;
+using engine::Vec2;
+
+TEST_F(FlyingBallTest, aHitCountsUpToExactlyFiftySixUnits)
+{
+    makeChain({{R, 200}});
+    struct Case {
+        Vec2 offset;
+        bool hit;
+    } cases[] = {{{0, 56}, true}, {{-56, 0}, true}, {{0, 56.01f}, false}, {{40, 40}, false}, {{39, 39}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
+        Ball* shot = makeBall(B);
+        shot->setPosition(pointAt(200) + c.offset);
+        EXPECT_EQ(lm->checkCollision(shot) != nullptr, c.hit);
+    }
+}
+
+TEST_F(FlyingBallTest, theRearMostBallInReachIsHitNotTheNearest)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    Ball* shot = makeBall(G);
+    shot->setPosition(Vec2(345, 320));  // 49 from the rear ball, 23 from the front one
+    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[0]);
+}
+
+TEST_F(FlyingBallTest, aNeighbouringFunctionBallCloserThanSixtySixIsPreferred)
+{
+    struct Case {
+        bool functionBehind;
+        float distance;  // from the shot to the function ball's sprite
+        bool takesFunctionBall;
+    } cases[] = {{true, 60, true}, {true, 66, false}, {false, 60, true}, {false, 66, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.functionBehind ? "behind " : "ahead ") << c.distance);
+        lm->chains->removeAllObjects();
+        // The plain ball hit sits at index 200 (x 500); its function neighbour 28 indices away.
+        DLinkList* chain = c.functionBehind ? makeChain({{R, 172, PauseBall}, {B, 200}}) : makeChain({{B, 200}, {R, 228, PauseBall}});
+        Ball* function = ballsOf(chain)[c.functionBehind ? 0 : 1];
+        Ball* plain = ballsOf(chain)[c.functionBehind ? 1 : 0];
+        Ball* shot = makeBall(G);
+        const float x = c.functionBehind ? 444 + c.distance : 556 - c.distance;
+        shot->setPosition(Vec2(x, 300));
+        EXPECT_EQ(lm->checkCollision(shot), c.takesFunctionBall ? function : plain);
+    }
+}
+
+TEST_F(FlyingBallTest, aFiredFunctionBallTakesTheBallItHit)
+{
+    DLinkList* chain = makeChain({{R, 172, PauseBall}, {B, 200}});
+    Ball* shot = makeBall(G, ArrowBall);
+    shot->setPosition(Vec2(504, 300));
+    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[1]);
+}
+
+TEST_F(FlyingBallTest, theSideOfTheSlotFollowsTheNearerNeighbourPointAndATieGoesBehind)
+{
+    struct Case {
+        float dx;  // where the shot comes up along the path, from the target's point
+        int slot;
+    } cases[] = {{0, 172}, {-3, 172}, {3, 228}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx);
+        lm->chains->removeAllObjects();
+        lm->pushCollisionPairs->removeAllObjects();
+        DLinkList* chain = makeChain({{R, 100}, {B, 200}, {G, 300}});
+        // Flying straight up, 40 below the target's point.
+        Ball* shot = flyingBall(Y, pointAt(200) + Vec2(c.dx, -40), 90);
+        lm->checkFlyingBallUpdate(0.025f);
+        EXPECT_EQ(lm->flyingBalls->count(), 0u);
+        EXPECT_EQ(shot->currentPositionInCurve, c.slot);
+        EXPECT_EQ(shot->getUserData(), chain);
+        // Pulled back along its flight until it just touches the target's point.
+        EXPECT_NEAR(shot->getPosition().distance(pointAt(200)), 56.0f, 0.1f);
+    }
+    EXPECT_EQ(sounds().size(), 3u);  // the collision sound, once per hit
+}
+
+TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
+{
+    struct Case {
+        std::vector<BallPlace> chain;
+        int target;  // position in the chain
+        int after;
+        int slot;
+        int pushed;  // chain position of the ball listed for a push, -1 for none
+    } cases[] = {
+        {{{R, 200}, {B, 256}}, 0, 1, 228, -1},   // 56 steps ahead: room
+        {{{R, 200}, {B, 255}}, 0, 1, 228, 1},    // 55: the ball ahead is pushed
+        {{{R, 144}, {B, 200}}, 1, 0, 172, -1},   // 56 behind: room
+        {{{R, 145}, {B, 200}}, 1, 0, 173, 1},    // 55: slides into the target's place, target pushed
+        {{{R, 10}, {B, 200}}, 0, 0, 0, -1},      // behind the rearmost: clamped at the start
+        {{{R, 540}}, 0, 1, 559, -1},             // ahead of the front ball: clamped at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << c.chain[c.target].index << " after " << c.after);
+        lm->chains->removeAllObjects();
+        lm->pushCollisionPairs->removeAllObjects();
+        DLinkList* chain = makeChain(c.chain);
+        Ball* shot = makeBall(Y);
+        lm->insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
+        EXPECT_EQ(shot->currentPositionInCurve, c.slot);
+        if (c.pushed < 0) {
+            EXPECT_EQ(lm->pushCollisionPairs->count(), 0u);
+        } else {
+            ASSERT_EQ(lm->pushCollisionPairs->count(), 1u);
+            EXPECT_EQ(lm->pushCollisionPairs->objectAtIndex(0)->objectAtIndex(0), shot);
+            EXPECT_EQ(lm->pushCollisionPairs->objectAtIndex(0)->objectAtIndex(1), ballsOf(chain)[c.pushed]);
+        }
+    }
+}
+
+TEST_F(FlyingBallTest, theSlideEndsInTheChainInIndexOrderAndMatches)
+{
+    DLinkList* chain = makeChain({{R, 100}, {R, 128}, {B, 200}});
+    Ball* shot = makeBall(R);
+    shot->setPosition(pointAt(156) + Vec2(0, 56));
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    EXPECT_EQ(ballsOf(chain).size(), 3u);  // not in the list while it slides
+    stepSeconds(0.25f);
+    EXPECT_EQ(coloursOf(chain), std::vector<int>{B});
+    EXPECT_EQ(score(), 30);
+}
+
+TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    Ball* shot = makeBall(G);
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    for (Ball* b : ballsOf(chain)) {
+        chain->DeleteNode(b);
+        b->removeFromParent();
+    }
+    stepSeconds(0.25f);
+    ASSERT_EQ(ballsOf(chain), std::vector<Ball*>{shot});
+    EXPECT_EQ(shot->list, chain);
+    EXPECT_EQ(shot->currentPositionInCurve, 156);
+}
+
+TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 300}});
+    lm->backwardSteps = 100;
+    Ball* shot = makeBall(Y);
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    stepSeconds(0.25f);
+    EXPECT_TRUE(lm->attractedBalls->containsObject(ballsOf(chain)[3]));  // the green beyond the gap
+}
+
+TEST_F(FlyingBallTest, sameColourNeighboursMoreThanTwentyNineApartAttractAfterLanding)
+{
+    struct Case {
+        int frontIndex;
+        bool attracts;
+    } cases[] = {{186, true}, {185, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frontIndex);
+        lm->chains->removeAllObjects();
+        lm->attractedBalls->removeAllObjects();
+        DLinkList* chain = makeChain({{B, 100}, {B, 128}, {R, c.frontIndex}});
+        Ball* shot = makeBall(R);
+        lm->insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
+        stepSeconds(0.25f);
+        ASSERT_EQ(ballsOf(chain).size(), 4u);
+        EXPECT_EQ(lm->attractedBalls->containsObject(ballsOf(chain)[3]), c.attracts);
+    }
+}
+
+TEST_F(FlyingBallTest, aBallLeftInFlightOrSlidingGoesWithTheLevel)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    engine::RefPtr<Ball> flying = flyingBall(G, Vec2(900, 600), 90);
+    engine::RefPtr<Ball> sliding = makeBall(Y);
+    lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
+    lm->clearShots();
+    EXPECT_EQ(lm->flyingBalls->count(), 0u);
+    EXPECT_EQ(flying->getParent(), nullptr);
+    EXPECT_EQ(sliding->getParent(), nullptr);
+    EXPECT_EQ(sliding->numberOfRunningActions(), 0u);
+    stepSeconds(0.3f);
+    EXPECT_EQ(ballsOf(chain).size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The level table and the level manager's use of it at level start.
+#include "Classes/track/Bezier.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
+#include "engine/base/Log.h"
+#include "game/support/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Vec2;
+
+namespace {
+
+// The rows as the level design fixes them.
+const Vec2 kLevel1Main[] = {
+    {360, 766}, {331, 712}, {302, 662}, {276, 602}, {249, 537}, {231, 462}, {221, 388}, {227, 309}, {253, 241},
+    {300, 182}, {364, 138}, {439, 105}, {524, 84},  {612, 72},  {696, 72},  {770, 78},  {844, 90},  {921, 111},
+    {991, 142}, {1045, 179}, {1091, 221}, {1123, 283}, {1132, 365}, {1125, 447}, {1099, 512}, {1057, 564},
+    {998, 604}, {918, 627}, {831, 613}, {771, 568}, {736, 516}, {711, 456}, {697, 393}, {681, 329}, {634, 279},
+    {561, 251}, {480, 239}, {399, 251}, {351, 280}, {338, 332}, {378, 388}, {445, 400}, {501, 422}, {566, 452},
+    {618, 491}, {620, 516}};
+const Vec2 kLevel71Second[] = {
+    {1138, -85}, {1133, 97}, {1133, 270}, {1135, 433}, {1135, 551}, {1148, 605}, {1043, 603}, {876, 603},
+    {701, 606},  {533, 602}, {375, 606}, {290, 612},  {302, 543},  {286, 486},  {387, 484},  {545, 487},
+    {683, 487},  {816, 485}, {907, 487}, {967, 492},  {962, 414},  {971, 331},  {863, 333},  {843, 332}};
+
+// Number of curve points the segments of a control-point list give, counted segment by segment.
+int pointsOfSegments(const Vec2* c, int n, int* segments)
+{
+    int points = 0;
+    *segments = 0;
+    for (int k = 0; k + 2 < n; ++k) {
+        Vec2 start = k == 0 ? c[0] : Vec2((c[k].x + c[k + 1].x) * 0.5f, (c[k].y + c[k + 1].y) * 0.5f);
+        Vec2 end((c[k + 1].x + c[k + 2].x) * 0.5f, (c[k + 1].y + c[k + 2].y) * 0.5f);
+        Bezier::init(start, c[k + 1], end, 2.0);
+        points += Bezier::step;
+        ++*segments;
+    }
+    return points;
+}
+
+class LevelStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::setLogQuiet(true);
+        manager = LevelManager::sharedLevelManager();
+    }
+    void TearDown() override
+    {
+        LevelManager::purgeLevelManager();
+        engine::AutoreleasePool::instance().drain();
+        engine::setLogQuiet(false);
+    }
+    LevelManager* manager = nullptr;
+};
+
+} // namespace
+
+TEST(LevelCatalogue, LevelOneRowAndCave)
+{
+    const LevelRow& row = levelRow(1);
+    ASSERT_EQ(row.controlPointCount, 46);
+    for (int i = 0; i < 46; ++i) EXPECT_EQ(row.controlPoints[i], kLevel1Main[i]) << "control point " << i;
+    EXPECT_EQ(row.secondControlPoints, nullptr);
+    EXPECT_EQ(row.secondControlPointCount, 0);
+    EXPECT_EQ(row.ballRollingNum, 20);
+    EXPECT_EQ(row.totalBalls, 90);
+    EXPECT_EQ(row.shooterPosition, Vec2(902, 353));
+    EXPECT_EQ(row.cavePosition, Vec2(607, 476));
+    EXPECT_EQ(row.caveRotation, 329.0f);
+    CavePlacement cave = cavePlacement(1, {1, 2}, 45);
+    EXPECT_EQ(cave.position, Vec2(607, 476));
+    EXPECT_EQ(cave.rotation, 329.0f);
+}
+
+TEST(LevelCatalogue, LevelSeventyOneSecondPath)
+{
+    const LevelRow& row = levelRow(71);
+    ASSERT_EQ(row.secondControlPointCount, 24);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(row.secondControlPoints[i], kLevel71Second[i]) << "control point " << i;
+    ASSERT_EQ(row.controlPointCount, 24);
+    EXPECT_EQ(row.controlPoints[0], Vec2(144, 817));
+    EXPECT_EQ(row.controlPoints[23], Vec2(432, 389));
+}
+
+TEST(LevelCatalogue, BallCountsFollowTheLevelRanges)
+{
+    struct Range {
+        int first, last, rolling, total, totalStep;
+    };
+    const Range ranges[] = {
+        {1, 5, 20, 90, 0},    {6, 8, 20, 100, 0},   {9, 10, 20, 100, 0},  {11, 20, 15, 110, 0},
+        {21, 30, 14, 120, 0}, {31, 40, 15, 120, 0}, {41, 50, 20, 120, 0}, {51, 55, 20, 150, 0},
+        {56, 60, 20, 160, 10}, {61, 65, 25, 160, 0}, {66, 70, 25, 180, 20}, {71, 75, 25, 160, 0},
+        {76, 80, 25, 190, 30}, {81, 90, 30, 80, 5},
+    };
+    for (const Range& r : ranges) {
+        for (int level = r.first; level <= r.last; ++level) {
+            EXPECT_EQ(levelRow(level).ballRollingNum, r.rolling) << "level " << level;
+            EXPECT_EQ(levelRow(level).totalBalls, r.total + r.totalStep * (level - r.first)) << "level " << level;
+        }
+    }
+}
+
+TEST(LevelCatalogue, SameColourRunLimitByLevel)
+{
+    const int cases[][2] = {{1, 5}, {8, 5}, {9, 4}, {20, 4}, {21, 3}, {48, 3}, {90, 3}};
+    for (auto& c : cases) EXPECT_EQ(maxSameColorNumForLevel(c[0]), c[1]) << "level " << c[0];
+}
+
+TEST(LevelCatalogue, SecondPathsOnlyWhereTheTableHasThem)
+{
+    const int withSecond[][2] = {{53, 39}, {54, 31}, {68, 33}, {69, 30}, {71, 24}, {72, 30}, {77, 28}};
+    int found = 0;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelRow& row = levelRow(level);
+        int expected = 0;
+        for (auto& w : withSecond)
+            if (w[0] == level) expected = w[1];
+        EXPECT_EQ(row.secondControlPointCount, expected) << "level " << level;
+        EXPECT_EQ(row.secondControlPoints != nullptr, expected != 0) << "level " << level;
+        found += expected != 0;
+    }
+    EXPECT_EQ(found, 7);
+}
+
+TEST(LevelCatalogue, CaveBeyondTheThemedLevelsSitsAtThePathEnd)
+{
+    EXPECT_TRUE(levelHasCavePlacement(40));
+    EXPECT_FALSE(levelHasCavePlacement(41));
+    EXPECT_EQ(levelRow(41).cavePosition, Vec2(0, 0));
+    EXPECT_EQ(levelRow(41).caveRotation, 0.0f);
+    CavePlacement cave = cavePlacement(41, {300, 200}, 30);
+    EXPECT_EQ(cave.position, Vec2(300, 200));
+    EXPECT_EQ(cave.rotation, -30.0f);   // sprites turn clockwise
+    EXPECT_EQ(cavePlacement(40, {300, 200}, 30).position, Vec2(502, 234));
+}
+
+TEST(LevelCatalogue, LevelOutsideTheTableFallsBackToLevelOne)
+{
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    engine::setLogQuiet(true);
+    const LevelRow& row = levelRow(91);
+    const LevelRow& zero = levelRow(0);
+    engine::setLogSink({});
+    engine::setLogQuiet(false);
+    EXPECT_EQ(&row, &levelRow(1));
+    EXPECT_EQ(&zero, &levelRow(1));
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(LevelStart, LevelOneData)
+{
+    sharedKivUserDefaultManager()->currentLevel = 1;
+    manager->initLevelData();
+    EXPECT_EQ(manager->ballRollingNum, 20);
+    EXPECT_EQ(manager->totalBallNum, 90);
+    EXPECT_EQ(manager->remainBallNum, 90);
+    EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
+    EXPECT_EQ(manager->maxSameColorNum, 5);
+    EXPECT_EQ(manager->minSameColorNum, 1);
+    int segments = 0;
+    int points = pointsOfSegments(kLevel1Main, 46, &segments);
+    EXPECT_EQ(segments, 44);
+    ASSERT_EQ(int(manager->curvePoints->count()), points);
+    EXPECT_EQ((*manager->curvePoints)[0]->position, Vec2(360, 766));
+    EXPECT_TRUE(manager->secondCurvePoints->empty());
+    ASSERT_NE(manager->crossSectionDict, nullptr);
+    EXPECT_EQ(manager->crossSectionDict->count(), 0u);
+}
+
+TEST_F(LevelStart, SameColourRunLimitAppliedAtLevelStart)
+{
+    const int cases[][2] = {{8, 5}, {9, 4}, {20, 4}, {21, 3}};
+    for (auto& c : cases) {
+        manager->maxSameColorNum = 0;
+        manager->minSameColorNum = 0;
+        manager->initLevelData(c[0]);
+        EXPECT_EQ(manager->maxSameColorNum, c[1]) << "level " << c[0];
+        EXPECT_EQ(manager->minSameColorNum, 1) << "level " << c[0];
+    }
+}
+
+TEST_F(LevelStart, LevelSeventyOneFillsTheSecondPath)
+{
+    manager->initLevelData(71);
+    int segments = 0;
+    int points = pointsOfSegments(kLevel71Second, 24, &segments);
+    EXPECT_EQ(segments, 22);
+    ASSERT_EQ(int(manager->secondCurvePoints->count()), points);
+    EXPECT_EQ((*manager->secondCurvePoints)[0]->position, Vec2(1138, -85));
+    EXPECT_FALSE(manager->curvePoints->empty());
+
+    // a level without one empties it rather than keeping level 71's
+    manager->initLevelData(70);
+    EXPECT_TRUE(manager->secondCurvePoints->empty());
+}
+
+TEST_F(LevelStart, ReplayDoesNotDoubleTheCurvePoints)
+{
+    manager->initLevelData(53);
+    std::vector<Vec2> first, second;
+    for (CurvePoint* p : *manager->curvePoints) first.push_back(p->position);
+    for (CurvePoint* p : *manager->secondCurvePoints) second.push_back(p->position);
+    engine::Dictionary* table = manager->crossSectionDict;
+    manager->initLevelData(53);
+    ASSERT_EQ(manager->curvePoints->count(), first.size());
+    ASSERT_EQ(manager->secondCurvePoints->count(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ((*manager->curvePoints)[i]->position, first[i]);
+    for (std::size_t i = 0; i < second.size(); ++i) EXPECT_EQ((*manager->secondCurvePoints)[i]->position, second[i]);
+    EXPECT_EQ(manager->crossSectionDict, table) << "the table is made once and kept";
+}
+
+TEST_F(LevelStart, CrossSectionTableHoldsNoRanges)
+{
+    for (int level = 1; level <= kLevelCount; ++level) {
+        manager->initLevelData(level);
+        ASSERT_NE(manager->crossSectionDict, nullptr);
+        EXPECT_EQ(manager->crossSectionDict->objectForKey(level), nullptr) << "level " << level;
+        EXPECT_EQ(manager->crossSectionDict->count(), 0u);
+    }
+}
+
+TEST_F(LevelStart, LevelOutsideTheTablePlaysLevelOne)
+{
+    manager->initLevelData(0);
+    EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
+    EXPECT_EQ(manager->maxSameColorNum, 5);
+}
+
+TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
+{
+    engine::setLogQuiet(true);
+    sharedKivUserDefaultManager();  // the level manager reads the profile; it outlives the purge
+    engine::AutoreleasePool::instance().drain();
+    long before = engine::Ref::liveCount();
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    EXPECT_EQ(LevelManager::sharedLevelManager(), manager);
+    manager->initLevelData(10);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_GT(engine::Ref::liveCount(), before + 1000);
+    LevelManager::purgeLevelManager();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+
+    LevelManager* fresh = LevelManager::sharedLevelManager();
+    EXPECT_TRUE(fresh->curvePoints->empty());
+    EXPECT_EQ(fresh->crossSectionDict, nullptr);
+    EXPECT_EQ(fresh->shooterPosition, Vec2(440, 460));
+    EXPECT_EQ(fresh->maxSameColorNum, 4);
+    LevelManager::purgeLevelManager();
+    engine::AutoreleasePool::instance().drain();
+    engine::setLogQuiet(false);
+}

@@ -1,0 +1,220 @@
+// Every level's paths must make a good track: checked on the sampled curve points of all 90 levels.
+#include "Classes/track/Bezier.h"
+#include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float kScreenWidth = 1280, kScreenHeight = 720;
+// Where the chain may run once it is on the board: the top bar covers everything above 630.
+constexpr float kBoxLeft = 30, kBoxBottom = 30, kBoxRight = 1250, kBoxTop = 630;
+constexpr double kCaveReach = 40;         // the path ends in the cave picture
+constexpr double kShooterClearance = 150; // room for the turret and a ball in its mouth
+constexpr double kLaneGap = 64;           // two lanes of 56-unit balls never touch
+constexpr int kNeighbourIndices = 50;     // ~100 units along the path: the same lane turning
+constexpr double kMinLength = 2500, kMaxLength = 5500;
+constexpr double kMinTurnRadius = 30;     // tighter turns make the balls overlap
+constexpr double kBallDiameter = 56;
+
+struct Pt {
+    double x, y;
+};
+
+std::vector<Pt> sample(const Vec2* controls, int count)
+{
+    engine::RefPtr<engine::Array<CurvePoint>> path(engine::Array<CurvePoint>::create());
+    Bezier::buildPath(controls, count, path.get());
+    std::vector<Pt> out;
+    for (CurvePoint* p : *path) out.push_back({p->position.x, p->position.y});
+    engine::AutoreleasePool::instance().drain();
+    return out;
+}
+
+double dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double dist(Pt a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool insideBox(Pt p) { return p.x >= kBoxLeft && p.x <= kBoxRight && p.y >= kBoxBottom && p.y <= kBoxTop; }
+
+double boxDistance(Pt p)
+{
+    double dx = std::max({kBoxLeft - p.x, 0.0, p.x - kBoxRight});
+    double dy = std::max({kBoxBottom - p.y, 0.0, p.y - kBoxTop});
+    return std::hypot(dx, dy);
+}
+
+double length(const std::vector<Pt>& pts, std::size_t from = 0)
+{
+    double sum = 0;
+    for (std::size_t i = from + 1; i < pts.size(); ++i) sum += dist(pts[i - 1], pts[i]);
+    return sum;
+}
+
+std::size_t entryIndex(const std::vector<Pt>& pts)
+{
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        if (insideBox(pts[i])) return i;
+    return pts.size();
+}
+
+// Closest approach between two point lists; `self` skips pairs that are neighbours along one path.
+struct Approach {
+    double distance = 1e9;
+    std::size_t i = 0, j = 0;
+};
+Approach closest(const std::vector<Pt>& a, const std::vector<Pt>& b, bool self)
+{
+    Approach best;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = self ? i + kNeighbourIndices + 1 : 0; j < b.size(); ++j) {
+            double dx = a[i].x - b[j].x, dy = a[i].y - b[j].y;
+            if (std::fabs(dx) > best.distance || std::fabs(dy) > best.distance) continue;
+            double d = std::hypot(dx, dy);
+            if (d < best.distance) best = {d, i, j};
+        }
+    }
+    return best;
+}
+
+double tightestTurn(const std::vector<Pt>& pts)
+{
+    const std::size_t span = 5;
+    double best = 1e9;
+    for (std::size_t i = span; i + span < pts.size(); ++i) {
+        Pt a = pts[i - span], b = pts[i], c = pts[i + span];
+        double cross = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+        if (cross > 1e-9) best = std::min(best, dist(a, b) * dist(b, c) * dist(a, c) / (2 * cross));
+    }
+    return best;
+}
+
+struct PathCase {
+    int level;
+    bool second;
+    const Vec2* controls;
+    int count;
+};
+
+std::string name(const PathCase& c)
+{
+    return "level " + std::to_string(c.level) + (c.second ? " second path" : " main path");
+}
+
+// Level 71's second path is fixed game data; it carries no chain, and runs closer to the shooter
+// (112 units) and round a tighter corner than a designed path may.
+bool exempt(const PathCase& c, const std::string& rule)
+{
+    return c.level == 71 && c.second && (rule == "shooter" || rule == "turn");
+}
+
+#define RULE(rule, ok, ...)                                                                           \
+    do {                                                                                              \
+        if (!exempt(c, rule) && !(ok)) {                                                              \
+            char detail[200];                                                                         \
+            std::snprintf(detail, sizeof detail, __VA_ARGS__);                                        \
+            ADD_FAILURE() << name(c) << ": rule " << rule << ": " << detail;                          \
+        }                                                                                             \
+    } while (0)
+
+void checkPath(const PathCase& c, const std::vector<Pt>& pts)
+{
+    const LevelRow& row = levelRow(c.level);
+    ASSERT_GT(pts.size(), 100u) << name(c);
+    Pt first = pts.front();
+    RULE("start", first.x <= 0 || first.x >= kScreenWidth || first.y <= 0 || first.y >= kScreenHeight,
+         "starts at (%.0f, %.0f), inside the screen", first.x, first.y);
+
+    std::size_t entry = entryIndex(pts);
+    RULE("enter", entry < pts.size(), "never reaches the board");
+    for (std::size_t i = 1; i < entry; ++i) {
+        if (boxDistance(pts[i]) > boxDistance(pts[i - 1]) + 1e-3) {
+            RULE("enter", false, "turns away from the board before entering, point %zu", i);
+            break;
+        }
+    }
+    for (std::size_t i = entry; i < pts.size(); ++i) {
+        if (!insideBox(pts[i])) {
+            RULE("box", false, "leaves the board at point %zu (%.1f, %.1f)", i, pts[i].x, pts[i].y);
+            break;
+        }
+    }
+
+    if (!c.second && levelHasCavePlacement(c.level)) {
+        double d = dist(pts.back(), row.cavePosition);
+        RULE("cave", d <= kCaveReach, "ends %.1f from the cave at (%.0f, %.0f)", d, row.cavePosition.x,
+             row.cavePosition.y);
+    }
+
+    double nearest = 1e9;
+    for (Pt p : pts) nearest = std::min(nearest, dist(p, row.shooterPosition));
+    RULE("shooter", nearest >= kShooterClearance, "comes %.1f from the shooter", nearest);
+
+    Approach lanes = closest(pts, pts, true);
+    RULE("lanes", lanes.distance >= kLaneGap, "points %zu and %zu are %.1f apart", lanes.i, lanes.j, lanes.distance);
+
+    double total = length(pts);
+    RULE("length", total >= kMinLength && total <= kMaxLength, "%.0f units long", total);
+
+    double shortest = 1e9, longest = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        double d = dist(pts[i - 1], pts[i]);
+        shortest = std::min(shortest, d);
+        longest = std::max(longest, d);
+    }
+    RULE("spacing", shortest >= 1.5 && longest <= 2.5, "neighbouring points %.3f to %.3f apart", shortest, longest);
+
+    double turn = tightestTurn(pts);
+    RULE("turn", turn >= kMinTurnRadius, "turns with a radius of %.1f", turn);
+}
+
+class TrackRules : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(TrackRules, PathsMakeAGoodTrack)
+{
+    int level = GetParam();
+    const LevelRow& row = levelRow(level);
+    std::vector<Pt> main = sample(row.controlPoints, row.controlPointCount);
+    checkPath({level, false, row.controlPoints, row.controlPointCount}, main);
+    if (row.secondControlPoints) {
+        std::vector<Pt> second = sample(row.secondControlPoints, row.secondControlPointCount);
+        PathCase c{level, true, row.secondControlPoints, row.secondControlPointCount};
+        checkPath(c, second);
+        Approach between = closest(main, second, false);
+        RULE("apart", between.distance >= kLaneGap, "main point %zu and second point %zu are %.1f apart", between.i,
+             between.j, between.distance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, TrackRules, ::testing::Range(1, kLevelCount + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+// The stretch of board left once the fast roll-in has filled the start of the path shrinks from
+// one ten levels to the next, so the game gets harder as it goes on.
+TEST(TrackRulesAllLevels, RoomBeforeTheHoleShrinksAsLevelsRise)
+{
+    double previous = 1e9;
+    for (int block = 0; block < kLevelCount / 10; ++block) {
+        double sum = 0;
+        for (int level = block * 10 + 1; level <= block * 10 + 10; ++level) {
+            const LevelRow& row = levelRow(level);
+            std::vector<Pt> pts = sample(row.controlPoints, row.controlPointCount);
+            double room = length(pts, entryIndex(pts)) - row.ballRollingNum * kBallDiameter;
+            EXPECT_GT(room, 600) << "level " << level << " leaves almost no room";
+            sum += room;
+        }
+        double mean = sum / 10;
+        EXPECT_LT(mean, previous) << "levels " << block * 10 + 1 << " to " << block * 10 + 10 << " leave " << mean
+                                  << " units, no less than the ten before";
+        previous = mean;
+    }
+}
