@@ -1,0 +1,38 @@
+#pragma once
+// The way between the screens. Every screen is built through this table of factories, so a screen
+// names the screen it leads to, never its class: the screens do not include each other, and the
+// fade of every change is decided in one call.
+//
+// The application registers the factories once at start; tests register only what they exercise.
+namespace engine {
+class Scene;
+} // namespace engine
+
+enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Count };
+
+// What a screen's scene is built with: the result screens take the score (and the won one the
+// stars), help takes its page.
+struct ScreenArgs {
+    int score = 0;
+    int stars = 0;
+    int page = 0;
+};
+
+using ScreenFactory = engine::Scene* (*)(const ScreenArgs&);
+
+namespace SceneFlow {
+// Sets (or, with null, clears) the factory of a screen.
+void setFactory(Screen screen, ScreenFactory factory);
+void clearFactories();
+// A new scene of the screen, or null (with a log line) when it has no factory or its build failed.
+engine::Scene* build(Screen screen, const ScreenArgs& args = {});
+// Replaces the running scene by a new scene of the screen inside a fade to black of fadeSeconds
+// (0: at once, without a transition; the first scene of the program is run this way). While a
+// fade is under way a further change is refused, so a second press of a button during the fade
+// starts nothing. Returns whether the change was started.
+bool go(Screen screen, float fadeSeconds, const ScreenArgs& args = {});
+// As go, but the new scene is pushed over the running one, which stays on the scene stack.
+bool push(Screen screen, float fadeSeconds, const ScreenArgs& args = {});
+// True while a scene change started here (or any fade) is still running.
+bool isChanging();
+} // namespace SceneFlow
