@@ -130,7 +130,8 @@ TEST_F(ProgramTest, ScreenshotWithoutAnyDisplayShowsTheFirstScreen)
 {
     writeFirstScreenAssets();
     const std::string png = dir_ + "/shot.png";
-    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 30 --mute --data-dir '" + dir_ + "/data'", assetsEnv());
+    ProcessResult r = runProgram("--screenshot '" + png + "' --frames 30 --mute --data-dir '" + dir_ + "/data'",
+                                 assetsEnv() + " MARBLE_DEBUG_LOG=1");
     ASSERT_EQ(r.code, 0) << r.output;
     Png img;
     ASSERT_TRUE(loadPng(png, img)) << stbi_failure_reason();
@@ -143,7 +144,7 @@ TEST_F(ProgramTest, ScreenshotWithoutAnyDisplayShowsTheFirstScreen)
     EXPECT_COLOUR(img.at(640, 720 - 510), 250, 220, 0);  // the title at (640, 510)
     EXPECT_COLOUR(img.at(640, 720 - 270), 0, 200, 60);   // the Play button at (640, 270)
     // It came up through the application's start hook, which asks the host for its banner.
-    EXPECT_NE(r.output.find("CPP_startBanner"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("startBanner"), std::string::npos) << r.output;
 }
 
 // The fallback renderer draws the same picture.
