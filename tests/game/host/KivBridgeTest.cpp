@@ -1,43 +1,17 @@
 // KivBridge hands every host call to the installed bridge; with none installed a call only writes
 // one debug line.
 #include "Classes/host/KivBridge.h"
+#include "game/support/HostCallCases.h"
 #include "game/support/RecordingHostBridge.h"
 
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct HostCallCase {
-    std::function<void()> call;
-    const char* recorded;     // as the installed bridge receives it
-    const char* debugNaming;  // what the line without a bridge names
-};
-
-const std::vector<HostCallCase>& hostCalls()
-{
-    static const std::vector<HostCallCase> cases = {
-        {[] { KivBridge::startBanner(); }, "startBanner", "startBanner()"},
-        {[] { KivBridge::showBanner(); }, "showBanner", "showBanner()"},
-        {[] { KivBridge::hideBanner(); }, "hideBanner", "hideBanner()"},
-        {[] { KivBridge::showOfferWall(); }, "showOfferWall", "showOfferWall()"},
-        {[] { KivBridge::showMoreGames("com.dorvika.tilecascade"); }, "showMoreGames:com.dorvika.tilecascade",
-         "showMoreGames(com.dorvika.tilecascade)"},
-        {[] { KivBridge::showMoreGames(nullptr); }, "showMoreGames:(null)", "showMoreGames((null))"},
-        {[] { KivBridge::showMore(); }, "showMore", "showMore()"},
-        {[] { KivBridge::showInterstitial(); }, "showInterstitial", "showInterstitial()"},
-        {[] { KivBridge::exit(); }, "exit", "exit()"},
-        {[] { KivBridge::gotoMarket(); }, "gotoMarket", "gotoMarket()"},
-        {[] { KivBridge::openUrl(); }, "openUrl", "openUrl()"},
-        {[] { KivBridge::resetBannerPosition(-2); }, "resetBannerPosition:-2", "resetBannerPosition(-2)"},
-    };
-    return cases;
-}
 
 class KivBridgeTest : public ::testing::Test {
 protected:
@@ -60,12 +34,12 @@ TEST_F(KivBridgeTest, installedBridgeReceivesEveryCallInOrderAndNothingIsLogged)
     RecordingHostBridge host;
     ASSERT_EQ(KivBridge::hostBridge(), &host);
     std::vector<std::string> expected;
-    for (const HostCallCase& c : hostCalls()) {
+    for (const HostCallCase& c : hostCallCases()) {
         c.call();
         expected.push_back(c.recorded);
     }
     // Twice round, so that order is not confused with a set.
-    for (auto it = hostCalls().rbegin(); it != hostCalls().rend(); ++it) {
+    for (auto it = hostCallCases().rbegin(); it != hostCallCases().rend(); ++it) {
         it->call();
         expected.push_back(it->recorded);
     }
@@ -75,11 +49,11 @@ TEST_F(KivBridgeTest, installedBridgeReceivesEveryCallInOrderAndNothingIsLogged)
 
 TEST_F(KivBridgeTest, withoutABridgeEachCallWritesOneDebugLineNamingIt)
 {
-    for (const HostCallCase& c : hostCalls()) {
+    for (const HostCallCase& c : hostCallCases()) {
         lines.clear();
         c.call();
         ASSERT_EQ(lines.size(), 1u) << c.recorded;
-        EXPECT_NE(lines[0].find(c.debugNaming), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("no host bridge"), std::string::npos) << lines[0];
     }
 }
@@ -91,11 +65,11 @@ TEST_F(KivBridgeTest, withoutABridgeNothingReachesTheConsole)
     engine::setDebugLogEnabled(false);
     engine::setLogQuiet(false);
     testing::internal::CaptureStderr();
-    for (const HostCallCase& c : hostCalls()) c.call();
+    for (const HostCallCase& c : hostCallCases()) c.call();
     const std::string console = testing::internal::GetCapturedStderr();
     engine::setDebugLogEnabled(debugWas);
     EXPECT_EQ(console, "");
-    EXPECT_EQ(lines.size(), hostCalls().size()) << "the lines still reach the log sink";
+    EXPECT_EQ(lines.size(), hostCallCases().size()) << "the lines still reach the log sink";
 }
 
 TEST_F(KivBridgeTest, removingTheBridgeGoesBackToTheDefault)
