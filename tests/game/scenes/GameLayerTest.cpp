@@ -6,6 +6,7 @@
 #include "Classes/shooting/Shooter.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/support/Printers.h"
+#include "game/support/RecordingHostBridge.h"
 
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/TextureCache.h"
@@ -37,6 +38,8 @@ protected:
         for (const auto& c : audio->calls()) n += c.kind == NullAudioBackend::Call::Kind::PlayMusic;
         return n;
     }
+
+    RecordingHostBridge host;
 };
 
 // The result placeholder on stage once the scene change has run its course, or null.
@@ -163,7 +166,7 @@ TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
     EXPECT_EQ(manager()->gameStatus, playing);
     EXPECT_FALSE(game->pauseLayer);
     EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
-    EXPECT_EQ(linesNaming("CPP_hideBanner"), 2) << "built and resumed";
+    EXPECT_EQ(host.count("hideBanner"), 2) << "built and resumed";
 }
 
 TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNothing)
@@ -369,11 +372,11 @@ TEST_F(GameLayerTest, eachThemePlaysItsOwnTrackOnlyWhenNotAlreadyPlaying)
 TEST_F(GameLayerTest, everyOverlayShowsTheBannerAndAboutFourInFiveAskForTheOfferWall)
 {
     startGame();
-    lines.clear();
+    host.calls.clear();
     const int builds = 400;
     for (int i = 0; i < builds; ++i) ASSERT_NE(PauseLayer::create(), nullptr);
-    EXPECT_EQ(linesNaming("CPP_showBanner"), builds);
-    const int walls = linesNaming("CPP_showOfferWall");
+    EXPECT_EQ(host.count("showBanner"), builds);
+    const int walls = host.count("showOfferWall");
     EXPECT_GT(walls, builds * 81 / 100 - 40);
     EXPECT_LT(walls, builds * 81 / 100 + 40);
 }
