@@ -1,10 +1,10 @@
 #include "engine/resources/PList.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <cstring>
 
 namespace engine {
@@ -27,8 +27,7 @@ std::optional<double> parseNumber(const std::string& text)
     if (b < e && *b == '+') ++b;
     if (b == e) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(b, e, value);
-    if (ec != std::errc() || end != e) return std::nullopt;
+    if (parseNumberText(b, e, value) != e) return std::nullopt;
     return value;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/resources/PList.h"
 #include "engine/resources/TextureCache.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <cmath>
@@ -34,8 +34,8 @@ std::optional<std::array<float, N>> parseBraces(const std::string& text)
         if (count == N) return std::nullopt;
         if (c == '+') ++p;
         float v = 0;
-        auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || next == p) return std::nullopt;
+        const char* next = parseNumberText(p, end, v);
+        if (!next || next == p) return std::nullopt;
         out[count++] = v;
         p = next;
     }

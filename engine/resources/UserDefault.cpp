@@ -1,5 +1,6 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 #include <pugixml.hpp>
 
@@ -28,12 +29,17 @@ const char* kindName(int kind)
 }
 
 // The whole text as one int or float.
-template <class Number>
-bool parseNumber(const std::string& text, Number& out)
+bool parseNumber(const std::string& text, int& out)
 {
     const char* end = text.data() + text.size();
     auto r = std::from_chars(text.data(), end, out);
     return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool parseNumber(const std::string& text, float& out)
+{
+    const char* end = text.data() + text.size();
+    return !text.empty() && parseNumberText(text.data(), end, out) == end;
 }
 
 std::string folderOf(const std::string& path)
@@ -343,9 +349,7 @@ void UserDefault::setIntegerForKey(const std::string& key, int value)
 
 void UserDefault::setFloatForKey(const std::string& key, float value)
 {
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    put(key, Kind::Float, std::string(buffer, r.ptr));
+    put(key, Kind::Float, floatText(value));
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value)
