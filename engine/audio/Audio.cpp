@@ -41,6 +41,13 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend)
     backend_->setEffectsVolume(effectsVolume_);
 }
 
+void Audio::handOverBackend(std::unique_ptr<AudioBackend> backend)
+{
+    const bool playing = backend_->isMusicPlaying();
+    setBackend(std::move(backend));
+    if (playing && !musicFile_.empty()) backend_->playMusic(musicFile_, musicLoop_);
+}
+
 bool Audio::acceptFile(const std::string& file, const char* operation) const
 {
     if (!file.empty()) return true;
@@ -55,10 +62,17 @@ void Audio::preloadBackgroundMusic(const std::string& file)
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop)
 {
-    if (acceptFile(file, "playBackgroundMusic")) backend_->playMusic(file, loop);
+    if (!acceptFile(file, "playBackgroundMusic")) return;
+    musicFile_ = file;
+    musicLoop_ = loop;
+    backend_->playMusic(file, loop);
 }
 
-void Audio::stopBackgroundMusic() { backend_->stopMusic(); }
+void Audio::stopBackgroundMusic()
+{
+    musicFile_.clear();
+    backend_->stopMusic();
+}
 void Audio::pauseBackgroundMusic() { backend_->pauseMusic(); }
 void Audio::resumeBackgroundMusic() { backend_->resumeMusic(); }
 bool Audio::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }

@@ -23,6 +23,10 @@ public:
     // sound; the new one starts silent and receives the current volumes.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* backend() const { return backend_.get(); }
+    // As setBackend, but the background track that is playing goes on in the new backend (from its
+    // beginning, with its loop flag). The browser opens the sound device only at the player's first
+    // click or key, after the menu has already asked for its music.
+    void handOverBackend(std::unique_ptr<AudioBackend> backend);
 
     void preloadBackgroundMusic(const std::string& file);
     // Starts `file` from the beginning, replacing the current track; loop = true repeats it.
@@ -51,6 +55,8 @@ private:
     bool acceptFile(const std::string& file, const char* operation) const;
 
     std::unique_ptr<AudioBackend> backend_;
+    std::string musicFile_; // the last track started, until it is stopped
+    bool musicLoop_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 };

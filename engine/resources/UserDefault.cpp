@@ -286,6 +286,7 @@ bool UserDefault::flush()
         return false;
     }
     dirty_ = false;
+    if (flushListener_) flushListener_();
     return true;
 }
 

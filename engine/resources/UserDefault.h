@@ -22,6 +22,7 @@
 //
 // Each key holds one type at a time; setting it with another type replaces it. Reading a key with a
 // getter of another type logs one line and returns the default. Single-threaded, like the engine.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -54,6 +55,10 @@ public:
     // Writes the store durably when it has changed since the last load or flush. Returns false (after
     // one log line) when the file could not be written; the changes stay pending in memory.
     bool flush();
+    // Called after every flush that wrote the file (not after one with nothing to write, nor after
+    // a failed one). The browser build copies the settings folder into the page's persistent
+    // storage here. Empty: nothing is called.
+    void setFlushListener(std::function<void()> listener) { flushListener_ = std::move(listener); }
 
 private:
     enum class Kind { Bool, Int, Float, String };
@@ -79,6 +84,7 @@ private:
     std::map<std::string, Entry> entries_;
     bool loaded_ = false;
     bool dirty_ = false;
+    std::function<void()> flushListener_;
 };
 
 } // namespace engine

@@ -200,4 +200,42 @@ TEST_F(AudioTest, replacingTheBackendDeletesTheOldOneFirst)
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioTest, handOverCarriesOnlyAPlayingTrackToTheNewBackend)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Audio*)> before;
+        Lines expected; // the new backend's calls after its volumes
+    };
+    const std::vector<Case> cases = {
+        {"looping", [](Audio* a) { a->playBackgroundMusic("sound/bgsnd.mp3"); }, {"playMusic sound/bgsnd.mp3 loop"}},
+        {"once", [](Audio* a) { a->playBackgroundMusic("sound/gameplaysnd2.mp3", false); }, {"playMusic sound/gameplaysnd2.mp3 once"}},
+        {"latest", [](Audio* a) {
+             a->playBackgroundMusic("sound/bgsnd.mp3");
+             a->playBackgroundMusic("sound/gameplaysnd1.mp3");
+         }, {"playMusic sound/gameplaysnd1.mp3 loop"}},
+        {"stopped", [](Audio* a) {
+             a->playBackgroundMusic("sound/bgsnd.mp3");
+             a->stopBackgroundMusic();
+         }, {}},
+        {"paused", [](Audio* a) {
+             a->playBackgroundMusic("sound/bgsnd.mp3");
+             a->pauseBackgroundMusic();
+         }, {}},
+        {"nothing", [](Audio*) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio->setBackend(std::make_unique<NullAudioBackend>());
+        c.before(audio);
+        auto fresh = std::make_unique<NullAudioBackend>();
+        NullAudioBackend* next = fresh.get();
+        audio->handOverBackend(std::move(fresh));
+        Lines expected{"setMusicVolume 1", "setEffectsVolume 1"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(next->callLines(), expected);
+        EXPECT_EQ(audio->backend(), next);
+    }
+}
+
 } // namespace

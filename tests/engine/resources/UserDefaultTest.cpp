@@ -275,6 +275,35 @@ TEST_F(UserDefaultTest, unwritableFolderFailsTheFlushWithALogLine)
     EXPECT_EQ(store->getIntegerForKey("smallnum", 1), 4); // still in memory
 }
 
+TEST_F(UserDefaultTest, flushListenerHearsEveryWriteAndNothingElse)
+{
+    UserDefault* store = reopen();
+    int heard = 0;
+    std::string onDisk;
+    store->setFlushListener([&] {
+        ++heard;
+        onDisk = readFile(path); // the file is complete when the listener runs
+    });
+    store->setIntegerForKey("smallnum", 3);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(heard, 1);
+    EXPECT_NE(onDisk.find("value=\"3\""), std::string::npos);
+    EXPECT_TRUE(store->flush()); // nothing changed: nothing written, nothing heard
+    store->setIntegerForKey("smallnum", 3);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(heard, 1);
+
+    store->setFilePath(dir + "/no/such/folder/UserDefault.xml");
+    store->setIntegerForKey("smallnum", 4);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(heard, 1); // a failed write is not announced
+
+    store->setFilePath(path);
+    store->setIntegerForKey("smallnum", 5);
+    UserDefault::destroyInstance(); // closing saves the pending change, and says so
+    EXPECT_EQ(heard, 2);
+}
+
 // One consistent generation of values: every key carries the generation number.
 void writeGeneration(UserDefault* store, int generation)
 {
