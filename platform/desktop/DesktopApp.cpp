@@ -196,50 +196,56 @@ int DesktopApp::run()
 {
     if (!sdlRenderer_) return 1;
     if (!options_.screenshot.empty()) return runScreenshot();
-    Director* director = Director::getInstance();
-    double last = nowSeconds();
-    bool quit = false;
-    while (!quit && !director->isEnded()) {
-        bool redraw = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (input_.handle(e)) {
-            case InputMapper::Action::Quit: quit = true; break;
-            case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
-            case InputMapper::Action::Redraw: redraw = true; break;
-            case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
-            case InputMapper::Action::None: break;
-            }
+    for (;;) {
+        switch (runPass(nowSeconds())) {
+        case Pass::Ended: return 0;
+        case Pass::Waiting: std::this_thread::sleep_for(std::chrono::duration<double>(secondsToNextStep())); break;
+        case Pass::Idle: SDL_WaitEventTimeout(nullptr, 100); break;
+        case Pass::Drawn: break;
         }
-        if (quit || director->isEnded()) break;
-        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
-
-        if (!director->isAnimating()) {
-            // Paused by the background hook: keep the last picture up and wait for events.
-            director->step(0);
-            if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
-                director->drawScene();
-                present();
-            }
-            SDL_WaitEventTimeout(nullptr, 100);
-            pacer_.reset();
-            last = nowSeconds();
-            continue;
-        }
-        const double now = nowSeconds();
-        // The first picture goes up at once; the pace starts from there.
-        const int steps = presented_ == 0 ? 1 : pacer_.advance(now - last);
-        last = now;
-        if (steps == 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(pacer_.untilNextStep()));
-            continue;
-        }
-        stepFrames(steps);
-        if (director->isEnded()) break;
-        present();
-        if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) break;
     }
-    return 0;
+}
+
+DesktopApp::Pass DesktopApp::runPass(double now)
+{
+    Director* director = Director::getInstance();
+    if (!sdlRenderer_ || director->isEnded()) return Pass::Ended;
+    bool quit = false;
+    bool redraw = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (input_.handle(e)) {
+        case InputMapper::Action::Quit: quit = true; break;
+        case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
+        case InputMapper::Action::Redraw: redraw = true; break;
+        case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
+        case InputMapper::Action::None: break;
+        }
+    }
+    if (quit || director->isEnded()) return Pass::Ended;
+    if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
+
+    if (!director->isAnimating()) {
+        // Paused by the background hook: keep the last picture up; the clock restarts on return.
+        director->step(0);
+        if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+            director->drawScene();
+            present();
+        }
+        pacer_.reset();
+        lastPass_ = -1;
+        return Pass::Idle;
+    }
+    const double elapsed = lastPass_ < 0 ? 0 : now - lastPass_;
+    lastPass_ = now;
+    // The first picture goes up at once; the pace starts from there.
+    const int steps = presented_ == 0 ? 1 : pacer_.advance(elapsed);
+    if (steps == 0) return Pass::Waiting;
+    stepFrames(steps);
+    if (director->isEnded()) return Pass::Ended;
+    present();
+    if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) return Pass::Ended;
+    return Pass::Drawn;
 }
 
 } // namespace desktop

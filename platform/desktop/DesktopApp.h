@@ -32,6 +32,19 @@ public:
     // Runs until the director ends, the window closes or --frames are done. Returns the exit code.
     int run();
 
+    // What one pass of the loop did.
+    enum class Pass {
+        Drawn,   // the due updates ran and a frame went up
+        Waiting, // no update was due yet: secondsToNextStep() tells how long
+        Idle,    // the game is in the background: only an event brings it back
+        Ended,   // the director ended, the window closed or --frames are done
+    };
+    // One pass of the loop at real time `now` (seconds, any steady clock): the queued events, then
+    // the updates that are due, then one picture. run() is these passes with sleeps between them;
+    // a browser page, which must never block, makes one pass per animation callback.
+    Pass runPass(double now);
+    double secondsToNextStep() const { return pacer_.untilNextStep(); }
+
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
     const Options& options() const { return options_; }
@@ -64,6 +77,7 @@ private:
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::string rendererName_;
     unsigned presented_ = 0;
+    double lastPass_ = -1; // time of the last pass; negative while the clock is stopped
     bool videoUp_ = false;
 };
 
