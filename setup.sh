@@ -3,6 +3,8 @@
 #   ./setup.sh run [game options]   build and start the game
 #   ./setup.sh test                 build and run the whole test suite
 #   ./setup.sh build                build only
+#   ./setup.sh web                  build the browser version too and serve it on a local port
+#                                   (WEB_PORT, default 8080); prints the address to open
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,9 +12,13 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth)
 
+# The browser version: emscripten, and Debian's source packages of SDL2, SDL2_mixer and pugixml
+# (apt-get source needs dpkg-dev); the page is served by python3.
+WEB_PACKAGES=(emscripten dpkg-dev python3)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -31,7 +37,8 @@ build() {
 
 mode=${1:-run}
 [ $# -gt 0 ] && shift
-install_missing
+install_missing "${PACKAGES[@]}"
+if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
 build
 case "$mode" in
   build) ;;
@@ -47,5 +54,11 @@ case "$mode" in
       exec build/tools/engine-demo/engine-demo "$@"
     fi
     ;;
-  *) echo "usage: $0 [run|test|build] [game options]" >&2; exit 2 ;;
+  web)
+    web/build.sh
+    port=${WEB_PORT:-8080}
+    echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)."
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "${WEB_BUILD_DIR:-build-web}/platform/web"
+    ;;
+  *) echo "usage: $0 [run|test|build|web] [game options]" >&2; exit 2 ;;
 esac

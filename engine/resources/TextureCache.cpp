@@ -108,7 +108,8 @@ Texture2D* TextureCache::addImage(const std::string& path)
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
 {
-    // Files are read here, decoded on worker threads (decoding big sheets is most of a cold start),
+    // Files are read here, decoded on worker threads (decoding big sheets is most of a cold start;
+    // in turn where the build has none),
     // and turned into textures here again, in the order given. A file named twice (under any
     // spelling) is read and decoded once; every naming then shares that result.
     std::vector<Decoded> batch(paths.size());
@@ -125,7 +126,11 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
         if (!read(paths[i], batch[i])) continue;
         source[i] = i;
         readInto.emplace(batch[i].key, i);
+#ifdef ENGINE_NO_THREADS
+        decode(batch[i]);
+#else
         workers.emplace_back(decode, std::ref(batch[i]));
+#endif
     }
     for (std::thread& t : workers) t.join();
     std::vector<Texture2D*> out(paths.size(), nullptr);

@@ -1,0 +1,46 @@
+// Runs before the game's main. The page's query (?level=12&mute) becomes the program's options, the
+// profile folder is mounted on the browser's persistent storage (IndexedDB) and read back before
+// main starts, and the calls the game makes into the page are defined.
+Module['arguments'] = location.search.substring(1).split('&').filter(Boolean)
+  .map(function (a) { return '--' + decodeURIComponent(a); });
+
+Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  FS.mkdir('/profile');
+  FS.mount(IDBFS, {}, '/profile');
+  addRunDependency('profile');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('web: the saved profile could not be read: ' + err);
+    removeRunDependency('profile');
+  });
+});
+
+// Copies of the profile folder to IndexedDB, one at a time: a flush during a copy is copied after.
+var profileCopy = { busy: false, again: false };
+Module['profileSaves'] = 0;
+Module['persistProfile'] = function () {
+  if (profileCopy.busy) { profileCopy.again = true; return; }
+  profileCopy.busy = true;
+  FS.syncfs(false, function (err) {
+    profileCopy.busy = false;
+    if (err) console.error('web: the profile could not be saved in the browser: ' + err);
+    else Module['profileSaves']++;
+    if (profileCopy.again) { profileCopy.again = false; Module['persistProfile'](); }
+  });
+};
+Module['profileSaving'] = function () { return profileCopy.busy || profileCopy.again; };
+
+// Frames shown, when the first one went up (ms since the page started loading) and how long the
+// last ones took in the game's code (ms): read by the browser test and the benchmark.
+Module['framesShown'] = 0;
+Module['frameTimes'] = [];
+Module['frameShown'] = function (start, ms) {
+  if (Module['framesShown']++ === 0) Module['firstFrameAt'] = performance.now();
+  var times = Module['frameTimes'];
+  times.push(ms);
+  if (times.length > 1200) times.splice(0, times.length - 600);
+};
+
+Module['gameEnded'] = function () {
+  Module['ended'] = true;
+  if (Module['setStatus']) Module['setStatus']('The game has ended. Reload the page to play again.');
+};

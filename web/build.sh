@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The browser build. Emscripten compiles the game; SDL2, SDL2_mixer (MP3 through its built-in
+# dr_mp3) and pugixml are compiled for the web from Debian 12's own source packages, at Debian 12's
+# versions, and cached in the build tree, so only the first run builds them.
+#
+#   web/build.sh [deps|game|all]    default all: the libraries when missing, then the game
+#
+# Output: build-web/platform/web/index.html and marble-chain.{js,wasm,data}. The game's pictures and sounds
+# are packed from the desktop build's generated assets (build/assets): build the desktop first.
+# Environment: WEB_BUILD_DIR (default build-web), JOBS (default nproc), MARBLE_ASSETS.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+OUT=${WEB_BUILD_DIR:-$ROOT/build-web}
+DEPS=$OUT/deps
+PREFIX=$DEPS/prefix
+JOBS=${JOBS:-$(nproc)}
+ASSETS=${MARBLE_ASSETS:-$ROOT/build/assets}
+# Emscripten's JavaScript optimiser needs Debian's node-acorn, which a node from elsewhere (not
+# Debian's) does not look for by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# Debian source package, its exact Debian 12 version, and the folder it unpacks into.
+SDL2_SRC=(libsdl2 2.26.5+dfsg-1 SDL2-2.26.5)
+MIXER_SRC=(libsdl2-mixer 2.6.2+dfsg-2 SDL2_mixer-2.6.2)
+PUGIXML_SRC=(pugixml 1.13-0.2 pugixml-1.13)
+
+say() { echo "web: $*"; }
+die() { echo "web: $*" >&2; exit 1; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# apt-get source needs a deb-src entry; add one for bookworm main at the address the machine's own
+# Debian entry uses.
+ensure_deb_src() {
+  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+  if grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' "${lists[@]}"; then return 0; fi
+  local uri
+  uri=$(grep -Ehs '^[[:space:]]*URIs:.*/debian/?$|^[[:space:]]*deb[[:space:]].*/debian/?[[:space:]]+bookworm[[:space:]]' "${lists[@]}" |
+        grep -Eo 'https?://[^[:space:]]+/debian/?' | head -n 1)
+  uri=${uri:-http://deb.debian.org/debian}
+  say "adding a deb-src entry for bookworm main ($uri)"
+  as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: $uri
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  as_root apt-get update
+}
+
+# Unpacks Debian's source package $1 at version $2 into $DEPS/src/$3 (once).
+fetch_source() {
+  local pkg=$1 version=$2 dir=$3
+  [ -d "$DEPS/src/$dir" ] && return 0
+  ensure_deb_src
+  mkdir -p "$DEPS/src/download"
+  say "fetching the source of $pkg $version"
+  (cd "$DEPS/src/download" && apt-get source --download-only "$pkg=$version" >/dev/null) ||
+    die "cannot fetch the source package $pkg=$version (is a deb-src entry for bookworm there?)"
+  local dsc
+  dsc=$(ls "$DEPS/src/download/${pkg}_${version#*:}.dsc")
+  dpkg-source --no-check -x "$dsc" "$DEPS/src/$dir.part" >/dev/null
+  mv "$DEPS/src/$dir.part" "$DEPS/src/$dir"
+}
+
+# Configures, builds and installs one CMake source tree into $PREFIX, unless its stamp says that
+# this version was installed with these options already.
+build_dep() {
+  local name=$1 dir=$2; shift 2
+  local stamp=$PREFIX/.built-$name
+  local want="$dir $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
+  say "building $dir for the web"
+  rm -rf "$DEPS/build/$name"
+  emcmake cmake -S "$DEPS/src/$dir" -B "$DEPS/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  cmake --build "$DEPS/build/$name" -j "$JOBS" >/dev/null
+  cmake --install "$DEPS/build/$name" >/dev/null
+  echo "$want" >"$stamp"
+}
+
+# stb is header-only on the web: Debian's headers, with the implementations compiled by the game's
+# own web build (the desktop links Debian's prebuilt libstb instead).
+install_stb_headers() {
+  [ -f /usr/include/stb/stb_image.h ] || die "stb headers missing: install libstb-dev"
+  mkdir -p "$PREFIX/include/stb" "$PREFIX/lib/pkgconfig"
+  cp -u /usr/include/stb/*.h "$PREFIX/include/stb/"
+  cat >"$PREFIX/lib/pkgconfig/stb.pc" <<PC
+includedir=$PREFIX/include
+Name: stb
+Description: stb headers (implementations compiled into the game)
+Version: 0.0
+Cflags: -I\${includedir}/stb -I\${includedir}
+PC
+}
+
+deps() {
+  command -v emcmake >/dev/null || die "emscripten is not installed (apt-get install emscripten)"
+  mkdir -p "$DEPS/src" "$PREFIX"
+  fetch_source "${SDL2_SRC[@]}"
+  fetch_source "${MIXER_SRC[@]}"
+  fetch_source "${PUGIXML_SRC[@]}"
+  build_dep sdl2 "${SDL2_SRC[2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  build_dep sdl2_mixer "${MIXER_SRC[2]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
+  build_dep pugixml "${PUGIXML_SRC[2]}" -DPUGIXML_BUILD_TESTS=OFF
+  # SDL2_mixer writes a pkg-config file for shared builds only; the game finds every library
+  # through pkg-config, the same way as on the desktop.
+  cat >"$PREFIX/lib/pkgconfig/SDL2_mixer.pc" <<PC
+prefix=$PREFIX
+Name: SDL2_mixer
+Description: SDL2_mixer for the web (MP3 through dr_mp3)
+Version: 2.6.2
+Requires: sdl2
+Libs: -L\${prefix}/lib -lSDL2_mixer
+Cflags: -I\${prefix}/include/SDL2
+PC
+  install_stb_headers
+}
+
+game() {
+  [ -d "$ASSETS" ] || die "no generated assets at $ASSETS: build the desktop first (./setup.sh build)"
+  # pkg-config must see our web libraries only, never the desktop's in /usr.
+  PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig PKG_CONFIG_PATH= \
+    emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DMARBLE_WEB_ASSETS="$ASSETS" >/dev/null
+  cmake --build "$OUT" -j "$JOBS"
+  say "built $OUT/platform/web (index.html)"
+}
+
+case "${1:-all}" in
+  deps) deps ;;
+  game) game ;;
+  all) deps; game ;;
+  *) die "usage: $0 [deps|game|all]" ;;
+esac
