@@ -1,6 +1,4 @@
-#include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/nodes/Node.h"
+#include "engine/actions/ActionInstant.h"
 
 namespace engine {
 
@@ -18,50 +16,5 @@ float ActionInstant::step(float dt)
     execute();
     return dt;
 }
-
-CallFunc* CallFunc::create(std::function<void()> fn)
-{
-    auto* a = new CallFunc;
-    a->fn_ = std::move(fn);
-    return autoreleased(a, true);
-}
-
-void CallFunc::execute()
-{
-    if (!fn_) return;
-    auto fn = fn_;  // the call-back may release the last reference to this action
-    fn();
-}
-
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn)
-{
-    auto* a = new CallFuncN;
-    a->fn_ = std::move(fn);
-    return autoreleased(a, true);
-}
-
-void CallFuncN::execute()
-{
-    if (!fn_) return;
-    auto fn = fn_;
-    fn(target_);
-}
-
-Show* Show::create() { return autoreleased(new Show, true); }
-
-void Show::execute() { target_->setVisible(true); }
-
-Hide* Hide::create() { return autoreleased(new Hide, true); }
-
-void Hide::execute() { target_->setVisible(false); }
-
-RemoveSelf* RemoveSelf::create(bool cleanup)
-{
-    auto* a = new RemoveSelf;
-    a->cleanup_ = cleanup;
-    return autoreleased(a, true);
-}
-
-void RemoveSelf::execute() { target_->removeFromParentAndCleanup(cleanup_); }
 
 } // namespace engine
