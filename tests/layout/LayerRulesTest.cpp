@@ -107,15 +107,22 @@ protected:
 
 TEST(LayerRules, TheScanSeesTheWholeTree)
 {
-    std::set<std::string> files, targets;
+    std::set<std::string> files;
+    std::size_t engine = 0, game = 0, jni = 0, sdl = 0;
     for (const Include& inc : treeIncludes()) {
         files.insert(inc.file);
-        targets.insert(inc.target);
+        engine += inc.target.rfind("engine/", 0) == 0;
+        game += inc.target.rfind("Classes/", 0) == 0;
+        jni += inc.target.rfind("jni/", 0) == 0;
+        sdl += isSdlHeader(inc.target);
     }
-    // A wrong source root would make every rule pass on nothing.
+    // A wrong source root, or includes no longer resolved into the tree, would make every rule
+    // pass on nothing.
     EXPECT_GT(files.size(), 150u);
-    for (const char* known : {"engine/nodes/Node.h", "Classes/level/LevelManager.h", "jni/JniHelper.h", "SDL2/SDL.h"})
-        EXPECT_TRUE(targets.count(known)) << known << " is never included: the scan missed the tree";
+    EXPECT_GT(engine, 100u);
+    EXPECT_GT(game, 100u);
+    EXPECT_GT(jni, 0u);
+    EXPECT_GT(sdl, 0u);
 }
 
 TEST(LayerRules, EngineIncludesNoGameJniPlatformOrSdlHeader)
