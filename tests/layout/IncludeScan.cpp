@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -51,18 +50,29 @@ std::string resolve(const fs::path& root, const fs::path& file, const std::strin
     return name;
 }
 
+// The name in `#include <name>` or `#include "name"` (spaces allowed around the #), else "".
+std::string includedName(const std::string& code)
+{
+    std::size_t i = code.find_first_not_of(" \t");
+    if (i == std::string::npos || code[i] != '#') return "";
+    i = code.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || code.compare(i, 7, "include") != 0) return "";
+    i = code.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (code[i] != '<' && code[i] != '"')) return "";
+    const std::size_t end = code.find(code[i] == '<' ? '>' : '"', i + 1);
+    if (end == std::string::npos || end == i + 1) return "";
+    return code.substr(i + 1, end - i - 1);
+}
+
 void scanFile(const fs::path& root, const fs::path& file, std::vector<Include>& out)
 {
-    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     std::ifstream in(file);
     std::string line;
     bool inBlock = false;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string code = withoutComments(line, inBlock);
-        std::smatch m;
-        if (!std::regex_search(code, m, include)) continue;
-        out.push_back({file.lexically_relative(root).generic_string(), number, trimmed(line),
-                       resolve(root, file, m[1].str())});
+        const std::string name = includedName(withoutComments(line, inBlock));
+        if (name.empty()) continue;
+        out.push_back({file.lexically_relative(root).generic_string(), number, trimmed(line), resolve(root, file, name)});
     }
 }
 

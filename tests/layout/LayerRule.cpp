@@ -1,7 +1,7 @@
 #include "layout/LayerRule.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 namespace layout {
 
@@ -25,8 +25,11 @@ bool bans(const std::string& banned, const std::string& target)
 
 bool isSdlHeader(const std::string& name)
 {
-    static const std::regex sdl(R"(^(SDL2/)?SDL[A-Za-z0-9_]*\.h$)");
-    return std::regex_match(name, sdl);
+    // SDL.h, SDL_mixer.h, ..., also under SDL2/.
+    const std::string base = startsWith(name, "SDL2/") ? name.substr(5) : name;
+    if (!startsWith(base, "SDL") || base.size() < 5 || base.compare(base.size() - 2, 2, ".h") != 0) return false;
+    const std::string middle = base.substr(3, base.size() - 5);
+    return std::all_of(middle.begin(), middle.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_'; });
 }
 
 std::vector<std::string> breaches(const std::vector<Include>& includes, const LayerRule& rule,

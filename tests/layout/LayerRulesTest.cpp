@@ -219,7 +219,7 @@ TEST_F(SourceTree, AllowedBreachIsLetThroughAndNoOther)
 TEST(SdlHeaders, AreToldByName)
 {
     for (const char* sdl : {"SDL.h", "SDL2/SDL.h", "SDL_mixer.h", "SDL2/SDL_mixer.h"}) EXPECT_TRUE(isSdlHeader(sdl)) << sdl;
-    for (const char* other : {"engine/backends/SdlRenderer.h", "MySDL.h", "jni.h", "SDLfoo"})
+    for (const char* other : {"engine/backends/SdlRenderer.h", "MySDL.h", "jni.h", "SDLfoo", "SDL2/foo.h", "SDL-x.h"})
         EXPECT_FALSE(isSdlHeader(other)) << other;
 }
 
