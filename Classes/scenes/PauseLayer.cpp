@@ -18,6 +18,11 @@ using namespace engine;
 
 namespace {
 
+// Drawing orders on the overlay: the dimming sheet, the panel, its buttons.
+constexpr int kZSheet = 0;
+constexpr int kZPanel = 1;
+constexpr int kZButtons = 300;
+
 void playClick() { playSoundEffect("sound/btnsnd.mp3"); }
 
 // One button in a menu of its own, centred on `position`.
@@ -46,7 +51,7 @@ bool PauseLayer::init()
     sheet->setScale(2.0f);
     sheet->setOpacity(230);
     sheet->setPosition(640, 360);
-    addChild(sheet, 0);
+    addChild(sheet, kZSheet);
 
     Director* director = Director::getInstance();
     Vec2 origin = director->getVisibleOrigin();
@@ -54,17 +59,17 @@ bool PauseLayer::init()
     Sprite* panel = Sprite::createWithSpriteFrameName("jklgamepausedbg.png");
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setPosition(origin.x + visible.width / 2 - 8, origin.y + visible.height / 2 - 40);
-    addChild(panel, 1);
+    addChild(panel, kZPanel);
 
     addChild(makeButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
                         [this](Ref* sender) { menuResumeCallback(sender); }),
-             300);
+             kZButtons);
     addChild(makeButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 286),
                         [this](Ref* sender) { menuReplayCallback(sender); }),
-             300);
+             kZButtons);
     addChild(makeButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
-             300);
+             kZButtons);
 
     KivBridge::showBanner();
     int r = int(double(lrand48()) * (1.0 / 2147483648.0) * 100 + 1);

@@ -22,6 +22,12 @@ void playClick() { playSoundEffect("sound/btnsnd.mp3"); }
 
 constexpr int kLastLevel = 48;
 
+// Drawing orders: page, panel and captions; the digits over them; the buttons; the stars on top.
+constexpr int kZPage = 0;
+constexpr int kZDigits = 1;
+constexpr int kZButtons = 300;
+constexpr int kZStars = 600;
+
 // The theme follows the level, so the next level's pictures are its own theme's.
 void startGame()
 {
@@ -65,37 +71,37 @@ bool ResultPlaceholderLayer::init(Outcome outcome, int score, int stars)
 
     Sprite* page = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
     page->setPosition(640, 360);
-    addChild(page, 0);
+    addChild(page, kZPage);
     Sprite* panel = Sprite::createWithSpriteFrameName("jklgameoverbg.png");
     panel->setPosition(640, 320);
-    addChild(panel, 0);
+    addChild(panel, kZPage);
 
     const char* title = outcome == Outcome::Won ? "jklgamewin.png"
                         : outcome == Outcome::Failed ? "jklgamefailed.png" : "jklgamepausedbg.png";
     Sprite* heading = Sprite::createWithSpriteFrameName(title);
     heading->setPosition(640, outcome == Outcome::LeftLevel ? 420 : 516);
-    addChild(heading, 0);
+    addChild(heading, kZPage);
 
     Sprite* levelLabel = Sprite::createWithSpriteFrameName("jkllevel.png");
     levelLabel->setPosition(626, 307);
-    addChild(levelLabel, 0);
+    addChild(levelLabel, kZPage);
     if (KivNumber* n = KivNumber::create(level_, 24, 2)) {
         n->setPosition(674, 285);
-        addChild(n, 1);
+        addChild(n, kZDigits);
     }
     if (outcome != Outcome::LeftLevel) {
         Sprite* scoreLabel = Sprite::createWithSpriteFrameName("jklcurrentscore.png");
         scoreLabel->setPosition(563, 256);
-        addChild(scoreLabel, 0);
+        addChild(scoreLabel, kZPage);
         if (KivNumber* n = KivNumber::create(score, 24, 2)) {
             n->setPosition(674, 233);
-            addChild(n, 1);
+            addChild(n, kZDigits);
         }
     }
     for (int i = 0; i < stars && i < 3; ++i) {
         Sprite* star = Sprite::createWithSpriteFrameName("jklstar1.png");
         star->setPosition(kStarPositions[i]);
-        addChild(star, 600);
+        addChild(star, kZStars);
     }
 
     addButton("jklmenubtn1.png", "jklmenubtn2.png", 485, &ResultPlaceholderLayer::menuFun);
@@ -126,7 +132,7 @@ void ResultPlaceholderLayer::addButton(const char* normal, const char* pressed, 
                                                   [this, fn](Ref* sender) { (this->*fn)(sender); });
     Menu* menu = Menu::create(item, nullptr);
     menu->setPosition(x, 105);
-    addChild(menu, 300);
+    addChild(menu, kZButtons);
 }
 
 void ResultPlaceholderLayer::nextlevelFun(Ref*)

@@ -123,6 +123,7 @@ TEST_F(GameLayerTest, fireParticlesAtTheShooterRemoveThemselvesWhenBurntOut)
     ParticleSystem* fire = nullptr;
     for (Node* n : game->getChildren())
         if (n->getZOrder() == 600 && dynamic_cast<ParticleSystem*>(n)) fire = static_cast<ParticleSystem*>(n);
+    ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->getPosition(), c);
     stepSeconds(1.0f);
     EXPECT_EQ(fires(), 0);
