@@ -356,6 +356,8 @@ void GameLayer::resetData()
 {
     currentScore = 0;
     if (KivNumber* score = scoreDisplay()) score->setNumber(0);
+    // The level starts over with no ball emitted; the chain only reports its share once it moves.
+    updateProgressInfo(0);
     pauseLayer = nullptr;
 }
 

@@ -181,7 +181,7 @@ TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNo
     EXPECT_EQ(fires(), 1);
 }
 
-TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
+TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreAndProgressZeroAtOnce)
 {
     startGame();
     stepSeconds(1.0f);
@@ -191,9 +191,13 @@ TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
     for (Node* n : game->getChildren())
         if (n->getZOrder() == -1) levelPicture = n;
     ASSERT_NE(levelPicture, nullptr);
+    for (int i = 0; i < 600 && game->progressView->getCurrentProgress() == 0; ++i) step();
+    ASSERT_GT(game->progressView->getCurrentProgress(), 0) << "the first attempt has emitted balls";
     backKey();
     ASSERT_TRUE(game->pauseLayer);
     tap(Vec2(640, 286));  // Restart
+    EXPECT_EQ(game->progressView->getCurrentProgress(), 0) << "before the new chain has moved";
+    EXPECT_EQ(game->progressView->getForegroundSprite()->getTextureRect().size.width, 0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     EXPECT_EQ(game->getParent(), scene);
     EXPECT_EQ(game->currentScore, 0);
