@@ -249,6 +249,8 @@ bool GameLayer::touchBegan(Touch* touch)
     debugLog("LevelManager::sharedLevelManager()->gameStatus: %d", manager->gameStatus);
     debugLog("LevelManager::sharedLevelManager()->isGameover: %d", int(manager->isGameover));
     if (manager->isGameover) return false;
+    // A paused level is frozen: a touch on the board must not turn, swap or flash the shooter.
+    if (manager->gameStatus == LevelManager::Paused) return false;
     Shooter* shooter = manager->shooter;
     if (!shooter) return false;
 

@@ -166,18 +166,32 @@ TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
     EXPECT_EQ(linesNaming("CPP_hideBanner"), 2) << "built and resumed";
 }
 
-TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNothing)
+TEST_F(GameLayerTest, pausedTouchesOnTheBoardLeaveTheShooterAloneUntilResumed)
 {
     startGame();
     stepSeconds(3.0f);
-    backKey();
     Shooter* shooter = manager()->shooter;
+    const Vec2 c = shooter->getPosition();
+    shooter->setRotation(12.5f);
+    backKey();
+    ASSERT_EQ(manager()->gameStatus, 4);
     Ball* loaded = shooter->currentBall;
-    int flying = int(manager()->flyingBalls->count());
-    tap(shooter->getPosition() + Vec2(0, 250));
-    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
-    EXPECT_EQ(shooter->currentBall, loaded);
+    const int flying = int(manager()->flyingBalls->count());
+    const struct {
+        const char* where;
+        Vec2 offset;
+    } cases[] = {{"above", {0, 250}}, {"right", {300, 0}}, {"swap square", {10, -10}}, {"dimmed corner", {-500, -300}}};
+    for (const auto& k : cases) {
+        tap(c + k.offset);
+        EXPECT_FLOAT_EQ(shooter->getRotation(), 12.5f) << k.where;
+        EXPECT_EQ(shooter->currentBall, loaded) << k.where;
+        EXPECT_EQ(fires(), 0) << k.where;
+    }
     EXPECT_EQ(int(manager()->flyingBalls->count()), flying);
+
+    backKey();  // resumed: the board answers again
+    tap(c + Vec2(0, 250));
+    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
     EXPECT_EQ(fires(), 1);
 }
 
