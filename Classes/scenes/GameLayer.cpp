@@ -261,6 +261,8 @@ bool GameLayer::touchBegan(Touch* touch)
     debugLog("LevelManager::sharedLevelManager()->gameStatus: %d", manager->gameStatus);
     debugLog("LevelManager::sharedLevelManager()->isGameover: %d", int(manager->isGameover));
     if (manager->isGameover) return false;
+    // A paused level is frozen: a touch on the board must not turn, swap or flash the shooter.
+    if (manager->gameStatus == LevelManager::Paused) return false;
     Shooter* shooter = manager->shooter;
     if (!shooter) return false;
 
@@ -368,6 +370,8 @@ void GameLayer::resetData()
 {
     currentScore = 0;
     if (KivNumber* score = scoreDisplay()) score->setNumber(0);
+    // The level starts over with no ball emitted; the chain only reports its share once it moves.
+    updateProgressInfo(0);
     pauseLayer = nullptr;
 }
 

@@ -143,7 +143,9 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
         step();
     }
     LevelManager::sharedLevelManager()->generateFunctionBall(BombBall);
-    step(30);
+    step(6);  // the new function ball's icon at nearly five times its size
+    EXPECT_GT(shot("game-function-ball-appears.png"), 10);
+    step(24);
     double mid = shot("game-midgame.png");
     EXPECT_GT(mid, 10);
 

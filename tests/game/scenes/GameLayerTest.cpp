@@ -170,22 +170,36 @@ TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
     EXPECT_EQ(host.count("hideBanner"), 2) << "built and resumed";
 }
 
-TEST_F(GameLayerTest, pausedTouchOutsideTheButtonsStillTurnsTheShooterButFiresNothing)
+TEST_F(GameLayerTest, pausedTouchesOnTheBoardLeaveTheShooterAloneUntilResumed)
 {
     startGame();
     stepSeconds(3.0f);
-    backKey();
     Shooter* shooter = manager()->shooter;
+    const Vec2 c = shooter->getPosition();
+    shooter->setRotation(12.5f);
+    backKey();
+    ASSERT_EQ(manager()->gameStatus, 4);
     Ball* loaded = shooter->currentBall;
-    int flying = int(manager()->flyingBalls->count());
-    tap(shooter->getPosition() + Vec2(0, 250));
-    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
-    EXPECT_EQ(shooter->currentBall, loaded);
+    const int flying = int(manager()->flyingBalls->count());
+    const struct {
+        const char* where;
+        Vec2 offset;
+    } cases[] = {{"above", {0, 250}}, {"right", {300, 0}}, {"swap square", {10, -10}}, {"dimmed corner", {-500, -300}}};
+    for (const auto& k : cases) {
+        tap(c + k.offset);
+        EXPECT_FLOAT_EQ(shooter->getRotation(), 12.5f) << k.where;
+        EXPECT_EQ(shooter->currentBall, loaded) << k.where;
+        EXPECT_EQ(fires(), 0) << k.where;
+    }
     EXPECT_EQ(int(manager()->flyingBalls->count()), flying);
+
+    backKey();  // resumed: the board answers again
+    tap(c + Vec2(0, 250));
+    EXPECT_NEAR(shooter->getRotation(), -180, 1e-3);
     EXPECT_EQ(fires(), 1);
 }
 
-TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
+TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreAndProgressZeroAtOnce)
 {
     startGame();
     stepSeconds(1.0f);
@@ -195,9 +209,13 @@ TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreZeroAtOnce)
     for (Node* n : game->getChildren())
         if (n->getZOrder() == -1) levelPicture = n;
     ASSERT_NE(levelPicture, nullptr);
+    for (int i = 0; i < 600 && game->progressView->getCurrentProgress() == 0; ++i) step();
+    ASSERT_GT(game->progressView->getCurrentProgress(), 0) << "the first attempt has emitted balls";
     backKey();
     ASSERT_TRUE(game->pauseLayer);
     tap(Vec2(640, 286));  // Restart
+    EXPECT_EQ(game->progressView->getCurrentProgress(), 0) << "before the new chain has moved";
+    EXPECT_EQ(game->progressView->getForegroundSprite()->getTextureRect().size.width, 0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     EXPECT_EQ(game->getParent(), scene);
     EXPECT_EQ(game->currentScore, 0);
