@@ -6,15 +6,14 @@
 //
 // Its opener is its parent, an ExitGameOwner.
 #include "Classes/scenes/MoreGamesOwner.h"
+#include "Classes/scenes/MoreGamesSlide.h"
 
 #include "engine/nodes/Layer.h"
 
-class LayerMoreGames;
+class ExitGameOwner;
 
 class LayerExitGame : public engine::Layer, public MoreGamesOwner {
 public:
-    static constexpr float kSlideSeconds = 0.5f;
-
     // Null when a picture or menu of the dialog cannot be made.
     static LayerExitGame* create();
     bool init() override;
@@ -29,9 +28,10 @@ public:
     void removeShowMoreGames();
 
     // The panel while it is open or sliding out, else null.
-    LayerMoreGames* getMoreGamesLayer() const { return moreGamesLayer; }
+    LayerMoreGames* getMoreGamesLayer() const { return moreGamesLayer.panel(); }
 
 private:
-    LayerMoreGames* moreGamesLayer = nullptr;  // a child while set
-    bool panelSliding_ = false;
+    ExitGameOwner* owner() const;
+
+    MoreGamesSlide moreGamesLayer;
 };

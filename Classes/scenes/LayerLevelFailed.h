@@ -3,16 +3,13 @@
 // best score, with Menu, More (the more-games panel, slid up from below) and Restart. Building it
 // records the best score. It takes no key input.
 #include "Classes/scenes/MoreGamesOwner.h"
+#include "Classes/scenes/MoreGamesSlide.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 
-class LayerMoreGames;
-
 class LayerLevelFailed : public engine::Layer, public MoreGamesOwner {
 public:
-    static constexpr float kSlideSeconds = 0.5f;
-
     static LayerLevelFailed* create(int score);
     // A new scene with the screen, or an empty scene when the screen cannot be made.
     static engine::Scene* scene(int score);
@@ -30,11 +27,10 @@ public:
     void removeShowMoreGames();
 
     // The panel while it is open or sliding out, else null.
-    LayerMoreGames* getMoreGamesLayer() const { return moreGamesLayer; }
+    LayerMoreGames* getMoreGamesLayer() const { return moreGamesLayer.panel(); }
 
 private:
     int score = 0;
     int level_ = 0;
-    LayerMoreGames* moreGamesLayer = nullptr;  // a child while set
-    bool panelSliding_ = false;
+    MoreGamesSlide moreGamesLayer;
 };
