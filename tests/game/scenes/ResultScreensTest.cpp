@@ -52,6 +52,42 @@ protected:
     }
 };
 
+// The game's end, lost or won, fades for half a second into the result screen with the level's
+// score (and the won screen with the stars raised and the level just finished).
+TEST_F(ResultScreensTest, gameEndOpensTheResultScreen)
+{
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        startGame(7);
+        manager()->totalBallNum = 10;
+        game->currentScore = 250;  // two stars by the game's count
+        if (won) manager()->levelFinished();
+        else manager()->gameStatus = 2;
+        step();
+        const int frames = stepThroughFade();
+        EXPECT_GE(frames, 29) << "a fade of 0.5 s";
+        EXPECT_LE(frames, 31) << "a fade of 0.5 s";
+        if (won) {
+            LayerLevelWin* screen = layerOnStage<LayerLevelWin>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->getScore(), 250);
+            EXPECT_EQ(screen->getStars(), 3);
+            EXPECT_EQ(screen->getLevel(), 7);
+            EXPECT_EQ(sharedKivUserDefaultManager()->getStarsNumber(1, 7), 3);
+            EXPECT_EQ(sharedKivUserDefaultManager()->getSmallLevel(), 8);
+        } else {
+            LayerLevelFailed* screen = layerOnStage<LayerLevelFailed>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->getScore(), 250);
+            EXPECT_EQ(screen->getLevel(), 7);
+        }
+        EXPECT_EQ(sharedKivUserDefaultManager()->getBestScores(7), 250);
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
 // Where the won screen's buttons lead: the next level, the same level again, or the menus when a
 // new theme begins (and theme 1 once the level counter has started again after level 48).
 TEST_F(ResultScreensTest, wonScreenButtonsLeadOnWithTheirProfileChanges)
