@@ -337,6 +337,11 @@ TEST_F(ResultScreensTest, failedScreenMoreSlidesThePanelUpAndItsCloseSlidesItDow
     EXPECT_EQ(screen->getMoreGamesLayer(), panel);
     step(16);
     EXPECT_EQ(panel->getPosition(), Vec2(0, 0));
+    // The screen's own buttons lie under the panel, out of reach.
+    tap(kLeft);
+    step();
+    EXPECT_FALSE(SceneFlow::isChanging());
+    EXPECT_EQ(layerOnStage<LayerLevelFailed>(), screen);
 
     // The close button, 800 x 480 units stretched to the screen.
     lines.clear();
