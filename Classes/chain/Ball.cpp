@@ -20,6 +20,9 @@ using namespace engine;
 namespace {
 
 constexpr double kPi = 3.1415926;
+// The appearing icon starts at five times the size it shrinks to; its picture is drawn at the
+// starting size, so it is shown at scale 1 first and never blown up.
+constexpr float kIconShrink = 5.0f;
 
 // lrand48 scaled into [0, 1].
 float random01() { return float(lrand48()) * (1.0f / 2147483648.0f); }
@@ -140,11 +143,13 @@ void Ball::addIcon()
     if (!name) return;
     Sprite* icon = Sprite::createWithSpriteFrameName(name);
     icon->setColor(getColor(BallType(type)));
-    icon->setScale(5.0f);
+    // A glow that adds light: the chain shows through it while it is large.
+    icon->setScale(1.0f);
+    icon->setBlendFunc(BlendFunc::additive());
     icon->setAnchorPoint(Vec2(0.5f, 0.5f));
     icon->setPosition(29, 29);
     addChild(icon);
-    icon->runAction(Sequence::create(ScaleTo::create(1.5f, 1.0f), RemoveSelf::create(true)));
+    icon->runAction(Sequence::create(ScaleTo::create(1.5f, 1.0f / kIconShrink), RemoveSelf::create(true)));
 }
 
 void Ball::initBallWithType(BallType t)

@@ -11,6 +11,13 @@
 
 using namespace engine;
 
+namespace {
+// Drawing orders: the page, the falling leaves over it, the title and the play button on top.
+constexpr int kZBackground = -1;
+constexpr int kZLeaves = 1;
+constexpr int kZForeground = 10;
+} // namespace
+
 PlaceholderLayer* PlaceholderLayer::create()
 {
     auto* l = new PlaceholderLayer;
@@ -36,17 +43,17 @@ bool PlaceholderLayer::init()
 
     Sprite* background = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
     background->setPosition(640, 360);
-    addChild(background, -1);
+    addChild(background, kZBackground);
     Sprite* title = Sprite::createWithSpriteFrameName("jkltitle.png");
     title->setPosition(640, 510);
-    addChild(title, 10);
+    addChild(title, kZForeground);
     if (ParticleSystem* leaves = ParticleSystem::create("particle/leaf.plist")) {
         leaves->setPosition(640, 700);
-        addChild(leaves, 1);
+        addChild(leaves, kZLeaves);
     }
     Sprite* play = Sprite::createWithSpriteFrameName("jklplaybtn1.png");
     play->setPosition(640, 270);
-    addChild(play, 10);
+    addChild(play, kZForeground);
     play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(2.5f, 0.8f), ScaleTo::create(1.0f, 0.9f))));
     debugLog("placeholder first screen shown: the welcome menu is not built yet");
     return true;

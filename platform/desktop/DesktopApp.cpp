@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 
@@ -209,7 +210,12 @@ int DesktopApp::run()
 DesktopApp::Pass DesktopApp::runPass(double now)
 {
     Director* director = Director::getInstance();
-    if (!sdlRenderer_ || director->isEnded()) return Pass::Ended;
+    // However the run ends (the game's Exit, the window closed), the progress is on disk first.
+    auto ended = [] {
+        engine::UserDefault::getInstance()->flush();
+        return Pass::Ended;
+    };
+    if (!sdlRenderer_ || director->isEnded()) return ended();
     bool quit = false;
     bool redraw = false;
     SDL_Event e;
@@ -222,7 +228,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         case InputMapper::Action::None: break;
         }
     }
-    if (quit || director->isEnded()) return Pass::Ended;
+    if (quit || director->isEnded()) return ended();
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
 
     if (!director->isAnimating()) {
@@ -242,9 +248,9 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     const int steps = presented_ == 0 ? 1 : pacer_.advance(elapsed);
     if (steps == 0) return Pass::Waiting;
     stepFrames(steps);
-    if (director->isEnded()) return Pass::Ended;
+    if (director->isEnded()) return ended();
     present();
-    if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) return Pass::Ended;
+    if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) return ended();
     return Pass::Drawn;
 }
 

@@ -37,7 +37,7 @@ public:
         Drawn,   // the due updates ran and a frame went up
         Waiting, // no update was due yet: secondsToNextStep() tells how long
         Idle,    // the game is in the background: only an event brings it back
-        Ended,   // the director ended, the window closed or --frames are done
+        Ended,   // the director ended, the window closed or --frames are done (the store is flushed)
     };
     // One pass of the loop at real time `now` (seconds, any steady clock): the queued events, then
     // the updates that are due, then one picture. run() is these passes with sleeps between them;

@@ -116,6 +116,34 @@ TEST_F(BallTest, KindsAndLooks)
     EXPECT_EQ(Ball::getColor(BallType(0)).b, 255);
 }
 
+// The icon that flares up as a ball turns: its picture is drawn at its largest size (200 pixels), so
+// it starts at scale 1 (200 units across, five times its end size) and shrinks to 40 units in 1.5 s,
+// tinted with the ball's colour and adding light; then it is gone.
+TEST_F(BallTest, AppearingIconShrinksFromItsFullPictureSizeAndLeaves)
+{
+    engine::Texture2D* tex = engine::Texture2D::createWithPixels(200, 200, std::vector<uint8_t>(200 * 200 * 4, 255));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::create(tex, engine::Rect(0, 0, 200, 200)),
+                                                            "jklbomb.png");
+    Ball* b = Ball::createWithType(Color3);
+    layer->addChild(b, 300);
+    b->resetBallType(BombBall);
+    engine::Sprite* icon = nullptr;
+    for (engine::Node* c : b->getChildren())
+        if (c->getTag() != Ball::kHaloTag) icon = dynamic_cast<engine::Sprite*>(c);
+    ASSERT_NE(icon, nullptr);
+    icon->retain();
+    EXPECT_FLOAT_EQ(icon->getContentSize().width * icon->getScale(), 200);
+    EXPECT_EQ(icon->getColor(), Ball::getColor(Color3));
+    EXPECT_EQ(icon->getBlendFunc(), engine::BlendFunc::additive());
+    step(89);
+    EXPECT_NEAR(icon->getContentSize().width * icon->getScale(), 40, 2);
+    EXPECT_EQ(icon->getParent(), b);
+    step(2);
+    EXPECT_EQ(icon->getParent(), nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 1u) << "the halo stays";
+    icon->release();
+}
+
 TEST_F(BallTest, RandomKindsStayInRange)
 {
     for (int i = 0; i < 500; ++i) {
