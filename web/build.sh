@@ -55,7 +55,10 @@ fetch_source() {
   ensure_deb_src
   mkdir -p "$DEPS/src/download"
   say "fetching the source of $pkg $version"
-  (cd "$DEPS/src/download" && apt-get source --download-only "$pkg=$version" >/dev/null) ||
+  # As root, apt would hand the download to its _apt user, who cannot write into our tree.
+  local sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+  (cd "$DEPS/src/download" && apt-get source "${sandbox[@]}" --download-only "$pkg=$version" >/dev/null) ||
     die "cannot fetch the source package $pkg=$version (is a deb-src entry for bookworm there?)"
   local dsc
   dsc=$(ls "$DEPS/src/download/${pkg}_${version#*:}.dsc")

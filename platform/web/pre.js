@@ -5,6 +5,8 @@ Module['arguments'] = location.search.substring(1).split('&').filter(Boolean)
   .map(function (a) { return '--' + decodeURIComponent(a); });
 
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  // #debug in the address: the game's debug lines too (the browser test reads them).
+  if (/(^|&)debug(&|$)/.test(location.hash.substring(1))) ENV['MARBLE_DEBUG_LOG'] = '1';
   FS.mkdir('/profile');
   FS.mount(IDBFS, {}, '/profile');
   addRunDependency('profile');
@@ -28,6 +30,10 @@ Module['persistProfile'] = function () {
   });
 };
 Module['profileSaving'] = function () { return profileCopy.busy || profileCopy.again; };
+// The settings file as the game last wrote it ('' when there is none yet).
+Module['profileText'] = function () {
+  try { return FS.readFile('/profile/UserDefault.xml', { encoding: 'utf8' }); } catch (e) { return ''; }
+};
 
 // Frames shown, when the first one went up (ms since the page started loading) and how long the
 // last ones took in the game's code (ms): read by the browser test and the benchmark.

@@ -1,0 +1,123 @@
+// What the browser test and the benchmark share: a static server for the web build, headless
+// Chromium with the flags a quiet, repeatable run needs, and reading the game's picture.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/platform/web'));
+const WIDTH = 1280;
+const HEIGHT = 720;
+
+// Chromium from the CHROMIUM setting, else the first of its usual names on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) { /* next */ }
+    }
+  }
+  return null;
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves WEB_DIR on a free local port; resolves to the server (its address in server.url).
+function serve(dir = WEB_DIR) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep)) return res.writeHead(403).end();
+    fs.readFile(file, (err, data) => {
+      if (err) return res.writeHead(404).end();
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    server.url = `http://127.0.0.1:${server.address().port}/`;
+    resolve(server);
+  }));
+}
+
+// Headless Chromium with a new, empty profile folder (removed again by close()).
+async function launch(chromium) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marble-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`,
+    // Without a GPU the page's WebGL is drawn by SwiftShader; Chromium wants that asked for.
+    '--enable-unsafe-swiftshader'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+    defaultViewport: { width: WIDTH, height: HEIGHT } });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the game; resolves once its first frame is up. `lines` collects the page's console.
+async function openGame(page, url, lines) {
+  if (lines && !page.listenerCount('console')) {
+    page.on('console', (m) => lines.push(m.text()));
+    page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
+}
+
+// Page position of a point in design units (1280 x 720, origin bottom-left, y up): the canvas fills
+// the 16:9 viewport exactly.
+function toPage(x, y) {
+  return { x: x * WIDTH / 1280, y: (720 - y) * HEIGHT / 720 };
+}
+
+// The shown picture's colours [r, g, b] at design points, read from a screenshot (what the player
+// sees, whatever the canvas keeps), decoded by the page itself.
+async function colours(page, points) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png, points) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return points.map((p) => Array.from(g.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
+  }, png, points.map((p) => toPage(p[0], p[1])));
+}
+
+// How many of a grid of points over the picture differ by more than `tolerance` between two grids.
+function changed(a, b, tolerance = 24) {
+  let n = 0;
+  a.forEach((c, i) => { if (c.some((v, k) => Math.abs(v - b[i][k]) > tolerance)) n++; });
+  return n;
+}
+
+function grid(columns = 32, rows = 18) {
+  const points = [];
+  for (let j = 0; j < rows; j++)
+    for (let i = 0; i < columns; i++) points.push([(i + 0.5) * 1280 / columns, (j + 0.5) * 720 / rows]);
+  return points;
+}
+
+// A tap (press and release) at a design point.
+async function tap(page, x, y) {
+  const p = toPage(x, y);
+  await page.mouse.click(p.x, p.y, { delay: 30 });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+module.exports = { WEB_DIR, findChromium, serve, launch, openGame, colours, changed, grid, tap, sleep };
