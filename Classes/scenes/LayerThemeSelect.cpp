@@ -61,9 +61,7 @@ bool LayerThemeSelect::init()
 
     screenparts::startMenuMusic();
 
-    Sprite* background = Sprite::createWithSpriteFrameName("jklmainpagebg.png");
-    background->setPosition(cx, origin.y + visible.height / 2);
-    addChild(background, 0);
+    screenparts::addPageBackground(this, 0);
     screenparts::addDimmingSheet(this, 0);
     Sprite* title = Sprite::createWithSpriteFrameName("jklselectmodel.png");
     title->setPosition(640, 590);
