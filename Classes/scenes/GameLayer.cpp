@@ -23,7 +23,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/director/Transition.h"
 
 #include <cstdio>
 #include <cstdlib>

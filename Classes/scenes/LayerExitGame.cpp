@@ -73,7 +73,9 @@ void LayerExitGame::cancelFun(Ref*)
 void LayerExitGame::gotomarketFun(Ref*)
 {
     playButtonSound();
-    KivBridge::showMoreGames(LayerMoreGames::storeIdentifier(1));
+    const char* id = LayerMoreGames::storeIdentifier(1);
+    debugLog("LayerExitGame: store page of %s", id);
+    KivBridge::showMoreGames(id);
 }
 
 void LayerExitGame::moreFun(Ref*)

@@ -121,7 +121,10 @@ bool LayerMoreGames::initWithOwner(int kind)
 void LayerMoreGames::gomoregameFun(Ref* sender)
 {
     auto* item = dynamic_cast<Node*>(sender);
-    if (const char* id = item ? storeIdentifier(item->getTag()) : nullptr) KivBridge::showMoreGames(id);
+    const char* id = item ? storeIdentifier(item->getTag()) : nullptr;
+    if (!id) return;
+    debugLog("LayerMoreGames: store page of %s", id);
+    KivBridge::showMoreGames(id);
 }
 
 void LayerMoreGames::closeFun(Ref*)
