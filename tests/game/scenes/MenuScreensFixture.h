@@ -1,21 +1,21 @@
 #pragma once
-// Fixture of the menu-screen tests: the game-scene fixture with every screen built by the real
-// factories, the menu pictures as frames of their real sizes (so taps land where a player's would),
-// and, on request, the files of the exit dialog and the more-games panel.
+// Fixture of the menu-screen tests: the screens fixture (with the overlays' picture files) with every
+// screen built by the real factories and the menu pictures as frames of their real sizes, so taps
+// land where a player's would.
 #include "Classes/app/AppDelegate.h"
 #include "Classes/scenes/SceneFlow.h"
-#include "game/scenes/GameSceneFixture.h"
+#include "game/scenes/ScreensFixture.h"
 
 #include "engine/director/Transition.h"
 
 #include <cstdio>
 #include <string>
 
-class MenuScreensFixture : public GameSceneFixture {
+class MenuScreensFixture : public ScreensFixture {
 protected:
     void SetUp() override
     {
-        GameSceneFixture::SetUp();
+        ScreensFixture::SetUp();
         AppDelegate::registerScreens();
         const struct {
             const char* name;
@@ -35,23 +35,6 @@ protected:
         for (int t = 2; t <= 4; ++t) addFrame(numbered("jklmodelbg%d_lock.png", t), 418, 306);
         for (int n = 0; n <= 3; ++n) addFrame(numbered("jkllevel_star%d.png", n), 150, 150);
         for (int d = 0; d <= 9; ++d) addFrame(numbered("jkltarnum%d.png", d), 32, 46);
-    }
-
-    // The pictures the exit dialog and the more-games panel are made of; without them neither can
-    // be made.
-    void writeOverlayFiles()
-    {
-        for (const char* name : {"exit/bgbg.png", "exit/promptbg.png", "exit/bgbgbg.jpg"}) writePNG(name, 800, 480);
-        for (const char* name : {"exit/exittitle.png", "exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png",
-                                 "exit/exitgamebtn1.png", "exit/exitgamebtn2.png", "exit/exitmorebtn1.png",
-                                 "exit/exitmorebtn2.png", "exit/topmenubg.png", "exit/closebtn1.png",
-                                 "exit/closebtn2.png", "exit/moregamesbtn1.png", "exit/moregamesbtn2.png",
-                                 "exit/buttonbg.png"})
-            writePNG(name, 120, 60);
-        for (int n = 1; n <= 10; ++n) {
-            writePNG(numbered("exit/icon%d.png", n), 60, 60);
-            writePNG(numbered("exit/desc%d.png", n), 300, 60);
-        }
     }
 
     // Puts a new scene of `screen` on stage at once and enters it.

@@ -7,6 +7,8 @@
 #include "Classes/scenes/LayerWelcome.h"
 #include "game/scenes/MenuScreensFixture.h"
 
+#include <filesystem>
+
 using namespace engine;
 using Kind = engine::NullAudioBackend::Call::Kind;
 
@@ -112,7 +114,6 @@ TEST_F(WelcomeTest, menuMusicStartsOnlyWhenAnotherTrackIsSelected)
 
 TEST_F(WelcomeTest, backKeyOpensTheExitDialogThenClosesIt)
 {
-    writeOverlayFiles();
     LayerWelcome* w = welcome();
     ASSERT_NE(w, nullptr);
     backKey();
@@ -140,7 +141,6 @@ TEST_F(WelcomeTest, backKeyOpensTheExitDialogThenClosesIt)
 
 TEST_F(WelcomeTest, backKeyClosesTheMoreGamesPanelFirstAndMorePressedAgainClosesItToo)
 {
-    writeOverlayFiles();
     LayerWelcome* w = welcome();
     ASSERT_NE(w, nullptr);
     for (bool byBackKey : {true, false}) {
@@ -165,7 +165,6 @@ TEST_F(WelcomeTest, backKeyClosesTheMoreGamesPanelFirstAndMorePressedAgainCloses
 // The dialog's own panel takes the back key; the menu's key input is off meanwhile.
 TEST_F(WelcomeTest, backKeyWithTheDialogsPanelOpenClosesOnlyThePanel)
 {
-    writeOverlayFiles();
     LayerWelcome* w = welcome();
     ASSERT_NE(w, nullptr);
     backKey();
@@ -190,7 +189,8 @@ TEST_F(WelcomeTest, backKeyWithTheDialogsPanelOpenClosesOnlyThePanel)
 
 TEST_F(WelcomeTest, overlaysThatCannotBeMadeAreNotOpened)
 {
-    LayerWelcome* w = welcome();  // no overlay pictures in the folder
+    std::filesystem::remove_all(path("exit"));  // no overlay pictures
+    LayerWelcome* w = welcome();
     ASSERT_NE(w, nullptr);
     const std::size_t children = w->getChildrenCount();
     backKey();
