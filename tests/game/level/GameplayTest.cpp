@@ -163,8 +163,7 @@ TEST_F(GameplayTest, aWonLevelOneIsInTheGridAfterTheStoreIsReadAgainFromItsFile)
     // The file as it is now, without whatever ending the store would still write.
     const std::string copy = dir + "/UserDefault-read-again.xml";
     std::filesystem::copy_file(dir + "/UserDefault.xml", copy);
-    Director::getInstance()->reset();
-    LevelManager::purgeLevelManager();
+    clearStage();
     KivUserDefaultManager::purgeKivUserDefaultManager();
     UserDefault::destroyInstance();
     UserDefault::getInstance()->setFilePath(copy);

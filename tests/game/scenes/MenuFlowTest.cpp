@@ -72,7 +72,6 @@ TEST_F(MenuFlowTest, eachRowFadesForItsTimeToItsScreenCarryingItsProfileChanges)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        LevelManager::purgeLevelManager();
         KivUserDefaultManager* profile = sharedKivUserDefaultManager();
         row.prepare(*profile);
         show(row.from);
@@ -99,8 +98,7 @@ TEST_F(MenuFlowTest, eachRowFadesForItsTimeToItsScreenCarryingItsProfileChanges)
         }
         step(60);
         EXPECT_TRUE(row.arrived()) << "a second change followed";
-        Director::getInstance()->reset();
-        LevelManager::purgeLevelManager();
+        clearStage();
         KivUserDefaultManager::purgeKivUserDefaultManager();
         UserDefault::getInstance()->setIntegerForKey("smallnum", 1);
         UserDefault::getInstance()->setIntegerForKey("theme", 1);
@@ -142,8 +140,7 @@ TEST_F(MenuFlowTest, theStartHookOpensTheWelcomeMenuWithoutAFadeOrTheStartLevel)
         } else {
             EXPECT_TRUE(arrivedAt<LayerWelcome>());
         }
-        Director::getInstance()->reset();
-        LevelManager::purgeLevelManager();
+        clearStage();
     }
 }
 

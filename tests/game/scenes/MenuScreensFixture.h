@@ -37,10 +37,19 @@ protected:
         for (int d = 0; d <= 9; ++d) addFrame(numbered("jkltarnum%d.png", d), 32, 46);
     }
 
+    // Takes everything off the stage; a level in play lets go of its nodes while the scene still
+    // holds them.
+    static void clearStage()
+    {
+        LevelManager::purgeLevelManager();
+        engine::Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+
     // Puts a new scene of `screen` on stage at once and enters it.
     static void show(Screen screen, ScreenArgs args = {})
     {
-        engine::Director::getInstance()->reset();
+        clearStage();
         ASSERT_TRUE(SceneFlow::go(screen, 0, args));
         step();
     }
