@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 constexpr int kButtonZ = 10;
-constexpr int kMenuMusic = 1;
 // The key of the asset set's encrypted texture archives, in the four parts the engine takes.
 constexpr uint32_t kArchiveKey[4] = {0x4d3a9c17u, 0xb85e02f4u, 0x17c6d9a3u, 0xe04b7f52u};
 // The overlays are laid out in 800 x 480 units and stretched to the screen.
@@ -127,7 +126,7 @@ void LayerWelcome::menuBGSoundCallBack(Ref*)
     profile->saveSoundSetting(profile->soundEffectOn, on);
     if (on) Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
     else Audio::getInstance()->stopBackgroundMusic();
-    profile->currentMusic = kMenuMusic;
+    profile->currentMusic = screenparts::kMenuMusic;
     showToggles();
 }
 

@@ -10,10 +10,6 @@ using namespace engine;
 
 namespace screenparts {
 
-namespace {
-constexpr int kMenuMusic = 1;  // the profile's marker of "sound/bgsnd.mp3"
-} // namespace
-
 MenuItemSprite* spriteItem(const char* normal, const char* pressed, MenuItem::Callback callback,
                            const Color3B& pressedTint)
 {

@@ -21,6 +21,8 @@ void addPageBackground(engine::Node* parent, int z);
 // The dimming sheet: the picture file "exit/bgbg.png" doubled over the screen at opacity 150.
 void addDimmingSheet(engine::Node* parent, int z);
 
+// The profile's `currentMusic` marker of the menu music "sound/bgsnd.mp3".
+constexpr int kMenuMusic = 1;
 // Starts the menu music, looped, when music is on and it is not already the track selected.
 void startMenuMusic();
 
