@@ -2,7 +2,7 @@
 // sprite sheets every screen draws from): the time from asking the scene flow for the screen to
 // having its scene, with everything it makes released again. One figure per screen, the median of
 // the repetitions; the bonus variants are the theme selection with its fifth page and the grid of
-// levels 41 to 48. Goal on the reference machine: under 8 ms per screen.
+// levels 41 to 48. Goal on the reference machine: under 8 ms per menu screen.
 //
 // The generated assets are used when the build has them or MARBLE_ASSETS names them (otherwise the
 // pictures are missing and the figures mean little).
@@ -63,7 +63,7 @@ int nodesUnder(const Node* node)
     return n;
 }
 
-void BM_BuildScreen(benchmark::State& state, Screen screen, int smallLevel, int page)
+void BM_BuildScreen(benchmark::State& state, Screen screen, int smallLevel, int page, ScreenArgs args = {})
 {
     startOnce();
     if (!SpriteFrameCache::getInstance()->spriteFrameByName("jklmainpagebg.png")) {
@@ -73,7 +73,7 @@ void BM_BuildScreen(benchmark::State& state, Screen screen, int smallLevel, int 
     setUp(smallLevel, smallLevel > 30 ? 4 : 1, page);
     int nodes = 0;
     for (auto _ : state) {
-        Scene* scene = SceneFlow::build(screen);
+        Scene* scene = SceneFlow::build(screen, args);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         if (!scene) {
@@ -81,6 +81,8 @@ void BM_BuildScreen(benchmark::State& state, Screen screen, int smallLevel, int 
             break;
         }
         nodes = nodesUnder(scene);
+        // A game scene's level lets go of its nodes before the scene goes.
+        if (screen == Screen::Game) LevelManager::purgeLevelManager();
         AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
@@ -95,6 +97,10 @@ BENCHMARK_CAPTURE(BM_BuildScreen, theme_selection, Screen::ThemeSelect, 7, 1)->U
 BENCHMARK_CAPTURE(BM_BuildScreen, level_grid, Screen::LevelSelect, 7, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildScreen, theme_selection_bonus, Screen::ThemeSelect, 44, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildScreen, level_grid_bonus, Screen::LevelSelect, 44, 5)->Unit(benchmark::kMillisecond);
+// The screens around play, for comparison: a game of level 7 and the two result screens.
+BENCHMARK_CAPTURE(BM_BuildScreen, game, Screen::Game, 7, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, level_won, Screen::LevelWon, 7, 1, ScreenArgs{2550, 2, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, level_failed, Screen::LevelFailed, 7, 1, ScreenArgs{480, 0, 0})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
