@@ -90,6 +90,7 @@ TEST_F(MenuFlowTest, eachRowFadesForItsTimeToItsScreenCarryingItsProfileChanges)
         step(int(row.fade * 30) + 2);
         EXPECT_FALSE(SceneFlow::isChanging());
         EXPECT_TRUE(row.arrived()) << "not on the screen the row leads to";
+        EXPECT_EQ(Director::getInstance()->sceneStackSize(), 1u) << "every way on replaces the screen";
         if (row.currentTheme) {
             EXPECT_EQ(profile->currentTheme, row.currentTheme);
         }
