@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry for a new machine: installs what is missing, builds, then runs the game or the tests.
 #   ./setup.sh run [game options]   build and start the game
-#   ./setup.sh test                 build and run the whole test suite
+#   ./setup.sh test                 build and run the whole test suite (with the browser tests when
+#                                   the web toolchain is there; MARBLE_WEB_TESTS=1 installs it)
 #   ./setup.sh build                build only
 #   ./setup.sh web                  build the browser version too and serve it on a local port
 #                                   (WEB_PORT, default 8080); prints the address to open
@@ -15,6 +16,8 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-
 # The browser version: emscripten, and Debian's source packages of SDL2, SDL2_mixer and pugixml
 # (apt-get source needs dpkg-dev); the page is served by python3.
 WEB_PACKAGES=(emscripten dpkg-dev python3)
+# The browser test: Chromium, driven by puppeteer-core from npm (web/test).
+BROWSER_PACKAGES=(chromium)
 
 install_missing() {
   local missing=()
@@ -39,6 +42,15 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 install_missing "${PACKAGES[@]}"
 if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
+if [ "$mode" = test ] && [ "${MARBLE_WEB_TESTS:-0}" = 1 ]; then
+  install_missing "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
+  command -v npm >/dev/null || install_missing npm
+fi
+# With the web toolchain there, the browser test's own packages come from npm, as locked.
+if [ "$mode" = test ] && command -v emcc >/dev/null && command -v npm >/dev/null &&
+   [ ! -d web/test/node_modules/puppeteer-core ]; then
+  (cd web/test && npm ci --no-audit --no-fund)
+fi
 build
 case "$mode" in
   build) ;;

@@ -26,7 +26,8 @@ PUGIXML_SRC=(pugixml 1.13-0.2 pugixml-1.13)
 
 say() { echo "web: $*"; }
 die() { echo "web: $*" >&2; exit 1; }
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# sudo asks for a password only where someone can type it (not under ctest).
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; elif [ -t 0 ]; then sudo "$@"; else sudo -n "$@"; fi; }
 
 # apt-get source needs a deb-src entry; add one for bookworm main at the address the machine's own
 # Debian entry uses.

@@ -1,0 +1,150 @@
+// The web build played in headless Chromium, as a player would: the page loads and shows its first
+// frame, the welcome menu is there and silent, the music switch is turned off (the first click, which
+// also starts the sound), Play leads through the theme and level choice into level 1, a few shots
+// are fired where the mouse is, and after a reload the profile still has the music off.
+'use strict';
+const assert = require('assert');
+const { findChromium, serve, launch, openGame, colours, changed, grid, tap, sleep } = require('./browser');
+
+const MUSIC_SWITCH = [1225, 660];
+const PLAY = [640, 270];
+const THEME_CARD = [637, 342];
+const LEVEL_ONE = [220, 425];
+const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]];
+
+const lines = []; // the page's console, in order
+const failures = [];
+
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok    ${name}`);
+  } catch (e) {
+    failures.push(name);
+    console.log(`FAIL  ${name}: ${e.message}`);
+  }
+}
+
+// Waits until a console line from index `from` on matches; returns it.
+async function lineMatching(pattern, from = 0, timeout = 10000) {
+  const start = Date.now();
+  for (;;) {
+    const line = lines.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() - start > timeout) throw new Error(`no console line like ${pattern}`);
+    await sleep(50);
+  }
+}
+
+const audioState = (page) => page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext
+  ? Module.SDL2.audioContext.state : 'none'));
+
+// Waits until every copy of the profile into the browser's storage has finished.
+async function profileSaved(page, atLeast) {
+  await page.waitForFunction((n) => Module.profileSaves >= n && !Module.profileSaving(), { timeout: 10000 }, atLeast);
+}
+
+const isGreen = ([r, g, b]) => g > r + 30 && g > b + 30;
+const isSky = ([r, g, b]) => b > r + 20 && b > 150;
+
+async function main() {
+  const chromium = findChromium();
+  if (!chromium) {
+    console.log('skipped: no Chromium (install the chromium package or set CHROMIUM)');
+    process.exit(77);
+  }
+  const server = await serve();
+  const browser = await launch(chromium);
+  const timer = setTimeout(() => { console.log('FAIL  the whole test took over 4 minutes'); process.exit(1); }, 240000);
+  try {
+    const page = await browser.newPage();
+    const url = server.url + '#debug';
+    await check('the first frame is shown', () => openGame(page, url, lines));
+    await sleep(1200); // the welcome menu's own fade-in and animations settle
+
+    let menu;
+    await check('the picture is not blank', async () => {
+      menu = await colours(page, grid());
+      const distinct = new Set(menu.map((c) => c.map((v) => v >> 4).join(','))).size;
+      assert(distinct >= 20, `only ${distinct} distinct colours over the canvas`);
+    });
+    await check('the welcome menu is shown: sky, hills and the green Play button', async () => {
+      const [sky, hills, play] = await colours(page, [[1000, 690], [150, 90], PLAY]);
+      assert(isSky(sky), `sky is ${sky}`);
+      assert(isGreen(hills), `hills are ${hills}`);
+      assert(isGreen(play), `Play button is ${play}`);
+    });
+    await check('no sound and no word about it before the first gesture', async () => {
+      assert.strictEqual(await audioState(page), 'none');
+      const said = lines.filter((l) => /audio/i.test(l));
+      assert.deepStrictEqual(said, []);
+    });
+
+    let switchOn, switchOff;
+    await check('the music switch turns off, starts the sound and is saved in the browser', async () => {
+      [switchOn] = await colours(page, [MUSIC_SWITCH]);
+      const saves = await page.evaluate(() => Module.profileSaves);
+      await tap(page, ...MUSIC_SWITCH);
+      await profileSaved(page, saves + 1);
+      await sleep(200);
+      [switchOff] = await colours(page, [MUSIC_SWITCH]);
+      assert(changed([switchOn], [switchOff]) === 1, `switch looks the same: ${switchOn} / ${switchOff}`);
+      assert.strictEqual(await audioState(page), 'running');
+      const text = await page.evaluate(() => Module.profileText());
+      assert(/key="fewwfw" value="false"/.test(text), `profile file: ${text}`);
+    });
+
+    await check('Play, a theme and level 1 lead into the game', async () => {
+      let before = await colours(page, grid());
+      for (const [x, y] of [PLAY, THEME_CARD]) {
+        await tap(page, x, y);
+        await sleep(1600); // the change's fade
+        const after = await colours(page, grid());
+        assert(changed(before, after) > 100, `the screen did not change after the tap at ${x},${y}`);
+        before = after;
+      }
+      await tap(page, ...LEVEL_ONE);
+      await lineMatching(/LevelManager INIT/);
+      await sleep(2500); // the fade and the chain's roll-in
+    });
+
+    await check('shots are fired where the mouse taps', async () => {
+      const before = await colours(page, grid());
+      for (const [x, y] of SHOTS) {
+        const from = lines.length;
+        await tap(page, x, y);
+        const line = await lineMatching(/TOUCH POINT/, from);
+        const [, tx, ty] = line.match(/TOUCH POINT\(([-\d.]+),([-\d.]+)\)/);
+        assert(Math.abs(tx - x) <= 2 && Math.abs(ty - y) <= 2, `tap at ${x},${y} arrived at ${tx},${ty}`);
+        await sleep(250);
+      }
+      const after = await colours(page, grid());
+      assert(changed(before, after) > 10, 'the board did not change under the shots');
+    });
+
+    await check('after a reload the profile still has the music off', async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
+      await sleep(1200);
+      const text = await page.evaluate(() => Module.profileText());
+      assert(/key="fewwfw" value="false"/.test(text), `profile file after the reload: ${text}`);
+      const [now] = await colours(page, [MUSIC_SWITCH]);
+      assert(changed([now], [switchOff]) === 0, `switch shows ${now}, off was ${switchOff}`);
+      assert(changed([now], [switchOn]) === 1, `switch shows ${now}, on was ${switchOn}`);
+    });
+
+    const errors = lines.filter((l) => /^page error|abort|exception/i.test(l));
+    await check('no page errors', () => assert.deepStrictEqual(errors, []));
+  } finally {
+    clearTimeout(timer);
+    await browser.close();
+    server.close();
+  }
+  if (failures.length) {
+    console.log(`${failures.length} failed: ${failures.join('; ')}`);
+    process.exit(1);
+  }
+  console.log('all passed');
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
