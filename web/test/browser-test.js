@@ -4,13 +4,13 @@
 // are fired where the mouse is, and after a reload the profile still has the music off.
 'use strict';
 const assert = require('assert');
-const { findChromium, serve, launch, openGame, colours, changed, grid, tap, sleep } = require('./browser');
+const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
 
 const MUSIC_SWITCH = [1225, 660];
 const PLAY = [640, 270];
 const THEME_CARD = [637, 342];
 const LEVEL_ONE = [220, 425];
-const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]];
+const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
 
 const lines = []; // the page's console, in order
 const failures = [];
@@ -108,18 +108,35 @@ async function main() {
       await sleep(2500); // the fade and the chain's roll-in
     });
 
-    await check('shots are fired where the mouse taps', async () => {
+    // Each tap must reach the game once, at the design point it was aimed at (within two page pixels).
+    const fire = async (x, y, touch) => {
+      const from = lines.length;
+      await tap(page, x, y, { touch });
+      await lineMatching(/TOUCH POINT/, from);
+      await sleep(250);
+      const touches = lines.slice(from).filter((l) => /TOUCH POINT/.test(l));
+      assert.strictEqual(touches.length, 1, `tap at ${x},${y} arrived as ${touches.join(' / ')}`);
+      const [, tx, ty] = touches[0].match(/TOUCH POINT\(([-\d.]+),([-\d.]+)\)/);
+      assert(Math.abs(tx - x) <= 3 && Math.abs(ty - y) <= 3, `tap at ${x},${y} arrived at ${tx},${ty}`);
+    };
+    await check('shots are fired where the mouse and the finger tap', async () => {
       const before = await colours(page, grid());
-      for (const [x, y] of SHOTS) {
-        const from = lines.length;
-        await tap(page, x, y);
-        const line = await lineMatching(/TOUCH POINT/, from);
-        const [, tx, ty] = line.match(/TOUCH POINT\(([-\d.]+),([-\d.]+)\)/);
-        assert(Math.abs(tx - x) <= 2 && Math.abs(ty - y) <= 2, `tap at ${x},${y} arrived at ${tx},${ty}`);
-        await sleep(250);
-      }
+      for (const [i, [x, y]] of SHOTS.entries()) await fire(x, y, i % 2 === 1);
       const after = await colours(page, grid());
       assert(changed(before, after) > 10, 'the board did not change under the shots');
+    });
+    await check('a page of another shape shows the whole game area at 16:9, taps still on target', async () => {
+      await page.setViewport({ width: 1000, height: 800, hasTouch: true });
+      await sleep(300);
+      const r = await canvasRect(page);
+      assert(Math.abs(r.width - 1000) < 1 && Math.abs(r.height - 562.5) < 1, `canvas is ${r.width} x ${r.height}`);
+      assert(Math.abs(r.top - 118.75) < 1 && Math.abs(r.left) < 1, `canvas is at ${r.left},${r.top}`);
+      const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      assert.deepStrictEqual(size, [1000, 562], 'the drawing buffer follows the shown size');
+      await fire(300, 600, false);
+      await fire(1000, 150, true);
+      await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+      await sleep(300);
     });
 
     await check('after a reload the profile still has the music off', async () => {

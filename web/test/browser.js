@@ -8,7 +8,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/platform/web'));
-const WIDTH = 1280;
+const WIDTH = 1280; // the page's size at start
 const HEIGHT = 720;
 
 // Chromium from the CHROMIUM setting, else the first of its usual names on PATH.
@@ -56,7 +56,7 @@ async function launch(chromium) {
     '--enable-unsafe-swiftshader'];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    defaultViewport: { width: WIDTH, height: HEIGHT } });
+    defaultViewport: { width: WIDTH, height: HEIGHT, hasTouch: true } });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -75,15 +75,23 @@ async function openGame(page, url, lines) {
   await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
 }
 
-// Page position of a point in design units (1280 x 720, origin bottom-left, y up): the canvas fills
-// the 16:9 viewport exactly.
-function toPage(x, y) {
-  return { x: x * WIDTH / 1280, y: (720 - y) * HEIGHT / 720 };
+// Where the game's canvas is on the page: {left, top, width, height} in page pixels.
+function canvasRect(page) {
+  return page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+
+// Page position of a point in design units (1280 x 720, origin bottom-left, y up).
+function toPage(rect, x, y) {
+  return { x: rect.left + x * rect.width / 1280, y: rect.top + (720 - y) * rect.height / 720 };
 }
 
 // The shown picture's colours [r, g, b] at design points, read from a screenshot (what the player
 // sees, whatever the canvas keeps), decoded by the page itself.
 async function colours(page, points) {
+  const rect = await canvasRect(page);
   const png = await page.screenshot({ encoding: 'base64' });
   return page.evaluate(async (png, points) => {
     const img = new Image();
@@ -95,7 +103,7 @@ async function colours(page, points) {
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
     return points.map((p) => Array.from(g.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
-  }, png, points.map((p) => toPage(p[0], p[1])));
+  }, png, points.map((p) => toPage(rect, p[0], p[1])));
 }
 
 // How many of a grid of points over the picture differ by more than `tolerance` between two grids.
@@ -112,12 +120,13 @@ function grid(columns = 32, rows = 18) {
   return points;
 }
 
-// A tap (press and release) at a design point.
-async function tap(page, x, y) {
-  const p = toPage(x, y);
-  await page.mouse.click(p.x, p.y, { delay: 30 });
+// A tap at a design point: a mouse click, or with { touch: true } a finger's.
+async function tap(page, x, y, { touch = false } = {}) {
+  const p = toPage(await canvasRect(page), x, y);
+  if (touch) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y, { delay: 30 });
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { WEB_DIR, findChromium, serve, launch, openGame, colours, changed, grid, tap, sleep };
+module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep };
