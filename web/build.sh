@@ -19,10 +19,14 @@ ASSETS=${MARBLE_ASSETS:-$ROOT/build/assets}
 # Debian's) does not look for by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# Debian source package, its exact Debian 12 version, and the folder it unpacks into.
-SDL2_SRC=(libsdl2 2.26.5+dfsg-1 SDL2-2.26.5)
-MIXER_SRC=(libsdl2-mixer 2.6.2+dfsg-2 SDL2_mixer-2.6.2)
-PUGIXML_SRC=(pugixml 1.13-0.2 pugixml-1.13)
+# Debian source package, the upstream version Debian 12 ships, and the folder it unpacks into.
+# The Debian revision is whatever bookworm has now (point releases bring fixes only).
+SDL2_SRC=(libsdl2 2.26.5 SDL2-2.26.5)
+MIXER_SRC=(libsdl2-mixer 2.6.2 SDL2_mixer-2.6.2)
+PUGIXML_SRC=(pugixml 1.13 pugixml-1.13)
+ZLIB_SRC=(zlib 1.2.13 zlib-1.2.13)
+PNG_SRC=(libpng1.6 1.6.39 libpng-1.6.39)
+JPEG_SRC=(libjpeg-turbo 2.1.5 libjpeg-turbo-2.1.5)
 
 say() { echo "web: $*"; }
 die() { echo "web: $*" >&2; exit 1; }
@@ -49,22 +53,23 @@ SRC
   as_root apt-get update
 }
 
-# Unpacks Debian's source package $1 at version $2 into $DEPS/src/$3 (once).
+# Unpacks bookworm's source package $1, which must be upstream version $2, into $DEPS/src/$3 (once).
 fetch_source() {
-  local pkg=$1 version=$2 dir=$3
+  local pkg=$1 upstream=$2 dir=$3
   [ -d "$DEPS/src/$dir" ] && return 0
   ensure_deb_src
   mkdir -p "$DEPS/src/download"
-  say "fetching the source of $pkg $version"
+  say "fetching the source of $pkg $upstream"
   # As root, apt would hand the download to its _apt user, who cannot write into our tree.
   local sandbox=()
   [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  (cd "$DEPS/src/download" && apt-get source "${sandbox[@]}" --download-only "$pkg=$version" >/dev/null) ||
-    die "cannot fetch the source package $pkg=$version (is a deb-src entry for bookworm there?)"
+  (cd "$DEPS/src/download" && apt-get source "${sandbox[@]}" -t bookworm --download-only "$pkg" >/dev/null) ||
+    die "cannot fetch the source package $pkg (is there a deb-src entry for bookworm?)"
   local dsc
-  dsc=$(ls "$DEPS/src/download/${pkg}_${version#*:}.dsc")
-  dpkg-source --no-check -x "$dsc" "$DEPS/src/$dir.part" >/dev/null
-  mv "$DEPS/src/$dir.part" "$DEPS/src/$dir"
+  dsc=$(ls "$DEPS/src/download/${pkg}_${upstream}"[+.-]*.dsc 2>/dev/null | tail -n 1)
+  [ -n "$dsc" ] || die "the source of $pkg is not version $upstream: $(ls "$DEPS/src/download" | grep "^${pkg}_.*dsc")"
+  dpkg-source --no-check -x "$dsc" "$DEPS/src/download/$dir" >/dev/null
+  mv "$DEPS/src/download/$dir" "$DEPS/src/$dir"
 }
 
 # Configures, builds and installs one CMake source tree into $PREFIX, unless its stamp says that
@@ -80,6 +85,21 @@ build_dep() {
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$DEPS/build/$name" -j "$JOBS" >/dev/null
   cmake --install "$DEPS/build/$name" >/dev/null
+  echo "$want" >"$stamp"
+}
+
+# The same for a tree built by its own configure script (in a copy of the source).
+build_configure_dep() {
+  local name=$1 dir=$2; shift 2
+  local stamp=$PREFIX/.built-$name
+  local want="$dir $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
+  say "building $dir for the web"
+  rm -rf "$DEPS/build/$name"
+  mkdir -p "$DEPS/build"
+  cp -a "$DEPS/src/$dir" "$DEPS/build/$name"
+  (cd "$DEPS/build/$name" && emconfigure ./configure --prefix="$PREFIX" "$@" && emmake make -j "$JOBS" &&
+   emmake make install) >/dev/null
   echo "$want" >"$stamp"
 }
 
@@ -110,6 +130,15 @@ deps() {
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
     -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
   build_dep pugixml "${PUGIXML_SRC[2]}" -DPUGIXML_BUILD_TESTS=OFF
+  # Picture decoding: libpng (over zlib) and libjpeg-turbo, without SIMD (none in plain WebAssembly).
+  fetch_source "${ZLIB_SRC[@]}"
+  fetch_source "${PNG_SRC[@]}"
+  fetch_source "${JPEG_SRC[@]}"
+  build_configure_dep zlib "${ZLIB_SRC[2]}" --static
+  build_dep libpng "${PNG_SRC[2]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+  # Its type-size checks run a test program, which gives nonsense under emcmake; wasm32's sizes.
+  build_dep libjpeg-turbo "${JPEG_SRC[2]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
   # SDL2_mixer writes a pkg-config file for shared builds only; the game finds every library
   # through pkg-config, the same way as on the desktop.
   cat >"$PREFIX/lib/pkgconfig/SDL2_mixer.pc" <<PC
@@ -126,9 +155,11 @@ PC
 
 game() {
   [ -d "$ASSETS" ] || die "no generated assets at $ASSETS: build the desktop first (./setup.sh build)"
-  # pkg-config must see our web libraries only, never the desktop's in /usr.
+  # pkg-config must see our web libraries only, never the desktop's in /usr; they are static, so
+  # each brings what it links itself (libpng its zlib).
   PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig PKG_CONFIG_PATH= \
     emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+    -DPKG_CONFIG_ARGN=--static \
     -DMARBLE_WEB_ASSETS="$ASSETS" >/dev/null
   cmake --build "$OUT" -j "$JOBS"
   say "built $OUT/platform/web (index.html)"
