@@ -1,7 +1,8 @@
 // The web build played in headless Chromium, as a player would: the page loads and shows its first
 // frame, the welcome menu is there and silent, the music switch is turned off (the first click, which
 // also starts the sound), Play leads through the theme and level choice into level 1, a few shots
-// are fired where the mouse is, and after a reload the profile still has the music off.
+// are fired where the mouse or the finger taps, Escape pauses, a page of another shape still shows
+// the whole game, and after a reload the profile still has the music off.
 'use strict';
 const assert = require('assert');
 const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
@@ -139,6 +140,14 @@ async function main() {
       await sleep(300);
     });
 
+    await check('Escape is the back key: the level pauses under its overlay', async () => {
+      const before = await colours(page, grid());
+      const from = lines.length;
+      await page.keyboard.press('Escape');
+      await lineMatching(/pauseGame called/, from);
+      await sleep(600);
+      assert(changed(before, await colours(page, grid())) > 100, 'no pause overlay over the board');
+    });
     await check('after a reload the profile still has the music off', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
