@@ -1,4 +1,5 @@
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/track/CurvePoint.h"
@@ -20,9 +21,6 @@ using namespace engine;
 namespace {
 
 constexpr double kPi = 3.1415926;
-
-// lrand48 scaled into [0, 1].
-float random01() { return float(lrand48()) * (1.0f / 2147483648.0f); }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -96,7 +94,7 @@ bool Ball::initBall()
 
 BallType Ball::getRandomBallType()
 {
-    const float r = random01();
+    const float r = float(random01());
     int t = int(std::floor(r * 7.0f + 51.0f));
     if (t > Color7) t = Color7;
     return BallType(t);
@@ -104,7 +102,7 @@ BallType Ball::getRandomBallType()
 
 BallType Ball::getRandomFunctionBallType()
 {
-    const float r = random01();
+    const float r = float(random01());
     static const float bounds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
     for (int i = 0; i < 9; ++i)
         if (r < bounds[i]) return BallType(PauseBall + i);

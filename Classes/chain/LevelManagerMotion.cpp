@@ -3,6 +3,7 @@
 // the hole and crossings. Everything is index arithmetic on the chain's curve points.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
@@ -20,8 +21,6 @@ using namespace engine;
 namespace {
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-
-float random01() { return float(lrand48()) * (1.0f / 2147483648.0f); }
 
 int pathCount(const DLinkList* chain) { return chain && chain->path ? int(chain->path->count()) : 0; }
 
@@ -126,8 +125,8 @@ int LevelManager::getSameColorBall(DLinkList* chain)
 
 void LevelManager::drawRunLength(bool simpleOnly)
 {
-    const float r = random01();
-    const float r2 = random01();
+    const float r = float(random01());
+    const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
     if (!simpleOnly && sharedKivUserDefaultManager()->currentLevel <= 3 && r > 0.4f)
@@ -214,7 +213,7 @@ void LevelManager::moveBallFastUpdate(float dt)
 // the chain is longer than 9 balls.
 void LevelManager::rollFunctionBall(DLinkList* chain)
 {
-    const float u = random01();
+    const float u = float(random01());
     if (chain->GetLength() > 9 && u <= 0.5f) {
         functionBallCooldown = 10.0f;
         generateFunctionBall(Ball::getRandomFunctionBallType());

@@ -3,6 +3,7 @@
 // function balls.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -34,8 +35,6 @@ constexpr float kAimSeconds = 14.0f;
 constexpr int kArrowConversions = 5;        // after the loaded ball
 constexpr float kBoltSeconds = 0.7f;
 const Color3B kBoltColour(176, 226, 255);
-
-double random01() { return double(lrand48()) / 2147483648.0; }  // [0, 1)
 
 bool within(const Ball* b, const Vec2& centre, float range) { return (b->getPosition() - centre).lengthSquared() <= range * range; }
 

@@ -1,5 +1,6 @@
 #include "Classes/scenes/PauseLayer.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
@@ -12,7 +13,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/director/Transition.h"
 
-#include <cstdlib>
 
 using namespace engine;
 
@@ -67,7 +67,7 @@ bool PauseLayer::init()
              300);
 
     KivBridge::showBanner();
-    int r = int(double(lrand48()) * (1.0 / 2147483648.0) * 100 + 1);
+    int r = int(random01() * 100 + 1);
     if (r > 19) KivBridge::showOfferWall();
     setTouchEnabled(true);
     return true;

@@ -1,5 +1,6 @@
 #include "Classes/shooting/Shooter.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -223,8 +224,7 @@ Ball* Shooter::getAllowedColorBall()
     }
     int c;
     do {
-        const double u = double(lrand48()) / 2147483648.0;  // [0, 1)
-        c = Color1 + int(std::floor(u * 7));
+        c = Color1 + int(std::floor(random01() * 7));
     } while (!colorPresent[c - Color1]);
     b->resetBallType(BallType(c));
     return b;
