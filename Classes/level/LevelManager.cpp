@@ -39,14 +39,6 @@ void releaseAndClear(T*& p)
 
 } // namespace
 
-CrossSectionRange* CrossSectionRange::create(float first, float last)
-{
-    auto* r = new CrossSectionRange;
-    r->range = Vec2(first, last);
-    r->autorelease();
-    return r;
-}
-
 // ---- Singleton ---------------------------------------------------------------------------------
 
 LevelManager* LevelManager::sharedLevelManager()

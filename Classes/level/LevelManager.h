@@ -9,6 +9,7 @@
 // Chain motion is integer arithmetic on curve-point indices: points lie 2 units apart and two
 // touching balls are kSpacing (28) indices apart.
 #include "Classes/chain/Ball.h"
+#include "Classes/track/CrossSectionRange.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
@@ -28,14 +29,6 @@ struct ChainPoint;  // a chain ball's place, gathered for the hit test
 namespace engine {
 class ParticleSystem;
 } // namespace engine
-
-// One range of curve-point indices where a path passes under a crossing: range.x first, range.y
-// last, both inclusive. The cross-section table holds arrays of these per level.
-class CrossSectionRange : public engine::Ref {
-public:
-    static CrossSectionRange* create(float first, float last);
-    engine::Vec2 range;
-};
 
 class LevelManager : public engine::Ref {
 public:

@@ -10,7 +10,7 @@
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/ResultPlaceholderLayer.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
 

@@ -1,6 +1,6 @@
 #include "Classes/scenes/PlaceholderLayer.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

@@ -8,7 +8,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/ResultPlaceholderLayer.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 
 #include "engine/audio/Audio.h"
