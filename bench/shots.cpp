@@ -52,7 +52,7 @@ struct Board {
         lm->chains->addObject(chain);
         for (int i = 0; i < kChainBalls; ++i) {
             Ball* b = Ball::createWithType(BallType(colours(i)));
-            layer->addChild(b, 300);
+            lm->addBall(b, 300);
             chain->AppendNode(b);
             b->setCurrentPositionInCurve(28 * i);
         }
@@ -79,7 +79,7 @@ void BM_FlyingBallTick(benchmark::State& state)
     for (int k = 0; k < 10; ++k) {
         Ball* b = Ball::create();
         b->setPosition(100.0f + 100.0f * k, 650.0f);
-        board.layer->addChild(b, 300);
+        board.lm->addBall(b, 300);
         board.lm->flyingBalls->addObject(b);
     }
     for (auto _ : state) board.lm->checkFlyingBallUpdate(0.025f);

@@ -1,7 +1,7 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/base/Random.h"
+#include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/level/LevelManager.h"
 #include "Classes/track/CurvePoint.h"
 
 #include "engine/actions/Actions.h"
@@ -218,7 +218,7 @@ void Ball::setCurrentPositionInCurve(int i)
     const CurvePoint* p = path->objectAtIndex(std::size_t(i));
     setPosition(p->position);
     setRotation(90.0f - p->angle);
-    const int z = LevelManager::sharedLevelManager()->isUnderCrossSection(this) ? 279 : 300;
+    const int z = board && board->isUnderCrossSection(this) ? 279 : 300;
     if (getParent() && getZOrder() != z) getParent()->reorderChild(this, z);
 }
 
@@ -246,7 +246,8 @@ void Ball::explode()
             n->removeFromParentAndCleanup(true);
         })));
     }
-    LevelManager::sharedLevelManager()->addToCachedBallArray(this);
+    if (board) board->addToCachedBallArray(this);
+    else removeFromParentAndCleanup(true);
 }
 
 void Ball::shrink()
@@ -289,9 +290,8 @@ void Ball::update(float)
         active = 0.0f;
         removeStreak();
         retain();  // the flying list may hold the last reference
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        if (lm->flyingBalls) lm->flyingBalls->removeObject(this);
-        lm->addToCachedBallArray(this);
+        if (board) board->flightEnded(this);
+        else removeFromParentAndCleanup(true);
         unscheduleUpdate();
         release();
     }

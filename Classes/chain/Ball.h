@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Sprite.h"
 
+class Board;
 class DLinkList;
 
 enum BallType {
@@ -78,6 +79,9 @@ public:
     DLinkList* list = nullptr;
     float restoreTimer = 0;
     float restorable = 1.0f;
+    // The board the ball is on (Board::addBall): its crossings, its cache, its flying list. A ball on
+    // no board is never lowered under a crossing, and leaves its parent where it would be parked.
+    Board* board = nullptr;
 
 private:
     explicit Ball(int t);

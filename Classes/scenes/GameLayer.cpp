@@ -289,7 +289,7 @@ void GameLayer::update(float)
 
 int GameLayer::getStarNum()
 {
-    int balls = LevelManager::sharedLevelManager()->totalBallNum;
+    int balls = LevelManager::sharedLevelManager()->motion.totalBallNum;
     if (currentScore < 20 * balls) return 1;
     if (currentScore < 30 * balls) return 2;
     return 3;

@@ -12,7 +12,7 @@ class Level : public ChainFixture {
 protected:
     void addShooter()
     {
-        lm->shooter = Shooter::create();
+        lm->shooter = Shooter::create(lm);
         layer->addChild(lm->shooter, 303);
     }
 };
@@ -22,7 +22,7 @@ TEST_F(Level, PauseTwiceResumeOnce)
     addShooter();
     useStraightPath(1000);
     DLinkList* chain = makeChain({100});
-    lm->totalBallNum = lm->remainBallNum = 50;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
     engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     lm->shooter->canShoot = 1;
 
@@ -58,7 +58,7 @@ TEST_F(Level, CacheRules)
     std::vector<engine::RefPtr<Ball>> balls;
     for (int i = 0; i < 11; ++i) {
         Ball* b = Ball::createWithType(Color2);
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         balls.push_back(b);
     }
     for (int i = 0; i < 10; ++i) lm->addToCachedBallArray(balls[std::size_t(i)].get());
@@ -76,7 +76,7 @@ TEST_F(Level, CacheRules)
     EXPECT_EQ(linesWith("CACHED FULL"), 1);
 
     Ball* function = Ball::createWithType(Color3);
-    layer->addChild(function, 300);
+    lm->addBall(function, 300);
     function->resetBallType(BombBall);
     engine::RefPtr<Ball> held = function;
     lm->addToCachedBallArray(function);
@@ -112,7 +112,7 @@ TEST_F(Level, ZeroCapacityRemovesEveryBall)
 {
     lm->cachedBallLimit = 0;
     Ball* b = Ball::createWithType(Color2);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     engine::RefPtr<Ball> held = b;
     lm->addToCachedBallArray(b);
     EXPECT_EQ(b->getParent(), nullptr);
@@ -128,8 +128,8 @@ TEST_F(Level, FinishRunAwardsFiftyTwice)
     profile->currentLevel = 7;
     DLinkList* chain = makeChain({});
     Ball* marker = addMarker(chain, 1000 - 125);
-    lm->totalBallNum = 100;
-    lm->remainBallNum = 0;
+    lm->motion.totalBallNum = 100;
+    lm->motion.remainBallNum = 0;
     lm->emitter = engine::ParticleSun::create();
     lm->emitter->retain();
     layer->addChild(lm->emitter, 300);
@@ -229,8 +229,9 @@ TEST_F(Level, PurgeTakesTheLevelOffTheLayer)
     for (int i = 0; i < 600; ++i) step();  // hint, roll-in, some normal motion
     ASSERT_GT((*lm->chains)[0]->GetLength(), 5);
     LevelManager::purgeLevelManager();
-    EXPECT_EQ(LevelManager::sharedLevelManager() == lm, false);
+    // A new instance may well reuse the old one's address: tell it by its empty board.
     lm = LevelManager::sharedLevelManager();
+    EXPECT_TRUE(lm->chains->empty());
     step(10);
     for (engine::Node* n : layer->getChildren())
         EXPECT_EQ(dynamic_cast<Ball*>(n), nullptr) << "a ball stayed on the layer at z " << n->getZOrder();

@@ -1,17 +1,13 @@
-// Chain motion: the push with compaction, fast roll-in, normal motion with emission in colour runs,
-// the marker, attraction, the push for incoming balls, backward runs, slow-down, the roll-out into
-// the hole and crossings. Everything is index arithmetic on the chain's curve points.
-#include "Classes/level/LevelManager.h"
+#include "Classes/chain/ChainMotion.h"
 
 #include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
-#include "Classes/track/CurvePoint.h"
+#include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/scenes/GameLayer.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
-#include "engine/director/Director.h"
+#include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -20,23 +16,59 @@ using namespace engine;
 
 namespace {
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-
 int pathCount(const DLinkList* chain) { return chain && chain->path ? int(chain->path->count()) : 0; }
 
 int indexOf(const Ball* b) { return b->currentPositionInCurve; }
 
 } // namespace
 
+ChainMotion::ChainMotion(Board& board, LevelClock& clock, Host& host)
+    : pushCollisionPairs(Array<Array<Ball>>::create()), attractedBalls(Array<Ball>::create()), board_(board), clock_(clock),
+      host_(host)
+{
+}
+
+void ChainMotion::resetData()
+{
+    ballRollingNum = 0;
+    remainBallNum = 0;
+    maxSameColorNum = 4;
+    minSameColorNum = 1;
+    sameColorBallCounter = 0;
+    pauseTime = 0;
+    functionBallCooldown = 14.0f;
+    backwardSteps = 0;
+    backwardPending = 0;
+    attractAnyway = 0;
+}
+
+void ChainMotion::restart()
+{
+    timeElapsed = 0;
+    slowDownElapsed_ = 0;
+}
+
+void ChainMotion::forgetChains()
+{
+    attractedBalls->removeAllObjects();
+    pushCollisionPairs->removeAllObjects();
+}
+
+void ChainMotion::updateProgress()
+{
+    if (totalBallNum <= 0) return;
+    if (PlayEffects* fx = board_.playEffects()) fx->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+}
+
 // Takes a ball out of its chain and off the screen for good (pushed back past the start).
-void LevelManager::removeBallForGood(Ball* b)
+void ChainMotion::removeBallForGood(Ball* b)
 {
     if (DLinkList* chain = b->list) chain->DeleteNode(b);
     b->list = nullptr;
     b->removeFromParentAndCleanup(true);
 }
 
-void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
+void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
 {
     if (!chain || !ball || !chain->head) return;
     MyNode* start = chain->GetNode(ball);
@@ -103,17 +135,15 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
     // 5. The front has reached the hole: normal motion ends for good, the roll-out begins.
     Ball* frontBall = chain->lastBall();
     if (frontBall && indexOf(frontBall) >= count - kHoleMargin) {
-        if (shooter) shooter->canShoot = 0;
-        Scheduler* s = scheduler();
-        s->unschedule(this, &LevelManager::moveBallNormalUpdate);
+        host_.stopShooting();
+        clock_.unschedule(LevelTick::MoveNormal);
         // A fast roll-in still running would hand over to normal motion later; it ends here too.
-        s->unschedule(this, &LevelManager::moveBallFastUpdate);
-        if (!s->isScheduled(this, selectorKey(&LevelManager::ballRollingOut)))
-            s->schedule(this, &LevelManager::ballRollingOut, kTickInterval);
+        clock_.unschedule(LevelTick::MoveFast);
+        if (!clock_.isScheduled(LevelTick::RollOut)) clock_.schedule(LevelTick::RollOut, kTickInterval);
     }
 }
 
-int LevelManager::getSameColorBall(DLinkList* chain)
+int ChainMotion::getSameColorBall(DLinkList* chain)
 {
     Ball* first = chain ? chain->firstBall() : nullptr;
     if (!first) return 0;
@@ -123,7 +153,7 @@ int LevelManager::getSameColorBall(DLinkList* chain)
     return n;
 }
 
-void LevelManager::drawRunLength(bool simpleOnly)
+void ChainMotion::drawRunLength(bool simpleOnly)
 {
     const float r = float(random01());
     const float r2 = float(random01());
@@ -138,7 +168,7 @@ void LevelManager::drawRunLength(bool simpleOnly)
 
 // One new ball at the rear of the chain, its colour by the run rule. Fast balls are new and go 28
 // behind the first ball; normal ones come from the cache at index 0.
-void LevelManager::emitBall(DLinkList* chain, bool fast)
+void ChainMotion::emitBall(DLinkList* chain, bool fast)
 {
     Ball* first = chain->firstBall();
     const int reference = first ? first->type : int(Ball::getRandomBallType());
@@ -149,7 +179,7 @@ void LevelManager::emitBall(DLinkList* chain, bool fast)
         b = Ball::create();
         debugLog("balltype=%d", b->type);
     } else {
-        b = getBallFromCachedBallArray(NoType);
+        b = board_.getBallFromCachedBallArray(NoType);
     }
     if (sameColorBallCounter == 0) drawRunLength(fast);
     const int n = getSameColorBall(chain);
@@ -164,25 +194,25 @@ void LevelManager::emitBall(DLinkList* chain, bool fast)
     chain->InsertNode(b);
     if (fast) {
         b->currentPositionInCurve = first ? indexOf(first) - kSpacing : 0;
-        b->setPosition(parkingPosition);
-        if (gameLayer) gameLayer->addChild(b, 300);
+        b->setPosition(board_.parkingPosition);
+        board_.addBall(b, 300);
     }
 }
 
-void LevelManager::attachMarker(DLinkList* chain)
+void ChainMotion::attachMarker(DLinkList* chain)
 {
     Ball* marker = Ball::createWithType(LastBall);
-    marker->setPosition(parkingPosition);
-    if (gameLayer) gameLayer->addChild(marker, 300);
+    marker->setPosition(board_.parkingPosition);
+    board_.addBall(marker, 300);
     marker->list = chain;
     chain->head->ball = marker;
     marker->currentPositionInCurve = -1;
     marker->setScale(0.6f);
 }
 
-void LevelManager::moveBallFastUpdate(float dt)
+void ChainMotion::moveBallFastUpdate(float dt)
 {
-    for (DLinkList* chain : chains->snapshot()) {
+    for (DLinkList* chain : board_.chains->snapshot()) {
         if (ballRollingNum > 0) {
             int stepsToMove = 14;
             if (ballRollingNum <= 20) {
@@ -201,22 +231,22 @@ void LevelManager::moveBallFastUpdate(float dt)
             first = chain->firstBall();
             if (first && indexOf(first) > kSpacing - 1) emitBall(chain, true);
         } else {
-            scheduler()->unschedule(this, &LevelManager::moveBallFastUpdate);
-            scheduler()->schedule(this, &LevelManager::moveBallNormalUpdate, kTickInterval);
+            clock_.unschedule(LevelTick::MoveFast);
+            clock_.schedule(LevelTick::MoveNormal, kTickInterval);
             timeElapsed = 0;
         }
     }
-    if (gameLayer && totalBallNum > 0) gameLayer->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+    updateProgress();
 }
 
 // Function balls appear by turning a rolling ball: a roll every 10 s (14 s after a near miss) once
 // the chain is longer than 9 balls.
-void LevelManager::rollFunctionBall(DLinkList* chain)
+void ChainMotion::rollFunctionBall(DLinkList* chain)
 {
     const float u = float(random01());
     if (chain->GetLength() > 9 && u <= 0.5f) {
         functionBallCooldown = 10.0f;
-        generateFunctionBall(Ball::getRandomFunctionBallType());
+        host_.generateFunctionBall(Ball::getRandomFunctionBallType());
     } else if (chain->GetLength() > 9 && u <= 0.55f) {
         functionBallCooldown = 14.0f;
     } else {
@@ -224,7 +254,7 @@ void LevelManager::rollFunctionBall(DLinkList* chain)
     }
 }
 
-void LevelManager::moveBallNormalUpdate(float dt)
+void ChainMotion::moveBallNormalUpdate(float dt)
 {
     if (pauseTime > 0) {
         pauseTime -= dt;
@@ -233,15 +263,11 @@ void LevelManager::moveBallNormalUpdate(float dt)
     if (functionBallCooldown > 0) functionBallCooldown -= dt;
 
     bool anyBall = false;
-    for (DLinkList* chain : *chains) anyBall = anyBall || !chain->isEmpty();
+    for (DLinkList* chain : *board_.chains) anyBall = anyBall || !chain->isEmpty();
     if (!anyBall && remainBallNum == 0) {
-        if (!isFinishing) {
-            if (shooter) shooter->canShoot = 0;
-            isFinishing = 1;
-            scheduler()->scheduleUpdate(this, 0, [this](float step) { update(step); });
-        }
+        host_.chainsCleared();
     } else {
-        for (DLinkList* chain : chains->snapshot()) {
+        for (DLinkList* chain : board_.chains->snapshot()) {
             if (backwardSteps > 0 && chain->GetLength() > 2) {
                 backwardSteps -= 4;
                 pushBallFrom(chain, chain->firstBall(), -4);
@@ -255,24 +281,24 @@ void LevelManager::moveBallNormalUpdate(float dt)
             else if (remainBallNum == 0 && chain->head && !chain->head->ball) attachMarker(chain);
         }
     }
-    if (gameLayer && totalBallNum > 0) gameLayer->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+    updateProgress();
 }
 
 // ---- Attraction --------------------------------------------------------------------------------
 
-void LevelManager::addToBallAttracted(Ball* b)
+void ChainMotion::addToBallAttracted(Ball* b)
 {
     debugLog("addToBallAttracted invoked!");
     attractedBalls->addObject(b);
-    scheduler()->schedule(this, &LevelManager::doAttractBall, 1.0f, 0, 0.2f);
+    clock_.schedule(LevelTick::DoAttract, 1.0f, 0, 0.2f);
 }
 
-void LevelManager::doAttractBall(float)
+void ChainMotion::doAttractBall(float)
 {
-    scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+    clock_.schedule(LevelTick::Attract, kTickInterval);
 }
 
-void LevelManager::doAttractBallCheck(DLinkList* chain)
+void ChainMotion::doAttractBallCheck(DLinkList* chain)
 {
     if (!chain || chain->isEmpty()) return;
     Ball* marker = chain->head->ball;
@@ -285,11 +311,11 @@ void LevelManager::doAttractBallCheck(DLinkList* chain)
     }
     if (!attractedBalls->empty()) {
         attractAnyway = 1;
-        scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+        clock_.schedule(LevelTick::Attract, kTickInterval);
     }
 }
 
-void LevelManager::doAttractBallAnyway(DLinkList* chain)
+void ChainMotion::doAttractBallAnyway(DLinkList* chain)
 {
     if (!chain || chain->isEmpty()) return;
     Ball* marker = chain->head->ball;
@@ -299,17 +325,28 @@ void LevelManager::doAttractBallAnyway(DLinkList* chain)
     }
     if (!attractedBalls->empty()) {
         attractAnyway = 1;
-        scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+        clock_.schedule(LevelTick::Attract, kTickInterval);
     } else if (backwardPending) {
         backwardPending = 0;
         backwardSteps = kBackwardRun;
     }
 }
 
-void LevelManager::attractBallUpdate(float)
+void ChainMotion::attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise)
+{
+    if (!chain || !chain->head) return;
+    Ball* marker = chain->head->ball;
+    Ball* first = chain->firstBall();
+    if (marker && first && first->currentPositionInCurve - marker->currentPositionInCurve > kSpacing)
+        addToBallAttracted(first);
+    else if (checkOtherwise)
+        doAttractBallCheck(chain);
+}
+
+void ChainMotion::attractBallUpdate(float)
 {
     if (attractedBalls->empty()) {
-        scheduler()->unschedule(this, &LevelManager::attractBallUpdate);
+        clock_.unschedule(LevelTick::Attract);
         return;
     }
     for (std::size_t i = attractedBalls->count(); i-- > 0;) {
@@ -342,18 +379,27 @@ void LevelManager::attractBallUpdate(float)
                 backwardPending = 0;
                 backwardSteps = kBackwardRun;
             }
-            scheduler()->unschedule(this, &LevelManager::attractBallUpdate);
+            clock_.unschedule(LevelTick::Attract);
         }
-        if (ball->type == p->type) clearCheck(pred, true);
+        if (ball->type == p->type) host_.clearCheck(pred, true);
     }
 }
 
 // ---- Push for an incoming ball -----------------------------------------------------------------
 
-void LevelManager::checkPushCollisionUpdate(float)
+void ChainMotion::listPushPair(Ball* incoming, Ball* toPush)
+{
+    Array<Ball>* pair = Array<Ball>::create();
+    pair->addObject(incoming);
+    pair->addObject(toPush);
+    pushCollisionPairs->addObject(pair);
+    clock_.schedule(LevelTick::PushCollision, kTickInterval);
+}
+
+void ChainMotion::checkPushCollisionUpdate(float)
 {
     if (pushCollisionPairs->empty()) {
-        scheduler()->unschedule(this, &LevelManager::checkPushCollisionUpdate);
+        clock_.unschedule(LevelTick::PushCollision);
         return;
     }
     for (Array<Ball>* pair : pushCollisionPairs->snapshot()) {
@@ -379,33 +425,29 @@ void LevelManager::checkPushCollisionUpdate(float)
 
 // ---- Slow-down ---------------------------------------------------------------------------------
 
-void LevelManager::halfSpeedRolling()
+void ChainMotion::halfSpeedRolling()
 {
-    Scheduler* s = scheduler();
     // Only a running normal motion slows down; rescheduling it would start it during the roll-in
     // or the roll-out.
-    if (s->isScheduled(this, selectorKey(&LevelManager::moveBallNormalUpdate)))
-        s->schedule(this, &LevelManager::moveBallNormalUpdate, kSlowTickInterval);
-    s->schedule(this, &LevelManager::restoreRollingSpeed, 0);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kSlowTickInterval);
+    clock_.schedule(LevelTick::RestoreSpeed, 0);
 }
 
-void LevelManager::restoreRollingSpeed(float dt)
+void ChainMotion::restoreRollingSpeed(float dt)
 {
     slowDownElapsed_ += dt;
     if (slowDownElapsed_ <= 7.0f) return;
-    Scheduler* s = scheduler();
-    s->unschedule(this, &LevelManager::restoreRollingSpeed);
-    if (s->isScheduled(this, selectorKey(&LevelManager::moveBallNormalUpdate)))
-        s->schedule(this, &LevelManager::moveBallNormalUpdate, kTickInterval);
+    clock_.unschedule(LevelTick::RestoreSpeed);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kTickInterval);
     slowDownElapsed_ = 0;
 }
 
 // ---- Roll-out into the hole --------------------------------------------------------------------
 
-void LevelManager::ballRollingOut(float)
+void ChainMotion::ballRollingOut(float)
 {
-    if (shooter) shooter->canShoot = 0;
-    for (DLinkList* chain : chains->snapshot()) {
+    host_.stopShooting();
+    for (DLinkList* chain : board_.chains->snapshot()) {
         if (!chain->head) continue;
         if (!chain->head->ball) attachMarker(chain);
         Ball* marker = chain->head->ball;
@@ -420,9 +462,8 @@ void LevelManager::ballRollingOut(float)
                 chain->DeleteNode(node);
                 b->list = nullptr;
                 if (chain->isEmpty()) {
-                    scheduler()->unschedule(this, &LevelManager::ballRollingOut);
-                    scheduler()->unschedule(this, &LevelManager::checkFlyingBallUpdate);
-                    gameOver(0);
+                    clock_.unschedule(LevelTick::RollOut);
+                    host_.chainsInHole();
                     break;
                 }
                 node = pred;
@@ -456,17 +497,4 @@ void LevelManager::ballRollingOut(float)
             marker->shrink();
         }
     }
-}
-
-// ---- Crossings ---------------------------------------------------------------------------------
-
-bool LevelManager::isUnderCrossSection(Ball* b)
-{
-    if (!b || !crossSectionDict || crossSectionDict->count() == 0) return false;
-    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(sharedKivUserDefaultManager()->currentLevel));
-    if (!ranges) return false;
-    const float i = float(b->currentPositionInCurve);
-    for (const CrossSectionRange* r : *ranges)
-        if (i >= r->range.x && i <= r->range.y) return true;
-    return false;
 }
