@@ -68,6 +68,7 @@ void ChainMotion::removeBallForGood(Ball* b)
     b->removeFromParentAndCleanup(true);
 }
 
+// The steps run in this order: compact, clear overlaps ahead, move, marker, hole.
 void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
 {
     if (!chain || !ball || !chain->head) return;
@@ -75,8 +76,16 @@ void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
     const int count = pathCount(chain);
     if (!start || count == 0) return;
     const int last = count - 1;
+    MyNode* front = compactGroup(start, last);
+    clearOverlapsAhead(front, last);
+    moveGroup(start, front, steps, last);
+    trailMarker(chain, ball, steps, last);
+    detectHole(chain, count);
+}
 
-    // 1. The group: touching balls from `ball` on; overlaps inside it are spread to 28.
+// The group: touching balls from start on; overlaps inside it are spread to 28. Returns its front.
+MyNode* ChainMotion::compactGroup(MyNode* start, int last)
+{
     MyNode* front = start;
     while (front->next) {
         const int here = indexOf(front->ball);
@@ -85,12 +94,21 @@ void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         if (d < kSpacing) front->next->ball->setCurrentPositionInCurve(std::min(here + kSpacing, last));
         front = front->next;
     }
-    // 2. Overlaps beyond the group are cleared too; groups ahead do not move otherwise.
+    return front;
+}
+
+// Overlaps beyond the group are cleared too; groups ahead do not move otherwise.
+void ChainMotion::clearOverlapsAhead(MyNode* front, int last)
+{
     for (MyNode* n = front; n->next; n = n->next) {
         const int here = indexOf(n->ball);
         if (indexOf(n->next->ball) - here < kSpacing) n->next->ball->setCurrentPositionInCurve(std::min(here + kSpacing, last));
     }
-    // 3. Move the group. Balls pushed back past the start leave the chain and count as not emitted.
+}
+
+// Moves the group. Balls pushed back past the start leave the chain and count as not emitted.
+void ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
+{
     for (MyNode* n = start;;) {
         MyNode* next = n->next;
         const bool isFront = n == front;
@@ -105,42 +123,46 @@ void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         if (isFront) break;
         n = next;
     }
+}
 
-    // 4. The marker trails the first ball.
+// The marker trails the first ball; it follows a push only when the push started at the first ball.
+void ChainMotion::trailMarker(DLinkList* chain, const Ball* pushed, int steps, int last)
+{
     Ball* marker = chain->head->ball;
     Ball* first = chain->firstBall();
-    if (marker && first) {
-        const int m = indexOf(marker);
-        const int f = indexOf(first);
-        auto moveMarker = [&](int by) {
-            if (m + by < 0) marker->currentPositionInCurve = -1;  // not on the path any more
-            else marker->setCurrentPositionInCurve(std::min(m + by, last));
-        };
-        if (m < 0) {
-            if (f > kSpacing - 1) {
-                debugLog("only once 0 for head.................................................................................");
-                marker->setCurrentPositionInCurve(f - kSpacing);
-            }
-        } else if (first == ball) {
-            const int d = f - m;
-            if (d <= kSpacing - 1 && f > kSpacing - 1) {
-                debugLog("only once for head.................................................................................");
-                marker->setCurrentPositionInCurve(f - kSpacing);
-            } else if (d <= kSpacing - 1 || !(steps < 0 && backwardSteps == 0)) {
-                moveMarker(steps);
-            }
+    if (!marker || !first) return;
+    const int m = indexOf(marker);
+    const int f = indexOf(first);
+    auto moveMarker = [&](int by) {
+        if (m + by < 0) marker->currentPositionInCurve = -1;  // not on the path any more
+        else marker->setCurrentPositionInCurve(std::min(m + by, last));
+    };
+    if (m < 0) {
+        if (f > kSpacing - 1) {
+            debugLog("only once 0 for head.................................................................................");
+            marker->setCurrentPositionInCurve(f - kSpacing);
+        }
+    } else if (first == pushed) {
+        const int d = f - m;
+        if (d <= kSpacing - 1 && f > kSpacing - 1) {
+            debugLog("only once for head.................................................................................");
+            marker->setCurrentPositionInCurve(f - kSpacing);
+        } else if (d <= kSpacing - 1 || !(steps < 0 && backwardSteps == 0)) {
+            moveMarker(steps);
         }
     }
+}
 
-    // 5. The front has reached the hole: normal motion ends for good, the roll-out begins.
+// The front has reached the hole: normal motion ends for good, the roll-out begins.
+void ChainMotion::detectHole(DLinkList* chain, int count)
+{
     Ball* frontBall = chain->lastBall();
-    if (frontBall && indexOf(frontBall) >= count - kHoleMargin) {
-        host_.stopShooting();
-        clock_.unschedule(LevelTick::MoveNormal);
-        // A fast roll-in still running would hand over to normal motion later; it ends here too.
-        clock_.unschedule(LevelTick::MoveFast);
-        if (!clock_.isScheduled(LevelTick::RollOut)) clock_.schedule(LevelTick::RollOut, kTickInterval);
-    }
+    if (!frontBall || indexOf(frontBall) < count - kHoleMargin) return;
+    host_.stopShooting();
+    clock_.unschedule(LevelTick::MoveNormal);
+    // A fast roll-in still running would hand over to normal motion later; it ends here too.
+    clock_.unschedule(LevelTick::MoveFast);
+    if (!clock_.isScheduled(LevelTick::RollOut)) clock_.schedule(LevelTick::RollOut, kTickInterval);
 }
 
 int ChainMotion::getSameColorBall(DLinkList* chain)

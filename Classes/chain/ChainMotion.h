@@ -89,6 +89,13 @@ public:
     float timeElapsed = 0;                        // seconds the fast roll-in has been decelerating
 
 private:
+    // The steps of pushBallFrom; last = the path's last index.
+    MyNode* compactGroup(MyNode* start, int last);
+    void clearOverlapsAhead(MyNode* front, int last);
+    void moveGroup(MyNode* start, MyNode* front, int steps, int last);
+    void trailMarker(DLinkList* chain, const Ball* pushed, int steps, int last);
+    void detectHole(DLinkList* chain, int count);
+
     void attachMarker(DLinkList* chain);
     void emitBall(DLinkList* chain, bool fast);
     void drawRunLength(bool simpleOnly);
