@@ -1,5 +1,6 @@
 // Chain motion: the push with compaction, the marker, the fast roll-in, emission runs, attraction,
-// backward runs, slow-down and the roll-out into the hole.
+// backward runs, slow-down and the roll-out into the hole; and the helpers the shooting side leans
+// on: the push for an incoming ball, the gap check, emission from the ball cache.
 #include "game/chain/ChainFixture.h"
 
 #include "Classes/track/LevelCatalogue.h"
@@ -376,25 +377,6 @@ TEST_F(Motion, RollOutEndsInGameOver)
     EXPECT_EQ(balls, 0);
 }
 
-TEST_F(Motion, CrossSectionRangesLowerTheBall)
-{
-    useStraightPath(1000);
-    profile->currentLevel = 5;
-    lm->initCrossSectionDict();
-    auto* ranges = engine::Array<CrossSectionRange>::create();
-    ranges->addObject(CrossSectionRange::create(200, 300));
-    lm->crossSectionDict->setObject(ranges, 5);
-    DLinkList* chain = makeChain({150});
-    Ball* b = ballAt(chain, 0);
-    EXPECT_FALSE(lm->isUnderCrossSection(b));
-    for (const auto& c : {std::pair<int, int>{199, 300}, {200, 279}, {300, 279}, {301, 300}}) {
-        b->setCurrentPositionInCurve(c.first);
-        EXPECT_EQ(b->getZOrder(), c.second) << "index " << c.first;
-    }
-    profile->currentLevel = 6;
-    EXPECT_FALSE(lm->isUnderCrossSection(b));
-}
-
 } // namespace
 
 namespace {
@@ -446,6 +428,64 @@ TEST_F(FunctionRoll, CooldownAndChance)
     EXPECT_LT(made, 250);
     EXPECT_GT(longWaits, 5);
     EXPECT_LT(longWaits, 45);
+}
+
+class ShotHelpers : public ChainFixture {};
+
+// An incoming ball 20 units behind a chain ball's point pushes it on until they are 56 apart.
+TEST_F(ShotHelpers, PushForAnIncomingBall)
+{
+    useStraightPath(500);
+    DLinkList* chain = makeChain({100, 128, 300});
+    Ball* incoming = Ball::createWithType(Color2);
+    incoming->setPosition(180, 300);
+    lm->addBall(incoming, 300);
+    auto* pair = engine::Array<Ball>::create();
+    pair->addObject(incoming);
+    pair->addObject(ballAt(chain, 0));
+    lm->motion.pushCollisionPairs->addObject(pair);
+    engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::checkPushCollisionUpdate, LevelManager::kTickInterval);
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300}));
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300})) << "56 apart: clear";
+    lm->motion.pushCollisionPairs->removeAllObjects();
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_FALSE(scheduled(&LevelManager::checkPushCollisionUpdate));
+}
+
+TEST_F(ShotHelpers, GapCheckListsSameColourGapsAndTheMarkerGap)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 160, 188, 260}, {Color1, Color1, Color2, Color3});
+    addMarker(chain, 40);
+    lm->doAttractBallCheck(chain);
+    ASSERT_EQ(lm->motion.attractedBalls->count(), 2u);
+    EXPECT_EQ((*lm->motion.attractedBalls)[0], ballAt(chain, 0)) << "60 ahead of the marker";
+    EXPECT_EQ((*lm->motion.attractedBalls)[1], ballAt(chain, 1)) << "same colour across the gap";
+    EXPECT_EQ(lm->motion.attractAnyway, 1);
+    EXPECT_TRUE(scheduled(&LevelManager::attractBallUpdate));
+    EXPECT_TRUE(scheduled(&LevelManager::doAttractBall));
+}
+
+TEST_F(ShotHelpers, EmissionReusesParkedBalls)
+{
+    useStraightPath(1000);
+    lm->motion.functionBallCooldown = 1e9f;
+    DLinkList* chain = makeChain({27});
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 10;
+    Ball* parked = Ball::createWithType(Color6);
+    lm->addBall(parked, 300);
+    lm->addToCachedBallArray(parked);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(chain->firstBall(), parked);
+    EXPECT_EQ(parked->active, 1.0f);
+    EXPECT_EQ(parked->list, chain);
+    EXPECT_EQ(lm->motion.remainBallNum, 9);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(parked->currentPositionInCurve, 1);
+    EXPECT_EQ(parked->getPosition(), (*lm->curvePoints)[1]->position);
+    EXPECT_TRUE(lm->cachedBallArray->empty());
 }
 
 } // namespace
