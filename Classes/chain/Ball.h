@@ -43,6 +43,9 @@ public:
     static bool isFunctionBall(BallType t) { return t >= PauseBall && t <= ArrowBall; }
     static bool isFunctionBall(const Ball* b) { return b && isFunctionBall(BallType(b->functionType)); }
     static bool isColorType(int t) { return t >= Color1 && t <= Color7; }
+    // Goal and colour balls act on the ball they stand for: a hit never slides in beside them, and
+    // they break every run of colours.
+    static bool isGoalOrColorBall(const Ball* b) { return b && (b->functionType == GoalBall || b->functionType == ColorBall); }
     static BallType getRandomBallType();
     static BallType getRandomFunctionBallType();
     static engine::Color3B getColor(BallType t);

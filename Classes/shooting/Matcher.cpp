@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kRunGap = 29;                 // neighbours of one run are at most this far apart
 
-bool isGoalOrColour(const Ball* b) { return b && (b->functionType == GoalBall || b->functionType == ColorBall); }
-
 } // namespace
 
 Matcher::Matcher(Board& board, ChainMotion& motion, FunctionBallHandler& functionBalls)
@@ -34,7 +32,7 @@ int Matcher::clearCheck(MyNode* node, bool clear)
     DLinkList* chain = node->ball->list;
     Ball* pivot = node->ball;
     const int colour = pivot->type;
-    auto breaksRun = [&](const Ball* b, int gap) { return b->type != colour || isGoalOrColour(b) || (clear && gap > kRunGap); };
+    auto breaksRun = [&](const Ball* b, int gap) { return b->type != colour || Ball::isGoalOrColorBall(b) || (clear && gap > kRunGap); };
     auto index = [](const MyNode* n) { return n->ball->currentPositionInCurve; };
     // Counted first: most checks find no run, and they need no list of it.
     int ahead = 0;

@@ -27,8 +27,6 @@ constexpr int kAttractGap = 29;             // same colours further apart than t
 constexpr float kSlideSeconds = 0.2f;
 constexpr double kPi = 3.1415926;
 
-bool isGoalOrColour(const Ball* b) { return b && (b->functionType == GoalBall || b->functionType == ColorBall); }
-
 const CurvePoint* pointOf(const DLinkList* chain, int index)
 {
     return chain && chain->path ? chain->path->objectAtIndex(std::size_t(index)) : nullptr;
@@ -87,7 +85,7 @@ void ShotResolver::checkFlyingBallUpdate(float)
         playSoundEffect("sound/ydcollisionsnd.mp3");
         ball->unscheduleUpdate();
         ball->removeStreak();
-        if (Ball::isFunctionBall(ball.get()) || isGoalOrColour(target.get())) {
+        if (Ball::isFunctionBall(ball.get()) || Ball::isGoalOrColorBall(target.get())) {
             DLinkList* chain = target->list;
             flyingBalls->removeObject(ball.get());
             ball->explode();
