@@ -92,4 +92,26 @@ TEST_F(BoardTest, CrossSectionRangesLowerTheBall)
     EXPECT_FALSE(lm->isUnderCrossSection(b));
 }
 
+// A ball that was never put on a board has no cache: where it would be parked it leaves its parent,
+// and the level's cache and flying list are left alone.
+TEST_F(BoardTest, BallsOnNoBoardAreNotParked)
+{
+    Ball* burst = Ball::createWithType(Color2);
+    Ball* flown = Ball::createWithType(Color3);
+    flown->setPosition(1339, 400);
+    for (Ball* b : {burst, flown}) layer->addChild(b, 300);
+    engine::RefPtr<Ball> heldBurst = burst, heldFlown = flown;
+    lm->flyingBalls->addObject(flown);
+    burst->explode();
+    flown->scheduleUpdate();
+    step(3);  // one step to the edge, one past it
+    for (Ball* b : {burst, flown}) {
+        EXPECT_EQ(b->getParent(), nullptr);
+        EXPECT_EQ(b->active, 0.0f);
+    }
+    EXPECT_TRUE(lm->cachedBallArray->empty());
+    EXPECT_EQ(lm->flyingBalls->count(), 1u) << "not the board's shot";
+    lm->flyingBalls->removeAllObjects();
+}
+
 } // namespace
