@@ -20,7 +20,7 @@ namespace {
 constexpr int kChainBalls = 150;
 constexpr int kRowPoints = 600;  // 1200 units a row, rows 60 apart: a snake over the lower board
 
-struct Board {
+struct Stage {
     engine::Scene* scene = nullptr;
     GameLayer* layer = nullptr;
     LevelManager* lm = nullptr;
@@ -28,7 +28,7 @@ struct Board {
 
     // colours(i): colour of the i-th ball from the rear.
     template <class Colours>
-    explicit Board(Colours colours)
+    explicit Stage(Colours colours)
     {
         engine::setLogQuiet(true);
         srand48(3);
@@ -57,7 +57,7 @@ struct Board {
             b->setCurrentPositionInCurve(28 * i);
         }
     }
-    ~Board()
+    ~Stage()
     {
         LevelManager::purgeLevelManager();
         engine::Director::getInstance()->reset();
@@ -74,7 +74,7 @@ int mixed(int i) { return Color1 + (i / 2) % 7; }  // pairs of one colour, as a 
 
 void BM_FlyingBallTick(benchmark::State& state)
 {
-    Board board(mixed);
+    Stage board(mixed);
     // Ten balls in flight above the chain, none of them near it: every chain ball is tested.
     for (int k = 0; k < 10; ++k) {
         Ball* b = Ball::create();
@@ -89,7 +89,7 @@ BENCHMARK(BM_FlyingBallTick)->Unit(benchmark::kMicrosecond);
 
 void BM_ClearCheckMixedChain(benchmark::State& state)
 {
-    Board board(mixed);
+    Stage board(mixed);
     MyNode* node = board.middle();
     for (auto _ : state) benchmark::DoNotOptimize(board.lm->clearCheck(node, true));
 }
@@ -98,7 +98,7 @@ BENCHMARK(BM_ClearCheckMixedChain)->Unit(benchmark::kMicrosecond);
 // The worst case: one colour along the whole chain, counted without clearing.
 void BM_ClearCheckOneColourChain(benchmark::State& state)
 {
-    Board board([](int) { return int(Color3); });
+    Stage board([](int) { return int(Color3); });
     MyNode* node = board.middle();
     for (auto _ : state) benchmark::DoNotOptimize(board.lm->clearCheck(node, false));
 }
