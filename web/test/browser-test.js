@@ -2,7 +2,7 @@
 // frame, the welcome menu is there and silent, the music switch is turned off (the first click, which
 // also starts the sound), Play leads through the theme and level choice into level 1, a few shots
 // are fired where the mouse or the finger taps, Escape pauses, a page of another shape still shows
-// the whole game, and after a reload the profile still has the music off.
+// the whole game, after a reload the profile still has the music off, and the exit dialog ends it.
 'use strict';
 const assert = require('assert');
 const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
@@ -11,6 +11,7 @@ const MUSIC_SWITCH = [1225, 660];
 const PLAY = [640, 270];
 const THEME_CARD = [637, 342];
 const LEVEL_ONE = [220, 425];
+const EXIT_BUTTON = [313, 60]; // the exit dialog's Exit once the dialog has slid in
 const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
 
 const lines = []; // the page's console, in order
@@ -157,6 +158,15 @@ async function main() {
       const [now] = await colours(page, [MUSIC_SWITCH]);
       assert(changed([now], [switchOff]) === 0, `switch shows ${now}, off was ${switchOff}`);
       assert(changed([now], [switchOn]) === 1, `switch shows ${now}, on was ${switchOn}`);
+    });
+
+    await check('Escape on the menu opens the exit dialog, whose Exit ends the game with a word on the page', async () => {
+      await page.keyboard.press('Escape');
+      await sleep(1200); // the dialog slides in
+      await tap(page, ...EXIT_BUTTON);
+      await page.waitForFunction(() => Module.ended === true, { timeout: 5000 });
+      const status = await page.evaluate(() => document.getElementById('status').textContent);
+      assert(/ended/.test(status), `page says "${status}"`);
     });
 
     const errors = lines.filter((l) => /^page error|abort|exception/i.test(l));
