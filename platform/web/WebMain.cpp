@@ -60,16 +60,29 @@ void loopPass()
     EM_ASM({ Module.gameEnded(); });
 }
 
-} // namespace
-
-// pre.js hands the page's query (?level=12&mute) over as the desktop program's options.
-int main(int argc, char** argv)
+// The page's query (?level=12&mute), which pre.js hands over as the desktop program's options.
+// Only --level and --mute mean something in a page: the profile has its fixed place and a page
+// shows every frame it draws.
+desktop::Options pageOptions(int argc, char** argv)
 {
     desktop::Options options;
     if (desktop::ParseResult parsed = desktop::parseOptions(argc, argv, options); !parsed.ok) {
         engine::log("web: page options ignored: %s", parsed.error.c_str());
-        options = desktop::Options{};
+        return desktop::Options{};
     }
+    if (!options.screenshot.empty() || options.frames || !options.dataDir.empty() || options.help)
+        engine::log("web: only the options level and mute work in a page; the others are ignored");
+    desktop::Options page;
+    page.level = options.level;
+    page.mute = options.mute;
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const desktop::Options options = pageOptions(argc, argv);
     static desktop::DesktopHostBridge hostBridge;
     KivBridge::setHostBridge(&hostBridge);
     engine::UserDefault* store = engine::UserDefault::getInstance();
