@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The browser build. Emscripten compiles the game; SDL2, SDL2_mixer (MP3 through its built-in
-# dr_mp3) and pugixml are compiled for the web from Debian 12's own source packages, at Debian 12's
-# versions, and cached in the build tree, so only the first run builds them.
+# dr_mp3), pugixml, zlib, libpng and libjpeg-turbo are compiled for the web from Debian 12's own
+# source packages, at Debian 12's versions, and kept in the build tree: only the first run builds
+# them (a few minutes).
 #
 #   web/build.sh [deps|game|all]    default all: the libraries when missing, then the game
 #
-# Output: build-web/platform/web/index.html and marble-chain.{js,wasm,data}. The game's pictures and sounds
-# are packed from the desktop build's generated assets (build/assets): build the desktop first.
-# Environment: WEB_BUILD_DIR (default build-web), JOBS (default nproc), MARBLE_ASSETS.
+# Output: build-web/platform/web/index.html and marble-chain.{js,wasm,data}. The game's pictures
+# and sounds are packed from the desktop build's generated assets (build/assets): build the desktop
+# first. Environment: WEB_BUILD_DIR (default build-web), JOBS (default nproc), MARBLE_ASSETS.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${WEB_BUILD_DIR:-$ROOT/build-web}
