@@ -10,6 +10,8 @@
 #include "engine/resources/UserDefault.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/host/KivBridge.h"
+#include "engine/director/Director.h"
+#include "platform/desktop/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
@@ -25,6 +27,7 @@ constexpr const char* kProfileDir = "/profile";
 constexpr const char* kAssetDir = "/assets";
 
 desktop::DesktopApp* g_app = nullptr;
+desktop::AnimationClock g_clock; // one game step per refresh of a 60 Hz display, despite jitter
 
 // The settings store was written: copy the folder into the page's persistent storage (pre.js
 // queues the copies, so a flush during a copy is copied after it).
@@ -46,7 +49,8 @@ int startAudioOnGesture(void*, SDL_Event* event)
 void loopPass()
 {
     const double start = emscripten_get_now();
-    const desktop::DesktopApp::Pass pass = g_app->runPass(start / 1000.0);
+    const double interval = engine::Director::getInstance()->getAnimationInterval();
+    const desktop::DesktopApp::Pass pass = g_app->runPass(g_clock.tick(start / 1000.0, interval));
     if (pass == desktop::DesktopApp::Pass::Drawn) {
         // For the browser test and the benchmark: frames shown, and how long this one took.
         EM_ASM({ Module.frameShown($0, $1); }, start, emscripten_get_now() - start);
