@@ -5,7 +5,8 @@
 //   frame  a busy late level (?level=N; a shot every 0.1 s while measured): the game's own time per
 //          shown frame inside the page (ms), and the interval between shown frames (ms), median and
 //          p99. The second includes what the browser does outside the game (compositing, software
-//          GL) and is capped by the page's 60 Hz animation callback.
+//          GL) and is capped by the page's 60 Hz animation callback. Also: how many of the
+//          animation callbacks drew a new picture (all of them, on a page that keeps up).
 //
 //   node bench/web_frame.js [--loads N] [--level N] [--seconds S]
 // Needs the web build (./setup.sh web, or web/build.sh) and web/test's packages (npm ci there).
@@ -45,6 +46,7 @@ async function busyFrames(browser, url) {
   await openGame(page, `${url}?level=${LEVEL}`);
   await sleep(6000); // the chain rolls in
   await page.evaluate(() => {
+    window.benchShownAtStart = Module.framesShown;
     Module.frameTimes.length = 0;
     window.benchIntervals = [];
     let last = 0;
@@ -62,7 +64,8 @@ async function busyFrames(browser, url) {
   }
   const result = await page.evaluate(() => {
     window.benchStop = true;
-    return { game: [...Module.frameTimes], shown: window.benchIntervals };
+    return { game: [...Module.frameTimes], shown: window.benchIntervals,
+      drawn: Module.framesShown - window.benchShownAtStart, callbacks: window.benchIntervals.length + 1 };
   });
   await context.close();
   return result;
@@ -76,9 +79,10 @@ async function main() {
   try {
     const loads = await loadTimes(browser, server.url);
     console.log(`web load to first frame: median ${ms(quantile(loads, 0.5))} (${loads.map((t) => t.toFixed(0)).join(', ')} ms)`);
-    const { game, shown } = await busyFrames(browser, server.url);
+    const { game, shown, drawn, callbacks } = await busyFrames(browser, server.url);
     console.log(`web busy level ${LEVEL}, ${game.length} frames: game code median ${ms(quantile(game, 0.5))}, ` +
-      `p99 ${ms(quantile(game, 0.99))}; shown every median ${ms(quantile(shown, 0.5))}, p99 ${ms(quantile(shown, 0.99))}`);
+      `p99 ${ms(quantile(game, 0.99))}; shown every median ${ms(quantile(shown, 0.5))}, p99 ${ms(quantile(shown, 0.99))}; ` +
+      `${drawn} new pictures in ${callbacks} animation callbacks`);
   } finally {
     await browser.close();
     server.close();
