@@ -2,7 +2,8 @@
 // frame, the welcome menu is there and silent, the music switch is turned off (the first click, which
 // also starts the sound), Play leads through the theme and level choice into level 1, a few shots
 // are fired where the mouse or the finger taps, Escape pauses, a page of another shape still shows
-// the whole game, after a reload the profile still has the music off, and the exit dialog ends it.
+// the whole game, after a reload the profile still has the music off, the game stands still in
+// the background, and the exit dialog ends it.
 'use strict';
 const assert = require('assert');
 const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
@@ -160,6 +161,17 @@ async function main() {
       assert(changed([now], [switchOn]) === 1, `switch shows ${now}, on was ${switchOn}`);
     });
 
+    await check('the game stands still while its window is in the background and goes on after', async () => {
+      const shown = () => page.evaluate(() => Module.framesShown);
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      await sleep(200);
+      const away = await shown();
+      await sleep(800);
+      assert.strictEqual(await shown(), away, 'frames went on in the background');
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+      await sleep(500);
+      assert((await shown()) > away + 10, 'no frames after coming back');
+    });
     await check('Escape on the menu opens the exit dialog, whose Exit ends the game with a word on the page', async () => {
       await page.keyboard.press('Escape');
       await sleep(1200); // the dialog slides in
