@@ -53,7 +53,9 @@ async function launch(chromium) {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, `--window-size=${WIDTH},${HEIGHT}`,
     // Without a GPU the page's WebGL is drawn by SwiftShader; Chromium wants that asked for.
-    '--enable-unsafe-swiftshader'];
+    '--enable-unsafe-swiftshader',
+    // Containers often give /dev/shm a few megabytes only, too little for the renderer's frames.
+    '--disable-dev-shm-usage'];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
     defaultViewport: { width: WIDTH, height: HEIGHT, hasTouch: true } });
