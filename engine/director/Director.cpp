@@ -137,8 +137,9 @@ void Director::step(float dt)
         AutoreleasePool::instance().drain();
         return;
     }
-    actions_.update(dt * scheduler_.timeScale());
-    scheduler_.update(dt);
+    const float scaled = dt * timeScale_;
+    actions_.update(scaled);
+    scheduler_.update(scaled);
     if (next_) applyNextScene();
     touch_->setDispatchEvents(!isInTransition());
     drawScene();
@@ -218,7 +219,7 @@ void Director::reset()
     view_ = nullptr;
     animating_ = true;
     frames_ = 0;
-    scheduler_.setTimeScale(1);
+    timeScale_ = 1;
 }
 
 } // namespace engine

@@ -53,6 +53,10 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }  // default 1/60
     double getAnimationInterval() const { return interval_; }
+    // Game time per real time (1 = normal): every frame's dt is scaled here, once, before the
+    // scheduler and the actions see it.
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     // The animation loop switch used by the background and foreground hooks.
@@ -112,6 +116,7 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     double interval_ = 1.0 / 60.0;
+    float timeScale_ = 1;
     unsigned frames_ = 0;
     Size frame_{1280, 720};
     Size design_{1280, 720};

@@ -321,4 +321,24 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothing)
     EXPECT_EQ(a->updates, 2);
 }
 
+// The time scale reaches ticks and actions once: half speed halves both, and a reset restores it.
+TEST_F(DirectorTest, TimeScaleSlowsTicksAndActionsAlike)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    std::vector<float> dts;
+    director->runWithScene(a);
+    Node* mover = Node::create();
+    a->addChild(mover);
+    steps(1);
+    mover->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    director->getScheduler()->schedule(a, "dt", [&](float dt) { dts.push_back(dt); });
+    director->setTimeScale(0.5f);
+    steps(61);  // the tick's first frame only starts its clock
+    EXPECT_NEAR(mover->getPosition().x, 30, 0.6);
+    ASSERT_EQ(dts.size(), 60u);
+    for (float dt : dts) EXPECT_FLOAT_EQ(dt, kFrame * 0.5f);
+    director->reset();
+    EXPECT_EQ(director->getTimeScale(), 1.0f);
+}
+
 } // namespace
