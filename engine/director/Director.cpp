@@ -128,6 +128,15 @@ void Director::finishTransition(Scene* transition, Scene* incoming, Scene* outgo
 
 void Director::step(float dt)
 {
+    // Whether this frame runs is settled before it starts: a tick that stops the animation or ends
+    // the director still gets its frame drawn, as the change applies from the next one.
+    const bool runs = animating_ && !pendingEnd_;
+    update(dt);
+    if (runs) draw();
+}
+
+void Director::update(float dt)
+{
     if (pendingEnd_) {
         reset();
         ended_ = true;
@@ -137,17 +146,16 @@ void Director::step(float dt)
         AutoreleasePool::instance().drain();
         return;
     }
+    ++frames_;
     const float scaled = dt * timeScale_;
     actions_.update(scaled);
     scheduler_.update(scaled);
     if (next_) applyNextScene();
     touch_->setDispatchEvents(!isInTransition());
-    drawScene();
-    ++frames_;
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene()
+void Director::draw()
 {
     if (!renderer_) return;
     renderer_->beginFrame();

@@ -1,8 +1,9 @@
 #pragma once
-// Runs scenes one frame at a time. step(dt) advances the scheduler (ticks and actions), applies a
-// pending scene change, visits the running scene into the renderer and drains the autorelease pool.
-// Nothing here reads the wall clock; the desktop loop paces real frames and calls step with the
-// animation interval.
+// Runs scenes one frame at a time, in two parts that only ever run downwards: update(dt) advances
+// the game (ticks and actions, a pending scene change, the autorelease pool) and draw() visits the
+// running scene into the renderer. step(dt) is both, for headless callers. Nothing here reads the
+// wall clock; the desktop loop paces real frames, updates by the animation interval (several times
+// to catch up after a stall) and draws once per shown frame.
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
@@ -43,10 +44,15 @@ public:
     Scene* getNextScene() const { return next_; }
     std::size_t sceneStackSize() const { return stack_.size(); }
 
-    // One frame of dt seconds.
+    // One frame of dt seconds: update, then draw, unless the frame does not run (animation stopped,
+    // or an end() pending).
     void step(float dt);
-    // Visits the running scene into the renderer (done by step; exposed for screenshots).
-    void drawScene();
+    // Advances the game by dt seconds (scaled by the time scale). While the animation is stopped only
+    // the autorelease pool is drained; a pending end() tears everything down here.
+    void update(float dt);
+    // Visits the running scene into the renderer: the picture of the last update. Draws while the
+    // animation is stopped too (a window that needs repainting); nothing without a renderer.
+    void draw();
 
     // --- configuration ------------------------------------------------------------------------
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }  // not owned; null draws nothing
@@ -66,6 +72,7 @@ public:
     // Ends the run: the running scene leaves, everything is released at the next step.
     void end();
     bool isEnded() const { return ended_; }
+    // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
 
     // The surface the director draws on; null until the start hook attaches it.

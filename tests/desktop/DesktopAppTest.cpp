@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -20,6 +22,23 @@ namespace {
 struct Clock : Scene {
     std::vector<float> steps;
     void update(float dt) override { steps.push_back(dt); }
+};
+
+// Stalls once for longer than several frames, so the loop has to catch up; notes the renderer the
+// director holds during every update, and every visit (one per drawn frame).
+struct Staller : Scene {
+    int updates = 0, visits = 0;
+    std::vector<const Renderer*> renderers;
+    void update(float) override
+    {
+        renderers.push_back(Director::getInstance()->getRenderer());
+        if (++updates == 3) std::this_thread::sleep_for(std::chrono::milliseconds(90));
+    }
+    void visit(Renderer& renderer, const AffineTransform& parent) override
+    {
+        ++visits;
+        Scene::visit(renderer, parent);
+    }
 };
 
 class DesktopAppTest : public ::testing::Test {
@@ -54,6 +73,30 @@ TEST_F(DesktopAppTest, PacedFramesStepByTheAnimationIntervalExactly)
     for (float dt : clock->steps) EXPECT_FLOAT_EQ(dt, 1.0f / 30);
     clock->release();
     d->setAnimationInterval(1.0 / 60);
+}
+
+// After a stall the loop runs catch-up updates and draws only the frame it shows; the director keeps
+// its renderer throughout.
+TEST_F(DesktopAppTest, CatchUpUpdatesDrawNothing)
+{
+    desktop::Options options;
+    options.frames = 8;
+    desktop::DesktopApp app(options);
+    ASSERT_TRUE(app.init());
+    Director* d = Director::getInstance();
+    auto* scene = new Staller;
+    scene->init();
+    scene->autorelease();
+    scene->scheduleUpdate();
+    d->runWithScene(scene);
+    scene->retain();
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.presentedFrames(), 8u);
+    EXPECT_EQ(scene->visits, 8);
+    // 90 ms is more than four frames: the next shown frame comes after four updates.
+    EXPECT_GE(d->getTotalFrames(), 8u + 3u);
+    for (const Renderer* r : scene->renderers) EXPECT_EQ(r, app.renderer());
+    scene->release();
 }
 
 TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)

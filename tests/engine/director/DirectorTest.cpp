@@ -321,6 +321,49 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothing)
     EXPECT_EQ(a->updates, 2);
 }
 
+// update advances the game without drawing; draw shows the last update without advancing it, and
+// also works while the animation is stopped (a window that needs repainting).
+TEST_F(DirectorTest, UpdateAdvancesAndDrawShows)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    director->runWithScene(a);
+    for (int i = 0; i < 4; ++i) director->update(kFrame);
+    EXPECT_EQ(a->updates, 3);  // it entered at the end of the first
+    EXPECT_EQ(renderer.frames, 0);
+    director->draw();
+    director->draw();
+    EXPECT_EQ(renderer.frames, 2);
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+    director->stopAnimation();
+    director->update(kFrame);
+    director->draw();
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(renderer.frames, 3);
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+}
+
+// A frame that stops the animation or ends the director is still drawn; the change applies to the
+// frames after it.
+TEST_F(DirectorTest, StepDrawsTheFrameThatStopsOrEnds)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    director->runWithScene(a);
+    steps(1);
+    a->onUpdate = [](ProbeScene*) { Director::getInstance()->stopAnimation(); };
+    steps(1);
+    EXPECT_EQ(renderer.frames, 2);
+    steps(1);
+    EXPECT_EQ(renderer.frames, 2);
+    director->startAnimation();
+    a->onUpdate = [](ProbeScene*) { Director::getInstance()->end(); };
+    steps(1);
+    EXPECT_EQ(renderer.frames, 3);
+    steps(1);
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_EQ(renderer.frames, 3);
+}
+
 // The time scale reaches ticks and actions once: half speed halves both, and a reset restores it.
 TEST_F(DirectorTest, TimeScaleSlowsTicksAndActionsAlike)
 {
