@@ -147,6 +147,7 @@ void Director::update(float dt)
         return;
     }
     ++frames_;
+    input_.dispatch(frames_, *touch_, *keypad_);
     const float scaled = dt * timeScale_;
     actions_.update(scaled);
     scheduler_.update(scaled);
@@ -199,6 +200,7 @@ Vec2 Director::convertToUI(const Vec2& p) const
 void Director::reset()
 {
     next_ = nullptr;
+    input_.clear();
     if (running_) {
         Scene* old = running_;
         running_ = nullptr;

@@ -1,12 +1,13 @@
 #pragma once
 // Runs scenes one frame at a time, in two parts that only ever run downwards: update(dt) advances
-// the game (ticks and actions, a pending scene change, the autorelease pool) and draw() visits the
-// running scene into the renderer. step(dt) is both, for headless callers. Nothing here reads the
+// the game (the input queued since the last frame, ticks and actions, a pending scene change, the
+// autorelease pool) and draw() visits the running scene into the renderer. step(dt) is both, for headless callers. Nothing here reads the
 // wall clock; the desktop loop paces real frames, updates by the animation interval (several times
 // to catch up after a stall) and draws once per shown frame.
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
+#include "engine/input/InputQueue.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     ActionManager* getActionManager() { return &actions_; }
     TouchDispatcher* getTouchDispatcher() { return touch_.get(); }
     KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
+    // Where the platform puts touches and keys; dispatched at the start of the next update.
+    InputQueue* getInputQueue() { return &input_; }
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene; applied at the next step.
@@ -47,8 +50,9 @@ public:
     // One frame of dt seconds: update, then draw, unless the frame does not run (animation stopped,
     // or an end() pending).
     void step(float dt);
-    // Advances the game by dt seconds (scaled by the time scale). While the animation is stopped only
-    // the autorelease pool is drained; a pending end() tears everything down here.
+    // Advances the game by dt seconds (scaled by the time scale): dispatches the queued input, then
+    // runs actions and ticks. While the animation is stopped only the autorelease pool is drained
+    // (input keeps waiting); a pending end() tears everything down here.
     void update(float dt);
     // Visits the running scene into the renderer: the picture of the last update. Draws while the
     // animation is stopped too (a window that needs repainting); nothing without a renderer.
@@ -100,8 +104,8 @@ public:
     void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
     bool isInTransition() const;
 
-    // Tears everything down (scenes, ticks, actions, pending objects) and restores defaults; for tests
-    // and for process exit.
+    // Tears everything down (scenes, ticks, actions, pending objects and input) and restores defaults;
+    // for tests and for process exit. The renderer and the input listener stay.
     void reset();
 
 private:
@@ -112,6 +116,7 @@ private:
     ActionManager actions_;
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
+    InputQueue input_;
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained

@@ -99,6 +99,33 @@ TEST_F(DesktopAppTest, CatchUpUpdatesDrawNothing)
     scene->release();
 }
 
+// A click waiting when the loop starts goes through the director's input queue and out with the
+// first frame.
+TEST_F(DesktopAppTest, MouseInputIsDispatchedWithTheNextFrame)
+{
+    desktop::Options options;
+    options.frames = 2;
+    desktop::DesktopApp app(options);
+    ASSERT_TRUE(app.init());
+    Director* d = Director::getInstance();
+    std::vector<InputEvent> seen;
+    d->getInputQueue()->setListener([&](const InputEvent& e) { seen.push_back(e); });
+    d->runWithScene(Scene::create());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 640;
+        e.button.y = 180;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(app.run(), 0);
+    d->getInputQueue()->setListener(nullptr);
+    // 1280 x 720 window: window y 180 is design y 540.
+    EXPECT_EQ(seen, (std::vector<InputEvent>{{InputEvent::Kind::TouchBegan, 0, Vec2(640, 540), 1},
+                                              {InputEvent::Kind::TouchEnded, 0, Vec2(640, 540), 1}}));
+}
+
 TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)
 {
     desktop::Options options;

@@ -364,6 +364,137 @@ TEST_F(DirectorTest, StepDrawsTheFrameThatStopsOrEnds)
     EXPECT_EQ(renderer.frames, 3);
 }
 
+// Touch and key handler that writes what it gets into a shared log.
+struct InputLog : TouchDelegate, KeypadDelegate {
+    explicit InputLog(Events* log) : log_(log) {}
+    bool touchBegan(Touch* t) override { return note("began", t); }
+    void touchMoved(Touch* t) override { note("moved", t); }
+    void touchEnded(Touch* t) override { note("ended", t); }
+    void touchCancelled(Touch* t) override { note("cancelled", t); }
+    void keyBackClicked() override
+    {
+        log_->push_back("back");
+        if (onBack) onBack();
+    }
+    void keyMenuClicked() override { log_->push_back("menu"); }
+    bool note(const char* what, Touch* t)
+    {
+        log_->push_back(std::string(what) + " " + std::to_string(t->getID()) + " at " +
+                        std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+        return true;
+    }
+    std::function<void()> onBack;
+    Events* log_;
+};
+
+class DirectorInputTest : public DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        scene = ProbeScene::create("A", &events);
+        scene->onUpdate = [this](ProbeScene*) { events.push_back("update"); };
+        director->runWithScene(scene);
+        steps(1);
+        listen();
+        takeEvents();
+    }
+    void TearDown() override
+    {
+        input()->setListener(nullptr);
+        DirectorTest::TearDown();
+    }
+    void listen()
+    {
+        addHandler();
+        input()->setListener([this](const InputEvent& e) { seen.push_back(e); });
+    }
+    void addHandler()
+    {
+        director->getTouchDispatcher()->addTargetedDelegate(&handler, 0, true);
+        director->getKeypadDispatcher()->addDelegate(&handler);
+    }
+    InputQueue* input() { return director->getInputQueue(); }
+
+    ProbeScene* scene = nullptr;
+    InputLog handler{&events};
+    std::vector<InputEvent> seen;
+};
+
+using Kind = InputEvent::Kind;
+
+// What the platform queued between frames reaches the handlers at the start of the next update,
+// in order and before its ticks; the listener sees each event stamped with that frame.
+TEST_F(DirectorInputTest, QueuedInputGoesOutFirstInTheNextUpdateInOrder)
+{
+    input()->touchBegan(1, Vec2(10, 20));
+    input()->touchBegan(2, Vec2(30, 40));
+    input()->touchMoved(1, Vec2(11, 21));
+    input()->backKey();
+    input()->touchEnded(1, Vec2(12, 22));
+    input()->menuKey();
+    input()->touchCancelled(2, Vec2(31, 41));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(input()->pending().size(), 7u);
+
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), (Events{"began 1 at 10,20", "began 2 at 30,40", "moved 1 at 11,21", "back",
+                                    "ended 1 at 12,22", "menu", "cancelled 2 at 31,41", "update"}));
+    const unsigned frame = director->getTotalFrames();
+    EXPECT_EQ(seen, (std::vector<InputEvent>{
+                        {Kind::TouchBegan, 1, Vec2(10, 20), frame}, {Kind::TouchBegan, 2, Vec2(30, 40), frame},
+                        {Kind::TouchMoved, 1, Vec2(11, 21), frame}, {Kind::BackKey, 0, Vec2(), frame},
+                        {Kind::TouchEnded, 1, Vec2(12, 22), frame}, {Kind::MenuKey, 0, Vec2(), frame},
+                        {Kind::TouchCancelled, 2, Vec2(31, 41), frame}}));
+    EXPECT_TRUE(input()->pending().empty());
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), Events{"update"});
+}
+
+// Input queued while a frame runs, by a tick or by a handler of that frame's input, belongs to the
+// next frame.
+TEST_F(DirectorInputTest, InputQueuedDuringAFrameLandsInTheNext)
+{
+    scene->onUpdate = [this](ProbeScene* self) {
+        events.push_back("update");
+        if (self->updates == 1) input()->backKey();
+    };
+    handler.onBack = [this] { input()->touchBegan(3, Vec2(5, 5)); };
+    steps(1);  // the scene's first update queues the back key
+    steps(1);  // which goes out here, and its handler queues a touch
+    steps(1);  // which goes out here
+    EXPECT_EQ(takeEvents(), (Events{"update", "back", "update", "began 3 at 5,5", "update"}));
+    ASSERT_EQ(seen.size(), 2u);
+    const unsigned last = director->getTotalFrames();
+    EXPECT_EQ(seen[0].frame, last - 1);
+    EXPECT_EQ(seen[1].frame, last);
+}
+
+// While the animation is stopped input waits for the frames to resume; a reset drops what waits
+// but keeps the listener.
+TEST_F(DirectorInputTest, InputWaitsWhileStoppedAndAResetDropsIt)
+{
+    director->stopAnimation();
+    input()->backKey();
+    director->update(kFrame);
+    EXPECT_TRUE(events.empty());
+    director->startAnimation();
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), (Events{"back", "update"}));
+
+    input()->backKey();
+    director->reset();
+    EXPECT_TRUE(input()->pending().empty());
+    takeEvents();
+    seen.clear();
+    addHandler();  // the reset removed it
+    input()->menuKey();
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), Events{"menu"});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].frame, 1u);
+}
+
 // The time scale reaches ticks and actions once: half speed halves both, and a reset restores it.
 TEST_F(DirectorTest, TimeScaleSlowsTicksAndActionsAlike)
 {
