@@ -1,9 +1,10 @@
 #pragma once
 // Runs scenes one frame at a time, in two parts that only ever run downwards: update(dt) advances
 // the game (the input queued since the last frame, ticks and actions, a pending scene change, the
-// autorelease pool) and draw() visits the running scene into the renderer. step(dt) is both, for headless callers. Nothing here reads the
-// wall clock; the desktop loop paces real frames, updates by the animation interval (several times
-// to catch up after a stall) and draws once per shown frame.
+// autorelease pool) and draw() visits the running scene into the renderer. step(dt) is both, for
+// headless callers. Nothing here reads the wall clock; the desktop loop paces real frames, updates
+// by the animation interval (several times to catch up after a stall) and draws once per shown
+// frame.
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
