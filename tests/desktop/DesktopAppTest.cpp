@@ -219,3 +219,61 @@ TEST_F(DesktopAppTest, TheDirectorsEndOrAClosedWindowStopsTheLoopWithTheStoreWri
 }
 
 } // namespace
+
+// A page's animation callback drives the loop one pass at a time, at times it reads itself: each
+// pass tells whether it drew, had nothing due yet, stood still in the background or ended.
+TEST_F(DesktopAppTest, PassesAtGivenTimesDrawWaitIdleAndEnd)
+{
+    struct Counter : Scene {
+        int updates = 0, visits = 0;
+        void update(float) override { ++updates; }
+        void visit(Renderer& renderer, const AffineTransform& parent) override
+        {
+            ++visits;
+            Scene::visit(renderer, parent);
+        }
+    };
+    using Pass = desktop::DesktopApp::Pass;
+    desktop::DesktopApp app(desktop::Options{});
+    ASSERT_TRUE(app.init());
+    Director* d = Director::getInstance();
+    const double dt = d->getAnimationInterval();
+    auto* scene = new Counter;
+    scene->init();
+    scene->autorelease();
+    scene->scheduleUpdate();
+    d->runWithScene(scene);
+    scene->retain();
+
+    struct Step {
+        double at;        // seconds
+        bool animating;   // the background hook's state before the pass
+        Pass expected;
+        int visits;       // pictures drawn so far
+        int updates;      // scene updates so far (the first frame only starts the scheduler's clock)
+    };
+    const double t = 50.0;
+    const std::vector<Step> steps = {
+        {t, true, Pass::Drawn, 1, 0},                // the first picture at once
+        {t + 0.25 * dt, true, Pass::Waiting, 1, 0},  // too early for the next
+        {t + dt, true, Pass::Drawn, 2, 1},
+        {t + 4 * dt, true, Pass::Drawn, 3, 4},       // three intervals late: three updates, one picture
+        {t + 5 * dt, false, Pass::Idle, 3, 4},       // in the background
+        {t + 60 * dt, false, Pass::Idle, 3, 4},
+        {t + 61 * dt, true, Pass::Waiting, 3, 4},    // back: the clock starts again from here
+        {t + 62 * dt, true, Pass::Drawn, 4, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at - t);
+        if (s.animating) d->startAnimation();
+        else d->stopAnimation();
+        EXPECT_EQ(app.runPass(s.at), s.expected);
+        EXPECT_EQ(scene->visits, s.visits);
+        EXPECT_EQ(scene->updates, s.updates);
+    }
+    EXPECT_NEAR(app.secondsToNextStep(), dt, 1e-9);
+    d->end();
+    EXPECT_EQ(app.runPass(t + 63 * dt), Pass::Ended);
+    EXPECT_EQ(app.runPass(t + 64 * dt), Pass::Ended);
+    scene->release();
+}
