@@ -1,14 +1,15 @@
 // The web build played in headless Chromium, as a player would: the page loads and shows its first
-// frame, the welcome menu is there and silent, the music switch is turned off (the first click, which
-// also starts the sound), Play leads through the theme and level choice into level 1, a few shots
-// are fired where the mouse or the finger taps, Escape pauses, a page of another shape still shows
-// the whole game, after a reload the profile still has the music off, the game stands still in
-// the background, and the exit dialog ends it.
+// frame, the welcome menu is there and silent; the first click (the sound switch) starts the sound
+// and the menu music is heard, the music switch stops it; Play leads through the theme and level
+// choice into level 1, a few shots are fired where the mouse or the finger taps, Escape pauses, a
+// page of another shape still shows the whole game; after a reload both switches are still off; the
+// game stands still in the background, and the exit dialog ends it.
 'use strict';
 const assert = require('assert');
 const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
 
 const MUSIC_SWITCH = [1225, 660];
+const SOUND_SWITCH = [60, 660];
 const PLAY = [640, 270];
 const THEME_CARD = [637, 342];
 const LEVEL_ONE = [220, 425];
@@ -41,6 +42,23 @@ async function lineMatching(pattern, from = 0, timeout = 10000) {
 
 const audioState = (page) => page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext
   ? Module.SDL2.audioContext.state : 'none'));
+
+// How loud the game's sound output is over half a second (root mean square, 0 to 1), heard by an
+// analyser beside the page's speakers.
+function loudness(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    if (!window.testAnalyser) {
+      window.testAnalyser = Module.SDL2.audioContext.createAnalyser();
+      node.connect(window.testAnalyser);
+    }
+    setTimeout(() => {
+      const samples = new Float32Array(2048);
+      window.testAnalyser.getFloatTimeDomainData(samples);
+      resolve(Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length));
+    }, 500);
+  }));
+}
 
 // Waits until every copy of the profile into the browser's storage has finished.
 async function profileSaved(page, atLeast) {
@@ -83,18 +101,29 @@ async function main() {
       assert.deepStrictEqual(said, []);
     });
 
-    let switchOn, switchOff;
-    await check('the music switch turns off, starts the sound and is saved in the browser', async () => {
-      [switchOn] = await colours(page, [MUSIC_SWITCH]);
+    // The sound switch is the first click: it starts the sound, and the menu's music, asked for
+    // while the page was silent, is heard from then on. The music switch then stops it.
+    const switches = [SOUND_SWITCH, MUSIC_SWITCH];
+    let switchesOn, switchesOff;
+    await check('the first click starts the sound: the menu music is heard', async () => {
+      switchesOn = await colours(page, switches);
+      const saves = await page.evaluate(() => Module.profileSaves);
+      await tap(page, ...SOUND_SWITCH);
+      await profileSaved(page, saves + 1);
+      assert.strictEqual(await audioState(page), 'running');
+      const level = await loudness(page);
+      assert(level > 0.005, `the music is silent (rms ${level})`);
+    });
+    await check('the music switch stops the music; both switches are saved in the browser', async () => {
       const saves = await page.evaluate(() => Module.profileSaves);
       await tap(page, ...MUSIC_SWITCH);
       await profileSaved(page, saves + 1);
-      await sleep(200);
-      [switchOff] = await colours(page, [MUSIC_SWITCH]);
-      assert(changed([switchOn], [switchOff]) === 1, `switch looks the same: ${switchOn} / ${switchOff}`);
-      assert.strictEqual(await audioState(page), 'running');
+      const level = await loudness(page);
+      assert(level < 1e-4, `music still heard (rms ${level})`);
+      switchesOff = await colours(page, switches);
+      assert.strictEqual(changed(switchesOn, switchesOff), 2, `switches look the same: ${switchesOn} / ${switchesOff}`);
       const text = await page.evaluate(() => Module.profileText());
-      assert(/key="fewwfw" value="false"/.test(text), `profile file: ${text}`);
+      assert(/key="eweqq" value="false"/.test(text) && /key="fewwfw" value="false"/.test(text), `profile file: ${text}`);
     });
 
     await check('Play, a theme and level 1 lead into the game', async () => {
@@ -150,17 +179,16 @@ async function main() {
       await sleep(600);
       assert(changed(before, await colours(page, grid())) > 100, 'no pause overlay over the board');
     });
-    await check('after a reload the profile still has the music off', async () => {
+    await check('after a reload the profile still has sound and music off', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
       await sleep(1200);
       const text = await page.evaluate(() => Module.profileText());
-      assert(/key="fewwfw" value="false"/.test(text), `profile file after the reload: ${text}`);
-      const [now] = await colours(page, [MUSIC_SWITCH]);
-      assert(changed([now], [switchOff]) === 0, `switch shows ${now}, off was ${switchOff}`);
-      assert(changed([now], [switchOn]) === 1, `switch shows ${now}, on was ${switchOn}`);
+      assert(/key="eweqq" value="false"/.test(text) && /key="fewwfw" value="false"/.test(text),
+        `profile file after the reload: ${text}`);
+      const now = await colours(page, switches);
+      assert.strictEqual(changed(now, switchesOff), 0, `switches show ${now}, off was ${switchesOff}`);
     });
-
     await check('the game stands still while its window is in the background and goes on after', async () => {
       const shown = () => page.evaluate(() => Module.framesShown);
       await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
