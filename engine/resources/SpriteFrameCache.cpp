@@ -244,6 +244,7 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
 void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const std::string& sheetKey)
 {
     frame->retain();
+    missingLogged_.erase(name);
     auto it = frames_.find(name);
     if (it != frames_.end()) {
         it->second.frame->release();
@@ -275,7 +276,7 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
 {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        if (missingLogged_.insert(name).second) log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
         return nullptr;
     }
     return it->second.frame;

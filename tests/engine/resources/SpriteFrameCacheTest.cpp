@@ -232,6 +232,25 @@ TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLineNamingIt)
     EXPECT_EQ(linesNaming("\"jklnothing.png\""), 1);
 }
 
+// A sprite that asks for its missing picture every frame writes one line, not one per frame.
+TEST_F(SpriteFrameCacheTest, EachMissingNameIsLoggedOnce)
+{
+    for (int frame = 0; frame < 120; ++frame) {
+        EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+        EXPECT_EQ(cache()->spriteFrameByName("alsoGone.png"), nullptr);
+    }
+    EXPECT_EQ(linesNaming("\"gone.png\""), 1) << allLines();
+    EXPECT_EQ(linesNaming("\"alsoGone.png\""), 1) << allLines();
+    // Once the frame has existed again, losing it is news worth a line.
+    write("s.plist", sheet(frame2("gone.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    cache()->addSpriteFramesWithFile("s.plist");
+    EXPECT_NE(cache()->spriteFrameByName("gone.png"), nullptr);
+    cache()->removeSpriteFrameByName("gone.png");
+    EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+    EXPECT_EQ(linesNaming("\"gone.png\""), 2) << allLines();
+}
+
 TEST_F(SpriteFrameCacheTest, LoadingASheetAgainIsSkipped)
 {
     write("s.plist", sheet(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
