@@ -8,6 +8,7 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
+#include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/Options.h"
 
@@ -61,6 +62,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!prepareDataDir(options, error)) {
         std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    // Held until the program ends: a second copy on the same folder would tear the settings file.
+    const DataDirLock dataLock(options.dataDir);
+    if (!dataLock.held()) {
+        std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
         return kExitUsage;
     }
     chooseResources(argc > 0 ? argv[0] : "", options);
