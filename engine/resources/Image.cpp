@@ -92,6 +92,11 @@ bool Image::initWithData(const uint8_t* data, std::size_t size, std::string* err
         return fail(why ? why : "unreadable header");
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("picture size out of range");
+    if (long(w) * long(h) > kMaxPixels) {
+        const std::string why = "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                " pixels is more than " + std::to_string(kMaxPixels) + " pixels";
+        return fail(why.c_str());
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();

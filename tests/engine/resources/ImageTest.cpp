@@ -125,6 +125,47 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
     }
 }
 
+// The chunk checksum of PNG, so that a rewritten header is still a valid one.
+uint32_t crc32(const uint8_t* p, std::size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void putBe(std::vector<uint8_t>& v, std::size_t at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) v[at + std::size_t(i)] = uint8_t(value >> (8 * (bytes - 1 - i)));
+}
+
+// A small file announcing 16384 x 16384 pixels (each side within the limit) would cost a gigabyte
+// or more to decode: it is refused from its header, before the decoder allocates.
+TEST_F(ImageTest, PicturesOfTooManyPixelsAreRefusedFromTheirHeader)
+{
+    auto png = restest::encode(16, 16, 4, pattern);
+    putBe(png, 16, 16384, 4); // IHDR width
+    putBe(png, 20, 16384, 4); // IHDR height
+    putBe(png, 29, crc32(png.data() + 12, 17), 4);
+    auto jpg = restest::encode(16, 16, 3, pattern, true);
+    std::size_t sof = 2;
+    while (sof + 1 < jpg.size() && !(jpg[sof] == 0xFF && jpg[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 9, jpg.size());
+    putBe(jpg, sof + 5, 16384, 2); // height
+    putBe(jpg, sof + 7, 16384, 2); // width
+    ASSERT_LT(jpg.size(), 1000u);
+    for (const auto& bytes : {png, jpg}) {
+        Image img;
+        std::string why;
+        EXPECT_FALSE(img.initWithData(bytes.data(), bytes.size(), &why));
+        EXPECT_NE(why.find("16384 x 16384"), std::string::npos) << why;
+        EXPECT_TRUE(img.empty());
+    }
+    static_assert(Image::kMaxPixels >= 2048 * 2048, "the largest sheets must still load");
+}
+
 TEST_F(ImageTest, BadFilesGiveOneLineNamingThem)
 {
     const auto png = restest::encode(8, 8, 4, pattern);
