@@ -3,6 +3,8 @@
 #   ./setup.sh run [game options]   build and start the game
 #   ./setup.sh test                 build and run the whole test suite
 #   ./setup.sh build                build only
+# BUILD_DIR (default build) names the build folder, CMAKE_ARGS adds CMake options, for instance
+#   BUILD_DIR=build-asan CMAKE_ARGS=-DSANITIZE=ON ./setup.sh test
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,10 +27,11 @@ install_missing() {
 
 build() {
   export JAVA_HOME=${JAVA_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-  cmake --build build -j "$(nproc)"
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
+BUILD_DIR=${BUILD_DIR:-build}
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 install_missing
@@ -37,14 +40,14 @@ case "$mode" in
   build) ;;
   test)
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
     ;;
   run)
-    if [ -x build/platform/desktop/marble-chain ]; then
-      exec build/platform/desktop/marble-chain "$@"
+    if [ -x "$BUILD_DIR/platform/desktop/marble-chain" ]; then
+      exec "$BUILD_DIR/platform/desktop/marble-chain" "$@"
     else
       echo "The desktop program is not built yet; running the headless engine demo scene instead."
-      exec build/tools/engine-demo/engine-demo "$@"
+      exec "$BUILD_DIR/tools/engine-demo/engine-demo" "$@"
     fi
     ;;
   *) echo "usage: $0 [run|test|build] [game options]" >&2; exit 2 ;;
