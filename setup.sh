@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev
+          libpng-dev libjpeg62-turbo-dev
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth)
 

@@ -94,6 +94,13 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0; // IHDR width
     huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0; // IHDR height
     auto cut = [](const std::vector<uint8_t>& v, std::size_t n) { return std::vector<uint8_t>(v.begin(), v.begin() + long(n)); };
+    // A PNG whose image data fails its chunk checksum, and a JPEG whose coded data breaks off into
+    // a marker that does not belong there: complete in form, damaged inside.
+    auto badChecksum = png;
+    const std::size_t idat = std::size_t(std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - png.begin());
+    badChecksum[idat + 4 + ((std::size_t(png[idat - 2]) << 8) | png[idat - 1])] ^= 0x01;
+    auto badScan = jpg;
+    badScan[badScan.size() - 12] = 0xFF, badScan[badScan.size() - 11] = 0xC4;
     const struct { const char* what; std::vector<uint8_t> bytes; } cases[] = {
         {"empty", {}},
         {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
@@ -103,6 +110,8 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
         {"png without its end chunk", cut(png, png.size() - 12)},
         {"png missing the last byte", cut(png, png.size() - 1)},
         {"png of absurd size", huge},
+        {"png failing a chunk checksum", badChecksum},
+        {"jpeg with a marker inside its coded data", badScan},
         {"jpeg marker only", cut(jpg, 3)},
         {"jpeg inside the headers", cut(jpg, 40)},
         {"jpeg half", cut(jpg, jpg.size() / 2)},
