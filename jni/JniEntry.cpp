@@ -2,15 +2,19 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/app/AppEntry.h"
 #include "jni/JniHelper.h"
+#include "jni/JniHostBridge.h"
 
 #include <string>
 
 extern "C" {
 
-// Library-load hook: keep the VM for every later call into the host.
+// Library-load hook: keep the VM for every later call into the host, and route the game's host
+// calls through it before any of them can happen.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
 {
     JniHelper::setJavaVM(vm);
+    static JniHostBridge hostBridge;
+    KivBridge::setHostBridge(&hostBridge);
     return JNI_VERSION_1_4;
 }
 

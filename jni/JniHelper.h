@@ -3,7 +3,7 @@
 //
 // It keeps the Java VM handed to the library when it is loaded, gives each native thread its
 // JNIEnv (attaching the thread on first use and detaching it when the thread ends), looks static
-// methods up and turns UTF-8 text into Java strings. Without a VM (a plain desktop run) every
+// methods up and turns UTF-8 text into Java strings. Without a VM (the library loaded outside a JVM) every
 // lookup fails with one log line, so callers simply skip the call.
 #include <jni.h>
 

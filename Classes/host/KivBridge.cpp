@@ -1,8 +1,11 @@
 #include "Classes/host/KivBridge.h"
 
+#include "Classes/host/HostBridge.h"
 #include "Classes/host/KivUtility.h"
-#include "jni/JavaCalls.h"
 
+#include "engine/base/Log.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -39,22 +42,58 @@ constexpr PlainID kPlain[] = {
 
 constexpr const char* kUnknownID = "ERROR:OOPS!empty";
 
+// Stands in until a platform installs its bridge (tests, a program wired without one): the game
+// goes on and the debug log tells which call found no host.
+class UninstalledHostBridge final : public HostBridge {
+public:
+    void startBanner() override { skipped("startBanner"); }
+    void showBanner() override { skipped("showBanner"); }
+    void hideBanner() override { skipped("hideBanner"); }
+    void showOfferWall() override { skipped("showOfferWall"); }
+    void showMoreGames(const char* id) override { skipped("showMoreGames", id ? id : "(null)"); }
+    void showMore() override { skipped("showMore"); }
+    void showInterstitial() override { skipped("showInterstitial"); }
+    void exit() override { skipped("exit"); }
+    void gotoMarket() override { skipped("gotoMarket"); }
+    void openUrl() override { skipped("openUrl"); }
+    void resetBannerPosition(int position) override
+    {
+        skipped("resetBannerPosition", std::to_string(position).c_str());
+    }
+
+private:
+    static void skipped(const char* call, const char* argument = "")
+    {
+        engine::debugLog("KivBridge: no host bridge installed, %s(%s) not passed on", call, argument);
+    }
+};
+
+std::atomic<HostBridge*> g_installed{nullptr};
+
+HostBridge& bridge()
+{
+    static UninstalledHostBridge fallback;
+    HostBridge* installed = g_installed.load();
+    return installed ? *installed : fallback;
+}
+
 } // namespace
 
-void KivBridge::startBanner() { callStaticJavaFunctionByName("CPP_startBanner"); }
-void KivBridge::showBanner() { callStaticJavaFunctionByName("CPP_showBanner"); }
-void KivBridge::hideBanner() { callStaticJavaFunctionByName("CPP_hideBanner"); }
-void KivBridge::showOfferWall() { callStaticJavaFunctionByName("CPP_showOfferWall"); }
-void KivBridge::showMoreGames(const char* id) { callStaticJavaFunctionByNameSTRING("CPP_showMoreGames", id); }
-void KivBridge::showMore() { callStaticJavaFunctionByName("CPP_showMore"); }
-void KivBridge::showInterstitial() { callStaticJavaFunctionByName("CPP_showInterstitial"); }
-void KivBridge::exit() { callStaticJavaFunctionByName("CPP_exit"); }
-void KivBridge::gotoMarket() { callStaticJavaFunctionByName("CPP_gotoMarket"); }
-void KivBridge::openUrl() { callStaticJavaFunctionByName("CPP_openUrl"); }
-void KivBridge::resetBannerPosition(int position)
-{
-    callStaticJavaFunctionByNameINT("CPP_resetBannerPosition", position);
-}
+void KivBridge::setHostBridge(HostBridge* implementation) { g_installed.store(implementation); }
+
+HostBridge* KivBridge::hostBridge() { return g_installed.load(); }
+
+void KivBridge::startBanner() { bridge().startBanner(); }
+void KivBridge::showBanner() { bridge().showBanner(); }
+void KivBridge::hideBanner() { bridge().hideBanner(); }
+void KivBridge::showOfferWall() { bridge().showOfferWall(); }
+void KivBridge::showMoreGames(const char* id) { bridge().showMoreGames(id); }
+void KivBridge::showMore() { bridge().showMore(); }
+void KivBridge::showInterstitial() { bridge().showInterstitial(); }
+void KivBridge::exit() { bridge().exit(); }
+void KivBridge::gotoMarket() { bridge().gotoMarket(); }
+void KivBridge::openUrl() { bridge().openUrl(); }
+void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition(position); }
 
 std::string KivBridge::getID(int id)
 {

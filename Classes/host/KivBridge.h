@@ -2,12 +2,21 @@
 // Static, fire-and-forget calls into the host activity (advertising banner, offer wall, store pages
 // of other apps), and the identifiers the host asks the library for.
 //
-// Each call reaches the host's static method "CPP_<method name>"; when there is no host (a desktop
-// run) or the host lacks the method, the call does nothing but write one log line.
+// Each call goes to the installed HostBridge, which the platform provides: over JNI to the host
+// activity, or to the debug log on the desktop. With none installed a call only writes one debug
+// log line.
 #include <string>
+
+class HostBridge;
 
 class KivBridge {
 public:
+    // Installs the platform's implementation; null goes back to the logging default. The bridge is
+    // not owned and must outlive its installation. Safe from any thread.
+    static void setHostBridge(HostBridge* implementation);
+    // The installed implementation, or null when none is.
+    static HostBridge* hostBridge();
+
     static void startBanner();
     static void showBanner();
     static void hideBanner();

@@ -1,5 +1,6 @@
 #include "Classes/scenes/GameLayer.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
@@ -8,8 +9,8 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
 
@@ -23,7 +24,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/director/Transition.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +32,22 @@ using namespace engine;
 
 namespace {
 
-constexpr int kZEffects = 600;     // pause button, fire, bonus, halo, wave, overlay
+// Drawing orders of this layer's own children. The level manager's nodes lie between the level
+// picture and the effect layer (shooter base 1, aim line 2, cave 280 and 320, trails 298, balls
+// 300, shooter 302 and 303).
+constexpr int kZThemeBackground = -2;
+constexpr int kZLevelPicture = -1;
+constexpr int kZEffectLayer = 323;   // the theme cover, over the board
+constexpr int kZTopBar = 401;
+constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
+constexpr int kZProgressBar = 410;
+constexpr int kZEffects = 600;       // pause button, fire, bonus, halo, wave, overlay
 constexpr int kZExplosion = 602;
+// Inside the top bar: its picture under the level and score digits.
+constexpr int kZTopBarPicture = 398;
+constexpr int kZTopBarDigits = 400;
 constexpr float kThemeScale = 4.0f / 3.0f;  // the map pictures are drawn for 960 x 540
 constexpr float kFireLife = 0.5f;  // a fire effect that would burn forever is stopped after this
-
-float uniform01() { return float(double(lrand48()) * (1.0 / 2147483648.0)); }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -102,7 +112,7 @@ bool GameLayer::init()
     if (effectLayer) {
         effectLayer->setAnchorPoint(Vec2(0, 0));
         effectLayer->setPosition(0, 0);
-        addChild(effectLayer, 323);
+        addChild(effectLayer, kZEffectLayer);
     }
 
     currentScore = 0;
@@ -186,13 +196,13 @@ void GameLayer::buildBackground()
         background->setBlendFunc(copy);  // a JPEG has no transparency and nothing lies beneath it
         background->setPosition(640, 360);
         background->setScale(kThemeScale);
-        addChild(background, -2);
+        addChild(background, kZThemeBackground);
     }
     // The level picture is used by this level only: do not keep it in the cache for the next one.
     if (levelTexture) cache->removeTexture(levelTexture);
     levelPicture->setPosition(640, 360);
     levelPicture->setScale(kThemeScale);
-    addChild(levelPicture, -1);
+    addChild(levelPicture, kZLevelPicture);
 }
 
 void GameLayer::buildTopBar()
@@ -202,38 +212,38 @@ void GameLayer::buildTopBar()
 
     Sprite* levelLabel = Sprite::createWithSpriteFrameName("jkllevel.png");
     levelLabel->setPosition(950, 675);
-    addChild(levelLabel, 402);
+    addChild(levelLabel, kZTopBarCaptions);
     if (KivNumber* level = KivNumber::create(profile->currentLevel, 24, 2)) {
         level->setPosition(360, 6);
-        topMenu->addChild(level, 400);
+        topMenu->addChild(level, kZTopBarDigits);
     }
 
     Sprite* scoreLabel = Sprite::createWithSpriteFrameName("jklscore.png");
     scoreLabel->setPosition(250, 676);
-    addChild(scoreLabel, 402);
+    addChild(scoreLabel, kZTopBarCaptions);
     debugLog("currentScore : %d ", currentScore);
     if (KivNumber* score = KivNumber::create(currentScore, 24, 2)) {
         score->setPosition(-336, 6);
-        topMenu->addChild(score, 400, kScoreTag);
+        topMenu->addChild(score, kZTopBarDigits, kScoreTag);
         score->setNumberUpdateInterval(2);
     }
 
     Sprite* barBack = Sprite::createWithSpriteFrameName("jklprossbg1.png");
     barBack->setPosition(640, 680);
-    addChild(barBack, 402);
+    addChild(barBack, kZTopBarCaptions);
 
     progressView = ProgressView::create();
     progressView->setPosition(640, 675);
     progressView->setForegroundTexture("jklprossbg2.png");
     progressView->setTotalProgress(100);
     progressView->setCurrentProgress(0);
-    addChild(progressView, 410);
+    addChild(progressView, kZProgressBar);
 
     Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
     bar->setPosition(0, 3);
-    topMenu->addChild(bar, 398);
+    topMenu->addChild(bar, kZTopBarPicture);
     topMenu->setPosition(640, 648);
-    addChild(topMenu, 401);
+    addChild(topMenu, kZTopBar);
 }
 
 KivNumber* GameLayer::scoreDisplay() const
@@ -249,6 +259,8 @@ bool GameLayer::touchBegan(Touch* touch)
     debugLog("LevelManager::sharedLevelManager()->gameStatus: %d", manager->gameStatus);
     debugLog("LevelManager::sharedLevelManager()->isGameover: %d", int(manager->isGameover));
     if (manager->isGameover) return false;
+    // A paused level is frozen: a touch on the board must not turn, swap or flash the shooter.
+    if (manager->gameStatus == LevelManager::Paused) return false;
     Shooter* shooter = manager->shooter;
     if (!shooter) return false;
 
@@ -290,7 +302,7 @@ void GameLayer::update(float)
 
 int GameLayer::getStarNum()
 {
-    int balls = LevelManager::sharedLevelManager()->totalBallNum;
+    int balls = LevelManager::sharedLevelManager()->motion.totalBallNum;
     if (currentScore < 20 * balls) return 1;
     if (currentScore < 30 * balls) return 2;
     return 3;
@@ -301,7 +313,7 @@ void GameLayer::gameOver()
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
     LevelManager::purgeLevelManager();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::failedScene(currentScore)));
+    SceneFlow::go(Screen::LevelFailed, 0.5f, {currentScore, 0, 0});
     shakeScreen(10);
 }
 
@@ -314,7 +326,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::wonScene(currentScore, stars)));
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------
@@ -356,6 +368,8 @@ void GameLayer::resetData()
 {
     currentScore = 0;
     if (KivNumber* score = scoreDisplay()) score->setNumber(0);
+    // The level starts over with no ball emitted; the chain only reports its share once it moves.
+    updateProgressInfo(0);
     pauseLayer = nullptr;
 }
 
@@ -409,9 +423,9 @@ void GameLayer::PlayExplosion(const Vec2& point)
 {
     explosionSprite = Sprite::createWithSpriteFrameName("ydbomb_1.png");
     explosionSprite->setPosition(point);
-    float scale = 3 + 3 * uniform01();
+    float scale = 3 + 3 * float(random01());
     explosionSprite->setScale(scale);
-    explosionSprite->setRotation(360 * uniform01());
+    explosionSprite->setRotation(360 * float(random01()));
     addChild(explosionSprite, kZExplosion);
 
     // Six frames, 0.1 s each, played once; the last one stays.

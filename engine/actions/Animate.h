@@ -3,7 +3,7 @@
 // for every loop of the animation. Lasts Animation::totalDuration() seconds. The last frame stays
 // shown unless the animation asks for the original frame back. A target that is not a sprite, or an
 // animation without frames, only waits out the duration.
-#include "engine/actions/Actions.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
 
 namespace engine {

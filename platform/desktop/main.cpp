@@ -8,8 +8,10 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
+#include "Classes/host/KivBridge.h"
 #include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
 
 #include <cstdio>
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
         return kExitUsage;
     }
+    static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
+    KivBridge::setHostBridge(&hostBridge);
     chooseResources(argc > 0 ? argv[0] : "", options);
     const int code = runGame(options);
     engine::UserDefault::getInstance()->flush();

@@ -89,6 +89,34 @@ TEST(AssetPictures, BallPicturesAre56AcrossWithTheirCentreAt28)
     EXPECT_EQ(halo.width, halo.height);
 }
 
+// The icon that flares up over a new function ball is shown from five times down to once the 40
+// pixels it ends at: its picture is that large already, so nothing is blown up. It is white light
+// (the game tints it and adds it), with no dark edge and nothing cut off at its border.
+TEST(AssetPictures, AppearingIconsAreLargeSoftWhiteGlows)
+{
+    for (const char* k : {"pause", "bomb", "backward", "lightning", "samecolor", "slowdown", "aim", "arrow"}) {
+        const std::string name = std::string("jkl") + k + ".png";
+        SCOPED_TRACE(name);
+        engine::SpriteFrame* f = frame(name);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->originalSize().width, 200);
+        ASSERT_EQ(f->originalSize().height, 200);
+        float darkest = 1, edge = 0, opaque = 0, soft = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const float a = alphaAt(f, x, y);
+                if (a > 0.1f) darkest = std::min(darkest, lumaAt(f, x, y));
+                if (x == 0 || y == 0 || x == 199 || y == 199) edge = std::max(edge, a);
+                opaque += a > 0.9f;
+                soft += a > 0.02f && a < 0.5f;
+            }
+        EXPECT_GT(darkest, 0.95f) << "no dark outline";
+        EXPECT_LT(edge, 0.02f) << "the glow fades out inside the picture";
+        EXPECT_GT(opaque, 400) << "a solid core the shape reads by";
+        EXPECT_GT(soft, opaque) << "wrapped in a soft glow";
+    }
+}
+
 // 48 frames turn the marking visibly and loop: frame 48 leads back into frame 1 as smoothly as any
 // other step.
 TEST(AssetPictures, SpinFramesRollAndLoop)
@@ -182,7 +210,7 @@ TEST(AssetPictures, DigitsFitTheirSpacing)
 
 // The theme card is centred at (640, 340) on screen; its tap region, x 429..846 and y 198..486,
 // must lie on the picture, close to its edges. A locked card shows its lock picture instead, centred
-// at (208, 153) of the card, which must cover the same region.
+// at (208, 153) of the card, which must cover the same region. The bonus card (5) is never locked.
 TEST(AssetPictures, ThemeCardsFitTheirTapRegionAndLock)
 {
     auto covers = [](float left, float right, float bottom, float top) {
@@ -195,12 +223,12 @@ TEST(AssetPictures, ThemeCardsFitTheirTapRegionAndLock)
         EXPECT_LT(198 - bottom, 12.f);
         EXPECT_LT(top - 486, 12.f);
     };
-    for (int t = 1; t <= 4; ++t) {
+    for (int t = 1; t <= 5; ++t) {
         SCOPED_TRACE(t);
         const engine::Size card = sizeOf(format("jklmodelbg%d.png", t));
         const float left = 640 - card.width / 2, bottom = 340 - card.height / 2;
         covers(left, left + card.width, bottom, bottom + card.height);
-        if (t == 1) continue;
+        if (t == 1 || t == 5) continue;
         const engine::Size lock = sizeOf(format("jklmodelbg%d_lock.png", t));
         const float lockLeft = left + 208 - lock.width / 2, lockBottom = bottom + 153 - lock.height / 2;
         covers(lockLeft, lockLeft + lock.width, lockBottom, lockBottom + lock.height);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -80,6 +81,35 @@ TEST_F(AssetSounds, MusicLoopsAreSeamless)
         float maxStep = 0;
         for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), maxStep);
+    }
+}
+
+float peak(const std::vector<float>& s)
+{
+    float p = 0;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+float dB(float v) { return 20 * std::log10(std::max(v, 1e-9f)); }
+
+// The game plays music and effects at full volume and they add up in the mixer: each sound keeps
+// its headroom as decoded (MP3 overshoot included), and the music sits well under the effects.
+TEST_F(AssetSounds, MusicAndEffectsLeaveHeadroomForEachOther)
+{
+    double effectsRms = 0;
+    for (const gen::EffectSpec& e : gen::kEffects) {
+        const std::vector<float> s = decode(e.file);
+        ASSERT_FALSE(s.empty()) << e.file;
+        EXPECT_LE(dB(peak(s)), -5.0f) << e.file;
+        effectsRms += dB(rms(s, 0, s.size()));
+    }
+    effectsRms /= double(std::size(gen::kEffects));
+    for (const gen::MusicPlan& m : gen::kMusic) {
+        const std::vector<float> s = decode(m.file);
+        ASSERT_FALSE(s.empty()) << m.file;
+        EXPECT_LE(dB(peak(s)), -12.0f) << m.file;
+        EXPECT_LE(dB(rms(s, 0, s.size())), effectsRms - 6) << m.file << " under the effects";
     }
 }
 

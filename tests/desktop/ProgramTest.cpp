@@ -144,8 +144,21 @@ TEST_F(ProgramTest, ScreenshotWithoutAnyDisplayShowsTheFirstScreen)
     EXPECT_COLOUR(img.at(1260, 20), 252, 40, 90);   // background, right
     EXPECT_COLOUR(img.at(640, 720 - 510), 250, 220, 0);  // the title at (640, 510)
     EXPECT_COLOUR(img.at(640, 720 - 270), 0, 200, 60);   // the Play button at (640, 270)
-    // It came up through the application's start hook, which asks the host for its banner.
-    EXPECT_NE(r.output.find("CPP_startBanner"), std::string::npos) << r.output;
+}
+
+// The start hook asks the host for its banner; on the desktop that is a debug line, not console
+// noise on every start.
+TEST_F(ProgramTest, HostCallsGoToTheDebugLogOnly)
+{
+    const std::string args = "--frames 2 --mute --data-dir '" + dir_ + "/data'";
+    ProcessResult quiet = runProgram(args);
+    ASSERT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("startBanner"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("not called"), std::string::npos) << quiet.output;
+
+    ProcessResult debug = runProgram(args, "SDL_VIDEODRIVER=offscreen MARBLE_DEBUG_LOG=1");
+    ASSERT_EQ(debug.code, 0) << debug.output;
+    EXPECT_NE(debug.output.find("desktop: host call startBanner()"), std::string::npos) << debug.output;
 }
 
 // The fallback renderer draws the same picture.

@@ -1,4 +1,4 @@
-target_link_libraries(${target} PRIVATE desktop game engine_sdl engine PkgConfig::STB mp3lame)
+target_link_libraries(${target} PRIVATE desktop desktop_host game engine_sdl engine PkgConfig::STB mp3lame)
 # The screenshot and command-line tests run the real program.
 add_dependencies(${target} marble-chain)
 # The system's GL, EGL and D-Bus libraries keep a few kilobytes for the life of any process that

@@ -180,7 +180,7 @@ TEST_F(Bridge, CallFromAnotherThreadAttachesAndDetachesIt)
     env->DeleteLocalRef(threadClass);
 }
 
-// Without a VM (a plain desktop run) a call does nothing but write one line.
+// Without a VM (the library loaded outside a JVM) a call does nothing but write one line.
 TEST_F(Bridge, WithoutVmCallsAreSkipped)
 {
     takeHostCalls();

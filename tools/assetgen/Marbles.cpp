@@ -129,16 +129,27 @@ std::string spinFrameName(int colour, int frameNo)
     return numbered(frameNo <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, frameNo);
 }
 
+Canvas appearanceIcon(Icon icon)
+{
+    // The game shows this picture at full size and shrinks it to a fifth onto the ball, so it is
+    // drawn at its largest size: no upscaling blur. White light with no dark edge, so that the tint
+    // gives it the ball's colour and the chain stays visible through it.
+    const int size = kAppearanceIconSize;
+    const float half = float(size) * 0.32f;
+    const V2 c(float(size) / 2, float(size) / 2);
+    const Mask shape = shapeMask(size, size, [&](V2 p) { return iconDistance(icon, (p - c) / half) * half; });
+    Canvas out(size, size);
+    out.drawMask(shape.blurred(float(size) * 0.07f), 0, 0, hex(0xffffff), 0.55f);
+    out.drawMask(shape.blurred(float(size) * 0.025f), 0, 0, hex(0xffffff), 0.5f);
+    out.drawMask(shape.blurred(1.5f), 0, 0, hex(0xffffff), 0.7f);
+    return out;
+}
+
 static void addIconFrames(Output& out)
 {
     const Icon tinted[] = {Icon::Pause, Icon::Bomb, Icon::Backward, Icon::Lightning,
                            Icon::SameColour, Icon::SlowDown, Icon::Aim, Icon::Arrow};
-    for (Icon icon : tinted) {
-        // White, so that the game's tint gives it the ball's colour.
-        Canvas c(40, 40);
-        drawIcon(c, icon, V2(20, 20), 30, hex(0xffffff), hex(0x140a20), 3);
-        out.frame("jklmarbles.plist", "jkl" + iconName(icon) + ".png", std::move(c));
-    }
+    for (Icon icon : tinted) out.frame("jklmarbles.plist", "jkl" + iconName(icon) + ".png", appearanceIcon(icon));
 }
 
 void addMarbleJobs(std::vector<Job>& jobs)

@@ -18,4 +18,9 @@ Canvas functionBall(Icon icon, int colour);
 // The chain's end marker.
 Canvas markerBall();
 
+// The icon that flares up over a ball turning into a function ball, drawn at the largest size the
+// game shows it (five times the 40 pixels it shrinks to).
+constexpr int kAppearanceIconSize = 200;
+Canvas appearanceIcon(Icon icon);
+
 } // namespace gen

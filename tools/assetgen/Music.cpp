@@ -138,7 +138,7 @@ Signal render(const MusicPlan& plan, const Style& st)
             mixInto(mix, leadNote(st, degreeNote(st, chord + 7 + offset), eighthSec * len), pos(bar * 8 + e), st.leadGain, true);
         }
     }
-    finish(mix, 0.8f);
+    finish(mix, kMusicPeak);
     return mix;
 }
 

@@ -5,6 +5,13 @@
 
 namespace gen {
 
+// Peak levels the sounds are made to, as a fraction of full scale. The game plays music and
+// effects at full volume and they add up: effects peak at -8 dBFS and the music at -14 dBFS, so the
+// music, a few overlapping effects and the MP3 decoder's overshoot (about 1.5 dB) stay clear of full
+// scale, and the music sits under the effects.
+inline constexpr float kEffectPeak = 0.4f;
+inline constexpr float kMusicPeak = 0.2f;
+
 struct EffectSpec {
     const char* file;   // path under the asset root
     double seconds;     // length of the synthesised signal

@@ -91,6 +91,9 @@ const std::map<std::string, Fx>& effects()
              Signal n = noise(0.65, 0.005, 0.2, 16);
              highPass(n, 2000);
              at(s, 0, n, 0.6f);
+             // The saw zaps' top harmonics are what the encoder drops anyway; without them first,
+             // dropping them would raise the peaks well above the level the sound is made to.
+             lowPass(s, 9000);
          }},
         {"sound/ydpausesnd.mp3", [](Signal& s) {
              at(s, 0, bell(noteHz(84), 0.65, 0.5f), 0.5f);
@@ -181,7 +184,7 @@ void addSoundJobs(std::vector<Job>& jobs)
             // A short fade at the end: no click when an effect is over.
             const size_t fade = std::min<size_t>(220, s.size() / 4);
             for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= float(i) / float(fade);
-            finish(s, 0.85f);
+            finish(s, kEffectPeak);
             out.bytes(e.file, encodeMp3(s, 96));
         });
 }

@@ -58,7 +58,7 @@ TEST_F(BallTest, PlacementTakesPositionAndRotationFromTheCurve)
         chain->path->addObject(p);
     }
     Ball* b = Ball::createWithType(Color1);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     chain->AppendNode(b);
     captureLog = true;
     const float expected[] = {0, 90, 60};
@@ -102,7 +102,7 @@ TEST_F(BallTest, KindsAndLooks)
     };
     for (const auto& c : cases) {
         Ball* b = Ball::createWithType(Color1);
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         b->type = c.colour;
         b->resetBallType(BallType(c.kind));
         EXPECT_EQ(b->functionType, c.kind);
@@ -114,6 +114,34 @@ TEST_F(BallTest, KindsAndLooks)
     EXPECT_FALSE(Ball::isFunctionBall(static_cast<Ball*>(nullptr)));
     EXPECT_EQ(Ball::getColor(Color3).r, 253);
     EXPECT_EQ(Ball::getColor(BallType(0)).b, 255);
+}
+
+// The icon that flares up as a ball turns: its picture is drawn at its largest size (200 pixels), so
+// it starts at scale 1 (200 units across, five times its end size) and shrinks to 40 units in 1.5 s,
+// tinted with the ball's colour and adding light; then it is gone.
+TEST_F(BallTest, AppearingIconShrinksFromItsFullPictureSizeAndLeaves)
+{
+    engine::Texture2D* tex = engine::Texture2D::createWithPixels(200, 200, std::vector<uint8_t>(200 * 200 * 4, 255));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::create(tex, engine::Rect(0, 0, 200, 200)),
+                                                            "jklbomb.png");
+    Ball* b = Ball::createWithType(Color3);
+    layer->addChild(b, 300);
+    b->resetBallType(BombBall);
+    engine::Sprite* icon = nullptr;
+    for (engine::Node* c : b->getChildren())
+        if (c->getTag() != Ball::kHaloTag) icon = dynamic_cast<engine::Sprite*>(c);
+    ASSERT_NE(icon, nullptr);
+    icon->retain();
+    EXPECT_FLOAT_EQ(icon->getContentSize().width * icon->getScale(), 200);
+    EXPECT_EQ(icon->getColor(), Ball::getColor(Color3));
+    EXPECT_EQ(icon->getBlendFunc(), engine::BlendFunc::additive());
+    step(89);
+    EXPECT_NEAR(icon->getContentSize().width * icon->getScale(), 40, 2);
+    EXPECT_EQ(icon->getParent(), b);
+    step(2);
+    EXPECT_EQ(icon->getParent(), nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 1u) << "the halo stays";
+    icon->release();
 }
 
 TEST_F(BallTest, RandomKindsStayInRange)
@@ -131,7 +159,7 @@ TEST_F(BallTest, ExplodesOnceIntoTheCache)
     captureLog = true;
     Ball* b = Ball::createWithType(Color5);
     b->setPosition(300, 200);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->explode();
     b->explode();
     EXPECT_EQ(linesWith("------ball type------- :55"), 1);
@@ -150,7 +178,7 @@ TEST_F(BallTest, ExplodesOnceIntoTheCache)
 TEST_F(BallTest, ExplodingFunctionBallIsRemoved)
 {
     Ball* b = Ball::createWithType(Color5);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->resetBallType(SlowDownBall);
     engine::RefPtr<Ball> held = b;
     b->explode();
@@ -162,7 +190,7 @@ TEST_F(BallTest, ShrinksAway)
 {
     captureLog = true;
     Ball* b = Ball::createWithType(Color5);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     engine::RefPtr<Ball> held = b;
     b->shrink();
     step(8);
@@ -175,7 +203,7 @@ TEST_F(BallTest, FlightLeavesTheScreenAfterTheStepPastTheEdge)
 {
     Ball* b = Ball::createWithType(Color1);
     b->setPosition(1339, 400);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     lm->flyingBalls->addObject(b);
     b->scheduleUpdate();
     step();  // the update's first frame
@@ -198,7 +226,7 @@ TEST_F(BallTest, FunctionBallsExpireOnlyWhenFullyOnScreen)
     Ball* kept = Ball::createWithType(Color4);
     kept->setPosition(640, 300);
     for (Ball* b : {inside, edge, kept}) {
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         b->resetBallType(AimBall);
     }
     kept->restorable = 0.0f;
@@ -216,7 +244,7 @@ TEST_F(BallTest, FunctionBallsExpireOnlyWhenFullyOnScreen)
 TEST_F(BallTest, ResetDataNeutralises)
 {
     Ball* b = Ball::createWithType(Color6);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->setScale(0.3f);
     b->setOpacity(10);
     b->resetBallType(BombBall);
@@ -237,7 +265,7 @@ protected:
     Ball* ball(int colour = Color1)
     {
         Ball* b = Ball::createWithType(BallType(colour));
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         return b;
     }
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ using engine::Vec2;
 
 namespace {
 
-// The rows as the level design fixes them.
+// The two paths whose every point is fixed game data rather than designed (the designed ones are
+// checked by the track rules): level 1's main path and level 71's second path.
 const Vec2 kLevel1Main[] = {
     {360, 766}, {331, 712}, {302, 662}, {276, 602}, {249, 537}, {231, 462}, {221, 388}, {227, 309}, {253, 241},
     {300, 182}, {364, 138}, {439, 105}, {524, 84},  {612, 72},  {696, 72},  {770, 78},  {844, 90},  {921, 111},
@@ -28,6 +30,53 @@ const Vec2 kLevel71Second[] = {
     {1138, -85}, {1133, 97}, {1133, 270}, {1135, 433}, {1135, 551}, {1148, 605}, {1043, 603}, {876, 603},
     {701, 606},  {533, 602}, {375, 606}, {290, 612},  {302, 543},  {286, 486},  {387, 484},  {545, 487},
     {683, 487},  {816, 485}, {907, 487}, {967, 492},  {962, 414},  {971, 331},  {863, 333},  {843, 332}};
+
+// The per-level values of the level tables: main-path control points, shooter, cave (levels 1..40;
+// the rest hold zeros) and cave rotation in clockwise degrees.
+struct TableRow {
+    int level, controlPoints;
+    Vec2 shooter, cave;
+    float caveRotation;
+};
+const TableRow kTableRows[] = {
+    {1, 46, {902, 353}, {607, 476}, 329}, {2, 40, {664, 492}, {426, 386}, 197},
+    {3, 44, {867, 419}, {841, 207}, 343}, {4, 52, {723, 312}, {983, 380}, 206},
+    {5, 42, {904, 299}, {702, 339}, 356}, {6, 57, {686, 283}, {788, 483}, 168},
+    {7, 55, {845, 439}, {821, 233}, 269}, {8, 56, {713, 318}, {910, 496}, 210},
+    {9, 47, {847, 405}, {1036, 366}, 441}, {10, 75, {829, 323}, {371, 245}, 458},
+    {11, 50, {715, 313}, {1192, 451}, 360}, {12, 56, {633, 246}, {1018, 565}, 90},
+    {13, 62, {737, 305}, {913, 440}, 270}, {14, 56, {563, 258}, {881, 588}, 360},
+    {15, 59, {704, 271}, {901, 121}, 270}, {16, 72, {606, 374}, {1122, 316}, 180},
+    {17, 83, {753, 321}, {381, 299}, 90}, {18, 76, {636, 314}, {268, 270}, 360},
+    {19, 71, {740, 363}, {420, 447}, 450}, {20, 75, {629, 360}, {165, 352}, 360},
+    {21, 64, {669, 374}, {620, 185}, 135}, {22, 48, {882, 350}, {669, 150}, 45},
+    {23, 59, {236, 505}, {454, 585}, 225}, {24, 62, {626, 314}, {720, 68}, 315},
+    {25, 68, {571, 348}, {835, 345}, 225}, {26, 58, {740, 324}, {584, 502}, 314},
+    {27, 59, {566, 414}, {530, 617}, 135}, {28, 67, {901, 509}, {731, 543}, 319},
+    {29, 68, {592, 422}, {307, 93}, 495}, {30, 68, {635, 337}, {311, 62}, 495},
+    {31, 58, {527, 320}, {679, 409}, 288}, {32, 55, {676, 417}, {1131, 475}, 360},
+    {33, 60, {708, 319}, {494, 409}, 438}, {34, 60, {622, 254}, {913, 191}, 594},
+    {35, 66, {562, 396}, {189, 394}, 360}, {36, 70, {817, 337}, {587, 262}, 180},
+    {37, 74, {623, 426}, {257, 571}, 360}, {38, 67, {590, 299}, {986, 438}, 481},
+    {39, 84, {665, 337}, {382, 169}, 270}, {40, 69, {727, 326}, {502, 234}, 157},
+    {41, 52, {715, 455}, {0, 0}, 0}, {42, 61, {690, 380}, {0, 0}, 0}, {43, 47, {765, 330}, {0, 0}, 0},
+    {44, 48, {875, 395}, {0, 0}, 0}, {45, 63, {750, 380}, {0, 0}, 0}, {46, 54, {710, 440}, {0, 0}, 0},
+    {47, 59, {640, 380}, {0, 0}, 0}, {48, 51, {790, 540}, {0, 0}, 0}, {49, 50, {680, 400}, {0, 0}, 0},
+    {50, 57, {860, 320}, {0, 0}, 0}, {51, 62, {700, 350}, {0, 0}, 0}, {52, 38, {650, 400}, {0, 0}, 0},
+    {53, 39, {640, 360}, {0, 0}, 0}, {54, 31, {640, 360}, {0, 0}, 0}, {55, 44, {650, 375}, {0, 0}, 0},
+    {56, 55, {650, 375}, {0, 0}, 0}, {57, 51, {860, 315}, {0, 0}, 0}, {58, 54, {650, 375}, {0, 0}, 0},
+    {59, 48, {650, 375}, {0, 0}, 0}, {60, 61, {650, 375}, {0, 0}, 0}, {61, 51, {700, 510}, {0, 0}, 0},
+    {62, 58, {685, 230}, {0, 0}, 0}, {63, 58, {860, 375}, {0, 0}, 0}, {64, 50, {730, 450}, {0, 0}, 0},
+    {65, 57, {645, 340}, {0, 0}, 0}, {66, 43, {650, 375}, {0, 0}, 0}, {67, 48, {650, 375}, {0, 0}, 0},
+    {68, 33, {645, 335}, {0, 0}, 0}, {69, 29, {650, 375}, {0, 0}, 0}, {70, 38, {1024, 375}, {0, 0}, 0},
+    {71, 24, {650, 375}, {0, 0}, 0}, {72, 29, {650, 375}, {0, 0}, 0}, {73, 50, {640, 400}, {0, 0}, 0},
+    {74, 41, {790, 380}, {0, 0}, 0}, {75, 57, {715, 370}, {0, 0}, 0}, {76, 59, {800, 360}, {0, 0}, 0},
+    {77, 28, {640, 380}, {0, 0}, 0}, {78, 44, {670, 375}, {0, 0}, 0}, {79, 54, {750, 435}, {0, 0}, 0},
+    {80, 51, {680, 355}, {0, 0}, 0}, {81, 72, {830, 355}, {0, 0}, 0}, {82, 65, {700, 405}, {0, 0}, 0},
+    {83, 51, {640, 360}, {0, 0}, 0}, {84, 64, {740, 390}, {0, 0}, 0}, {85, 39, {680, 370}, {0, 0}, 0},
+    {86, 57, {700, 330}, {0, 0}, 0}, {87, 57, {700, 350}, {0, 0}, 0}, {88, 58, {670, 375}, {0, 0}, 0},
+    {89, 56, {510, 365}, {0, 0}, 0}, {90, 57, {680, 410}, {0, 0}, 0},
+};
 
 // Number of curve points the segments of a control-point list give, counted segment by segment.
 int pointsOfSegments(const Vec2* c, int n, int* segments)
@@ -71,12 +120,21 @@ TEST(LevelCatalogue, LevelOneRowAndCave)
     EXPECT_EQ(row.secondControlPointCount, 0);
     EXPECT_EQ(row.ballRollingNum, 20);
     EXPECT_EQ(row.totalBalls, 90);
-    EXPECT_EQ(row.shooterPosition, Vec2(902, 353));
-    EXPECT_EQ(row.cavePosition, Vec2(607, 476));
-    EXPECT_EQ(row.caveRotation, 329.0f);
     CavePlacement cave = cavePlacement(1, {1, 2}, 45);
     EXPECT_EQ(cave.position, Vec2(607, 476));
     EXPECT_EQ(cave.rotation, 329.0f);
+}
+
+TEST(LevelCatalogue, EveryRowHasTheCountsAndPlacesOfTheLevelTables)
+{
+    ASSERT_EQ(std::size(kTableRows), std::size_t(kLevelCount));
+    for (const TableRow& t : kTableRows) {
+        const LevelRow& row = levelRow(t.level);
+        EXPECT_EQ(row.controlPointCount, t.controlPoints) << "level " << t.level;
+        EXPECT_EQ(row.shooterPosition, t.shooter) << "level " << t.level;
+        EXPECT_EQ(row.cavePosition, t.cave) << "level " << t.level;
+        EXPECT_EQ(row.caveRotation, t.caveRotation) << "level " << t.level;
+    }
 }
 
 TEST(LevelCatalogue, LevelSeventyOneSecondPath)
@@ -160,12 +218,12 @@ TEST_F(LevelStart, LevelOneData)
 {
     sharedKivUserDefaultManager()->currentLevel = 1;
     manager->initLevelData();
-    EXPECT_EQ(manager->ballRollingNum, 20);
-    EXPECT_EQ(manager->totalBallNum, 90);
-    EXPECT_EQ(manager->remainBallNum, 90);
+    EXPECT_EQ(manager->motion.ballRollingNum, 20);
+    EXPECT_EQ(manager->motion.totalBallNum, 90);
+    EXPECT_EQ(manager->motion.remainBallNum, 90);
     EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
-    EXPECT_EQ(manager->maxSameColorNum, 5);
-    EXPECT_EQ(manager->minSameColorNum, 1);
+    EXPECT_EQ(manager->motion.maxSameColorNum, 5);
+    EXPECT_EQ(manager->motion.minSameColorNum, 1);
     int segments = 0;
     int points = pointsOfSegments(kLevel1Main, 46, &segments);
     EXPECT_EQ(segments, 44);
@@ -180,11 +238,11 @@ TEST_F(LevelStart, SameColourRunLimitAppliedAtLevelStart)
 {
     const int cases[][2] = {{8, 5}, {9, 4}, {20, 4}, {21, 3}};
     for (auto& c : cases) {
-        manager->maxSameColorNum = 0;
-        manager->minSameColorNum = 0;
+        manager->motion.maxSameColorNum = 0;
+        manager->motion.minSameColorNum = 0;
         manager->initLevelData(c[0]);
-        EXPECT_EQ(manager->maxSameColorNum, c[1]) << "level " << c[0];
-        EXPECT_EQ(manager->minSameColorNum, 1) << "level " << c[0];
+        EXPECT_EQ(manager->motion.maxSameColorNum, c[1]) << "level " << c[0];
+        EXPECT_EQ(manager->motion.minSameColorNum, 1) << "level " << c[0];
     }
 }
 
@@ -232,7 +290,7 @@ TEST_F(LevelStart, LevelOutsideTheTablePlaysLevelOne)
 {
     manager->initLevelData(0);
     EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
-    EXPECT_EQ(manager->maxSameColorNum, 5);
+    EXPECT_EQ(manager->motion.maxSameColorNum, 5);
 }
 
 TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
@@ -254,7 +312,7 @@ TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
     EXPECT_TRUE(fresh->curvePoints->empty());
     EXPECT_EQ(fresh->crossSectionDict, nullptr);
     EXPECT_EQ(fresh->shooterPosition, Vec2(440, 460));
-    EXPECT_EQ(fresh->maxSameColorNum, 4);
+    EXPECT_EQ(fresh->motion.maxSameColorNum, 4);
     LevelManager::purgeLevelManager();
     engine::AutoreleasePool::instance().drain();
     engine::setLogQuiet(false);

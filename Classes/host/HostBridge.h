@@ -1,0 +1,22 @@
+#pragma once
+// What the game asks of the app around it: the advertising banner, the offer wall and the store
+// pages of other apps. The game owns this interface; each platform implements it in its own terms
+// (the Android host over JNI, the desktop over the debug log) and installs it with
+// KivBridge::setHostBridge. Every call is fire-and-forget: nothing comes back, nothing may throw.
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+
+    virtual void startBanner() = 0;
+    virtual void showBanner() = 0;
+    virtual void hideBanner() = 0;
+    virtual void showOfferWall() = 0;
+    // Opens the store page of another app; `id` is its store package identifier (may be null).
+    virtual void showMoreGames(const char* id) = 0;
+    virtual void showMore() = 0;
+    virtual void showInterstitial() = 0;
+    virtual void exit() = 0;
+    virtual void gotoMarket() = 0;
+    virtual void openUrl() = 0;
+    virtual void resetBannerPosition(int position) = 0;
+};

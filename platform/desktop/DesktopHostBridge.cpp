@@ -1,0 +1,30 @@
+#include "platform/desktop/DesktopHostBridge.h"
+
+#include "engine/base/Log.h"
+
+#include <string>
+
+namespace desktop {
+
+namespace {
+
+void note(const char* call, const char* argument = "")
+{
+    engine::debugLog("desktop: host call %s(%s), nothing to show without a host activity", call, argument);
+}
+
+} // namespace
+
+void DesktopHostBridge::startBanner() { note("startBanner"); }
+void DesktopHostBridge::showBanner() { note("showBanner"); }
+void DesktopHostBridge::hideBanner() { note("hideBanner"); }
+void DesktopHostBridge::showOfferWall() { note("showOfferWall"); }
+void DesktopHostBridge::showMoreGames(const char* id) { note("showMoreGames", id ? id : "(null)"); }
+void DesktopHostBridge::showMore() { note("showMore"); }
+void DesktopHostBridge::showInterstitial() { note("showInterstitial"); }
+void DesktopHostBridge::exit() { note("exit"); }
+void DesktopHostBridge::gotoMarket() { note("gotoMarket"); }
+void DesktopHostBridge::openUrl() { note("openUrl"); }
+void DesktopHostBridge::resetBannerPosition(int position) { note("resetBannerPosition", std::to_string(position).c_str()); }
+
+} // namespace desktop
