@@ -1,5 +1,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 
+#include "Classes/profile/BonusLevels.h"
+
 #include "engine/resources/UserDefault.h"
 
 #include <algorithm>
@@ -37,7 +39,6 @@ struct Range {
     int fallback, lo, hi;
 };
 const Range kLevels{1, 1, KivUserDefaultManager::kLastLevel};
-const Range kThemes{1, 1, KivUserDefaultManager::kThemeCount};
 const Range kStars{0, 0, KivUserDefaultManager::kMaxStars};
 const Range kScores{0, 0, INT_MAX};
 
@@ -45,6 +46,13 @@ const Range kScores{0, 0, INT_MAX};
 int readClamped(const std::string& key, const Range& range)
 {
     return std::clamp(UserDefault::getInstance()->getIntegerForKey(key, range.fallback), range.lo, range.hi);
+}
+
+// Themes 1..4, and the bonus page once its levels are open.
+Range themes()
+{
+    const bool bonusPage = bonus::unlocked(readClamped(kSmallLevelKey, kLevels));
+    return {1, 1, bonusPage ? bonus::kPage : KivUserDefaultManager::kThemeCount};
 }
 
 // Writes the value and flushes only when it beats the stored one.
@@ -91,7 +99,7 @@ void KivUserDefaultManager::loadSettingFromUserDefault()
     unlockedLevel = 10;
     currentMusic = 0;
     currentLevel = readClamped(kSmallLevelKey, kLevels);
-    currentTheme = readClamped(kThemeKey, kThemes);
+    currentTheme = readClamped(kThemeKey, themes());
 }
 
 void KivUserDefaultManager::saveSoundSetting(bool effects, bool music)
@@ -108,9 +116,9 @@ int KivUserDefaultManager::getSmallLevel() { return readClamped(kSmallLevelKey, 
 
 void KivUserDefaultManager::saveSmallLevel(int level) { saveIfGreater(kSmallLevelKey, level, kLevels); }
 
-int KivUserDefaultManager::getTheme() { return readClamped(kThemeKey, kThemes); }
+int KivUserDefaultManager::getTheme() { return readClamped(kThemeKey, themes()); }
 
-void KivUserDefaultManager::saveTheme(int theme) { saveIfGreater(kThemeKey, theme, kThemes); }
+void KivUserDefaultManager::saveTheme(int theme) { saveIfGreater(kThemeKey, theme, themes()); }
 
 int KivUserDefaultManager::getStarsNumber(int theme, int level) { return readClamped(starsKey(theme, level), kStars); }
 

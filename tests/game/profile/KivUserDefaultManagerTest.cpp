@@ -86,6 +86,11 @@ TEST_F(ProfileTest, storedValuesAreClampedToTheirMeaning)
         EXPECT_EQ(c.read(*reopen()), c.expected) << c.key << " stored as " << c.stored;
         engine::UserDefault::getInstance()->setIntegerForKey(c.key, 0);
     }
+    // The bonus page counts as a theme once its levels are open.
+    engine::UserDefault::getInstance()->setIntegerForKey("theme", 5);
+    EXPECT_EQ(reopen()->getTheme(), 4);
+    engine::UserDefault::getInstance()->setIntegerForKey("smallnum", 41);
+    EXPECT_EQ(reopen()->currentTheme, 5);
     // A save over a value out of range stores a sound one.
     engine::UserDefault::getInstance()->setIntegerForKey("theme", INT_MIN);
     reopen()->saveTheme(2);
