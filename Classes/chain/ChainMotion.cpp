@@ -294,6 +294,11 @@ void ChainMotion::moveBallNormalUpdate(float dt)
     bool anyBall = false;
     for (DLinkList* chain : *board_.chains) anyBall = anyBall || !chain->isEmpty();
     if (!anyBall && remainBallNum == 0) {
+        // A chain cleared before its marker came (the last ball emitted and cleared between two
+        // ticks) still runs one into the hole: the finish waits for every chain's run, and
+        // without a marker that run would never end.
+        for (DLinkList* chain : *board_.chains)
+            if (chain->head && !chain->head->ball) attachMarker(chain);
         host_.chainsCleared();
     } else {
         for (DLinkList* chain : board_.chains->snapshot()) {
