@@ -3,6 +3,7 @@
 #include "tools/soak/ScriptedPlayer.h"
 
 #include "Classes/chain/DLinkList.h"
+#include "Classes/track/CurvePoint.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "engine/audio/Audio.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefault.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,36 +48,39 @@ LevelManager* startLevel(int level, long seed)
     return lm;
 }
 
-// Every ball that moves along a track belongs to a chain (as one of its balls or its marker). A
-// ball's path index changes only through chain motion, so an index that changed between two
-// frames on a ball outside every chain is a ball the chains have lost but that still rolls.
+// Every ball that moves along a track belongs to a chain: as one of its balls, as its marker, or as
+// a fired ball sliding into it while the level is still played. A ball outside them that changes
+// its place on a track between two frames is one the chains have lost but that still rolls.
 class TrackWatch {
 public:
     bool check(LevelManager* lm, std::string& fault)
     {
-        std::unordered_set<const Ball*> inChains;
+        if (lm->isFinishing && !lm->shots.slidingBalls->empty()) {
+            fault = "a fired ball slides into a chain after the level's finish began";
+            return false;
+        }
+        std::unordered_set<const Ball*> belongs;
         for (DLinkList* chain : *lm->chains) {
             if (!chain->head) continue;
-            if (chain->head->ball) inChains.insert(chain->head->ball);
-            for (MyNode* n = chain->head->next; n; n = n->next) inChains.insert(n->ball);
+            if (chain->head->ball) belongs.insert(chain->head->ball);
+            for (MyNode* n = chain->head->next; n; n = n->next) belongs.insert(n->ball);
         }
-        // Balls off the track: a fired ball sliding into its slot takes the slot's index before it
-        // joins the chain; a parked ball taken for the shooter or a chain is set back to index 0.
-        for (Ball* b : *lm->shots.slidingBalls) inChains.insert(b);
-        for (Ball* b : *lm->cachedBallArray) inChains.insert(b);
-        for (Ball* b : {lm->shooter->currentBall, lm->shooter->nextBall, lm->shooter->thirdBall}) inChains.insert(b);
-        std::unordered_map<const Ball*, int> now;
+        for (Ball* b : *lm->shots.slidingBalls) belongs.insert(b);
+        // Off the tracks: parked balls, the shooter's, balls in flight.
+        for (Ball* b : *lm->cachedBallArray) belongs.insert(b);
+        for (Ball* b : *lm->flyingBalls) belongs.insert(b);
+        for (Ball* b : {lm->shooter->currentBall, lm->shooter->nextBall, lm->shooter->thirdBall}) belongs.insert(b);
+        std::unordered_map<const Ball*, Place> now;
         for (engine::Node* child : lm->gameLayer->getChildren()) {
             auto* b = dynamic_cast<Ball*>(child);
-            if (!b) continue;
-            if (inChains.count(b)) continue;
-            // Outside the chains on two frames running: a ball cleared or shrunk away leaves in the
-            // frame of its last move, a lost one moves on.
-            now[b] = b->currentPositionInCurve;
+            if (!b || belongs.count(b) || !onTrack(lm, b)) continue;
+            // Outside on two frames running: a cleared ball leaves in the frame of its last move.
+            const Place here{b->currentPositionInCurve, b->getPosition()};
+            now[b] = here;
             auto was = last_.find(b);
-            if (was == last_.end() || was->second == b->currentPositionInCurve) continue;
-            fault = "a ball outside every chain moves on the track, from index " + std::to_string(was->second) +
-                    " to " + std::to_string(b->currentPositionInCurve);
+            if (was == last_.end() || was->second == here) continue;
+            fault = "a ball outside every chain moves on the track, from index " + std::to_string(was->second.index) +
+                    " to " + std::to_string(here.index);
             return false;
         }
         last_ = std::move(now);
@@ -83,7 +88,23 @@ public:
     }
 
 private:
-    std::unordered_map<const Ball*, int> last_;
+    struct Place {
+        int index;
+        engine::Vec2 at;
+        bool operator==(const Place& o) const { return index == o.index && at.x == o.at.x && at.y == o.at.y; }
+    };
+    // The ball stands on the point of a track its index names.
+    static bool onTrack(LevelManager* lm, const Ball* b)
+    {
+        for (engine::Array<CurvePoint>* path : {lm->curvePoints, lm->secondCurvePoints}) {
+            const int i = b->currentPositionInCurve;
+            if (!path || i < 0 || i >= int(path->count())) continue;
+            const engine::Vec2 d = (*path)[std::size_t(i)]->position - b->getPosition();
+            if (std::fabs(d.x) < 0.5f && std::fabs(d.y) < 0.5f) return true;
+        }
+        return false;
+    }
+    std::unordered_map<const Ball*, Place> last_;
 };
 
 void endLevel()

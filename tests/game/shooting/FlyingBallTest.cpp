@@ -143,6 +143,32 @@ TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
     EXPECT_EQ(shot->currentPositionInCurve, 156);
 }
 
+// The chains emptied and nothing left to emit while a fired ball slides in: the level is not won
+// under it. The ball lands in its chain and the game goes on with it.
+TEST_F(FlyingBallTest, theLevelIsNotWonUnderABallSlidingIn)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    lm->motion.totalBallNum = 50;
+    lm->motion.remainBallNum = 0;
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    Ball* shot = makeBall(G);
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    for (Ball* b : ballsOf(chain)) {
+        chain->DeleteNode(b);
+        b->removeFromParent();
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        step();
+        EXPECT_EQ(lm->isFinishing, 0) << "frame " << frame;
+    }
+    EXPECT_TRUE(lm->shots.slidingBalls->empty());
+    EXPECT_EQ(ballsOf(chain), std::vector<Ball*>{shot});
+    steps(10);
+    EXPECT_EQ(lm->isFinishing, 0);
+    EXPECT_GT(shot->currentPositionInCurve, 156) << "it rolls on with its chain";
+}
+
 TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 300}});
