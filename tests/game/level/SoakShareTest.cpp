@@ -42,13 +42,13 @@ protected:
 };
 
 // Plays the soak once reported: balls passing each other (a long push, an attraction pull, the
-// roll-out), a fired ball landing after the finish began (it then rolled on into the hole), and
-// the cases from the field.
+// roll-out), a fired ball landing after the finish began (it then rolled on into the hole), shots
+// at the rear that held the chain back for ever, and the cases from the field.
 TEST_F(SoakShare, PlaysThatOnceWentWrongEnd)
 {
     const std::vector<Play> plays = {
         {9, 34890893}, {35, 6695930}, {43, 1161216},  {23, 20146981},
-        {47, 25650849}, {27, 75993759}, {10, 30261272}, {38, 58262564},
+        {47, 25650849}, {27, 75993759}, {43, 73020969}, {21, 85874101}, {10, 30261272}, {38, 58262564},
     };
     for (const Play& p : plays) expectEnds(p);
 }
