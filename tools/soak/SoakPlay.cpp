@@ -3,9 +3,9 @@
 #include "tools/soak/ScriptedPlayer.h"
 
 #include "Classes/chain/DLinkList.h"
-#include "Classes/track/CurvePoint.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/track/CurvePoint.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
@@ -16,10 +16,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
-#include <unordered_set>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace soak {
 
