@@ -2,8 +2,13 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/app/AppEntry.h"
 #include "jni/JniHelper.h"
+#include "jni/JniAudioBackend.h"
 #include "jni/JniHostBridge.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+
+#include <memory>
 #include <string>
 
 extern "C" {
@@ -31,6 +36,9 @@ JNIEXPORT jstring JNICALL Java_com_dorvika_pellovastrin_TopActivity_nativeGetID(
 JNIEXPORT void JNICALL Java_com_dorvika_pellovastrin_GameRenderer_nativeInit(JNIEnv* /*env*/, jobject /*caller*/,
                                                                              jint width, jint height)
 {
+    // The phone's sound goes through the activity's players, installed before the game first plays.
+    if (!engine::Director::getInstance()->getOpenGLView())
+        engine::Audio::getInstance()->setBackend(std::make_unique<JniAudioBackend>());
     appentry::surfaceCreated(static_cast<int>(width), static_cast<int>(height));
 }
 

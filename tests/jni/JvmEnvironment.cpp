@@ -103,17 +103,25 @@ std::u16string toU16(JNIEnv* env, jstring text)
     return result;
 }
 
-std::vector<std::u16string> takeHostCalls()
+std::vector<std::u16string> takeHostCalls() { return takeCalls("com/dorvika/pellovastrin/TopActivity"); }
+
+std::vector<std::u16string> takeCalls(const char* className)
 {
     std::vector<std::u16string> calls;
     JNIEnv* e = env();
     if (!e) return calls;
-    jclass host = e->FindClass("com/dorvika/pellovastrin/TopActivity");
+    jclass host = e->FindClass(className);
+    if (!host) {
+        e->ExceptionClear();
+        ADD_FAILURE() << className << " is not on the test class path";
+        return calls;
+    }
     jmethodID take = e->GetStaticMethodID(host, "takeCalls", "()[Ljava/lang/String;");
     auto array = static_cast<jobjectArray>(e->CallStaticObjectMethod(host, take));
     if (e->ExceptionCheck()) {
         e->ExceptionDescribe();
-        ADD_FAILURE() << "TopActivity.takeCalls threw";
+        ADD_FAILURE() << className << ".takeCalls threw";
+        e->DeleteLocalRef(host);
         return calls;
     }
     for (jsize i = 0; i < e->GetArrayLength(array); ++i) {

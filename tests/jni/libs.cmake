@@ -1,14 +1,16 @@
 # The bridge tests run against a real JVM: they link the game's shared library (one copy of the
-# bridge's state, the same one the JVM loads through System.load) and the JVM itself.
+# bridge's state, the same one the JVM loads through System.load) and the JVM itself. The Java
+# classes under java/ stand in for the app's own.
 find_package(Java 17 REQUIRED COMPONENTS Development)
 set(JNI_TEST_CLASS_DIR ${CMAKE_CURRENT_BINARY_DIR}/jni_classes)
-set(JNI_TEST_HOST ${dir}/java/com/dorvika/pellovastrin/TopActivity.java)
+file(GLOB_RECURSE JNI_TEST_JAVA CONFIGURE_DEPENDS ${dir}/java/*.java)
 add_custom_command(
-  OUTPUT ${JNI_TEST_CLASS_DIR}/com/dorvika/pellovastrin/TopActivity.class
-  COMMAND ${Java_JAVAC_EXECUTABLE} --release 17 -d ${JNI_TEST_CLASS_DIR} ${JNI_TEST_HOST}
-  DEPENDS ${JNI_TEST_HOST}
-  COMMENT "Compiling the test host activity")
-add_custom_target(jni_test_classes DEPENDS ${JNI_TEST_CLASS_DIR}/com/dorvika/pellovastrin/TopActivity.class)
+  OUTPUT ${JNI_TEST_CLASS_DIR}/classes.stamp
+  COMMAND ${Java_JAVAC_EXECUTABLE} --release 17 -d ${JNI_TEST_CLASS_DIR} ${JNI_TEST_JAVA}
+  COMMAND ${CMAKE_COMMAND} -E touch ${JNI_TEST_CLASS_DIR}/classes.stamp
+  DEPENDS ${JNI_TEST_JAVA}
+  COMMENT "Compiling the test host classes")
+add_custom_target(jni_test_classes DEPENDS ${JNI_TEST_CLASS_DIR}/classes.stamp)
 add_dependencies(${target} jni_test_classes)
 
 target_link_libraries(${target} PRIVATE marblejni ${JAVA_JVM_LIBRARY} ${CMAKE_DL_LIBS})
