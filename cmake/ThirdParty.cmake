@@ -23,10 +23,9 @@ endif()
 include(FetchContent)
 FetchContent_Declare(pugixml GIT_REPOSITORY https://github.com/zeux/pugixml.git GIT_TAG v1.14 GIT_SHALLOW TRUE)
 FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git GIT_TAG master GIT_SHALLOW TRUE)
-set(PUGIXML_NO_EXCEPTIONS OFF CACHE BOOL "" FORCE)
-FetchContent_MakeAvailable(pugixml)
-FetchContent_Populate(stb)
-target_link_libraries(marble_pugixml INTERFACE pugixml::static)
+# stb has no CMake project of its own: making it available only unpacks it.
+FetchContent_MakeAvailable(pugixml stb)
+target_link_libraries(marble_pugixml INTERFACE pugixml::pugixml)
 
 # The engine includes <stb/stb_image.h>, as the system package lays the headers out.
 set(stb_include ${CMAKE_BINARY_DIR}/third_party/include)

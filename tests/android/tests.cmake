@@ -5,3 +5,8 @@ add_test(NAME AndroidJava.sourcesCompileAgainstTheStubs
          COMMAND ${CMAKE_COMMAND} -DJAVAC=${Java_JAVAC_EXECUTABLE} -DSTUBS=${dir}/stubs
                  -DSOURCES=${CMAKE_SOURCE_DIR}/android -DOUT=${CMAKE_CURRENT_BINARY_DIR}/android_java
                  -P ${dir}/CompileJava.cmake)
+
+# The phone build's switch: what it configures (building it is the phone toolchain's business).
+add_test(NAME AndroidBuild.phoneOnlyConfigurationLeavesSdlOut
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/phone_only
+                 -P ${dir}/PhoneOnlyConfigure.cmake)
