@@ -3,7 +3,13 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
-#include "Classes/scenes/PlaceholderLayer.h"
+#include "Classes/scenes/LayerHelp.h"
+#include "Classes/scenes/LayerLevelFailed.h"
+#include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/LayerWelcome.h"
+#include "Classes/scenes/LevelSelectLayer.h"
+#include "Classes/scenes/SceneFlow.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -15,12 +21,25 @@
 
 using namespace engine;
 
+// Every screen the flow leads to, built through one table.
+void AppDelegate::registerScreens()
+{
+    SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return LayerWelcome::scene(); });
+    SceneFlow::setFactory(Screen::Help, [](const ScreenArgs& a) { return LayerHelp::scene(a.page); });
+    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
+    SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
+    SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+}
+
 AppDelegate::AppDelegate() = default;
 // A level still in play ends with the application: its ticks must not outlive it.
 AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    registerScreens();
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);
@@ -40,8 +59,8 @@ Scene* AppDelegate::firstScene()
         log("AppDelegate: start level %d chosen, straight into its game scene", startLevel_);
         return GameLayer::sceneForLevel(startLevel_);
     }
-    // The welcome menu is not built yet: a placeholder screen stands first.
-    return PlaceholderLayer::scene();
+    if (Scene* welcome = SceneFlow::build(Screen::Welcome)) return welcome;
+    return Scene::create();  // nothing to show, but the program runs on and says why
 }
 
 void AppDelegate::applicationDidEnterBackground()
