@@ -112,17 +112,9 @@ bool GlesRenderer::BatchKey::operator==(const BatchKey& o) const
     return !clipped || std::equal(clip, clip + 4, o.clip);
 }
 
-GlesRenderer::GlesRenderer(Size designSize) : design_(designSize)
-{
-    Texture2D::setDestroyHook([this](uint64_t id) { forget(id); });
-    vertices_.reserve(6 * 1024);
-}
+GlesRenderer::GlesRenderer(Size designSize) : design_(designSize) { vertices_.reserve(6 * 1024); }
 
-GlesRenderer::~GlesRenderer()
-{
-    Texture2D::setDestroyHook(nullptr);
-    deleteDeviceObjects();
-}
+GlesRenderer::~GlesRenderer() { deleteDeviceObjects(); }
 
 void GlesRenderer::setOutputSize(int width, int height)
 {
@@ -175,6 +167,8 @@ void GlesRenderer::forgetDeviceObjects()
 
 void GlesRenderer::beginFrame()
 {
+    if (!released_.empty())
+        for (uint64_t id : released_.take()) forget(id);
     if (!made_) makeDeviceObjects();
     calls_ = 0;
     open_ = false;
@@ -324,12 +318,9 @@ GLuint GlesRenderer::textureFor(const Texture2D* texture)
 
 void GlesRenderer::forget(uint64_t id)
 {
+    // Only between frames, when no batch refers to the texture.
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    if (open_ && key_.textureId == id) {
-        flush();
-        open_ = false;
-    }
     if (it->second) glDeleteTextures(1, &it->second);
     textures_.erase(it);
 }
@@ -337,7 +328,8 @@ void GlesRenderer::forget(uint64_t id)
 void GlesRenderer::reloadDeviceObjects()
 {
     // The old context is gone with every object in it: deleting its names now could hit objects of
-    // the new context that happen to share them.
+    // the new context that happen to share them. Textures destroyed meanwhile have no copy left.
+    released_.take();
     forgetDeviceObjects();
 }
 

@@ -9,7 +9,9 @@
 // alike, a clip rectangle is a scissor rectangle rounded to whole pixels, and an empty clip hides
 // everything.
 //
-// Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId.
+// Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId. A
+// destroyed Texture2D's copy is freed at the start of the next frame (its id waits in this renderer's
+// TextureReleaseQueue).
 //
 // GL objects are made lazily in whatever context is current at the first frame. When the context is
 // lost and made again (the phone's surface created anew), reloadDeviceObjects() forgets every old
@@ -18,6 +20,7 @@
 // objects, so it must run with the renderer's context current (or after reloadDeviceObjects when the
 // context is gone).
 #include "engine/render/Renderer.h"
+#include "engine/resources/TextureReleaseQueue.h"
 
 #include <GLES2/gl2.h>
 
@@ -43,7 +46,8 @@ public:
     // Clear colour of every frame (default opaque black).
     void setClearColor(Color4B c) { clear_ = c; }
 
-    // Makes the GL objects if needed, sets the viewport and clears the output.
+    // Frees the copies of textures destroyed since the last frame, makes the GL objects if needed,
+    // sets the viewport and clears the output.
     void beginFrame() override;
     // Sends what is still batched. Swapping buffers is the caller's business.
     void endFrame() override;
@@ -95,6 +99,7 @@ private:
     bool open_ = false;
     std::vector<GlVertex> vertices_;
     std::unordered_map<uint64_t, GLuint> textures_;  // 0: upload failed, not retried
+    TextureReleaseQueue released_;
     int calls_ = 0, callsLastFrame_ = 0;
 };
 

@@ -308,7 +308,7 @@ TEST_F(GlesRendererTest, GameSceneLooksAsTheSdlRendererDrawsIt)
     for (int i = 0; i < 90; ++i) director->step(1.0f / 60);
     expectSamePicture("game scene level 1", [director](Renderer& r) {
         director->setRenderer(&r);
-        director->drawScene();
+        director->draw();
         director->setRenderer(nullptr);
     });
     LevelManager::purgeLevelManager();
@@ -349,6 +349,31 @@ TEST_F(GlesRendererTest, ContextMadeAgainDrawsTheSamePictureAgain)
         EXPECT_GT(d.lit, 0.3) << "round " << round;
         EXPECT_EQ(r.cachedTextureCount(), picture_ ? 2u : 1u) << "round " << round;
     }
+}
+
+// A texture the game lets go during a frame still draws in that frame; its GL copy goes when the next
+// frame starts.
+TEST_F(GlesRendererTest, TextureReleasedDuringAFrameIsFreedAtTheNextFrame)
+{
+    EglPbuffer surface(64, 64);
+    ASSERT_EQ(surface.error(), "");
+    GlesRenderer r;
+    r.setOutputSize(64, 64);
+    RefPtr<Texture2D> kept(Texture2D::createWithPixels(1, 1, {0, 0, 255, 255}));
+    Texture2D* dropped = Texture2D::createWithPixels(1, 1, {0, 200, 0, 255});
+    dropped->retain();
+    AutoreleasePool::instance().drain();
+    r.beginFrame();
+    r.drawQuad(textured(dropped, Rect(0, 0, 1280, 720)));
+    r.drawQuad(textured(kept.get(), Rect(0, 0, 640, 360)));
+    dropped->release();  // from game code, with the batch still open
+    r.endFrame();
+    const Picture picture = surface.read();
+    EXPECT_EQ(picture.at(48, 16)[1], 200) << "the released texture did not draw in its frame";
+    EXPECT_EQ(picture.at(16, 48)[2], 255);
+    EXPECT_EQ(r.cachedTextureCount(), 2u);
+    framed([](Renderer&) {})(r);
+    EXPECT_EQ(r.cachedTextureCount(), 1u);
 }
 
 TEST_F(GlesRendererTest, ConsecutiveCommandsWithOneStateShareADrawCall)
