@@ -3,7 +3,12 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <stb/stb_image_write.h>
+
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace glestest {
 
@@ -96,6 +101,16 @@ Picture EglPbuffer::read() const
         std::memcpy(&p.rgba[y * row], &bottomUp[(height_ - 1 - y) * row], row);
     for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
     return p;
+}
+
+void keepPicture(const std::string& name, const Picture& p)
+{
+    const std::string dir = std::string(MARBLE_BINARY_DIR) + "/screens/gles";
+    std::filesystem::create_directories(dir);
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    if (!p.rgba.empty()) stbi_write_png((dir + "/" + file + ".png").c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
 }
 
 } // namespace glestest

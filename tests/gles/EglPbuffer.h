@@ -16,6 +16,10 @@ struct Picture {
     const uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
 };
 
+// Writes `picture` to <build>/screens/gles/<name>.png (characters other than letters and digits
+// become '-') to be looked at.
+void keepPicture(const std::string& name, const Picture& picture);
+
 class EglPbuffer {
 public:
     EglPbuffer(int width, int height);

@@ -18,11 +18,9 @@
 #include "engine/resources/UserDefault.h"
 
 #include <SDL2/SDL.h>
-#include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -179,17 +177,6 @@ protected:
         if (!previousRoot_.empty()) FileUtils::getInstance()->setResourceRoot(previousRoot_);
     }
 
-    // Both pictures go to <build>/screens/gles/ to be looked at.
-    static void keep(const std::string& name, const Picture& p)
-    {
-        const std::string dir = std::string(MARBLE_BINARY_DIR) + "/screens/gles";
-        std::filesystem::create_directories(dir);
-        std::string file = name;
-        for (char& c : file)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-        if (!p.rgba.empty()) stbi_write_png((dir + "/" + file + ".png").c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4);
-    }
-
     // Draws `scene` with SDL's GL renderer and with the GLES renderer and compares the pictures.
     void expectSamePicture(const char* label, const Frame& frame)
     {
@@ -202,8 +189,8 @@ protected:
             r.setOutputSize(kW, kH);
             picture = drawWithGles(surface, r, frame);
         }
-        keep(std::string(label) + " sdl", reference);
-        keep(std::string(label) + " gles", picture);
+        glestest::keepPicture(std::string(label) + " sdl", reference);
+        glestest::keepPicture(std::string(label) + " gles", picture);
         Difference d = compare(reference, picture);
         EXPECT_LT(d.mean, 1.5) << label;
         EXPECT_LT(d.outliers, 0.004) << label;
