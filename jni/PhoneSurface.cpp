@@ -48,7 +48,7 @@ void PhoneSurface::surfaceChanged(int width, int height)
 bool PhoneSurface::drawFrame(double now)
 {
     Director* director = Director::getInstance();
-    if (director->isEnded()) return false;
+    if (director->isEnded()) return ended();
     if (!renderer_) return true;
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
     // The first frame after a start or a pause shows the game as it is; the pace starts from there.
@@ -57,11 +57,18 @@ bool PhoneSurface::drawFrame(double now)
     last_ = now;
     const float dt = float(director->getAnimationInterval());
     for (int i = 0; i < steps && !director->isEnded(); ++i) director->update(dt);
-    if (director->isEnded()) return false;
+    if (director->isEnded()) return ended();
     // Drawn every display frame: GLSurfaceView shows whatever the frame left in the buffer.
     renderer_->setDesignSize(director->getWinSize());
     director->draw();
     return true;
+}
+
+bool PhoneSurface::ended()
+{
+    // The activity ends the process next: the progress goes to disk first.
+    engine::UserDefault::getInstance()->flush();
+    return false;
 }
 
 void PhoneSurface::enterBackground()
@@ -70,6 +77,8 @@ void PhoneSurface::enterBackground()
     for (const auto& [id, at] : fingers_) input->touchCancelled(id, at);
     fingers_.clear();
     appentry::enterBackground();
+    // The system may end an app in the background without a word: the progress goes to disk now.
+    engine::UserDefault::getInstance()->flush();
     last_ = -1;
 }
 

@@ -26,10 +26,11 @@ public:
     void surfaceCreated(int width, int height);
     void surfaceChanged(int width, int height);
     // One display frame at `now` seconds of a steady clock. False once the game has ended (the
-    // exit dialog's Exit): the activity then finishes.
+    // exit dialog's Exit): the settings store is written and the activity then ends the app.
     bool drawFrame(double now);
     // The app left / regained the foreground: the game's background and foreground hooks. A finger
-    // down when the app leaves is cancelled, since its release will never come.
+    // down when the app leaves is cancelled, since its release will never come; the settings store
+    // is written, since the system may end a background app without notice.
     void enterBackground();
     void enterForeground();
 
@@ -43,6 +44,7 @@ public:
 
 private:
     PhoneSurface() = default;
+    bool ended();
 
     std::unique_ptr<engine::GlesRenderer> renderer_;
     engine::FramePacer pacer_;

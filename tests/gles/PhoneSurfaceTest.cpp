@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace engine;
@@ -77,6 +79,15 @@ protected:
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setResourceRoot(previousRoot_);
         setLogQuiet(false);
+    }
+
+    // Whether the settings file on disk holds `key`.
+    bool storedOnDisk(const std::string& key) const
+    {
+        std::ifstream in(settings_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find(key) != std::string::npos;
     }
 
     // Display frames at 60 Hz from `now_` on.
@@ -159,7 +170,7 @@ TEST_F(PhoneSurfaceTest, GameStepsFollowRealTimeWhateverTheDisplayRate)
     }
 }
 
-TEST_F(PhoneSurfaceTest, BackgroundStopsTheGameAndCancelsTheFingerDown)
+TEST_F(PhoneSurfaceTest, BackgroundStopsTheGameCancelsTheFingerDownAndStoresProgress)
 {
     PhoneSurface& phone = PhoneSurface::instance();
     Director* director = Director::getInstance();
@@ -167,7 +178,10 @@ TEST_F(PhoneSurfaceTest, BackgroundStopsTheGameAndCancelsTheFingerDown)
     frames(30);
     phone.touch(PhoneSurface::TouchPhase::Began, 3, 480, 270);
     phone.touch(PhoneSurface::TouchPhase::Moved, 3, 240, 135);
+    UserDefault::getInstance()->setIntegerForKey("phoneBackgroundCheck", 7);
+    ASSERT_FALSE(storedOnDisk("phoneBackgroundCheck"));
     phone.enterBackground();
+    EXPECT_TRUE(storedOnDisk("phoneBackgroundCheck")) << "progress only in memory while the app is in the background";
     const auto& pending = director->getInputQueue()->pending();
     ASSERT_EQ(pending.size(), 3u);
     EXPECT_EQ(pending[2].kind, InputEvent::Kind::TouchCancelled);
@@ -209,15 +223,17 @@ TEST_F(PhoneSurfaceTest, TouchesAndTheBackKeyAreQueuedInDesignUnits)
     EXPECT_EQ(director->getInputQueue()->pending(), expected);
 }
 
-TEST_F(PhoneSurfaceTest, EndedGameTellsTheActivityToFinish)
+TEST_F(PhoneSurfaceTest, EndedGameStoresProgressAndTellsTheActivityToFinish)
 {
     PhoneSurface& phone = PhoneSurface::instance();
     phone.surfaceCreated(kW, kH);
     frames(2);
+    UserDefault::getInstance()->setIntegerForKey("phoneEndCheck", 3);
     Director::getInstance()->end();
     bool running = true;
     for (int i = 0; i < 3 && running; ++i) running = phone.drawFrame(now_ += kFrame);
     EXPECT_FALSE(running);
+    EXPECT_TRUE(storedOnDisk("phoneEndCheck"));
     EXPECT_FALSE(phone.drawFrame(now_ += kFrame)) << "an ended game stays ended";
 }
 

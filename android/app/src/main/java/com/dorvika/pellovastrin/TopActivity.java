@@ -5,6 +5,7 @@ import android.content.ActivityNotFoundException;
 import android.content.Intent;
 import android.net.Uri;
 import android.os.Bundle;
+import android.os.Process;
 import android.util.Log;
 import android.view.KeyEvent;
 import android.view.Window;
@@ -84,9 +85,14 @@ public class TopActivity extends Activity {
         return super.onKeyDown(keyCode, event);
     }
 
-    // The game ended its director (the exit dialog's Exit button).
+    // The game ended its director (the exit dialog's Exit button) and wrote its progress. The native
+    // game cannot start twice in one process, so the process goes with the activity: the next launch
+    // starts afresh.
     void gameEnded() {
-        runOnUiThread(this::finish);
+        runOnUiThread(() -> {
+            finish();
+            Process.killProcess(Process.myPid());
+        });
     }
 
     private static void onUiThread(Runnable action) {
