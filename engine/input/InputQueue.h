@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
