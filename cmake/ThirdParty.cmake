@@ -5,6 +5,7 @@
 # from source: FetchContent downloads them, or FETCHCONTENT_SOURCE_DIR_PUGIXML and
 # FETCHCONTENT_SOURCE_DIR_STB name local copies (a pugixml source tree; a folder that holds
 # stb_image.h and stb_image_write.h).
+option(MARBLE_THIRD_PARTY_FROM_SOURCE "Build pugixml and stb from source even where the system has them" OFF)
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND AND NOT MARBLE_THIRD_PARTY_FROM_SOURCE)
   pkg_check_modules(PUGIXML IMPORTED_TARGET pugixml)
