@@ -301,7 +301,8 @@ GLuint GlesRenderer::textureFor(const Texture2D* texture)
         log("GlesRenderer: \"%s\" is %d x %d, more than the %d texels this device takes", texture->key().c_str(), w, h,
             int(maxTextureSize_));
     } else {
-        while (glGetError() != GL_NO_ERROR) {
+        // Older errors are not this upload's; a lost context may report one without end.
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
         }
         t = newTexture(w, h, texture->pixels().data());
         if (GLenum error = glGetError(); error != GL_NO_ERROR) {
