@@ -13,6 +13,7 @@ public class Activity extends Context {
     protected void onPause() { throw new RuntimeException("Stub!"); }
     protected void onDestroy() { throw new RuntimeException("Stub!"); }
     public boolean onKeyDown(int keyCode, KeyEvent event) { throw new RuntimeException("Stub!"); }
+    public void onWindowFocusChanged(boolean hasFocus) { throw new RuntimeException("Stub!"); }
     public final boolean requestWindowFeature(int featureId) { throw new RuntimeException("Stub!"); }
     public Window getWindow() { throw new RuntimeException("Stub!"); }
     public void setContentView(View view) { throw new RuntimeException("Stub!"); }
