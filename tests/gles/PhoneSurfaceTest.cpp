@@ -10,6 +10,7 @@
 #include "engine/backends/GlesRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -221,6 +222,26 @@ TEST_F(PhoneSurfaceTest, TouchesAndTheBackKeyAreQueuedInDesignUnits)
         InputEvent::touch(Kind::TouchCancelled, 1, Vec2(1280, 0)), InputEvent::key(Kind::BackKey),
     };
     EXPECT_EQ(director->getInputQueue()->pending(), expected);
+}
+
+// A finger on the welcome menu's Play button (design (640, 270), pixel (480, 337.5) of this surface)
+// takes the player on, through the queue and the menu's own touch handling.
+TEST_F(PhoneSurfaceTest, TapOnPlayLeavesTheWelcomeMenu)
+{
+    PhoneSurface& phone = PhoneSurface::instance();
+    Director* director = Director::getInstance();
+    phone.surfaceCreated(kW, kH);
+    phone.surfaceChanged(kW, kH);
+    frames(30);
+    Scene* welcome = director->getRunningScene();
+    ASSERT_NE(welcome, nullptr);
+    welcome->retain();  // only compared with, after it has left
+    phone.touch(PhoneSurface::TouchPhase::Began, 0, 480, 337);
+    frames(2);
+    phone.touch(PhoneSurface::TouchPhase::Ended, 0, 480, 337);
+    frames(90);
+    EXPECT_NE(director->getRunningScene(), welcome) << "the tap on Play did not change the screen";
+    welcome->release();
 }
 
 TEST_F(PhoneSurfaceTest, EndedGameStoresProgressAndTellsTheActivityToFinish)
