@@ -6,11 +6,15 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
-// The JVM relies on its own SIGSEGV handler, and it never frees much of what it allocates; our
-// own allocations are still checked for leaks.
+// The JVM relies on its own SIGSEGV handler, and it never frees much of what it allocates; nor do
+// the EGL and GL drivers the surface tests load. Our own allocations are still checked for leaks.
 extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"
+           "leak:libEGL_mesa.so\nleak:libGLdispatch.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libgbm.so\n";
+}
 #endif
 
 namespace jnitest {

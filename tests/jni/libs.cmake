@@ -14,5 +14,12 @@ add_custom_target(jni_test_classes DEPENDS ${JNI_TEST_CLASS_DIR}/classes.stamp)
 add_dependencies(${target} jni_test_classes)
 
 target_link_libraries(${target} PRIVATE marblejni ${JAVA_JVM_LIBRARY} ${CMAKE_DL_LIBS})
+
+# The surface entry points draw for real: a GL context through EGL on Mesa, as the GLES tests make it.
+if(NOT TARGET PkgConfig::EGL)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+endif()
+target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gles/EglPbuffer.cpp)
+target_link_libraries(${target} PRIVATE PkgConfig::EGL marble_glesv2 PkgConfig::STB)
 target_compile_definitions(${target} PRIVATE MARBLE_JNI_CLASS_DIR="${JNI_TEST_CLASS_DIR}"
                            MARBLE_JNI_LIBRARY="$<TARGET_FILE:marblejni>")
