@@ -50,11 +50,9 @@ EglPbuffer::EglPbuffer(int width, int height) : width_(width), height_(height)
     createContext();
 }
 
-EglPbuffer::~EglPbuffer()
-{
-    destroyContext();
-    if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
-}
+// The display stays initialised: it is one per process anyway, and terminating it unloads the GL
+// driver, whose few never-freed bytes the leak checker could then no longer tell by library name.
+EglPbuffer::~EglPbuffer() { destroyContext(); }
 
 bool EglPbuffer::createContext()
 {
