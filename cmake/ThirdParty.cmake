@@ -1,32 +1,60 @@
-# The two libraries the engine builds on, as the targets marble_pugixml and marble_stb.
+# The libraries the engine builds on, as the targets marble_pugixml, marble_stb, marble_png and
+# marble_jpeg.
 #
-# On the desktop they come from the system (Debian's libpugixml-dev, and libstb-dev, whose prebuilt
-# libstb holds the stb implementations). Where the system has none (the Android NDK) they are built
-# from source: FetchContent downloads them, or FETCHCONTENT_SOURCE_DIR_PUGIXML and
-# FETCHCONTENT_SOURCE_DIR_STB name local copies (a pugixml source tree; a folder that holds
-# stb_image.h and stb_image_write.h).
+# On the desktop they come from the system (Debian's libpugixml-dev, libpng-dev, libjpeg-dev and
+# libstb-dev, whose prebuilt libstb holds the stb implementations). Where the system has none (the
+# Android NDK, which has zlib only) they are built from source: FetchContent downloads them, or
+# FETCHCONTENT_SOURCE_DIR_PUGIXML, _LIBPNG, _LIBJPEG_TURBO and _STB name local copies (source trees;
+# for stb a folder that holds stb_image.h and stb_image_write.h).
 option(MARBLE_THIRD_PARTY_FROM_SOURCE "Build pugixml and stb from source even where the system has them" OFF)
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND AND NOT MARBLE_THIRD_PARTY_FROM_SOURCE)
   pkg_check_modules(PUGIXML IMPORTED_TARGET pugixml)
   pkg_check_modules(STB IMPORTED_TARGET stb)
+  pkg_check_modules(LIBPNG IMPORTED_TARGET libpng)
+  pkg_check_modules(LIBJPEG IMPORTED_TARGET libjpeg)
 endif()
 
 add_library(marble_pugixml INTERFACE)
 add_library(marble_stb INTERFACE)
+add_library(marble_png INTERFACE)
+add_library(marble_jpeg INTERFACE)
 
-if(TARGET PkgConfig::PUGIXML AND TARGET PkgConfig::STB)
+if(TARGET PkgConfig::PUGIXML AND TARGET PkgConfig::STB AND TARGET PkgConfig::LIBPNG AND TARGET PkgConfig::LIBJPEG)
   target_link_libraries(marble_pugixml INTERFACE PkgConfig::PUGIXML)
   target_link_libraries(marble_stb INTERFACE PkgConfig::STB)
+  target_link_libraries(marble_png INTERFACE PkgConfig::LIBPNG)
+  target_link_libraries(marble_jpeg INTERFACE PkgConfig::LIBJPEG)
   return()
 endif()
 
 include(FetchContent)
 FetchContent_Declare(pugixml GIT_REPOSITORY https://github.com/zeux/pugixml.git GIT_TAG v1.14 GIT_SHALLOW TRUE)
 FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git GIT_TAG master GIT_SHALLOW TRUE)
+FetchContent_Declare(libpng GIT_REPOSITORY https://github.com/pnggroup/libpng.git GIT_TAG v1.6.43 GIT_SHALLOW TRUE)
+FetchContent_Declare(libjpeg_turbo GIT_REPOSITORY https://github.com/libjpeg-turbo/libjpeg-turbo.git GIT_TAG 3.0.3
+                     GIT_SHALLOW TRUE)
+# Static libraries only, no programs, tests or SIMD assembler (the x86 assembler would need NASM).
+set(PNG_SHARED OFF CACHE BOOL "" FORCE)
+set(PNG_TESTS OFF CACHE BOOL "" FORCE)
+set(PNG_EXECUTABLES OFF CACHE BOOL "" FORCE)
+set(PNG_TOOLS OFF CACHE BOOL "" FORCE)
+set(SKIP_INSTALL_ALL ON CACHE BOOL "" FORCE)
+set(ENABLE_SHARED OFF CACHE BOOL "" FORCE)
+set(WITH_TURBOJPEG OFF CACHE BOOL "" FORCE)
+set(WITH_SIMD OFF CACHE BOOL "" FORCE)
+# libjpeg-turbo's install rules want a documentation folder, which it leaves unset inside another
+# project; nothing is installed from here.
+set(CMAKE_INSTALL_DOCDIR share/doc CACHE PATH "")
+find_package(ZLIB REQUIRED)
 # stb has no CMake project of its own: making it available only unpacks it.
-FetchContent_MakeAvailable(pugixml stb)
+FetchContent_MakeAvailable(pugixml stb libpng libjpeg_turbo)
 target_link_libraries(marble_pugixml INTERFACE pugixml::pugixml)
+# Their headers: the sources' and the generated configuration (pnglibconf.h, jconfig.h).
+target_include_directories(marble_png SYSTEM INTERFACE ${libpng_SOURCE_DIR} ${libpng_BINARY_DIR})
+target_link_libraries(marble_png INTERFACE png_static ZLIB::ZLIB)
+target_include_directories(marble_jpeg SYSTEM INTERFACE ${libjpeg_turbo_SOURCE_DIR} ${libjpeg_turbo_BINARY_DIR})
+target_link_libraries(marble_jpeg INTERFACE jpeg-static)
 
 # The engine includes <stb/stb_image.h>, as the system package lays the headers out.
 set(stb_include ${CMAKE_BINARY_DIR}/third_party/include)
