@@ -3,9 +3,11 @@
 #
 # On the desktop they come from the system (Debian's libpugixml-dev, libpng-dev, libjpeg-dev and
 # libstb-dev, whose prebuilt libstb holds the stb implementations). Where the system has none (the
-# Android NDK, which has zlib only) they are built from source: FetchContent downloads them, or
-# FETCHCONTENT_SOURCE_DIR_PUGIXML, _LIBPNG, _LIBJPEG_TURBO and _STB name local copies (source trees;
-# for stb a folder that holds stb_image.h and stb_image_write.h).
+# Android NDK, which has zlib only) they are built from Debian bookworm's source packages, unpacked
+# by android/fetch-third-party.sh into MARBLE_THIRD_PARTY_DIR (apt checks them against the
+# archive's signed index; nothing is downloaded unchecked at build time). FETCHCONTENT_SOURCE_DIR_
+# PUGIXML, _LIBPNG, _LIBJPEG_TURBO and _STB may name other local source trees instead (for stb a
+# folder that holds stb_image.h and stb_image_write.h).
 option(MARBLE_THIRD_PARTY_FROM_SOURCE "Build pugixml and stb from source even where the system has them" OFF)
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND AND NOT MARBLE_THIRD_PARTY_FROM_SOURCE)
@@ -29,11 +31,18 @@ if(TARGET PkgConfig::PUGIXML AND TARGET PkgConfig::STB AND TARGET PkgConfig::LIB
 endif()
 
 include(FetchContent)
-FetchContent_Declare(pugixml GIT_REPOSITORY https://github.com/zeux/pugixml.git GIT_TAG v1.14 GIT_SHALLOW TRUE)
-FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git GIT_TAG master GIT_SHALLOW TRUE)
-FetchContent_Declare(libpng GIT_REPOSITORY https://github.com/pnggroup/libpng.git GIT_TAG v1.6.43 GIT_SHALLOW TRUE)
-FetchContent_Declare(libjpeg_turbo GIT_REPOSITORY https://github.com/libjpeg-turbo/libjpeg-turbo.git GIT_TAG 3.0.3
-                     GIT_SHALLOW TRUE)
+set(MARBLE_THIRD_PARTY_DIR "" CACHE PATH "Unpacked sources of pugixml, stb, libpng and libjpeg-turbo")
+foreach(dep pugixml stb libpng libjpeg_turbo)
+  string(TOUPPER ${dep} DEP)
+  if(NOT FETCHCONTENT_SOURCE_DIR_${DEP})
+    if(NOT MARBLE_THIRD_PARTY_DIR OR NOT EXISTS ${MARBLE_THIRD_PARTY_DIR}/${dep})
+      message(FATAL_ERROR "The source of ${dep} is needed: run android/fetch-third-party.sh DIR and configure with "
+                          "-DMARBLE_THIRD_PARTY_DIR=DIR (or name a source tree with -DFETCHCONTENT_SOURCE_DIR_${DEP}=...)")
+    endif()
+    set(FETCHCONTENT_SOURCE_DIR_${DEP} ${MARBLE_THIRD_PARTY_DIR}/${dep})
+  endif()
+  FetchContent_Declare(${dep} SOURCE_DIR ${FETCHCONTENT_SOURCE_DIR_${DEP}})
+endforeach()
 # Static libraries only, no programs, tests or SIMD assembler (the x86 assembler would need NASM).
 set(PNG_SHARED OFF CACHE BOOL "" FORCE)
 set(PNG_TESTS OFF CACHE BOOL "" FORCE)
