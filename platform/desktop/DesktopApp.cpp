@@ -232,7 +232,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         }
     }
     if (quit || director->isEnded()) return ended();
-    if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
+    if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
     if (!director->isAnimating()) {
         // Paused by the background hook: keep the last picture up; the clock restarts on return.

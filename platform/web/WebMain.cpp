@@ -11,7 +11,7 @@
 #include "Classes/app/AppEntry.h"
 #include "Classes/host/KivBridge.h"
 #include "engine/director/Director.h"
-#include "platform/desktop/AnimationClock.h"
+#include "engine/director/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
@@ -27,7 +27,7 @@ constexpr const char* kProfileDir = "/profile";
 constexpr const char* kAssetDir = "/assets";
 
 desktop::DesktopApp* g_app = nullptr;
-desktop::AnimationClock g_clock; // one game step per refresh of a 60 Hz display, despite jitter
+engine::AnimationClock g_clock; // one game step per refresh of a 60 Hz display, despite jitter
 
 // The settings store was written: copy the folder into the page's persistent storage (pre.js
 // queues the copies, so a flush during a copy is copied after it).

@@ -6,7 +6,7 @@
 // (a repeated picture, then a jump). So a callback that comes within `tolerance` (a share of the
 // interval) of a whole number of animation intervals after the last one counts as exactly that
 // many intervals; other refresh rates and stalls pass as measured.
-namespace desktop {
+namespace engine {
 
 class AnimationClock {
 public:
@@ -23,4 +23,4 @@ private:
     bool started_ = false;
 };
 
-} // namespace desktop
+} // namespace engine

@@ -1,5 +1,5 @@
-#include "platform/desktop/AnimationClock.h"
-#include "platform/desktop/FramePacer.h"
+#include "engine/director/AnimationClock.h"
+#include "engine/director/FramePacer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-using desktop::AnimationClock;
-using desktop::FramePacer;
+using engine::AnimationClock;
+using engine::FramePacer;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/desktop/AnimationClock.h"
+#include "engine/director/AnimationClock.h"
 
 #include <cmath>
 
-namespace desktop {
+namespace engine {
 
 namespace {
 constexpr double kMostIntervals = 4; // beyond this a gap is a stall, not a late refresh
@@ -26,4 +26,4 @@ double AnimationClock::tick(double now, double interval)
     return clock_;
 }
 
-} // namespace desktop
+} // namespace engine
