@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -131,15 +132,30 @@ std::string chooseAssetRoot(const std::string& programPath)
 {
     if (const char* env = std::getenv("MARBLE_ASSETS"); env && env[0]) return isDirectory(env) ? env : std::string();
     char resolved[PATH_MAX];
-    if (!programPath.empty() && realpath(programPath.c_str(), resolved)) {
-        std::string dir(resolved);
-        dir = dir.substr(0, dir.rfind('/'));
-        if (isDirectory(dir + "/assets")) return dir + "/assets";
-    }
-#ifdef MARBLE_BUILD_ASSET_DIR
-    if (isDirectory(MARBLE_BUILD_ASSET_DIR)) return MARBLE_BUILD_ASSET_DIR;
+    if (programPath.empty() || !realpath(programPath.c_str(), resolved)) return {};
+    std::string dir(resolved);
+    dir = dir.substr(0, dir.rfind('/'));
+    if (isDirectory(dir + "/assets")) return dir + "/assets";
+    // Installed: PREFIX/bin/marble-chain reads PREFIX/share/marble-chain/assets, whatever the prefix.
+    const std::string installed = dir.substr(0, dir.rfind('/')) + "/share/marble-chain/assets";
+    if (isDirectory(installed)) return installed;
+#if defined(MARBLE_BUILD_PROGRAM_DIR) && defined(MARBLE_BUILD_ASSET_DIR)
+    // Only the program in the build tree reads the build tree's assets: an installed copy that
+    // lost its own must say so rather than show whatever a build left behind.
+    char buildDir[PATH_MAX];
+    if (realpath(MARBLE_BUILD_PROGRAM_DIR, buildDir) && dir == buildDir && isDirectory(MARBLE_BUILD_ASSET_DIR))
+        return MARBLE_BUILD_ASSET_DIR;
 #endif
     return {};
+}
+
+std::string runningProgramPath(const char* argv0)
+{
+    // argv[0] is only a name when the program was found through PATH.
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) return std::string(self, size_t(n));
+    return argv0 ? argv0 : "";
 }
 
 bool prepareDataDir(Options& options, std::string& error)

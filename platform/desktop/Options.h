@@ -39,9 +39,12 @@ bool prepareDataDir(Options& options, std::string& error);
 std::string defaultDataDir();
 
 // The folder the game's pictures and sounds are read from: $MARBLE_ASSETS when set, else the
-// "assets" folder next to the program, else the build tree's generated assets. Empty when none of
-// them is a folder.
+// "assets" folder next to the program, else ../share/marble-chain/assets from the program's folder
+// (an installed copy), else, for the program in the build tree only, the build's generated assets.
+// Empty when none of them is a folder.
 std::string chooseAssetRoot(const std::string& programPath);
+// The running program's file (through /proc/self/exe), else argv0.
+std::string runningProgramPath(const char* argv0);
 
 // Process exit code for a bad command line.
 constexpr int kExitUsage = 2;

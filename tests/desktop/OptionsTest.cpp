@@ -173,6 +173,14 @@ TEST_F(DataDir, AssetRootFromTheEnvironmentThenNextToTheProgram)
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");  // a wrong folder is not silently replaced
     unsetenv("MARBLE_ASSETS");
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/bin/assets");
+    // An installed program: PREFIX/bin/prog reads PREFIX/share/marble-chain/assets.
+    std::filesystem::remove_all(root_ + "/bin/assets");
+    std::filesystem::create_directories(root_ + "/share/marble-chain/assets");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/share/marble-chain/assets");
+    // A program outside the build tree never falls back on the build's assets.
+    std::filesystem::remove_all(root_ + "/share");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/missing/prog"), "");
 
     if (had) setenv("MARBLE_ASSETS", saved.c_str(), 1);
 }
