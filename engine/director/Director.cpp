@@ -168,23 +168,26 @@ void Director::setFrameSize(float width, float height)
     frame_ = Size(width, height);
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0 || height <= 0) {
         log("Director: invalid design size %.0f x %.0f ignored", width, height);
         return;
     }
     design_ = Size(width, height);
+    policy_ = policy;
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const
 {
-    return Vec2(p.x * design_.width / frame_.width, (frame_.height - p.y) * design_.height / frame_.height);
+    const Rect v = getViewport();
+    return Vec2((p.x - v.minX()) * design_.width / v.size.width, (v.maxY() - p.y) * design_.height / v.size.height);
 }
 
 Vec2 Director::convertToUI(const Vec2& p) const
 {
-    return Vec2(p.x * frame_.width / design_.width, frame_.height - p.y * frame_.height / design_.height);
+    const Rect v = getViewport();
+    return Vec2(v.minX() + p.x * v.size.width / design_.width, v.maxY() - p.y * v.size.height / design_.height);
 }
 
 void Director::reset()

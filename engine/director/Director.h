@@ -7,8 +7,10 @@
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Viewport.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -16,10 +18,6 @@ namespace engine {
 class GLView;
 class Renderer;
 class Scene;
-
-enum class ResolutionPolicy {
-    ExactFit = 0,  // the design area is stretched over the whole frame in both axes
-};
 
 class Director {
 public:
@@ -76,11 +74,19 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frame_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The platform's own fit, over the game's policy (the desktop keeps the picture's shape in any
+    // window unless told to stretch); nothing: the game's.
+    void setPlatformPolicy(std::optional<ResolutionPolicy> policy) { platformPolicy_ = policy; }
+    // The policy in force: the platform's when set, else the game's.
+    ResolutionPolicy getResolutionPolicy() const { return platformPolicy_ ? *platformPolicy_ : policy_; }
+    // The design area's rectangle on the frame (window pixels, origin top-left).
+    Rect getViewport() const { return designViewport(design_, frame_, getResolutionPolicy()); }
     // Design size (1280 x 720 once set).
     Size getWinSize() const { return design_; }
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
-    // Window pixel (origin top-left, y down) to design units (origin bottom-left, y up).
+    // Window pixel (origin top-left, y down) to design units (origin bottom-left, y up), through the
+    // viewport: a point in the bars beside it lies outside 0..width x 0..height.
     Vec2 convertToGL(const Vec2& windowPoint) const;
     // Design units back to window pixels.
     Vec2 convertToUI(const Vec2& designPoint) const;
@@ -115,6 +121,8 @@ private:
     unsigned frames_ = 0;
     Size frame_{1280, 720};
     Size design_{1280, 720};
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    std::optional<ResolutionPolicy> platformPolicy_;
 };
 
 } // namespace engine
