@@ -72,9 +72,16 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
         if (name == "--help" || name == "-h") {
             if (inlineValue) return fail("--help takes no value");
             o.help = true;
-        } else if (name == "--mute") {
-            if (inlineValue) return fail("--mute takes no value");
-            o.mute = true;
+        } else if (name == "--mute" || name == "--stretch" || name == "--fullscreen" || name == "--windowed") {
+            if (inlineValue) return fail(name + " takes no value");
+            if (name == "--mute") o.mute = true;
+            else if (name == "--stretch") o.stretch = true;
+            else {
+                const Options::Screen wanted = name == "--fullscreen" ? Options::Screen::Fullscreen : Options::Screen::Windowed;
+                if (o.screen != Options::Screen::Remembered && o.screen != wanted)
+                    return fail("--fullscreen and --windowed cannot both be given");
+                o.screen = wanted;
+            }
         } else if (name == "--level") {
             std::string v;
             if (!takeValue(v)) return fail("--level needs a level number (1 to 48)");
@@ -113,10 +120,15 @@ std::string usageText(const std::string& program)
            "  --data-dir DIR     where progress is stored, created when missing\n"
            "                     (default " + defaultDataDir() + ")\n"
            "  --mute             no music and no sound effects (the sound device is left alone)\n"
+           "  --stretch          stretch the game over the whole window instead of keeping its\n"
+           "                     16:9 shape with black bars\n"
+           "  --fullscreen       start fullscreen (F11 switches); --windowed: start in a window.\n"
+           "                     Without either, the last run's mode and window size\n"
            "  --help             this text\n"
            "Values may also be written --name=value.\n"
-           "Environment: MARBLE_ASSETS=DIR reads pictures and sounds from DIR; SDL_VIDEODRIVER=offscreen\n"
-           "draws without any display; SDL_AUDIODRIVER=dummy plays sound into nothing.\n";
+           "Environment: MARBLE_ASSETS=DIR reads pictures and sounds from DIR; MARBLE_DEBUG_LOG=1 writes\n"
+           "debug lines; SDL_VIDEODRIVER=offscreen draws without any display; SDL_AUDIODRIVER=dummy\n"
+           "plays sound into nothing.\n";
 }
 
 std::string defaultDataDir()

@@ -55,6 +55,27 @@ TEST(Options, AcceptsEveryOptionInBothSpellings)
     }
 }
 
+TEST(Options, WindowOptions)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool stretch;
+        Options::Screen screen;
+    } cases[] = {
+        {{}, false, Options::Screen::Remembered},
+        {{"--stretch"}, true, Options::Screen::Remembered},
+        {{"--fullscreen"}, false, Options::Screen::Fullscreen},
+        {{"--windowed", "--stretch"}, true, Options::Screen::Windowed},
+        {{"--fullscreen", "--fullscreen"}, false, Options::Screen::Fullscreen},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        ASSERT_TRUE(parseOptions(c.args, o).ok);
+        EXPECT_EQ(o.stretch, c.stretch);
+        EXPECT_EQ(o.screen, c.screen);
+    }
+}
+
 TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
 {
     const struct {
@@ -80,6 +101,8 @@ TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
         {{"--data-dir"}, "--data-dir"},
         {{"--mute=yes"}, "--mute"},
         {{"--help=1"}, "--help"},
+        {{"--stretch=1"}, "--stretch"},
+        {{"--fullscreen", "--windowed"}, "cannot both"},
     };
     for (const auto& c : cases) {
         Options o;

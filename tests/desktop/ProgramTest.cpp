@@ -238,7 +238,8 @@ TEST_F(ProgramTest, HelpListsTheOptions)
 {
     ProcessResult r = runProgram("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--level", "--screenshot", "--frames", "--data-dir", "--mute", "--help"})
+    for (const char* opt : {"--level", "--screenshot", "--frames", "--data-dir", "--mute", "--stretch", "--fullscreen",
+                            "--windowed", "--help", "MARBLE_DEBUG_LOG"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
