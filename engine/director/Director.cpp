@@ -14,7 +14,31 @@ Director* Director::getInstance()
     return director;
 }
 
-Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher) {}
+Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher)
+{
+    keypad_->setUnclaimedControlHandler([this](Control c) { return focusControl(c); });
+}
+
+bool Director::focusControl(Control control)
+{
+    if (!running_ || isInTransition()) return false;
+    switch (control) {
+    case Control::Left: return focus_.move(MenuFocus::Direction::Left, running_, *touch_, designRect());
+    case Control::Right: return focus_.move(MenuFocus::Direction::Right, running_, *touch_, designRect());
+    case Control::Up: return focus_.move(MenuFocus::Direction::Up, running_, *touch_, designRect());
+    case Control::Down: return focus_.move(MenuFocus::Direction::Down, running_, *touch_, designRect());
+    case Control::Accept:
+    case Control::Fire:
+        if (std::optional<Vec2> at = focus_.pressPoint(running_, *touch_, designRect())) {
+            input_.touchBegan(kFocusTouchId, *at);
+            input_.touchEnded(kFocusTouchId, *at);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 void Director::runWithScene(Scene* scene)
 {
@@ -147,6 +171,8 @@ void Director::update(float dt)
         return;
     }
     ++frames_;
+    for (const InputEvent& e : input_.pending())
+        if (e.kind == InputEvent::Kind::TouchBegan && e.touchId != kFocusTouchId) focus_.hide();
     input_.dispatch(frames_, *touch_, *keypad_);
     const float scaled = dt * timeScale_;
     actions_.update(scaled);
@@ -161,6 +187,7 @@ void Director::draw()
     if (!renderer_) return;
     renderer_->beginFrame();
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    if (running_ && focus_.isShown() && !isInTransition()) focus_.draw(*renderer_, running_, *touch_, designRect());
     renderer_->endFrame();
 }
 
@@ -225,6 +252,7 @@ void Director::reset()
     touch_->cancelAllTouches();  // fingers still down must not reach the next scene's handlers
     touch_->setDispatchEvents(true);
     keypad_->removeAllDelegates();
+    focus_.clear();
     // Releasing pending objects can autorelease more; drain until quiet.
     for (int i = 0; i < 8 && AutoreleasePool::instance().pending(); ++i) AutoreleasePool::instance().drain();
     pendingEnd_ = false;

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/InputQueue.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Viewport.h"
 
@@ -32,6 +33,11 @@ public:
     KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
     // Where the platform puts touches and keys; dispatched at the start of the next update.
     InputQueue* getInputQueue() { return &input_; }
+    // The keyboard focus over the running scene's buttons. Arrows and Accept (or Fire) that no
+    // key-input layer used move and press it; a press is a tap at the focused button's centre with
+    // touch id kFocusTouchId, queued for the next frame. A finger or mouse press hides the ring.
+    MenuFocus* getMenuFocus() { return &focus_; }
+    static constexpr int kFocusTouchId = 1000;
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene; applied at the next step.
@@ -124,6 +130,9 @@ private:
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
     InputQueue input_;
+    MenuFocus focus_;
+    bool focusControl(Control control);
+    Rect designRect() const { return Rect(0, 0, design_.width, design_.height); }
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained

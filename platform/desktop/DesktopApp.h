@@ -9,6 +9,7 @@
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowSettings.h"
 
 #include <SDL2/SDL.h>
 
@@ -45,6 +46,12 @@ public:
     // The drawing surface's size as the game sees it: the window's size in the units mouse events
     // use, or the offscreen target's size in a screenshot run.
     void surfaceSize(int* width, int* height) const;
+    // The window's mode and size as they will be remembered (F11, resizing; the options at start).
+    const WindowSettings& windowSettings() const { return windowSettings_; }
+    bool isFullscreen() const;
+    void toggleFullscreen();
+    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    bool saveWindowSettings();
 
 private:
     bool initVideo();
@@ -53,7 +60,7 @@ private:
     void stepFrames(int steps);
     void drawFrame();
     void present();
-    void toggleFullscreen();
+    void rememberWindowedSize();
     void syncFrameSize();
     void surfaceRecreated();
 
@@ -67,6 +74,8 @@ private:
     std::string rendererName_;
     unsigned presented_ = 0;
     bool videoUp_ = false;
+    bool padsUp_ = false;
+    WindowSettings windowSettings_;
 };
 
 } // namespace desktop

@@ -109,8 +109,12 @@ TEST_F(GameControlsTest, PauseTogglesInterruptOnlyPausesAndPausedPlayLeavesTheCo
     // Paused: turning, firing and swapping are not the game's (the overlay's buttons take the arrows).
     shooter->setRotation(10);
     Ball* loaded = shooter->currentBall;
-    for (Control c : {Control::Left, Control::Right, Control::Fire, Control::Swap, Control::Up, Control::Accept})
-        EXPECT_FALSE(press(c)) << controlName(c);
+    // Fire and Swap find no focus shown yet to press; Left and Right then show it on the overlay.
+    MenuFocus* focus = Director::getInstance()->getMenuFocus();
+    for (Control c : {Control::Fire, Control::Swap}) EXPECT_FALSE(press(c)) << controlName(c);
+    EXPECT_FALSE(focus->isShown());
+    for (Control c : {Control::Left, Control::Right}) EXPECT_TRUE(press(c)) << controlName(c);
+    EXPECT_TRUE(focus->isShown());
     EXPECT_FALSE(keys()->dispatchAim(Vec2(1, 0)));
     EXPECT_FALSE(keys()->dispatchHover(shooter->getPosition() + Vec2(0, 200)));
     stepSeconds(0.5f);
