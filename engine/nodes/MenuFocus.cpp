@@ -47,15 +47,67 @@ MenuItem* itemTappedAt(const std::vector<TouchDelegate*>& order, Vec2 point)
     return nullptr;
 }
 
-void collect(Node* node, const std::vector<TouchDelegate*>& order, const Rect& screen, std::vector<Node*>& out)
+// The innermost clipping scroll view a node lies in, or null.
+ScrollView* clippingViewOf(const Node* node)
+{
+    for (Node* n = node->getParent(); n; n = n->getParent())
+        if (auto* view = dynamic_cast<ScrollView*>(n); view && view->isClippingToBounds()) return view;
+    return nullptr;
+}
+
+bool isInside(const Node* node, const Node* ancestor)
+{
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// An item scrolled out of its list's window, shown and enabled otherwise (its menu too).
+bool shownButScrolledOut(MenuItem* item)
+{
+    if (!item->isRunning() || !item->isEnabled()) return false;
+    for (const Node* n = item; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    auto* menu = dynamic_cast<Menu*>(item->getParent());
+    return menu && menu->isEnabled();
+}
+
+// Moves the list under the item until the item lies wholly in the list's window (as far as the
+// list lets itself be moved).
+void scrollIntoView(Node* node)
+{
+    ScrollView* view = clippingViewOf(node);
+    if (!view) return;
+    const Rect box = screenBox(node);
+    const Vec2 a = view->convertToNodeSpace(Vec2(box.minX(), box.minY()));
+    const Vec2 b = view->convertToNodeSpace(Vec2(box.maxX(), box.maxY()));
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    const Size s = view->getViewSize();
+    Vec2 d(0, 0);
+    if (x1 > s.width) d.x = s.width - x1;
+    else if (x0 < 0) d.x = -x0;
+    if (y1 > s.height) d.y = s.height - y1;
+    else if (y0 < 0) d.y = -y0;
+    if (d.x != 0 || d.y != 0) view->setContentOffset(view->getContentOffset() + d, false);
+}
+
+struct Candidate {
+    Node* node;
+    ScrollView* scrolledOutOf;  // set for an item waiting out of its list's window
+};
+
+void collect(Node* node, const std::vector<TouchDelegate*>& order, const Rect& screen, std::vector<Candidate>& out)
 {
     if (!node->isVisible()) return;
     auto* item = dynamic_cast<MenuItem*>(node);
     if ((item && item->hasCallback()) || (!item && node->isFocusable())) {
         const Vec2 centre = MenuFocus::centreOf(node);
-        if (screen.containsPoint(centre) && shownOnStage(node, centre)) {
+        ScrollView* view = item ? clippingViewOf(node) : nullptr;
+        if (view && !view->containsWorldPoint(centre)) {
+            if (shownButScrolledOut(item)) out.push_back({node, view});
+        } else if (screen.containsPoint(centre) && shownOnStage(node, centre)) {
             MenuItem* tapped = itemTappedAt(order, centre);
-            if (item ? tapped == item : tapped == nullptr) out.push_back(node);
+            if (item ? tapped == item : tapped == nullptr) out.push_back({node, nullptr});
         }
     }
     for (Node* child : node->getChildren()) collect(child, order, screen, out);
@@ -73,8 +125,18 @@ Vec2 MenuFocus::centreOf(const Node* node)
 
 std::vector<Node*> MenuFocus::targets(Node* root, const TouchDispatcher& touches, const Rect& screen)
 {
+    std::vector<Candidate> found;
+    if (root) collect(root, touches.targetedDelegates(), screen, found);
+    // A scrolled-out entry counts when an entry of its list can be tapped now: then the list is
+    // not under a blocker, and scrolling brings this one under a finger too.
+    auto listReachable = [&](ScrollView* view) {
+        for (const Candidate& c : found)
+            if (!c.scrolledOutOf && isInside(c.node, view)) return true;
+        return false;
+    };
     std::vector<Node*> out;
-    if (root) collect(root, touches.targetedDelegates(), screen, out);
+    for (const Candidate& c : found)
+        if (!c.scrolledOutOf || listReachable(c.scrolledOutOf)) out.push_back(c.node);
     return out;
 }
 
@@ -103,6 +165,7 @@ bool MenuFocus::move(Direction direction, Node* root, const TouchDispatcher& tou
             });
         }
         shown_ = true;
+        scrollIntoView(focused_.get());
         return true;
     }
     const Vec2 way = direction == Direction::Left    ? Vec2(-1, 0)
@@ -122,6 +185,7 @@ bool MenuFocus::move(Direction direction, Node* root, const TouchDispatcher& tou
         if (score < bestScore) bestScore = score, best = n;
     }
     if (best) focused_ = best;
+    scrollIntoView(focused_.get());
     return true;
 }
 

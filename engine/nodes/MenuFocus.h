@@ -4,10 +4,11 @@
 // target's centre, so a press does exactly what a tap there does.
 //
 // Targets are menu items with a callback (enabled, visible, their menu enabled and shown) and
-// nodes marked focusable (Node::setFocusable), whose centre lies on screen, inside any clipping
-// scroll view. A target counts only when a tap at its centre would reach it: when the first menu
-// that would claim that tap is its own (for a focusable node: when no menu would claim it), so the
-// buttons under a dialog's touch blocker are passed by.
+// nodes marked focusable (Node::setFocusable), whose centre lies on screen. A target counts only
+// when a tap at its centre would reach it: when the first menu that would claim that tap is its own
+// (for a focusable node: when no menu would claim it), so the buttons under a dialog's touch
+// blocker are passed by. A menu item scrolled out of a clipping list's window counts too while
+// another entry of that list can be tapped; focusing it scrolls the list until it is in view.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 

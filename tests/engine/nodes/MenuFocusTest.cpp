@@ -103,8 +103,9 @@ TEST_F(MenuFocusTest, ButtonsUnderADialogsBlockerAreNotTargets)
     EXPECT_EQ(targets(), (std::vector<Node*>{exit, cancel}));
 }
 
-// Entries of a clipping list count only while scrolled into its window.
-TEST_F(MenuFocusTest, EntriesScrolledOutOfAClippingViewAreNotTargets)
+// A clipping list's entries scrolled out of its window are targets too: moving the focus onto one
+// scrolls the list until it is in view, so a press reaches it.
+TEST_F(MenuFocusTest, FocusingAnEntryScrolledOutOfAClippingListScrollsItIntoView)
 {
     Node* content = Node::create();
     content->setContentSize(Size(400, 400));
@@ -112,9 +113,35 @@ TEST_F(MenuFocusTest, EntriesScrolledOutOfAClippingViewAreNotTargets)
     view->setPosition(Vec2(0, 0));
     view->setClippingToBounds(true);
     scene_->addChild(view);
+    // At content offset (0, 0) the window shows content y 0..200.
     MenuItem* shown = button("shown", Vec2(200, 100), content);
-    button("scrolledOut", Vec2(200, 300), content);
-    EXPECT_EQ(targets(), (std::vector<Node*>{shown}));
+    MenuItem* above = button("hidden", Vec2(200, 300), content);
+    EXPECT_EQ(targets(), (std::vector<Node*>{shown, above}));
+    // The hidden entry lies nearest the screen's middle: the first move shows the focus there and
+    // scrolls its top edge (content y 325) to the window's top.
+    EXPECT_EQ(move(Dir::Down), above);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, -125);
+    const std::optional<Vec2> at = focus_.pressPoint(scene_, *td(), kScreen);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_TRUE(view->containsWorldPoint(*at));
+    td()->touchBegan(5, *at);
+    td()->touchEnded(5, *at);
+    EXPECT_EQ(pressed_, std::vector<std::string>{"hidden"});
+    // Down again: the first entry, now below the window, its bottom edge (content y 75) at the bottom.
+    EXPECT_EQ(move(Dir::Down), shown);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, -75);
+
+    // A blocker over the whole list (a dialog on top) takes the scrolled-out entries away as well.
+    view->setContentOffset(Vec2(0, 0));
+    Node* sheet = Node::create();
+    sheet->setContentSize(Size(1280, 720));
+    MenuItemSprite* blocker = MenuItemSprite::create(sheet, nullptr, nullptr);
+    blocker->setPosition(Vec2(640, 360));
+    Menu* blockerMenu = Menu::create(blocker, nullptr);
+    blockerMenu->setPosition(Vec2(0, 0));
+    blockerMenu->setTouchPriority(TouchDispatcher::kMenuPriority - 1);
+    scene_->addChild(blockerMenu);
+    EXPECT_TRUE(targets().empty());
 }
 
 TEST_F(MenuFocusTest, FirstMoveShowsTheButtonNearestTheMiddleThenArrowsWalkTheGrid)

@@ -3,6 +3,7 @@
 // and each press leads where a tap on that button leads. Over a dialog only its buttons count.
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerExitGame.h"
+#include "Classes/scenes/LayerMoreGames.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
@@ -83,6 +84,25 @@ TEST_F(KeyboardFlowTest, OverTheExitDialogOnlyItsButtonsAreTargets)
         EXPECT_TRUE(inDialog) << "a target outside the dialog at " << MenuFocus::centreOf(t).x << ", "
                               << MenuFocus::centreOf(t).y;
     }
+}
+
+// The more-games list scrolls under the focus: the last entry, out of view at first, is reached
+// with Down and opens its store page.
+TEST_F(KeyboardFlowTest, TheFocusScrollsTheMoreGamesListToItsLastEntry)
+{
+    show(Screen::Welcome);
+    tap(Vec2(1225, 170));  // More
+    stepSeconds(0.8f);
+    ASSERT_TRUE(onStage<LayerWelcome>());
+    auto* welcome = static_cast<LayerWelcome*>(Director::getInstance()->getRunningScene()->getChildren()[0]);
+    ASSERT_NE(welcome->getMoreGamesLayer(), nullptr);
+    key(Control::Down);
+    for (int i = 0; i < 12; ++i) key(Control::Down);  // past the last entry: it stays there
+    lines.clear();
+    key(Control::Accept);
+    step();
+    EXPECT_EQ(linesNaming(std::string("store page of ") + LayerMoreGames::storeIdentifier(LayerMoreGames::kEntryCount)), 1)
+        << allLines();
 }
 
 } // namespace
