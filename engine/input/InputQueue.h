@@ -8,6 +8,7 @@
 #include "engine/input/Control.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
