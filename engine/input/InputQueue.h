@@ -58,8 +58,10 @@ public:
     void menuKey() { push(InputEvent::key(InputEvent::Kind::MenuKey)); }
     void controlPressed(Control c) { push(InputEvent::controlEvent(c, true)); }
     void controlReleased(Control c) { push(InputEvent::controlEvent(c, false)); }
-    void aim(Vec2 direction) { push(InputEvent::touch(InputEvent::Kind::Aim, 0, direction)); }
-    void hover(Vec2 location) { push(InputEvent::touch(InputEvent::Kind::Hover, 0, location)); }
+    // A pointer or a stick sends a stream of positions; between two frames only the latest counts,
+    // so one directly after another replaces it.
+    void aim(Vec2 direction) { pushLatest(InputEvent::touch(InputEvent::Kind::Aim, 0, direction)); }
+    void hover(Vec2 location) { pushLatest(InputEvent::touch(InputEvent::Kind::Hover, 0, location)); }
 
     // What waits for the next dispatch, oldest first.
     const std::vector<InputEvent>& pending() const { return pending_; }
@@ -74,6 +76,12 @@ public:
     void dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispatcher& keys);
 
 private:
+    void pushLatest(const InputEvent& event)
+    {
+        if (!pending_.empty() && pending_.back().kind == event.kind) pending_.back() = event;
+        else push(event);
+    }
+
     std::vector<InputEvent> pending_;
     Listener listener_;
 };

@@ -69,3 +69,32 @@ TEST(KeypadControls, ADelegateRemovedDuringADispatchIsSkipped)
 }
 
 } // namespace
+
+#include "engine/input/InputQueue.h"
+
+namespace {
+
+// Between two frames a stream of pointer positions (or stick directions) leaves only its latest;
+// anything in between keeps the order.
+TEST(KeypadControls, QueuedHoversAndAimsKeepOnlyTheLatestOfARun)
+{
+    std::vector<std::string> log;
+    Listener game("game", &log, true);
+    KeypadDispatcher keys;
+    TouchDispatcher touches;
+    keys.addDelegate(&game);
+    InputQueue q;
+    q.hover(Vec2(1, 1));
+    q.hover(Vec2(2, 2));
+    q.controlPressed(Control::Fire);
+    q.hover(Vec2(3, 3));
+    q.aim(Vec2(1, 0));
+    q.aim(Vec2(0, 1));
+    ASSERT_EQ(q.pending().size(), 4u);
+    EXPECT_EQ(q.pending()[0].location, Vec2(2, 2));
+    EXPECT_EQ(q.pending()[3].location, Vec2(0, 1));
+    q.dispatch(1, touches, keys);
+    EXPECT_EQ(log, (std::vector<std::string>{"game hover", "game press fire", "game hover", "game aim"}));
+}
+
+} // namespace
