@@ -1,5 +1,6 @@
 // Keyboard and gamepad controls through the keypad dispatcher: the newest delegate is asked first,
 // the first that uses a control keeps it, and presses nobody used reach the fallback.
+#include "engine/input/InputQueue.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,6 @@ TEST(KeypadControls, ADelegateRemovedDuringADispatchIsSkipped)
 }
 
 } // namespace
-
-#include "engine/input/InputQueue.h"
 
 namespace {
 
