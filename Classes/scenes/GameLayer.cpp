@@ -313,8 +313,13 @@ bool GameLayer::controlPressed(Control control)
     case Control::Left:
     case Control::Right:
         if (!inPlay()) return false;
-        (control == Control::Left ? turnLeftHeld_ : turnRightHeld_) = true;
-        turnHeldFor_ = 0;  // a new turn, or a change of way, starts slow again
+        {
+            bool& held = control == Control::Left ? turnLeftHeld_ : turnRightHeld_;
+            // A new turn, or a change of way, starts slow again; a repeated press of a held key
+            // (the keyboard's auto-repeat) is the same turn.
+            if (!held) turnHeldFor_ = 0;
+            held = true;
+        }
         return true;
     case Control::Fire:
         if (!inPlay()) return false;

@@ -10,6 +10,10 @@ using engine::Vec2;
 
 using engine::Control;
 
+namespace {
+bool isDirection(Control c) { return c == Control::Left || c == Control::Right || c == Control::Up || c == Control::Down; }
+} // namespace
+
 InputMapper::~InputMapper() { closeGamepads(); }
 
 void InputMapper::closeGamepads()
@@ -119,8 +123,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
     case SDL_CONTROLLERBUTTONUP: {
         const bool isKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
         const bool down = e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (isKey && e.key.repeat) break;
         const KeyMapping m = isKey ? mapKey(e.key.keysym.sym) : mapButton(SDL_GameControllerButton(e.cbutton.button));
+        // A held arrow repeats, so the focus walks a menu; every other held key is one press.
+        if (isKey && e.key.repeat && !(m.role == KeyRole::Control && isDirection(m.control))) break;
         switch (m.role) {
         case KeyRole::Control: control(m.control, down); break;
         case KeyRole::Back: if (down) input->backKey(); break;

@@ -4,7 +4,8 @@
 //   press in the bars beside a kept-in-shape picture is outside the game and ignored; moving the
 //   pointer with no button down is a hover;
 // - keys and gamepad buttons become controls, the back key, the menu key or fullscreen through the
-//   table in ControlMap (key repeats are dropped: holding is the game's business);
+//   table in ControlMap; a held arrow key repeats its press (the menu focus walks on; the game
+//   takes a press of a held turn as the same turn), other key repeats are dropped;
 // - the gamepad's left stick past its dead zone aims; gamepads are opened as they are plugged in
 //   (or found at start), and unplugging the one in use interrupts play (the level pauses).
 // Window events keep the director's frame size current and call the application's background hook

@@ -243,12 +243,16 @@ TEST_F(InputMapperTest, KeysAndGamepadButtonsBecomeTheirControls)
     for (const auto& k : keys) {
         rec_.log.clear();
         mapper_.handle(key(k.key));
-        mapper_.handle(key(k.key, 1));  // held: repeats are not presses
+        mapper_.handle(key(k.key, 1));  // held: only an arrow repeats its press
         mapper_.handle(keyUp(k.key));
         mapper_.handle(keyUp(k.key));  // a second release has no press to end
         deliver();
-        EXPECT_EQ(rec_.log, (std::vector<std::string>{std::string("press ") + k.control, std::string("release ") + k.control}))
-            << SDL_GetKeyName(k.key);
+        const std::string control = k.control;
+        const bool arrow = control == "left" || control == "right" || control == "up" || control == "down";
+        std::vector<std::string> want = {"press " + control};
+        if (arrow) want.push_back("press " + control);
+        want.push_back("release " + control);
+        EXPECT_EQ(rec_.log, want) << SDL_GetKeyName(k.key);
     }
     const struct {
         SDL_GameControllerButton button;

@@ -35,7 +35,11 @@ TEST_F(GameControlsTest, TurnKeysStartSlowReachFullSpeedAndStopOnRelease)
 {
     shooter->setRotation(0);
     ASSERT_TRUE(press(Control::Right));
-    stepSeconds(GameLayer::kTurnRamp);
+    // The keyboard's auto-repeat presses the held key again and again: still the same turn.
+    for (int i = 0; i < 6; ++i) {
+        stepSeconds(GameLayer::kTurnRamp / 6);
+        press(Control::Right);
+    }
     // The speed climbs from slow to fast over the ramp: on average half way.
     const float ramped = (GameLayer::kTurnSlow + GameLayer::kTurnFast) / 2 * GameLayer::kTurnRamp;
     EXPECT_NEAR(shooter->getRotation(), ramped, 4);
