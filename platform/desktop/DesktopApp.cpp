@@ -48,6 +48,7 @@ DesktopApp::~DesktopApp()
     // Scenes go first, while the renderer that holds their textures' copies still exists.
     director->reset();
     director->setRenderer(nullptr);
+    director->setPlatformPolicy(std::nullopt);  // the window's fit goes with the window
     renderer_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
