@@ -62,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        AutoreleasePool::instance().drain(); // the nodes and textures a test made
         r_.reset();
         if (target_) SDL_DestroyTexture(target_);
         if (sdl_) SDL_DestroyRenderer(sdl_);
