@@ -3,21 +3,17 @@
 //   menu.png   the welcome menu, its leaves falling, the keyboard focus on Play;
 //   play.png   level 1 in play, at the moment a combo shows its bonus;
 //   won.png    the won screen of that level, its stars in place.
-// A small player plays level 1: it fires the loaded ball at the chain ball of its colour that makes
-// the longest run (by the level's own hit test), swaps when the next ball does better, and fires
-// into empty space when neither fits. Pictures are scaled to W pixels wide (default 960) so that
-// they stay small enough to live in the repository.
+// The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
+// by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
+// W pixels wide (default 960) and written with 256 colours, so that they stay small enough to
+// live in the repository.
 #include "Classes/app/AppEntry.h"
-#include "Classes/chain/Ball.h"
-#include "Classes/chain/DLinkList.h"
-#include "Classes/track/CurvePoint.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
-#include "Classes/shooting/Shooter.h"
 #include "engine/backends/SdlScreenshot.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -28,6 +24,7 @@
 #include "engine/resources/UserDefault.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
+#include "tools/soak/ScriptedPlayer.h"
 
 #include <stb/stb_image_resize.h>
 
@@ -211,90 +208,6 @@ bool capture(SDL_Renderer* sdl, const std::string& name)
     return true;
 }
 
-Vec2 heading(float degrees)
-{
-    const double a = double(degrees) * 3.1415926 / 180.0;
-    return Vec2(float(std::cos(a)), float(std::sin(a)));
-}
-
-bool onBoard(Vec2 p) { return p.x > 40 && p.x < 1240 && p.y > 40 && p.y < 640; }
-
-// The small player's eye: the chain ball a ball of `colour` fired along `angle` would meet first.
-class Player {
-public:
-    struct Shot {
-        float angle = 0;
-        int run = -1;
-    };
-
-    Ball* wouldHit(float angle, int colour)
-    {
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        if (!probe_) probe_ = Ball::create();
-        const Vec2 mouth = lm->shooter->getPosition() + heading(angle) * Shooter::kMouthDistance;
-        probe_->type = colour;
-        for (int k = 0; k < 40; ++k) {
-            probe_->setPosition(mouth + heading(angle) * (35.0f * float(k)));
-            if (!onBoard(probe_->getPosition())) return nullptr;
-            if (Ball* hit = lm->checkCollision(probe_.get())) return hit;
-        }
-        return nullptr;
-    }
-
-    Shot bestShot(int colour)
-    {
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        Shot best;
-        const Vec2 c = lm->shooter->getPosition();
-        for (DLinkList* chain : *lm->chains) {
-            if (!chain->head) continue;
-            for (MyNode* n = chain->head->next; n; n = n->next) {
-                if (n->ball->type != colour || !onBoard(n->ball->getPosition())) continue;
-                // A little ahead of the ball: the chain moves on while the shot flies.
-                const int lead = std::min(n->ball->currentPositionInCurve + 6, int(chain->path->count()) - 1);
-                const Vec2 at = chain->path->objectAtIndex(std::size_t(lead))->position;
-                const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
-                Ball* hit = wouldHit(angle, colour);
-                if (!hit || hit->type != colour || !hit->list) continue;
-                const int run = lm->clearCheck(hit->list->GetNode(hit), false);
-                if (run > best.run) best = {angle, run};
-            }
-        }
-        return best;
-    }
-
-    // One decision when the shooter is ready and nothing is in flight.
-    void play()
-    {
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        Shooter* s = lm->shooter;
-        if (!s || !s->canShoot || !lm->flyingBalls->empty() || s->currentBall->movingIn) return;
-        Shot now = bestShot(s->currentBall->type);
-        if (now.run < 2) {
-            const Shot swapped = bestShot(s->nextBall->type);
-            if (swapped.run >= 2) {
-                s->swapBall();
-                return;  // the swapped ball is moving into the mouth; fire next time
-            }
-        }
-        if (now.run < 0) {
-            for (int a = 0; a < 360; a += 5)
-                if (!wouldHit(float(a), s->currentBall->type)) {
-                    now.angle = float(a);
-                    break;
-                }
-        }
-        s->aimAlong(heading(now.angle));
-        s->update(0);
-        s->shoot();
-    }
-
-    void reset() { probe_ = nullptr; }
-
-private:
-    RefPtr<Ball> probe_;
-};
-
 template <class T>
 T* onStage()
 {
@@ -315,7 +228,7 @@ bool comboShown(GameLayer* game)
 // Level 1 played until it is won: play.png at its first combo, won.png once the stars are in.
 bool playLevel(SDL_Renderer* sdl)
 {
-    Player player;
+    ScriptedPlayer player;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         srand48(long(seed) * 7919);
         Director::getInstance()->replaceScene(GameLayer::sceneForLevel(1));

@@ -48,6 +48,17 @@ protected:
         (parent ? parent : scene_)->addChild(menu);
         return item;
     }
+    // A dialog's touch blocker: a full-screen item without a callback, in a menu of its own.
+    static Menu* blocker()
+    {
+        Node* sheet = Node::create();
+        sheet->setContentSize(Size(1280, 720));
+        MenuItemSprite* item = MenuItemSprite::create(sheet, nullptr, nullptr);
+        item->setPosition(Vec2(640, 360));
+        Menu* menu = Menu::create(item, nullptr);
+        menu->setPosition(Vec2(0, 0));
+        return menu;
+    }
     std::vector<Node*> targets() { return MenuFocus::targets(scene_, *td(), kScreen); }
     Node* move(Dir d)
     {
@@ -91,13 +102,7 @@ TEST_F(MenuFocusTest, ButtonsUnderADialogsBlockerAreNotTargets)
     button("under", Vec2(640, 270));
     Node* dialog = Node::create();
     scene_->addChild(dialog);
-    Node* sheet = Node::create();
-    sheet->setContentSize(Size(1280, 720));
-    MenuItemSprite* blocker = MenuItemSprite::create(sheet, nullptr, nullptr);
-    blocker->setPosition(Vec2(640, 360));
-    Menu* blockerMenu = Menu::create(blocker, nullptr);
-    blockerMenu->setPosition(Vec2(0, 0));
-    dialog->addChild(blockerMenu);
+    dialog->addChild(blocker());
     MenuItem* exit = button("exit", Vec2(300, 100), dialog);
     MenuItem* cancel = button("cancel", Vec2(900, 100), dialog);
     EXPECT_EQ(targets(), (std::vector<Node*>{exit, cancel}));
@@ -133,14 +138,9 @@ TEST_F(MenuFocusTest, FocusingAnEntryScrolledOutOfAClippingListScrollsItIntoView
 
     // A blocker over the whole list (a dialog on top) takes the scrolled-out entries away as well.
     view->setContentOffset(Vec2(0, 0));
-    Node* sheet = Node::create();
-    sheet->setContentSize(Size(1280, 720));
-    MenuItemSprite* blocker = MenuItemSprite::create(sheet, nullptr, nullptr);
-    blocker->setPosition(Vec2(640, 360));
-    Menu* blockerMenu = Menu::create(blocker, nullptr);
-    blockerMenu->setPosition(Vec2(0, 0));
-    blockerMenu->setTouchPriority(TouchDispatcher::kMenuPriority - 1);
-    scene_->addChild(blockerMenu);
+    Menu* over = blocker();
+    over->setTouchPriority(TouchDispatcher::kMenuPriority - 1);
+    scene_->addChild(over);
     EXPECT_TRUE(targets().empty());
 }
 
