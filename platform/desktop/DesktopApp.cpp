@@ -254,7 +254,7 @@ int DesktopApp::run()
             }
         }
         if (quit || director->isEnded()) break;
-        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
+        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
         if (!director->isAnimating()) {
             // Paused by the background hook: keep the last picture up and wait for events.

@@ -6,7 +6,7 @@
 // exactly that interval (a few catch-up updates at most after a stall), then draws once. A screenshot
 // run (--screenshot) updates --frames times without pacing, draws the last frame into an offscreen
 // target, writes it as PNG and ends.
-#include "platform/desktop/FramePacer.h"
+#include "engine/director/FramePacer.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/WindowSettings.h"
@@ -66,7 +66,7 @@ private:
 
     Options options_;
     InputMapper input_;
-    FramePacer pacer_;
+    engine::FramePacer pacer_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* target_ = nullptr;  // screenshot runs draw here instead of the window
