@@ -9,6 +9,7 @@
 #include "engine/director/FramePacer.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowSettings.h"
 
 #include <SDL2/SDL.h>
 
@@ -58,6 +59,12 @@ public:
     // The drawing surface's size as the game sees it: the window's size in the units mouse events
     // use, or the offscreen target's size in a screenshot run.
     void surfaceSize(int* width, int* height) const;
+    // The window's mode and size as they will be remembered (F11, resizing; the options at start).
+    const WindowSettings& windowSettings() const { return windowSettings_; }
+    bool isFullscreen() const;
+    void toggleFullscreen();
+    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    bool saveWindowSettings();
 
 private:
     bool initVideo();
@@ -66,7 +73,7 @@ private:
     void stepFrames(int steps);
     void drawFrame();
     void present();
-    void toggleFullscreen();
+    void rememberWindowedSize();
     void syncFrameSize();
     void surfaceRecreated();
 
@@ -81,6 +88,8 @@ private:
     unsigned presented_ = 0;
     double lastPass_ = -1; // time of the last pass; negative while the clock is stopped
     bool videoUp_ = false;
+    bool padsUp_ = false;
+    WindowSettings windowSettings_;
 };
 
 } // namespace desktop

@@ -13,6 +13,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowIcon.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,8 +26,10 @@ void chooseResources(const char* programPath, const desktop::Options& options)
     const std::string assets = desktop::chooseAssetRoot(programPath);
     if (assets.empty())
         engine::log("desktop: no asset folder found (set MARBLE_ASSETS or build the assets); pictures and sounds will be missing");
-    else
+    else {
+        engine::debugLog("desktop: assets from %s", assets.c_str());
         engine::FileUtils::getInstance()->setResourceRoot(assets);
+    }
     // --mute keeps the silent backend and leaves the sound device alone.
     if (!options.mute) engine::Audio::getInstance()->setBackend(std::make_unique<engine::SdlMixerBackend>());
 }
@@ -35,6 +38,7 @@ int runGame(const desktop::Options& options)
 {
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
+    desktop::setWindowIcon(app.window());
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     appentry::setStartLevel(options.level);
     int w = 0, h = 0;
@@ -74,7 +78,7 @@ int main(int argc, char** argv)
     }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
     KivBridge::setHostBridge(&hostBridge);
-    chooseResources(argc > 0 ? argv[0] : "", options);
+    chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options);
     engine::UserDefault::getInstance()->flush();
     engine::Audio::destroyInstance();
