@@ -61,7 +61,7 @@ if [ "$mode" = test ] && [ "${MARBLE_WEB_TESTS:-0}" = 1 ]; then
 fi
 # With the web toolchain there, the browser test's own packages come from npm, as locked.
 if [ "$mode" = test ] && command -v emcc >/dev/null && command -v npm >/dev/null &&
-   [ ! -d web/test/node_modules/puppeteer-core ]; then
+   { [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null; } && [ ! -d web/test/node_modules/puppeteer-core ]; then
   (cd web/test && npm ci --no-audit --no-fund)
 fi
 build
