@@ -101,6 +101,12 @@ std::optional<FrameFields> readFrame(const PListValue& d, int format, std::strin
 }
 } // namespace
 
+namespace {
+uint64_t g_drops = 0;
+} // namespace
+
+uint64_t SpriteFrameCache::dropCount() { return g_drops; }
+
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
     if (!g_instance) g_instance = new SpriteFrameCache;
@@ -238,6 +244,7 @@ void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const st
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {
+        ++g_drops;
         it->second.frame->release();
         it->second = FrameEntry{frame, sheetKey};
     } else {
@@ -247,6 +254,7 @@ void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const st
 
 SpriteFrameCache::FrameMap::iterator SpriteFrameCache::drop(FrameMap::iterator it)
 {
+    ++g_drops;
     SpriteFrame* frame = it->second.frame;
     if (!it->second.sheet.empty()) loadedSheets_.erase(it->second.sheet);
     auto next = frames_.erase(it);
@@ -289,6 +297,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 
 void SpriteFrameCache::removeSpriteFrames()
 {
+    ++g_drops;
     auto old = std::move(frames_);
     frames_.clear();
     loadedSheets_.clear();

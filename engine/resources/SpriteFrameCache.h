@@ -11,6 +11,7 @@
 // with ".png" in place of its extension.
 #include "engine/resources/SpriteFrame.h"
 
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // Drops the frames nothing but the cache holds; sheets that lose a frame count as not loaded.
     void removeUnusedSpriteFrames();
     std::size_t count() const { return frames_.size(); }
+    // Grows whenever a frame leaves the cache or is replaced under its name, in any instance: a
+    // table of frame pointers looked up by name stays valid while this has not changed.
+    static uint64_t dropCount();
 
 private:
     struct FrameEntry {
