@@ -163,15 +163,16 @@ void reportFrameTimes(benchmark::State& state, std::vector<double>& us, const st
     state.counters[prefix + "p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
-// The bare frame: the busy level's theme background over the whole screen and 150 marbles over it,
+// The bare frame: the busy level's theme background copied over the whole screen and 150 marbles over it,
 // alpha-blended, turned every which way, from the sheet the game scene loaded.
 Scene* bareScene()
 {
     Scene* scene = Scene::create();
-    const int theme = (busiestLateLevel() - 1) / 10 + 1;
+    const int theme = sharedKivUserDefaultManager()->currentTheme;  // the busy scene's
     Sprite* ground = Sprite::create("jklmaps/jklmap" + std::to_string(theme) + ".jpg");
     ground->setPosition(640, 360);
     ground->setScale(4.0f / 3.0f);
+    ground->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ZERO});  // a JPEG: copied, as the game copies its board
     scene->addChild(ground);
     for (int i = 0; i < 150; ++i) {
         char name[32];
@@ -185,7 +186,7 @@ Scene* bareScene()
 }
 
 // `finishFrame` waits until the frame is really drawn (null: nothing to wait for). With `bare`, each
-// game frame is followed by one frame of it, drawn and timed apart.
+// game frame is followed by one frame of it, drawn and timed apart (the caller holds it).
 void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(void*) = nullptr, void* context = nullptr,
                Scene* bare = nullptr)
 {
@@ -194,7 +195,6 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
     Gunner gunner;
     buildBusyScene(gunner);
     d->setRenderer(renderer);
-    if (bare) bare->retain();  // built against the sheets of the first busy scene, kept across rebuilds
     int frames = 0;
     std::size_t nodes = 0;
     std::vector<double> frameUs, bareUs;
@@ -203,6 +203,8 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     };
     double total = 0;
+    auto* sdlRenderer = dynamic_cast<SdlRenderer*>(renderer);
+    int gameCalls = 0, bareCalls = 0;  // draw calls of the last frame of each
     for (auto _ : state) {
         if (++frames % kFramesPerScene == 0 || !stillBusy()) {
             state.PauseTiming();
@@ -217,6 +219,7 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
         if (finishFrame) finishFrame(context);
         frameUs.push_back(since(start));
         total += frameUs.back();
+        if (sdlRenderer) gameCalls = sdlRenderer->geometryCallsLastFrame();
         if (bare) {
             start = std::chrono::steady_clock::now();
             renderer->beginFrame();
@@ -224,6 +227,7 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
             renderer->endFrame();
             if (finishFrame) finishFrame(context);
             bareUs.push_back(since(start));
+            if (sdlRenderer) bareCalls = sdlRenderer->geometryCallsLastFrame();
         }
     }
     // Game frames per second of wall-clock time (the GL driver draws on threads of its own).
@@ -231,8 +235,9 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
     reportFrameTimes(state, frameUs);
     if (bare) {
         reportFrameTimes(state, bareUs, "bare_");
+        state.counters["draw_calls"] = gameCalls;
+        state.counters["bare_draw_calls"] = bareCalls;
         if (!bareUs.empty() && bareUs[bareUs.size() / 2] > 0) state.counters["ratio"] = frameUs[frameUs.size() / 2] / bareUs[bareUs.size() / 2];
-        bare->release();
     }
     if (LevelManager::sharedLevelManager()->flyingBalls)
         state.counters["flying"] = double(LevelManager::sharedLevelManager()->flyingBalls->count());
@@ -282,11 +287,14 @@ void BM_GameFrameRendered(benchmark::State& state)
         useAssetsIfBuilt();
         Gunner warmUp;
         buildBusyScene(warmUp);
+        Scene* bare = bareScene();
+        bare->retain();  // past the rebuilds of the busy scene, which drain the autorelease pool
         runFrames(state, &renderer, std::getenv("BENCH_NO_SYNC") ? nullptr : +[](void* r) {
             uint32_t pixel = 0;
             SDL_Rect one{0, 0, 1, 1};
             SDL_RenderReadPixels(static_cast<SDL_Renderer*>(r), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
-        }, sdl, bareScene());
+        }, sdl, bare);
+        bare->release();
     }
     SDL_DestroyTexture(target);
     SDL_DestroyRenderer(sdl);
