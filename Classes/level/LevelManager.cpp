@@ -489,7 +489,10 @@ void LevelManager::stopShooting()
 
 void LevelManager::chainsCleared()
 {
-    if (isFinishing) return;
+    // A fired ball still sliding into a chain is a ball of that chain: the finish waits for it.
+    // Started under it, the finish ran the marker while the ball landed and lay in the chain,
+    // outside the finished level's motion.
+    if (isFinishing || !shots.slidingBalls->empty()) return;
     stopShooting();
     isFinishing = 1;
     scheduler()->scheduleUpdate(this, 0, [this](float step) { update(step); });

@@ -9,6 +9,7 @@
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/host/KivBridge.h"
+#include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
@@ -63,6 +64,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!prepareDataDir(options, error)) {
         std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    // Held until the program ends: a second copy on the same folder would tear the settings file.
+    const DataDirLock dataLock(options.dataDir);
+    if (!dataLock.held()) {
+        std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
         return kExitUsage;
     }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call

@@ -1,5 +1,7 @@
 // The real desktop program, run as a child process the way a user or a script would: no X server,
 // no sound card, a fresh data folder and a small asset folder of its own for each test.
+#include "platform/desktop/DataDirLock.h"
+
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -267,6 +269,17 @@ TEST_F(ProgramTest, DataFolderIsCreatedAndHoldsTheSettingsFile)
     EXPECT_EQ(xdg.code, 0) << xdg.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/xdg/marble-chain"));
     EXPECT_NE(xdg.output.find(dir_ + "/xdg/marble-chain/UserDefault.xml"), std::string::npos) << xdg.output;
+}
+
+// A second copy on a folder in use would tear the settings file: it names the folder and leaves.
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderExitsWithCodeTwo)
+{
+    const desktop::DataDirLock running(dir_);
+    ASSERT_TRUE(running.held()) << running.error();
+    ProcessResult r = runProgram("--frames 2 --mute --data-dir '" + dir_ + "'");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("\"" + dir_ + "\" is in use by another copy"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/UserDefault.xml"));
 }
 
 TEST_F(ProgramTest, StartLevelReachesTheApplication)
