@@ -469,4 +469,20 @@ TEST_F(GameLayerTest, aLevelPictureTheSizeOfItsThemeBackgroundIsComposedOverItIn
     EXPECT_EQ(at(3, 1), (Px{0, 128, 127, 255}));
     EXPECT_EQ(TextureCache::getInstance()->textureForKey("jklmaps/jklmap1lvl3.png"), nullptr)
         << "the level's own picture is not kept";
+
+    // The theme background stays in the cache without its pixels; a retry reads them again.
+    const std::vector<uint8_t> composed = px;
+    Texture2D* theme = TextureCache::getInstance()->textureForKey("jklmaps/jklmap1.jpg");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_FALSE(theme->hasPixels());
+    LevelManager::purgeLevelManager();
+    Director::getInstance()->reset();
+    LevelManager::purgeLevelManager();
+    startGame(3, 1);
+    Sprite* again = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == -1) again = dynamic_cast<Sprite*>(n);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_EQ(again->getTexture()->pixels(), composed);
 }
