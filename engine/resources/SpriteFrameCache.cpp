@@ -290,6 +290,14 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
     return it->second.frame;
 }
 
+Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const
+{
+    const std::string sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
+    for (const auto& kv : frames_)
+        if (kv.second.sheet == sheetKey) return kv.second.frame->texture();
+    return nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto it = frames_.find(name);

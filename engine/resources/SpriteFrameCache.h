@@ -37,6 +37,8 @@ public:
     // Loads several sheets as above, their textures decoded in parallel.
     void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     bool isSheetLoaded(const std::string& plist) const;
+    // The texture the frames of a loaded sheet show; null when no frame of that sheet is loaded.
+    Texture2D* sheetTexture(const std::string& plist) const;
 
     // Adds or replaces a frame under `name` (held by the cache).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
