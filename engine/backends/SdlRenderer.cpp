@@ -220,6 +220,9 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc b)
         mode = SDL_BLENDMODE_BLEND;
     } else if (b == BlendFunc::additive()) {
         mode = SDL_BLENDMODE_ADD;
+    } else if (b == BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}) {
+        // A plain copy: with blending off the rasteriser never reads what lies beneath.
+        mode = SDL_BLENDMODE_NONE;
     } else {
         // The window's alpha is never shown, so the alpha channel just follows the colour factors.
         mode = SDL_ComposeCustomBlendMode(toSdlFactor(b.src), toSdlFactor(b.dst), SDL_BLENDOPERATION_ADD,

@@ -203,9 +203,12 @@ TEST_P(SdlRendererTest, AlphaAndAdditiveBlending)
         r_->drawQuad(solid(Rect(0, 0, 400, 720), Color4B(0, 0, 255, 128)));                           // over
         r_->drawQuad(solid(Rect(800, 0, 480, 720), Color4B(0, 120, 0, 255), BlendFunc::additive()));  // adds
         r_->drawQuad(solid(Rect(800, 0, 480, 360), Color4B(0, 120, 0, 128), BlendFunc::additive()));  // adds half
+        // A copy replaces what lies beneath, whatever its own alpha.
+        r_->drawQuad(solid(Rect(400, 360, 400, 360), Color4B(0, 60, 90, 128), BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}));
     });
     EXPECT_RGB(designPixel(img, 200, 360), 99, 0, 128);
-    EXPECT_RGB(designPixel(img, 600, 360), 200, 0, 0);
+    EXPECT_RGB(designPixel(img, 600, 200), 200, 0, 0);
+    EXPECT_RGB(designPixel(img, 600, 600), 0, 60, 90);
     EXPECT_RGB(designPixel(img, 1000, 600), 200, 120, 0);
     EXPECT_RGB(designPixel(img, 1000, 100), 200, 180, 0);
 }
