@@ -67,6 +67,7 @@ private:
     std::string rendererName_;
     unsigned presented_ = 0;
     bool videoUp_ = false;
+    bool unthrottled_ = false;  // offscreen or dummy video: presenting never waits for the driver
 };
 
 } // namespace desktop
