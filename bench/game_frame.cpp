@@ -3,9 +3,13 @@
 // screen shake that comes with it.
 //
 //   BM_GameFrameHeadless   the frame's logic and scene visit with nothing drawn
-//                          (goal: over 20,000 frames per second)
-//   BM_GameFrameRendered   the same frame drawn by the SDL renderer into a 1280 x 720 offscreen target
-//                          (goal: median under 3 ms, p99 under 6 ms); skipped without a GL renderer
+//                          (goal: p99 under 20 us)
+//   BM_GameFrameRendered   the same frame drawn by the SDL renderer into a 1280 x 720 offscreen target,
+//                          and after each of them a bare reference frame through the same renderer:
+//                          one full-screen picture and 150 alpha-blended balls, what any program
+//                          showing this board has to draw. The machine's load hits both alike, so
+//                          the figure to watch is ratio = median_us / bare_median_us (goal: at most
+//                          1.25). Skipped without a GL renderer.
 //
 // Run with SDL_VIDEODRIVER=offscreen for the rendered figures; the generated assets are used when the
 // build has them or MARBLE_ASSETS names them (otherwise the pictures are missing and draw nothing).
@@ -22,6 +26,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
@@ -148,21 +153,42 @@ void buildBusyScene(Gunner& gunner)
     }
 }
 
-// Median and 99th percentile of single frames, microseconds.
-void reportFrameTimes(benchmark::State& state, std::vector<double>& us)
+// Median and 99th percentile of single frames, microseconds, as counters `prefix`median_us and
+// `prefix`p99_us.
+void reportFrameTimes(benchmark::State& state, std::vector<double>& us, const std::string& prefix = "")
 {
     if (us.empty()) return;
-    double total = 0;
-    for (double t : us) total += t;
-    // Frames per second of wall-clock time (the GL driver draws on threads of its own).
-    state.counters["fps"] = 1e6 * double(us.size()) / total;
     std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters[prefix + "median_us"] = us[us.size() / 2];
+    state.counters[prefix + "p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
-// `finishFrame` waits until the frame is really drawn (null: nothing to wait for).
-void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(void*) = nullptr, void* context = nullptr)
+// The bare frame: the busy level's theme background copied over the whole screen and 150 marbles over it,
+// alpha-blended, turned every which way, from the sheet the game scene loaded.
+Scene* bareScene()
+{
+    Scene* scene = Scene::create();
+    const int theme = sharedKivUserDefaultManager()->currentTheme;  // the busy scene's
+    Sprite* ground = Sprite::create("jklmaps/jklmap" + std::to_string(theme) + ".jpg");
+    ground->setPosition(640, 360);
+    ground->setScale(4.0f / 3.0f);
+    ground->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ZERO});  // a JPEG: copied, as the game copies its board
+    scene->addChild(ground);
+    for (int i = 0; i < 150; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "jklmarb%dhd%02d.png", 1 + i % 7, 1 + i * 7 % 48);
+        Sprite* ball = Sprite::createWithSpriteFrameName(name);
+        ball->setPosition(40 + float(i % 15) * 85, 40 + float(i / 15) * 62);
+        ball->setRotation(float(i * 37 % 360));
+        scene->addChild(ball);
+    }
+    return scene;
+}
+
+// `finishFrame` waits until the frame is really drawn (null: nothing to wait for). With `bare`, each
+// game frame is followed by one frame of it, drawn and timed apart (the caller holds it).
+void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(void*) = nullptr, void* context = nullptr,
+               Scene* bare = nullptr)
 {
     useAssetsIfBuilt();
     Director* d = Director::getInstance();
@@ -171,8 +197,14 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
     d->setRenderer(renderer);
     int frames = 0;
     std::size_t nodes = 0;
-    std::vector<double> frameUs;
+    std::vector<double> frameUs, bareUs;
     frameUs.reserve(1 << 16);
+    auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    double total = 0;
+    auto* sdlRenderer = dynamic_cast<SdlRenderer*>(renderer);
+    int gameCalls = 0, bareCalls = 0;  // draw calls of the last frame of each
     for (auto _ : state) {
         if (++frames % kFramesPerScene == 0 || !stillBusy()) {
             state.PauseTiming();
@@ -185,9 +217,28 @@ void runFrames(benchmark::State& state, Renderer* renderer, void (*finishFrame)(
         gunner.frame();
         d->step(kDt);
         if (finishFrame) finishFrame(context);
-        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frameUs.push_back(since(start));
+        total += frameUs.back();
+        if (sdlRenderer) gameCalls = sdlRenderer->geometryCallsLastFrame();
+        if (bare) {
+            start = std::chrono::steady_clock::now();
+            renderer->beginFrame();
+            bare->visit(*renderer, AffineTransform::identity());
+            renderer->endFrame();
+            if (finishFrame) finishFrame(context);
+            bareUs.push_back(since(start));
+            if (sdlRenderer) bareCalls = sdlRenderer->geometryCallsLastFrame();
+        }
     }
+    // Game frames per second of wall-clock time (the GL driver draws on threads of its own).
+    if (total > 0) state.counters["fps"] = 1e6 * double(frameUs.size()) / total;
     reportFrameTimes(state, frameUs);
+    if (bare) {
+        reportFrameTimes(state, bareUs, "bare_");
+        state.counters["draw_calls"] = gameCalls;
+        state.counters["bare_draw_calls"] = bareCalls;
+        if (!bareUs.empty() && bareUs[bareUs.size() / 2] > 0) state.counters["ratio"] = frameUs[frameUs.size() / 2] / bareUs[bareUs.size() / 2];
+    }
     if (LevelManager::sharedLevelManager()->flyingBalls)
         state.counters["flying"] = double(LevelManager::sharedLevelManager()->flyingBalls->count());
     if (Scene* s = d->getRunningScene(); s && s->getChildrenCount() > 0) nodes = s->getChildren()[0]->getChildrenCount();
@@ -232,11 +283,18 @@ void BM_GameFrameRendered(benchmark::State& state)
         // Reading one pixel back waits until the GL driver has really drawn the frame.
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(sdl, &info) == 0) state.SetLabel(info.name);
+        // The bare scene's pictures come from the sheets the game scene loads.
+        useAssetsIfBuilt();
+        Gunner warmUp;
+        buildBusyScene(warmUp);
+        Scene* bare = bareScene();
+        bare->retain();  // past the rebuilds of the busy scene, which drain the autorelease pool
         runFrames(state, &renderer, std::getenv("BENCH_NO_SYNC") ? nullptr : +[](void* r) {
             uint32_t pixel = 0;
             SDL_Rect one{0, 0, 1, 1};
             SDL_RenderReadPixels(static_cast<SDL_Renderer*>(r), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
-        }, sdl);
+        }, sdl, bare);
+        bare->release();
     }
     SDL_DestroyTexture(target);
     SDL_DestroyRenderer(sdl);

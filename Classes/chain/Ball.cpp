@@ -9,10 +9,14 @@
 #include "engine/actions/Animation.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,8 +179,7 @@ void Ball::resetBallType(BallType t)
     initBallWithType(t);
 }
 
-// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png", made once:
-// every ball of a chain looks one up on every move.
+// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png".
 static const std::string& spinFrameName(int colour, int frame)
 {
     static const std::vector<std::string> names = [] {
@@ -189,9 +192,26 @@ static const std::string& spinFrameName(int colour, int frame)
     return names[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
 }
 
+// Every ball of a chain changes its spin frame on every move: the frames are looked up by name once
+// and kept in a table by colour and frame, emptied whenever the frame cache drops or replaces a frame.
+// A missing frame is looked up (and logged) again each time, as a name lookup would.
+static SpriteFrame* spinFrame(int colour, int frame)
+{
+    static SpriteFrame* table[(Color7 - Color1 + 1) * Ball::kSpinFrames] = {};
+    static uint64_t tableDrops = ~uint64_t(0);
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    if (SpriteFrameCache::dropCount() != tableDrops) {
+        std::fill(std::begin(table), std::end(table), nullptr);
+        tableDrops = SpriteFrameCache::dropCount();
+    }
+    SpriteFrame*& f = table[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
+    if (!f) f = cache->spriteFrameByName(spinFrameName(colour, frame));
+    return f;
+}
+
 void Ball::showSpinFrame()
 {
-    setDisplayFrameWithName(spinFrameName(type, currentFrame));
+    if (SpriteFrame* f = spinFrame(type, currentFrame)) setDisplayFrame(f);
 }
 
 void Ball::nextFrame(int n)

@@ -9,6 +9,9 @@ namespace {
 constexpr int kLastCoveredLevel = 48;
 constexpr int kCoverZ = 300;
 constexpr float kCoverScale = 4.0f / 3.0f;  // the same enlargement as the theme backgrounds
+// The cover is a full-screen picture, nearly all of it transparent: drawn in tiles of this many
+// texels (40 screen pixels at 4/3), only where it shows anything.
+constexpr int kCoverTile = 30;
 }
 
 EffectLayer* EffectLayer::create()
@@ -41,6 +44,7 @@ void EffectLayer::onEnter()
     if (!frame) return;
 
     coverSprite = engine::Sprite::createWithSpriteFrame(frame);
+    coverSprite->setSkipEmptyTiles(kCoverTile);
     coverSprite->setScale(kCoverScale);
     coverSprite->setPosition(640, 360);
     addChild(coverSprite, kCoverZ);

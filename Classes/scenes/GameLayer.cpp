@@ -84,6 +84,7 @@ Scene* GameLayer::sceneForLevel(int level)
 {
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
     loadScreenSheets();
+    releaseMenuSheetPixels();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = themeOfLevel(level);
@@ -157,6 +158,8 @@ Texture2D* composeBoard(const Texture2D* background, const Texture2D* level)
     if (!background || !level || background->pixelsWide() != level->pixelsWide() ||
         background->pixelsHigh() != level->pixelsHigh())
         return nullptr;
+    // Pictures let go of their pixels after use (below, or once drawn): read them again.
+    if (!background->reloadPixels() || !level->reloadPixels()) return nullptr;
     const std::vector<uint8_t>& under = background->pixels();
     const std::vector<uint8_t>& over = level->pixels();
     std::vector<uint8_t> out(under.size());
@@ -188,9 +191,12 @@ void GameLayer::buildBackground()
     const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};
     Sprite* levelPicture = nullptr;
     if (Texture2D* board = composeBoard(themeTexture, levelTexture)) {
-        // The level picture with the theme background beneath it, in one.
+        // The level picture with the theme background beneath it, in one. The two stay in the cache
+        // without their pixels: only the board is drawn.
         levelPicture = Sprite::createWithTexture(board);
         levelPicture->setBlendFunc(copy);
+        themeTexture->releasePixels();
+        levelTexture->releasePixels();
     } else {
         levelPicture = Sprite::createWithTexture(levelTexture);
         Sprite* background = Sprite::createWithTexture(themeTexture);

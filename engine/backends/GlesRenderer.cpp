@@ -300,6 +300,9 @@ GLuint GlesRenderer::textureFor(const Texture2D* texture)
     if (w > maxTextureSize_ || h > maxTextureSize_) {
         log("GlesRenderer: \"%s\" is %d x %d, more than the %d texels this device takes", texture->key().c_str(), w, h,
             int(maxTextureSize_));
+    } else if (!texture->reloadPixels()) {
+        // A file-backed texture that gave its pixels to an earlier context (or renderer) reads them again.
+        log("GlesRenderer: no pixels to upload for \"%s\"", texture->key().c_str());
     } else {
         // Older errors are not this upload's; a lost context may report one without end.
         for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -310,6 +313,9 @@ GLuint GlesRenderer::textureFor(const Texture2D* texture)
                 unsigned(error));
             glDeleteTextures(1, &t);
             t = 0;
+        } else {
+            // The context holds the picture now; a file-backed texture can read it again if needed.
+            texture->releasePixels();
         }
     }
     // A failed upload is remembered too, so it is reported once and not retried every frame.

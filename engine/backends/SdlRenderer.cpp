@@ -228,6 +228,9 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc b)
         mode = SDL_BLENDMODE_BLEND;
     } else if (b == BlendFunc::additive()) {
         mode = SDL_BLENDMODE_ADD;
+    } else if (b == BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}) {
+        // A plain copy: with blending off the rasteriser never reads what lies beneath.
+        mode = SDL_BLENDMODE_NONE;
     } else {
         // The window's alpha is never shown, so the alpha channel just follows the colour factors.
         mode = SDL_ComposeCustomBlendMode(toSdlFactor(b.src), toSdlFactor(b.dst), SDL_BLENDOPERATION_ADD,
@@ -257,14 +260,22 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture)
 {
     auto it = textures_.find(texture->uniqueId());
     if (it != textures_.end()) return it->second;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture->pixelsWide(), texture->pixelsHigh());
-    if (!t) {
+    // A file-backed texture that gave its pixels to an earlier device reads them again.
+    SDL_Texture* t = nullptr;
+    if (!texture->reloadPixels()) {
+        log("SdlRenderer: no pixels to upload for \"%s\"", texture->key().c_str());
+    } else if (!(t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->pixelsWide(), texture->pixelsHigh()))) {
         log("SdlRenderer: cannot create a %d x %d texture for \"%s\": %s", texture->pixelsWide(),
             texture->pixelsHigh(), texture->key().c_str(), SDL_GetError());
+    } else if (SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->pixelsWide() * 4) != 0) {
+        log("SdlRenderer: cannot upload \"%s\": %s", texture->key().c_str(), SDL_GetError());
+        SDL_DestroyTexture(t);
+        t = nullptr;
     } else {
-        SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->pixelsWide() * 4);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        // The device holds the picture now; a file-backed texture can read it again if needed.
+        texture->releasePixels();
     }
     // A failed upload is remembered too, so it is reported once and not retried every frame.
     textures_[texture->uniqueId()] = t;

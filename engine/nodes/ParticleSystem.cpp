@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace engine {
 
@@ -66,21 +68,35 @@ private:
 float clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }
 } // namespace
 
+namespace {
+// Kept file descriptions by resolved path.
+std::unordered_map<std::string, ParticleSystem::Description>& describedFiles()
+{
+    static std::unordered_map<std::string, ParticleSystem::Description> files;
+    return files;
+}
+} // namespace
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
-    std::optional<PListValue> dict = PList::loadFile(plistFile);
-    if (!dict || !dict->isDict()) {
-        if (dict) log("ParticleSystem: %s is not a particle dictionary", plistFile.c_str());
-        return nullptr;
+    const std::string key = FileUtils::getInstance()->fullPathForFilename(plistFile);
+    auto& files = describedFiles();
+    auto it = files.find(key);
+    if (it == files.end()) {
+        std::optional<PListValue> dict = PList::loadFile(plistFile);
+        if (!dict || !dict->isDict()) {
+            if (dict) log("ParticleSystem: %s is not a particle dictionary", plistFile.c_str());
+            return nullptr;
+        }
+        Description d;
+        if (!readDescription(*dict, plistFile, d)) return nullptr;
+        it = files.emplace(key, std::move(d)).first;
     }
     auto* p = new ParticleSystem;
-    if (!p->initWithDictionary(*dict, plistFile)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return autoreleased(p, p->initWithDescription(it->second, plistFile));
 }
+
+void ParticleSystem::purgeCachedFiles() { describedFiles().clear(); }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count)
 {
@@ -107,20 +123,26 @@ bool ParticleSystem::initWithTotalParticles(int count)
     return true;
 }
 
-bool ParticleSystem::initWithDictionary(const PListValue& d, const std::string& plistFile)
+bool ParticleSystem::initWithDictionary(const PListValue& dict, const std::string& plistFile)
+{
+    Description d;
+    return readDescription(dict, plistFile, d) && initWithDescription(d, plistFile);
+}
+
+bool ParticleSystem::readDescription(const PListValue& d, const std::string& plistFile, Description& out)
 {
     const Fields f(d, plistFile);
-    const int total = int(f.get("maxParticles", 0, 1, kMaxParticles));
-    if (!initWithTotalParticles(total)) {
+    out.totalParticles = int(f.get("maxParticles", 0, 1, kMaxParticles));
+    if (out.totalParticles <= 0) {
         log("ParticleSystem: %s has no usable maxParticles", plistFile.c_str());
         return false;
     }
-    Config& c = config_;
+    Config& c = out.config;
     c.angle = f.num("angle");
     c.angleVar = f.num("angleVariance");
     c.duration = f.num("duration", kDurationInfinity);
-    blend_.src = f.blendFactor("blendFuncSource", BlendFunc::SRC_ALPHA);
-    blend_.dst = f.blendFactor("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA);
+    out.blend.src = f.blendFactor("blendFuncSource", BlendFunc::SRC_ALPHA);
+    out.blend.dst = f.blendFactor("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA);
     c.startColor = f.color("startColor", Color4F(1, 1, 1, 1), false);
     c.startColorVar = f.color("startColorVariance", Color4F(0, 0, 0, 0), true);
     c.endColor = f.color("finishColor", Color4F(1, 1, 1, 0), false);
@@ -153,15 +175,24 @@ bool ParticleSystem::initWithDictionary(const PListValue& d, const std::string& 
     c.life = f.num("particleLifespan", 1);
     c.lifeVar = f.num("particleLifespanVariance");
     c.emissionRate = f.num("emissionRate");
-    positionType_ = PositionType(int(f.get("positionType", 0, 0, 2)));
+    out.positionType = PositionType(int(f.get("positionType", 0, 0, 2)));
 
     const std::string textureName = d.string("textureFileName");
     if (!textureName.empty()) {
+        // Next to the particle file when it is there, else by the name as given.
         const std::string path = FileUtils::fullPathFromRelativeFile(textureName, plistFile);
-        Texture2D* t = FileUtils::getInstance()->isFileExist(path) ? TextureCache::getInstance()->addImage(path)
-                                                                    : TextureCache::getInstance()->addImage(textureName);
-        setTexture(t);
+        out.texturePath = FileUtils::getInstance()->isFileExist(path) ? path : textureName;
     }
+    return true;
+}
+
+bool ParticleSystem::initWithDescription(const Description& d, const std::string& plistFile)
+{
+    if (!initWithTotalParticles(d.totalParticles)) return false;
+    config_ = d.config;
+    blend_ = d.blend;
+    positionType_ = d.positionType;
+    if (!d.texturePath.empty()) setTexture(TextureCache::getInstance()->addImage(d.texturePath));
     if (!texture_) log("ParticleSystem: %s has no texture; particles draw as plain squares", plistFile.c_str());
     return true;
 }

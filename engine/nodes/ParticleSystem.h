@@ -32,12 +32,21 @@ public:
     // From a particle file (resolved through FileUtils); a missing or malformed file logs one line and
     // gives null. A value that is not finite or out of its range (colours 0..1, variances -1..1,
     // enums, blend factors, other magnitudes up to 1e6) logs one line and takes its default.
+    // Each file is read and checked once (a shot makes a system from the same file every time);
+    // later systems start from the kept description. Files that could not be used are not kept.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithTotalParticles(int count);
+    // Forgets every kept file description, so files are read again (a file rewritten on disk).
+    static void purgeCachedFiles();
     ~ParticleSystem() override;
 
+    struct Description;
+    // Reads a particle dictionary, checking every value as create() does; false, with a log line,
+    // when it has no usable particle count.
+    static bool readDescription(const PListValue& dict, const std::string& plistFile, Description& out);
     bool initWithTotalParticles(int count);
     bool initWithDictionary(const PListValue& dict, const std::string& plistFile);
+    bool initWithDescription(const Description& d, const std::string& plistFile);
 
     void onEnter() override;
     void update(float dt) override;
@@ -79,6 +88,15 @@ public:
         float startRadius = 0, startRadiusVar = 0, endRadius = kStartRadiusEqualToEndRadius, endRadiusVar = 0;
         float rotatePerSecond = 0, rotatePerSecondVar = 0;
     };
+    // A particle file read and checked: what every system made from it starts with.
+    struct Description {
+        int totalParticles = 0;
+        Config config;
+        BlendFunc blend = BlendFunc::alpha();
+        PositionType positionType = PositionType::Free;
+        std::string texturePath;  // as given to the texture cache; empty: the file names none
+    };
+
     Config& config() { return config_; }
     const Config& config() const { return config_; }
     int getTotalParticles() const { return int(particles_.size()); }

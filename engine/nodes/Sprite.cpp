@@ -102,6 +102,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
         texture_ = t;
     }
     setTextureRectInternal(frame->rect(), frame->isRotated(), frame->originalSize(), frame->offset());
+    if (pieceTile_) frame->visiblePieces(pieceTile_);
 }
 
 void Sprite::setDisplayFrameWithName(const std::string& frameName)
@@ -109,18 +110,40 @@ void Sprite::setDisplayFrameWithName(const std::string& frameName)
     if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(frameName)) setDisplayFrame(f);
 }
 
+void Sprite::setSkipEmptyTiles(int tile)
+{
+    pieceTile_ = tile > 0 ? tile : 0;
+    // Found now, while the frame's pixels are surely still on the CPU side.
+    if (frame_ && pieceTile_) frame_->visiblePieces(pieceTile_);
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 {
     if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
+    const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
+    if (!pieces || rotated_) {
+        drawPart(renderer, world, quad_, rect_);
+        return;
+    }
+    for (const Rect& p : *pieces) {
+        // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
+        const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
+        const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
+        drawPart(renderer, world, Rect(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height), p);
+    }
+}
+
+void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels) const
+{
     QuadCommand q;
     q.texture = texture_;
-    q.local = quad_;
+    q.local = local;
     q.transform = world;
     q.color = Color4B(color_.r, color_.g, color_.b, opacity_);
     q.blend = blend_;
     const float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
-    const float u0 = rect_.minX() / tw, u1 = rect_.maxX() / tw;
-    const float v0 = rect_.minY() / th, v1 = rect_.maxY() / th;
+    const float u0 = texels.minX() / tw, u1 = texels.maxX() / tw;
+    const float v0 = texels.minY() / th, v1 = texels.maxY() / th;
     // Corners bl, br, tr, tl of the picture in texture space (v grows downwards). A rotated frame is
     // stored turned a quarter clockwise: the picture's top edge lies along the region's right edge.
     Vec2 uv[4];

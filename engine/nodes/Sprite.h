@@ -42,11 +42,19 @@ public:
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
     bool isEmpty() const { return texture_ == nullptr; }
+    // Draw only the tiles of `tile` x `tile` texels of the frame that hold a visible texel (see
+    // VisiblePieces): the same pixels, without asking the rasteriser for the transparent rest. For big,
+    // mostly empty overlays. 0 (the default) draws the whole picture; so does a sprite without a
+    // frame, or whose frame's pieces cannot be known (rotated in its sheet, pixels gone).
+    void setSkipEmptyTiles(int tile);
+    int getSkipEmptyTiles() const { return pieceTile_; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
 private:
     void setTextureRectInternal(const Rect& rect, bool rotated, Size untrimmed, Vec2 offset);
+    // One quad: `local` in the content box showing `texels` of the texture (flips and rotation applied).
+    void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels) const;
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained
@@ -55,6 +63,7 @@ private:
     Rect quad_;                     // the drawn part inside the content box
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_;
+    int pieceTile_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/resources/SpriteFrame.h"
 
+#include "engine/resources/VisiblePieces.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
@@ -19,6 +21,15 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
 SpriteFrame::~SpriteFrame()
 {
     if (texture_) texture_->release();
+}
+
+const std::vector<Rect>* SpriteFrame::visiblePieces(int tile)
+{
+    if (tile < 1 || rotated_ || !texture_) return nullptr;
+    if (piecesTile_ == tile) return &pieces_;
+    if (!VisiblePieces::find(*texture_, rect_, tile, pieces_)) return nullptr;
+    piecesTile_ = tile;
+    return &pieces_;
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/base/Ref.h"
 #include "engine/resources/Texture2D.h"
 
+#include <vector>
+
 namespace engine {
 
 class SpriteFrame : public Ref {
@@ -23,6 +25,10 @@ public:
     Size originalSize() const { return originalSize_; }
     // The picture's trimmed size as shown (rect with width and height swapped back when rotated).
     Size trimmedSize() const { return rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size; }
+    // The visible pieces of the frame's rectangle in tiles of `tile` texels (VisiblePieces), found
+    // once and kept, so they outlive the texture's CPU pixels. Null when they cannot be known: a
+    // rotated frame, or pixels already gone before the first call. Then the frame is drawn whole.
+    const std::vector<Rect>* visiblePieces(int tile);
 
 private:
     SpriteFrame() = default;
@@ -31,6 +37,8 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    int piecesTile_ = 0;  // tile size `pieces_` was found for; 0: none found yet
+    std::vector<Rect> pieces_;
 };
 
 } // namespace engine

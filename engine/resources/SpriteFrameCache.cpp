@@ -107,6 +107,12 @@ std::optional<FrameFields> readFrame(const PListValue& d, int format, std::strin
 }
 } // namespace
 
+namespace {
+uint64_t g_drops = 0;
+} // namespace
+
+uint64_t SpriteFrameCache::dropCount() { return g_drops; }
+
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
     if (!g_instance) g_instance = new SpriteFrameCache;
@@ -247,6 +253,7 @@ void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const st
     missingLogged_.erase(name);
     auto it = frames_.find(name);
     if (it != frames_.end()) {
+        ++g_drops;
         it->second.frame->release();
         it->second = FrameEntry{frame, sheetKey};
     } else {
@@ -256,6 +263,7 @@ void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const st
 
 SpriteFrameCache::FrameMap::iterator SpriteFrameCache::drop(FrameMap::iterator it)
 {
+    ++g_drops;
     SpriteFrame* frame = it->second.frame;
     if (!it->second.sheet.empty()) loadedSheets_.erase(it->second.sheet);
     auto next = frames_.erase(it);
@@ -282,6 +290,14 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
     return it->second.frame;
 }
 
+Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const
+{
+    const std::string sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
+    for (const auto& kv : frames_)
+        if (kv.second.sheet == sheetKey) return kv.second.frame->texture();
+    return nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto it = frames_.find(name);
@@ -298,6 +314,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 
 void SpriteFrameCache::removeSpriteFrames()
 {
+    ++g_drops;
     auto old = std::move(frames_);
     frames_.clear();
     loadedSheets_.clear();

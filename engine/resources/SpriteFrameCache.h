@@ -11,6 +11,7 @@
 // with ".png" in place of its extension.
 #include "engine/resources/SpriteFrame.h"
 
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +37,8 @@ public:
     // Loads several sheets as above, their textures decoded in parallel.
     void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     bool isSheetLoaded(const std::string& plist) const;
+    // The texture the frames of a loaded sheet show; null when no frame of that sheet is loaded.
+    Texture2D* sheetTexture(const std::string& plist) const;
 
     // Adds or replaces a frame under `name` (held by the cache).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -50,6 +53,9 @@ public:
     // Drops the frames nothing but the cache holds; sheets that lose a frame count as not loaded.
     void removeUnusedSpriteFrames();
     std::size_t count() const { return frames_.size(); }
+    // Grows whenever a frame leaves the cache or is replaced under its name, in any instance: a
+    // table of frame pointers looked up by name stays valid while this has not changed.
+    static uint64_t dropCount();
 
 private:
     struct FrameEntry {

@@ -1,5 +1,7 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureReleaseQueue.h"
+#include "engine/resources/Image.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -18,6 +20,26 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     t->key_ = key;
     t->autorelease();
     return t;
+}
+
+void Texture2D::releasePixels() const
+{
+    if (fileBacked_) std::vector<uint8_t>().swap(pixels_);
+}
+
+bool Texture2D::reloadPixels() const
+{
+    if (!pixels_.empty()) return true;
+    if (!fileBacked_) return false;
+    Image image;
+    if (!image.initWithFile(key_)) return false;  // the image has logged the file
+    if (image.width() != width_ || image.height() != height_) {
+        log("Texture2D: \"%s\" is now %d x %d, not %d x %d; not read again", key_.c_str(), image.width(), image.height(),
+            width_, height_);
+        return false;
+    }
+    pixels_ = image.takePixels();
+    return true;
 }
 
 Texture2D::~Texture2D() { TextureReleaseQueue::post(id_); }

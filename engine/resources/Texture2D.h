@@ -1,5 +1,5 @@
 #pragma once
-// A decoded picture: RGBA8 pixels kept on the CPU side. A renderer keeps its own copy (a GPU texture)
+// A decoded picture: RGBA8 pixels, on the CPU side until a renderer has its copy. A renderer keeps its own copy (a GPU texture)
 // under uniqueId() and learns of the destruction through its TextureReleaseQueue. One design unit is
 // one texture pixel.
 #include "engine/base/Geometry.h"
@@ -21,7 +21,20 @@ public:
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size contentSize() const { return Size(float(width_), float(height_)); }
+    // The CPU copy of the pixels; empty while a file-backed texture has let it go (see below).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+
+    // A texture read from a picture file (TextureCache marks it) needs no CPU copy once a renderer
+    // holds its own: releasePixels() frees it, and reloadPixels() reads the file again when a
+    // renderer needs the pixels once more (its device was lost). The CPU copy is a cache of the file,
+    // hence const. Made-up textures keep their pixels: both calls leave them alone.
+    void setFileBacked(bool fileBacked) { fileBacked_ = fileBacked && !key_.empty(); }
+    bool isFileBacked() const { return fileBacked_; }
+    void releasePixels() const;
+    // True when the pixels are there afterwards; false, with one log line, when the file cannot be
+    // read again or no longer has the texture's size.
+    bool reloadPixels() const;
     // Process-unique, never reused: the renderer's cache key.
     uint64_t uniqueId() const { return id_; }
     // The cache key it was loaded under (usually the file path), empty for made-up textures.
@@ -30,7 +43,8 @@ public:
 private:
     Texture2D() = default;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    bool fileBacked_ = false;
     uint64_t id_ = 0;
     std::string key_;
 };

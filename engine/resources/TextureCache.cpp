@@ -93,6 +93,7 @@ Texture2D* TextureCache::adopt(const std::string& path, Decoded& d)
         log("TextureCache: cannot make a texture of \"%s\"", path.c_str());
         return nullptr;
     }
+    texture->setFileBacked(true);
     texture->retain();
     textures_.emplace(d.key, texture);
     return texture;

@@ -6,6 +6,7 @@
 #include "engine/backends/SdlScreenshot.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -64,8 +65,8 @@ bool DesktopApp::initVideo()
         // SDL falls back to drawing offscreen by itself when there is no display; say so, or a
         // player sees a program that runs and shows nothing.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (options_.screenshot.empty() && driver &&
-            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        unthrottled_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (options_.screenshot.empty() && unthrottled_)
             log("desktop: no display found, drawing with SDL's %s video driver: nothing is shown "
                 "(start it from a desktop session, under xvfb-run, or with --screenshot)",
                 driver);
@@ -223,6 +224,13 @@ void DesktopApp::drawFrame()
 void DesktopApp::present()
 {
     SDL_RenderPresent(sdlRenderer_);
+    if (unthrottled_) {
+        // Presenting offscreen never waits for the frame to be drawn: the GL driver would queue
+        // frame after frame, its memory growing with them. Reading one pixel waits for this one.
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(sdlRenderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
     // The cold-start benchmark waits for this line (with MARBLE_DEBUG_LOG=1).
     if (++presented_ == 1) engine::debugLog("desktop: first frame presented");
 }

@@ -90,6 +90,7 @@ private:
     bool videoUp_ = false;
     bool padsUp_ = false;
     WindowSettings windowSettings_;
+    bool unthrottled_ = false;  // offscreen or dummy video: presenting never waits for the driver
 };
 
 } // namespace desktop

@@ -4,11 +4,16 @@
 #include "engine/nodes/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/backends/SdlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/resources/Image.h"
 #include "engine/backends/SdlScreenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -224,9 +229,12 @@ TEST_P(SdlRendererTest, AlphaAndAdditiveBlending)
         r_->drawQuad(solid(Rect(0, 0, 400, 720), Color4B(0, 0, 255, 128)));                           // over
         r_->drawQuad(solid(Rect(800, 0, 480, 720), Color4B(0, 120, 0, 255), BlendFunc::additive()));  // adds
         r_->drawQuad(solid(Rect(800, 0, 480, 360), Color4B(0, 120, 0, 128), BlendFunc::additive()));  // adds half
+        // A copy replaces what lies beneath, whatever its own alpha.
+        r_->drawQuad(solid(Rect(400, 360, 400, 360), Color4B(0, 60, 90, 128), BlendFunc{BlendFunc::ONE, BlendFunc::ZERO}));
     });
     EXPECT_RGB(designPixel(img, 200, 360), 99, 0, 128);
-    EXPECT_RGB(designPixel(img, 600, 360), 200, 0, 0);
+    EXPECT_RGB(designPixel(img, 600, 200), 200, 0, 0);
+    EXPECT_RGB(designPixel(img, 600, 600), 0, 60, 90);
     EXPECT_RGB(designPixel(img, 1000, 600), 200, 120, 0);
     EXPECT_RGB(designPixel(img, 1000, 100), 200, 180, 0);
 }
@@ -340,6 +348,43 @@ TEST_P(SdlRendererTest, ReloadingDeviceObjectsUploadsTexturesAgain)
     EXPECT_EQ(r_->cachedTextureCount(), 1u);
     EXPECT_RGB(designPixel(img, 300, 360), 0, 200, 0);
     EXPECT_RGB(designPixel(img, 1000, 360), 0, 0, 200);
+}
+
+// A picture read from a file lets go of its CPU pixels once uploaded; after the device lost its
+// textures it is read from the file again and draws as before. Without the file it draws nothing.
+TEST_P(SdlRendererTest, FilePicturesAreUploadedFromTheFileAgainAfterADeviceLoss)
+{
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("sdl-renderer-" + std::to_string(::getpid()) + "-" + targetName({GetParam(), 0}) + ".png")).string();
+    Image green;
+    ASSERT_TRUE(green.initWithPixels(2, 2, std::vector<uint8_t>{0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255}));
+    ASSERT_TRUE(green.saveToPNG(file));
+    RefPtr<Texture2D> tex(TextureCache::getInstance()->addImage(file));
+    ASSERT_TRUE(tex);
+    RefPtr<Texture2D> madeUp(Texture2D::createWithPixels(1, 1, {0, 0, 200, 255}));
+    auto draw = [&] {
+        return frame([&] {
+            r_->drawQuad(textured(tex.get(), Rect(0, 0, 640, 720)));
+            r_->drawQuad(textured(madeUp.get(), Rect(640, 0, 640, 720)));
+        });
+    };
+    EXPECT_RGB(designPixel(draw(), 300, 360), 0, 200, 0);
+    EXPECT_FALSE(tex->hasPixels());
+    EXPECT_TRUE(madeUp->hasPixels());
+    r_->reloadDeviceObjects();
+    PixelImage again = draw();
+    EXPECT_RGB(designPixel(again, 300, 360), 0, 200, 0);
+    EXPECT_RGB(designPixel(again, 1000, 360), 0, 0, 200);
+    EXPECT_FALSE(tex->hasPixels());
+
+    std::filesystem::remove(file);
+    r_->reloadDeviceObjects();
+    setLogQuiet(true);
+    PixelImage gone = draw();
+    setLogQuiet(false);
+    EXPECT_RGB(designPixel(gone, 300, 360), 0, 0, 0);
+    EXPECT_RGB(designPixel(gone, 1000, 360), 0, 0, 200);
+    TextureCache::getInstance()->removeTextureForKey(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,

@@ -55,7 +55,12 @@ protected:
         Director::getInstance()->reset();
         fs::remove_all(dir);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    // Files are kept once read: a file written anew is read anew.
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name) << text;
+        ParticleSystem::purgeCachedFiles();
+    }
     void step(int frames)
     {
         for (int i = 0; i < frames; ++i) Director::getInstance()->step(1.0f / 60);
@@ -87,6 +92,45 @@ TEST_F(ParticleTest, fileSystemEmitsForItsDurationThenFinishesAndRemovesItself)
     EXPECT_TRUE(p->isFinished());
     EXPECT_EQ(p->getParent(), nullptr);
     p->release();
+}
+
+// A shot makes a fire system every time: the file is read and checked once, and every later system
+// starts from the same description (its bad values are not logged again).
+TEST_F(ParticleTest, fileIsReadOnceAndEverySystemStartsFromItsDescription)
+{
+    write("fire.plist", particlePlist("<key>speedVariance</key><real>nan</real>"));
+    ParticleSystem* first = ParticleSystem::create("fire.plist");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"speedVariance\"") != std::string::npos; }), 1);
+    std::ofstream(dir / "fire.plist") << particlePlist("<key>speed</key><real>5</real>");  // not read again
+    lines.clear();
+    ParticleSystem* second = ParticleSystem::create("fire.plist");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("speedVariance") != std::string::npos; }));
+    EXPECT_EQ(second->config().speed, first->config().speed);
+    EXPECT_EQ(second->getTotalParticles(), 50);
+    EXPECT_EQ(second->getBlendFunc().dst, BlendFunc::ONE);
+    EXPECT_EQ(second->getParticleCount(), 0);  // a fresh system, not a copy of the first one's state
+    // Each system emits on its own.
+    scene->addChild(first);
+    step(10);
+    EXPECT_GT(first->getParticleCount(), 0);
+    EXPECT_EQ(second->getParticleCount(), 0);
+    ParticleSystem::purgeCachedFiles();
+    ParticleSystem* reread = ParticleSystem::create("fire.plist");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->config().speed, 5);
+    first->removeFromParent();
+}
+
+// A file that could not be used is not kept: once it is fixed it is read.
+TEST_F(ParticleTest, unusableFileIsReadAgainNextTime)
+{
+    write("late.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>");
+    EXPECT_EQ(ParticleSystem::create("late.plist"), nullptr);
+    std::ofstream(dir / "late.plist") << particlePlist("");
+    EXPECT_NE(ParticleSystem::create("late.plist"), nullptr);
 }
 
 TEST_F(ParticleTest, badFilesLogAndGiveNull)

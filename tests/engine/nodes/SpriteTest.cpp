@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -118,6 +119,83 @@ TEST_F(SpriteTest, rotatedFrameMapsThePictureTopOntoTheRegionRightEdge)
     EXPECT_EQ(q.local.size, Size(10, 20));
     expectNear(q.uv[3], Vec2(20 / 64.f, 0));         // picture top-left -> region top-right
     expectNear(q.uv[0], Vec2(0, 0));                 // picture bottom-left -> region top-left
+}
+
+// Where a texture coordinate lands on screen when a quad is drawn: the quad's corners are the
+// images of its corner coordinates, and both are parallelograms.
+Vec2 screenOf(const QuadCommand& q, Vec2 uv)
+{
+    Vec2 c[4];
+    q.corners(c);
+    const Vec2 du = q.uv[1] - q.uv[0], dv = q.uv[3] - q.uv[0], d = uv - q.uv[0];
+    const float det = du.x * dv.y - du.y * dv.x;
+    const float s = (d.x * dv.y - d.y * dv.x) / det, t = (du.x * d.y - du.y * d.x) / det;
+    return c[0] + (c[1] - c[0]) * s + (c[3] - c[0]) * t;
+}
+
+TEST_F(SpriteTest, skippingEmptyTilesDrawsPiecesExactlyWhereTheWholePictureWouldShowThem)
+{
+    // A 40 x 30 picture trimmed out of 50 x 40 at (3, 5) of its sheet; two lit spots, far apart.
+    std::vector<uint8_t> px(64 * 64 * 4, 0);
+    for (auto [x, y] : {std::pair{5, 7}, std::pair{36, 30}}) px[(std::size_t(y) * 64 + x) * 4 + 3] = 200;
+    Texture2D* t = Texture2D::createWithPixels(64, 64, px);
+    SpriteFrame* f = SpriteFrame::create(t, Rect(3, 5, 40, 30), false, Vec2(2, -1), Size(50, 40));
+    struct Case {
+        bool flipX, flipY;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "flip x " << c.flipX << ", flip y " << c.flipY);
+        auto draw = [&](int tile) {
+            Sprite* s = Sprite::createWithSpriteFrame(f);
+            s->setSkipEmptyTiles(tile);
+            s->setFlipX(c.flipX);
+            s->setFlipY(c.flipY);
+            s->setPosition(300, 200);
+            s->setRotation(30);
+            s->setScale(4.0f / 3.0f);
+            Scene* scene = Scene::create();
+            scene->addChild(s);
+            RecordingRenderer r;
+            r.beginFrame();
+            scene->visit(r, AffineTransform::identity());
+            return r.quads;
+        };
+        const std::vector<QuadCommand> whole = draw(0), pieces = draw(10);
+        ASSERT_EQ(whole.size(), 1u);
+        ASSERT_EQ(pieces.size(), 2u);  // one tile around each spot
+        float area = 0;
+        for (const QuadCommand& p : pieces) {
+            area += p.local.size.width * p.local.size.height;
+            Vec2 corners[4];
+            p.corners(corners);
+            for (int i = 0; i < 4; ++i) expectNear(corners[i], screenOf(whole[0], p.uv[i]));
+        }
+        EXPECT_FLOAT_EQ(area, 2 * 10 * 10);
+    }
+}
+
+TEST_F(SpriteTest, skippingEmptyTilesDrawsARotatedFrameOrAPlainTextureWhole)
+{
+    Texture2D* t = Texture2D::createWithPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 0));
+    Sprite* rotated = Sprite::createWithSpriteFrame(SpriteFrame::create(t, Rect(0, 0, 40, 20), true));
+    rotated->setSkipEmptyTiles(10);
+    drawOne(rotated);
+    Sprite* plain = Sprite::createWithTexture(t);
+    plain->setSkipEmptyTiles(10);
+    drawOne(plain);
+}
+
+TEST_F(SpriteTest, skippingEmptyTilesOfAnInvisiblePictureDrawsNothing)
+{
+    Texture2D* t = Texture2D::createWithPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 0));
+    Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(t, Rect(0, 0, 64, 64)));
+    s->setSkipEmptyTiles(16);
+    Scene* scene = Scene::create();
+    scene->addChild(s);
+    RecordingRenderer r;
+    r.beginFrame();
+    scene->visit(r, AffineTransform::identity());
+    EXPECT_TRUE(r.quads.empty());
 }
 
 TEST_F(SpriteTest, missingPictureOrFrameGivesAnEmptySpriteAndOneLogLine)

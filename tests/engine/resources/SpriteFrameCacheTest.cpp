@@ -280,7 +280,9 @@ TEST_F(SpriteFrameCacheTest, RemovesTheFramesOfOneSheet)
     cache()->addSpriteFrame(hand, "hand.png");
     EXPECT_EQ(cache()->count(), 5u);
 
+    EXPECT_EQ(cache()->sheetTexture("b.plist"), cache()->spriteFrameByName("b1.png")->texture());
     cache()->removeSpriteFramesFromFile("a.plist");
+    EXPECT_EQ(cache()->sheetTexture("a.plist"), nullptr);
     EXPECT_FALSE(cache()->isSheetLoaded("a.plist"));
     EXPECT_TRUE(cache()->isSheetLoaded("b.plist"));
     EXPECT_EQ(cache()->count(), 3u);

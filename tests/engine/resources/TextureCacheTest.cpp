@@ -36,6 +36,39 @@ TEST_F(TextureCacheTest, LoadsOncePerFileWhateverTheSpelling)
     EXPECT_TRUE(lines.empty()) << allLines(); // textureForKey never loads, so never complains
 }
 
+// Once a renderer holds a copy, a picture read from a file needs no CPU pixels: they are let go and
+// read from the file again on demand. Pixels made in code cannot be read again and stay.
+TEST_F(TextureCacheTest, FilePicturesLetGoOfTheirPixelsAndReadThemAgain)
+{
+    write("ball.png", restest::solidPNG(6, 4, engine::Color4B(1, 2, 3, 4)));
+    Texture2D* t = cache()->addImage("ball.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isFileBacked());
+    const std::vector<uint8_t> before = t->pixels();
+    t->releasePixels();
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(t->pixelsWide(), 6);  // the size stays known
+    ASSERT_TRUE(t->reloadPixels());
+    EXPECT_EQ(t->pixels(), before);
+
+    // A file that changed its size is not taken for the texture.
+    t->releasePixels();
+    write("ball.png", restest::solidPNG(5, 4, engine::Color4B(1, 2, 3, 4)));
+    lines.clear();
+    EXPECT_FALSE(t->reloadPixels());
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(lines.size(), 1u) << allLines();
+
+    Texture2D* madeUp = Texture2D::createWithPixels(1, 1, {9, 9, 9, 9}, "made-up");
+    EXPECT_FALSE(madeUp->isFileBacked());
+    madeUp->releasePixels();
+    EXPECT_TRUE(madeUp->hasPixels());
+    EXPECT_TRUE(madeUp->reloadPixels());
+    Texture2D* unnamed = Texture2D::createWithPixels(1, 1, {9, 9, 9, 9});
+    unnamed->setFileBacked(true);  // nothing to read it from
+    EXPECT_FALSE(unnamed->isFileBacked());
+}
+
 TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
 {
     const auto png = restest::solidPNG(8, 8);

@@ -31,6 +31,40 @@ TEST_F(BallTest, SpinFollowsTheIndexDistance)
     }
 }
 
+// Spin frames are kept by pointer between moves: a frame the cache has replaced or dropped since
+// must never be shown again (it may be freed), and a frame missing at one move is found at the next.
+TEST_F(BallTest, SpinShowsTheFrameTheCacheHoldsNowAfterFramesWereReplacedOrDropped)
+{
+    useStraightPath(200);
+    DLinkList* chain = makeChain({10}, {Color5});
+    Ball* b = ballAt(chain, 0);
+    b->currentPositionInCurve = 10;
+    b->setCurrentPositionInCurve(12);
+    ASSERT_TRUE(b->isFrameDisplayed(frame("jklmarb5hd03.png")));
+    b->setCurrentPositionInCurve(11);
+    ASSERT_TRUE(b->isFrameDisplayed(frame("jklmarb5hd02.png")));
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto fresh = [] { return engine::SpriteFrame::create(engine::Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(16, 9)), engine::Rect(0, 0, 2, 2)); };
+
+    engine::SpriteFrame* replaced = fresh();
+    cache->addSpriteFrame(replaced, "jklmarb5hd03.png");
+    b->setCurrentPositionInCurve(12);
+    EXPECT_TRUE(b->isFrameDisplayed(replaced));
+
+    b->setCurrentPositionInCurve(13);
+    b->setCurrentPositionInCurve(12);
+    cache->removeSpriteFrameByName("jklmarb5hd04.png");
+    captureLog = true;
+    b->setCurrentPositionInCurve(13);
+    EXPECT_TRUE(b->isFrameDisplayed(replaced)) << "a missing frame leaves the picture as it is";
+    EXPECT_EQ(linesWith("jklmarb5hd04.png"), 1);
+    engine::SpriteFrame* back = fresh();
+    cache->addSpriteFrame(back, "jklmarb5hd04.png");
+    b->setCurrentPositionInCurve(12);
+    b->setCurrentPositionInCurve(13);
+    EXPECT_TRUE(b->isFrameDisplayed(back));
+}
+
 TEST_F(BallTest, OnlyPlainColourBallsSpin)
 {
     useStraightPath(200);

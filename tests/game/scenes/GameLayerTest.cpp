@@ -433,6 +433,27 @@ TEST_F(GameLayerTest, levelPictureIsTheLevelsOwnWithinItsThemeOverTheThemeBackgr
     }
 }
 
+// A game started straight away loads the menus' sheets for the screens after it, but keeps no
+// pixels of them while it plays; a menu gets them back from the files.
+TEST_F(GameLayerTest, directStartKeepsNoPixelsOfTheMenuSheets)
+{
+    auto sheet = [this](const std::string& name, int w, int h) {
+        writeSheet(name + ".plist", name + ".png", name + "-frame.png", w, h);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist");
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->spriteFrameByName(name + "-frame.png");
+        return f ? f->texture() : nullptr;
+    };
+    RefPtr<Texture2D> main(sheet("jklmainpage", 8, 4)), themes(sheet("jklthemebg", 4, 8)), marbles(sheet("jklmarbles", 4, 4));
+    ASSERT_TRUE(main && themes && marbles);
+    EXPECT_TRUE(main->hasPixels());
+    GameLayer::sceneForLevel(3);
+    EXPECT_FALSE(main->hasPixels());
+    EXPECT_FALSE(themes->hasPixels());
+    EXPECT_TRUE(marbles->hasPixels());
+    EXPECT_TRUE(themes->reloadPixels());
+    EXPECT_EQ(themes->pixels().size(), 4u * 8 * 4);
+}
+
 TEST_F(GameLayerTest, aLevelPictureTheSizeOfItsThemeBackgroundIsComposedOverItIntoOneOpaquePicture)
 {
     // Background: opaque blue. Level picture: clear on the left, red on the right, one half-clear green.
@@ -469,4 +490,20 @@ TEST_F(GameLayerTest, aLevelPictureTheSizeOfItsThemeBackgroundIsComposedOverItIn
     EXPECT_EQ(at(3, 1), (Px{0, 128, 127, 255}));
     EXPECT_EQ(TextureCache::getInstance()->textureForKey("jklmaps/jklmap1lvl3.png"), nullptr)
         << "the level's own picture is not kept";
+
+    // The theme background stays in the cache without its pixels; a retry reads them again.
+    const std::vector<uint8_t> composed = px;
+    Texture2D* theme = TextureCache::getInstance()->textureForKey("jklmaps/jklmap1.jpg");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_FALSE(theme->hasPixels());
+    LevelManager::purgeLevelManager();
+    Director::getInstance()->reset();
+    LevelManager::purgeLevelManager();
+    startGame(3, 1);
+    Sprite* again = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == -1) again = dynamic_cast<Sprite*>(n);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_EQ(again->getTexture()->pixels(), composed);
 }
