@@ -302,11 +302,12 @@ void GameLayer::update(float)
     }
 }
 
-int GameLayer::getStarNum()
+int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->totalBallNum); }
+
+int GameLayer::starsFor(int score, int totalBalls)
 {
-    int balls = LevelManager::sharedLevelManager()->totalBallNum;
-    if (currentScore < 20 * balls) return 1;
-    if (currentScore < 30 * balls) return 2;
+    if (score < 20 * totalBalls) return 1;
+    if (score < 30 * totalBalls) return 2;
     return 3;
 }
 

@@ -51,6 +51,7 @@ public:
     // ---- Result ---------------------------------------------------------------------------------
     // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
     int getStarNum();
+    static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
 
