@@ -58,6 +58,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     LevelManager::purgeLevelManager();
+    KivUserDefaultManager::purgeKivUserDefaultManager();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
     profile->musicOn = false;
