@@ -3,7 +3,10 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/scenes/LayerLevelFailed.h"
+#include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/PlaceholderLayer.h"
+#include "Classes/scenes/SceneFlow.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -15,12 +18,26 @@
 
 using namespace engine;
 
+namespace {
+// Every screen the flow leads to, built through one table.
+void registerScreens()
+{
+    SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+    // Until the menus are built, the placeholder first screen stands for them.
+    SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return PlaceholderLayer::scene(); });
+    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return PlaceholderLayer::scene(); });
+}
+} // namespace
+
 AppDelegate::AppDelegate() = default;
 // A level still in play ends with the application: its ticks must not outlive it.
 AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    registerScreens();
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);

@@ -8,7 +8,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "Classes/app/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
@@ -23,7 +23,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/director/Transition.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -316,7 +315,7 @@ void GameLayer::gameOver()
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
     LevelManager::purgeLevelManager();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::failedScene(currentScore)));
+    SceneFlow::go(Screen::LevelFailed, 0.5f, {currentScore, 0, 0});
     shakeScreen(10);
 }
 
@@ -329,7 +328,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, ResultPlaceholderLayer::wonScene(currentScore, stars)));
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------

@@ -2,17 +2,14 @@
 
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/host/KivBridge.h"
+#include "Classes/host/OfferWallDraw.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
+#include "Classes/ui/MenuButton.h"
 #include "Classes/level/LevelManager.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/scenes/SceneFlow.h"
 
 #include "engine/director/Director.h"
-#include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/director/Transition.h"
-
-#include <cstdlib>
 
 using namespace engine;
 
@@ -22,18 +19,6 @@ namespace {
 constexpr int kZSheet = 0;
 constexpr int kZPanel = 1;
 constexpr int kZButtons = 300;
-
-void playClick() { playSoundEffect("sound/btnsnd.mp3"); }
-
-// One button in a menu of its own, centred on `position`.
-Menu* makeButton(const char* normal, const char* pressed, Vec2 position, MenuItem::Callback callback)
-{
-    MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
-                                                  Sprite::createWithSpriteFrameName(pressed), std::move(callback));
-    Menu* menu = Menu::create(item, nullptr);
-    menu->setPosition(position);
-    return menu;
-}
 
 } // namespace
 
@@ -61,19 +46,17 @@ bool PauseLayer::init()
     panel->setPosition(origin.x + visible.width / 2 - 8, origin.y + visible.height / 2 - 40);
     addChild(panel, kZPanel);
 
-    addChild(makeButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
+    addChild(frameButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
                         [this](Ref* sender) { menuResumeCallback(sender); }),
              kZButtons);
-    addChild(makeButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 286),
+    addChild(frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 286),
                         [this](Ref* sender) { menuReplayCallback(sender); }),
              kZButtons);
-    addChild(makeButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
+    addChild(frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
              kZButtons);
 
-    KivBridge::showBanner();
-    int r = int(double(lrand48()) * (1.0 / 2147483648.0) * 100 + 1);
-    if (r > 19) KivBridge::showOfferWall();
+    showBannerAndDrawOfferWall();
     setTouchEnabled(true);
     return true;
 }
@@ -82,13 +65,13 @@ GameLayer* PauseLayer::gameLayer() const { return dynamic_cast<GameLayer*>(getPa
 
 void PauseLayer::menuResumeCallback(Ref*)
 {
-    playClick();
+    playButtonSound();
     if (GameLayer* game = gameLayer()) game->resumeGame();
 }
 
 void PauseLayer::menuReplayCallback(Ref*)
 {
-    playClick();
+    playButtonSound();
     KivBridge::hideBanner();
     LevelManager::sharedLevelManager()->replayLevel();
     // Keep this overlay alive until the callback returns: removing it drops the last references.
@@ -103,7 +86,7 @@ void PauseLayer::menuReplayCallback(Ref*)
 
 void PauseLayer::menuMenuCallback(Ref*)
 {
-    playClick();
+    playButtonSound();
     LevelManager::purgeLevelManager();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.8f, ResultPlaceholderLayer::menuScene()));
+    SceneFlow::go(Screen::ThemeSelect, 0.8f);
 }

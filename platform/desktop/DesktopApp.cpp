@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 
@@ -239,6 +240,8 @@ int DesktopApp::run()
         present();
         if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) break;
     }
+    // However the run ended (the game's Exit, the window closed), the progress is on disk first.
+    engine::UserDefault::getInstance()->flush();
     return 0;
 }
 

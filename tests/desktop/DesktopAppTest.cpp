@@ -4,12 +4,17 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 #include "platform/desktop/DesktopApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,60 @@ TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)
     EXPECT_EQ(calls, (std::vector<std::string>{"surface " + std::to_string(w) + "x" + std::to_string(h), "textures 0"}));
     // Drawn again after the reset, so uploaded again.
     EXPECT_EQ(app.renderer()->cachedTextureCount(), 1u);
+}
+
+// The game's Exit ends the director: the loop stops with status 0 and the settings store is on
+// disk by then. Closing the window does the same before another frame is drawn.
+TEST_F(DesktopAppTest, TheDirectorsEndOrAClosedWindowStopsTheLoopWithTheStoreWritten)
+{
+    struct EndsAtFrame : Scene {
+        int frames = 0, endAt = 0;
+        void update(float) override
+        {
+            if (++frames == endAt) Director::getInstance()->end();
+        }
+    };
+    const std::string store =
+        (std::filesystem::temp_directory_path() / ("desktop-end-" + std::to_string(getpid()) + ".xml")).string();
+    auto stored = [&store] {
+        std::ifstream in(store);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "window closed" : "director ended");
+        UserDefault::destroyInstance();
+        std::filesystem::remove(store);
+        UserDefault::getInstance()->setFilePath(store);
+        UserDefault::getInstance()->setIntegerForKey("smallnum", closeWindow ? 17 : 9);
+
+        desktop::Options options;  // no frame limit: the loop runs until something ends it
+        desktop::DesktopApp app(options);
+        ASSERT_TRUE(app.init());
+        auto* scene = new EndsAtFrame;
+        scene->init();
+        scene->autorelease();
+        scene->endAt = closeWindow ? 0 : 5;
+        scene->scheduleUpdate();
+        Director::getInstance()->runWithScene(scene);
+        if (closeWindow) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        EXPECT_EQ(app.run(), 0);
+        if (closeWindow) {
+            EXPECT_EQ(app.presentedFrames(), 0u) << "at once";
+        } else {
+            EXPECT_TRUE(Director::getInstance()->isEnded());
+            EXPECT_LE(app.presentedFrames(), 6u) << "no frame after the one that ended it";
+        }
+        EXPECT_NE(stored().find(closeWindow ? "17" : "9"), std::string::npos) << stored();
+        Director::getInstance()->reset();
+    }
+    UserDefault::destroyInstance();
+    std::filesystem::remove(store);
 }
 
 } // namespace

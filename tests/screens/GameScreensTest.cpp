@@ -7,7 +7,10 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
+#include "Classes/scenes/LayerExitGame.h"
+#include "Classes/scenes/LayerLevelFailed.h"
+#include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/LayerMoreGames.h"
 #include "Classes/app/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 
@@ -155,16 +158,47 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
     EXPECT_LT(paused, mid) << "the pause overlay dims the board";
 }
 
-TEST_F(GameScreensTest, resultPlaceholdersSayWhatHappened)
+TEST_F(GameScreensTest, resultScreensWithTheirStarsAndPanel)
 {
     loadScreenSheets();
     sharedKivUserDefaultManager()->currentLevel = 8;  // level 7 won
-    Director::getInstance()->runWithScene(ResultPlaceholderLayer::wonScene(2550, 2));
-    step(2);
+    Director::getInstance()->runWithScene(LayerLevelWin::scene(2550, 2));
+    step(150);  // the stars have flown in, the score has counted up
     EXPECT_GT(shot("result-won.png"), 10);
-    Director::getInstance()->replaceScene(ResultPlaceholderLayer::failedScene(480));
+
+    sharedKivUserDefaultManager()->currentLevel = 7;
+    Scene* failed = LayerLevelFailed::scene(480);
+    Director::getInstance()->replaceScene(failed);
+    step(60);
+    const double plain = shot("result-failed.png");
+    EXPECT_GT(plain, 10);
+    auto* screen = dynamic_cast<LayerLevelFailed*>(failed->getChildren()[0]);
+    ASSERT_NE(screen, nullptr);
+    screen->moreFun(nullptr);
+    step(15);
+    shot("result-failed-more-sliding.png");
+    step(30);
+    EXPECT_NE(shot("result-failed-more.png"), plain) << "the panel covers the screen";
+}
+
+// The exit dialog as the welcome menu shows it (stretched, centred), alone and with its panel.
+TEST_F(GameScreensTest, exitDialogAndItsMoreGamesPanel)
+{
+    loadScreenSheets();
+    Scene* scene = Scene::create();
+    LayerExitGame* dialog = LayerExitGame::create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setScaleX(1.6f);
+    dialog->setScaleY(1.5f);
+    dialog->setPosition(385, 180);
+    scene->addChild(dialog, 10000);
+    Director::getInstance()->runWithScene(scene);
     step(2);
-    EXPECT_GT(shot("result-failed.png"), 10);
+    const double alone = shot("exit-dialog.png");
+    EXPECT_GT(alone, 10);
+    dialog->moreFun(nullptr);
+    step(40);
+    EXPECT_NE(shot("exit-dialog-more.png"), alone);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
 #include "Classes/shooting/Shooter.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/support/Printers.h"
@@ -130,15 +129,11 @@ TEST_F(GameplayTest, scriptedTouchesWinLevelOne)
     }
     ASSERT_TRUE(ended) << "the level did not end in " << kMaxFrames << " frames";
     stepSeconds(0.6f);
-    Scene* s = Director::getInstance()->getRunningScene();
-    ASSERT_EQ(s->getChildrenCount(), 1u);
-    auto* result = dynamic_cast<ResultPlaceholderLayer*>(s->getChildren()[0]);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->outcome(), ResultPlaceholderLayer::Outcome::Won)
-        << "score " << result->score() << " after " << frames << " frames and " << shots << " shots";
-    std::printf("level 1 through touches: %d frames, %d shots, score %d\n", frames, shots, result->score());
-    EXPECT_EQ(result->level(), 1);
-    EXPECT_GE(result->score(), 300);
+    auto* result = layerOnStage<LayerLevelWin>();
+    ASSERT_NE(result, nullptr) << "the won screen after " << frames << " frames and " << shots << " shots";
+    std::printf("level 1 through touches: %d frames, %d shots, score %d\n", frames, shots, result->getScore());
+    EXPECT_EQ(result->getLevel(), 1);
+    EXPECT_GE(result->getScore(), 300);
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);
 }
 

@@ -2,7 +2,6 @@
 #include "Classes/ui/KivNumber.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
-#include "Classes/scenes/ResultPlaceholderLayer.h"
 #include "Classes/shooting/Shooter.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/support/Printers.h"
@@ -41,14 +40,6 @@ protected:
 
     RecordingHostBridge host;
 };
-
-// The result placeholder on stage once the scene change has run its course, or null.
-ResultPlaceholderLayer* resultOnStage()
-{
-    Scene* s = Director::getInstance()->getRunningScene();
-    if (!s || s->getChildrenCount() != 1) return nullptr;
-    return dynamic_cast<ResultPlaceholderLayer*>(s->getChildren()[0]);
-}
 
 } // namespace
 
@@ -243,20 +234,29 @@ TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
     backKey();
     tap(Vec2(485, 286));  // Menu
     stepSeconds(1.0f);
-    ResultPlaceholderLayer* menu = resultOnStage();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->outcome(), ResultPlaceholderLayer::Outcome::LeftLevel);
+    EXPECT_TRUE(standInOnStage(Screen::ThemeSelect));
 }
 
 TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
 {
+    // What the game hands to the result screen, and how long the fade to it lasts.
+    static ScreenArgs handed;
+    static int builds;
+    auto record = [](const ScreenArgs& a) {
+        handed = a;
+        ++builds;
+        return standIn(Screen::Count);
+    };
+    SceneFlow::setFactory(Screen::LevelWon, record);
+    SceneFlow::setFactory(Screen::LevelFailed, record);
     const struct {
         int status;
-        ResultPlaceholderLayer::Outcome outcome;
-        int stars;
-    } cases[] = {{2, ResultPlaceholderLayer::Outcome::Failed, 0}, {3, ResultPlaceholderLayer::Outcome::Won, 2}};
+        int stars;  // as the game counts them: 250 points of 10 balls
+    } cases[] = {{2, 0}, {3, 2}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.status);
+        handed = {};
+        builds = 0;
         startGame(7);
         step();
         manager()->totalBallNum = 10;
@@ -267,12 +267,13 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
         EXPECT_TRUE(manager()->isGameover) << "the fresh level manager starts ended";
         game->onPausePressed(nullptr);
         EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
-        stepSeconds(0.6f);
-        ResultPlaceholderLayer* result = resultOnStage();
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result->outcome(), k.outcome);
-        EXPECT_EQ(result->score(), 250);
-        EXPECT_EQ(result->stars(), k.stars);
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(handed.score, 250);
+        EXPECT_EQ(handed.stars, k.stars);
+        stepSeconds(0.45f);
+        EXPECT_TRUE(Director::getInstance()->isInTransition()) << "a fade of half a second";
+        stepSeconds(0.1f);
+        EXPECT_TRUE(standInOnStage(Screen::Count));
         Director::getInstance()->reset();
         LevelManager::purgeLevelManager();
     }
@@ -398,49 +399,6 @@ TEST_F(GameLayerTest, everyOverlayShowsTheBannerAndAboutFourInFiveAskForTheOffer
     const int walls = host.count("showOfferWall");
     EXPECT_GT(walls, builds * 81 / 100 - 40);
     EXPECT_LT(walls, builds * 81 / 100 + 40);
-}
-
-TEST_F(GameLayerTest, resultPlaceholdersLeadToTheRightLevelAndTheme)
-{
-    using Outcome = ResultPlaceholderLayer::Outcome;
-    const struct {
-        const char* what;
-        Outcome outcome;
-        int currentLevel;  // on entry (a won level has already moved it on)
-        bool next;         // Next rather than Restart / Play
-        int shownLevel, playedLevel, playedTheme;
-    } cases[] = {
-        {"won 7, next", Outcome::Won, 8, true, 7, 8, 1},
-        {"won 10, next", Outcome::Won, 11, true, 10, 11, 2},
-        {"won 10, restart", Outcome::Won, 11, false, 10, 10, 1},
-        {"won 48, wrapped", Outcome::Won, 1, false, 48, 48, 4},
-        {"failed 23, restart", Outcome::Failed, 23, false, 23, 23, 3},
-        {"left 44, play", Outcome::LeftLevel, 44, false, 44, 44, 4},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-        profile->currentLevel = k.currentLevel;
-        profile->currentMusic = 3;
-        ResultPlaceholderLayer* result = ResultPlaceholderLayer::create(k.outcome, 100, 2);
-        ASSERT_NE(result, nullptr);
-        Scene* s = Scene::create();
-        s->addChild(result);
-        Director::getInstance()->runWithScene(s);
-        step();
-        EXPECT_EQ(result->level(), k.shownLevel);
-        if (k.next) result->nextlevelFun(nullptr);
-        else result->retryFun(nullptr);
-        stepSeconds(1.0f);
-        Scene* now = Director::getInstance()->getRunningScene();
-        ASSERT_EQ(now->getChildrenCount(), 1u);
-        EXPECT_NE(dynamic_cast<GameLayer*>(now->getChildren()[0]), nullptr);
-        EXPECT_EQ(profile->currentLevel, k.playedLevel);
-        EXPECT_EQ(profile->currentTheme, k.playedTheme);
-        LevelManager::purgeLevelManager();
-        Director::getInstance()->reset();
-        LevelManager::purgeLevelManager();
-    }
 }
 
 TEST_F(GameLayerTest, levelPictureIsTheLevelsOwnWithinItsThemeOverTheThemeBackground)

@@ -3,9 +3,16 @@
 // tests look at (bar picture, fire particles, explosion and button frames), a recording audio
 // backend, the settings store in the folder, and a game scene of a chosen level on the director.
 // Everything else the scene names is missing on purpose: missing pictures draw nothing.
+//
+// The scene flow builds the game and the two result screens; the menus it leads to are stand-in
+// scenes tagged with the screen (kScreenTag + its number), so a test sees where a button led.
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/LayerLevelFailed.h"
+#include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
+#include "game/support/RecordingHostBridge.h"
 #include "game/support/TempAssetFolder.h"
 
 #include "engine/audio/Audio.h"
@@ -23,6 +30,7 @@ class GameSceneFixture : public TempAssetFolder {
 protected:
     static constexpr float kDt = 1.0f / 60;
     static constexpr int kBarWidth = 200;  // the progress bar picture, pixels
+    static constexpr int kScreenTag = 7000;
 
     void SetUp() override
     {
@@ -34,6 +42,7 @@ protected:
         audio = backend.get();
         engine::Audio::getInstance()->setBackend(std::move(backend));
         srand48(7);
+        registerScreens();
 
         writePNG("jklprossbg2.png", kBarWidth, 20);
         writePNG("fire.png", 8, 8);
@@ -54,7 +63,39 @@ protected:
         KivUserDefaultManager::purgeKivUserDefaultManager();
         engine::UserDefault::destroyInstance();
         engine::Audio::destroyInstance();
+        SceneFlow::clearFactories();
         TempAssetFolder::TearDown();
+    }
+
+    static void registerScreens()
+    {
+        SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
+        SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+        SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+        SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return standIn(Screen::Welcome); });
+        SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return standIn(Screen::ThemeSelect); });
+        SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return standIn(Screen::LevelSelect); });
+        SceneFlow::setFactory(Screen::Help, [](const ScreenArgs&) { return standIn(Screen::Help); });
+    }
+    static engine::Scene* standIn(Screen screen)
+    {
+        engine::Scene* s = engine::Scene::create();
+        s->setTag(kScreenTag + int(screen));
+        return s;
+    }
+    // The stand-in screen on stage, or false.
+    static bool standInOnStage(Screen screen)
+    {
+        engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+        return s && s->getTag() == kScreenTag + int(screen);
+    }
+    // The running scene's only layer when it is a T (the scene change has run its course), or null.
+    template <class T>
+    static T* layerOnStage()
+    {
+        engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+        if (!s || s->getChildrenCount() != 1) return nullptr;
+        return dynamic_cast<T*>(s->getChildren()[0]);
     }
 
     // A new game scene of `level` in `theme` on the director, entered.
@@ -138,4 +179,6 @@ protected:
     engine::NullAudioBackend* audio = nullptr;
     engine::Scene* scene = nullptr;  // held by the director
     GameLayer* game = nullptr;       // held by the scene
+    // Host calls land among the log lines, as "host call <call>".
+    RecordingHostBridge host{&lines};
 };

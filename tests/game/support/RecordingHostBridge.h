@@ -1,7 +1,8 @@
 #pragma once
 // A host bridge that writes down every call the game makes, in order ("showBanner",
 // "showMoreGames:<id>", "resetBannerPosition:<n>"). Installed while it lives; the bridge that was
-// installed before comes back when it goes.
+// installed before comes back when it goes. Given a list of lines, each call is also written there
+// as "host call <call>", among the log lines a test reads.
 #include "Classes/host/HostBridge.h"
 #include "Classes/host/KivBridge.h"
 
@@ -10,24 +11,28 @@
 
 class RecordingHostBridge final : public HostBridge {
 public:
-    RecordingHostBridge() : previous_(KivBridge::hostBridge()) { KivBridge::setHostBridge(this); }
+    explicit RecordingHostBridge(std::vector<std::string>* lines = nullptr)
+        : previous_(KivBridge::hostBridge()), lines_(lines)
+    {
+        KivBridge::setHostBridge(this);
+    }
     ~RecordingHostBridge() override { KivBridge::setHostBridge(previous_); }
     RecordingHostBridge(const RecordingHostBridge&) = delete;
     RecordingHostBridge& operator=(const RecordingHostBridge&) = delete;
 
-    void startBanner() override { calls.push_back("startBanner"); }
-    void showBanner() override { calls.push_back("showBanner"); }
-    void hideBanner() override { calls.push_back("hideBanner"); }
-    void showOfferWall() override { calls.push_back("showOfferWall"); }
-    void showMoreGames(const char* id) override { calls.push_back(std::string("showMoreGames:") + (id ? id : "(null)")); }
-    void showMore() override { calls.push_back("showMore"); }
-    void showInterstitial() override { calls.push_back("showInterstitial"); }
-    void exit() override { calls.push_back("exit"); }
-    void gotoMarket() override { calls.push_back("gotoMarket"); }
-    void openUrl() override { calls.push_back("openUrl"); }
+    void startBanner() override { record("startBanner"); }
+    void showBanner() override { record("showBanner"); }
+    void hideBanner() override { record("hideBanner"); }
+    void showOfferWall() override { record("showOfferWall"); }
+    void showMoreGames(const char* id) override { record(std::string("showMoreGames:") + (id ? id : "(null)")); }
+    void showMore() override { record("showMore"); }
+    void showInterstitial() override { record("showInterstitial"); }
+    void exit() override { record("exit"); }
+    void gotoMarket() override { record("gotoMarket"); }
+    void openUrl() override { record("openUrl"); }
     void resetBannerPosition(int position) override
     {
-        calls.push_back("resetBannerPosition:" + std::to_string(position));
+        record("resetBannerPosition:" + std::to_string(position));
     }
 
     int count(const std::string& call) const
@@ -40,5 +45,12 @@ public:
     std::vector<std::string> calls;
 
 private:
+    void record(const std::string& call)
+    {
+        calls.push_back(call);
+        if (lines_) lines_->push_back("host call " + call);
+    }
+
     HostBridge* previous_;
+    std::vector<std::string>* lines_;
 };

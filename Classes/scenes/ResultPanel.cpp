@@ -1,0 +1,58 @@
+#include "Classes/scenes/ResultPanel.h"
+
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/ui/KivNumber.h"
+
+#include "engine/nodes/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+void addFrame(Layer* layer, const char* name, Vec2 position)
+{
+    Sprite* s = Sprite::createWithSpriteFrameName(name);
+    s->setPosition(position);
+    layer->addChild(s, 0);
+}
+
+KivNumber* addNumber(Layer* layer, int value, Vec2 position)
+{
+    KivNumber* n = KivNumber::create(value, 24, 2);
+    if (!n) return nullptr;
+    n->setPosition(position);
+    layer->addChild(n, 1);
+    return n;
+}
+
+} // namespace
+
+ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int score)
+{
+    LayerColor* backdrop = LayerColor::create(Color4B(0, 0, 0, 200));
+    backdrop->setScale(3.0f);
+    layer->addChild(backdrop, -1);
+    addFrame(layer, "jklmainpagebg.png", Vec2(640, 360));
+    Sprite* sheet = Sprite::create("exit/bgbg.png");
+    sheet->setScale(2.0f);
+    sheet->setOpacity(150);
+    sheet->setPosition(640, 360);
+    layer->addChild(sheet, 0);
+    addFrame(layer, "jklgameoverbg.png", Vec2(640, 320));
+    addFrame(layer, title, Vec2(640, 516));
+    addFrame(layer, "jkllevel.png", Vec2(626, 307));
+    addFrame(layer, "jklcurrentscore.png", Vec2(563, 256));
+    addFrame(layer, "jklbestscore.png", Vec2(587, 203));
+
+    ResultNumbers numbers;
+    numbers.level = addNumber(layer, level, Vec2(674, 285));
+    numbers.score = addNumber(layer, score / 2, Vec2(674, 233));
+    if (numbers.score) {
+        numbers.score->setNumberWithAnimation(score);
+        numbers.score->setNumberUpdateInterval(10);
+    }
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->saveBestScores(level, score);
+    numbers.best = addNumber(layer, profile->getBestScores(level), Vec2(674, 181));
+    return numbers;
+}
