@@ -6,7 +6,7 @@ const std::vector<Skill>& skillTable()
     // expert reacts within a quarter second, aims within a fraction of a degree, swaps and plans combos.
     static const std::vector<Skill> table = {
         //  name      reaction spread aimErr swaps  combos danger powers settle
-        {"novice", 0.90f, 0.60f, 3.0f, false, false, false, false, 0.30f},
+        {"novice", 0.60f, 0.40f, 2.0f, false, false, false, false, 0.20f},
         {"casual", 0.50f, 0.35f, 1.3f, true, false, true, true, 0.15f},
         {"expert", 0.20f, 0.10f, 0.3f, true, true, true, true, 0.05f},
     };

@@ -1,12 +1,19 @@
 // difficulty: plays every level with each skill of the computer player over several seeds, headless
 // and on all cores (one process per worker: the level manager is a singleton), and writes the table.
 //
-//   difficulty [--seeds N] [--levels A-B] [--skills a,b] [--jobs N] [--md FILE] [--csv FILE] [--bench]
+//   difficulty [--seeds N] [--first-seed N] [--levels A-B] [--skills a,b] [--jobs N] [--md FILE]
+//              [--csv FILE] [--bench] [--try FILE]
+//
+// --try FILE plays one level (--levels L) on the main path whose control points FILE holds ("x y" a
+// line) instead of the level's own, and prints only "skill wins plays" lines: the level designer
+// judges its candidate paths with it.
 //
 // Exit status 0 when every play kept the chain invariants, 1 when one broke them, 2 for a bad command
 // line.
 #include "tools/difficulty/DifficultyTable.h"
 #include "tools/difficulty/HeadlessPlay.h"
+
+#include "Classes/track/LevelCatalogue.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +38,8 @@ struct Job {
 
 struct Settings {
     int seeds = 20;
+    int firstSeed = 1;
+    std::string trial;
     int firstLevel = 1, lastLevel = 48;
     std::vector<const Skill*> skills;
     int jobs = 0;  // 0: every core
@@ -68,6 +77,8 @@ Settings parse(int argc, char** argv)
         else if (a == "--md") s.md = value();
         else if (a == "--csv") s.csv = value();
         else if (a == "--bench") s.bench = true;
+        else if (a == "--first-seed") s.firstSeed = number(value(), 1, 1000000, "--first-seed");
+        else if (a == "--try") s.trial = value();
         else if (a == "--levels") {
             const std::string v = value();
             const std::size_t dash = v.find('-');
@@ -84,6 +95,7 @@ Settings parse(int argc, char** argv)
     }
     if (s.skills.empty())
         for (const Skill& k : skillTable()) s.skills.push_back(&k);
+    if (!s.trial.empty() && s.firstLevel != s.lastLevel) usage("--try needs one level (--levels L)");
     if (!s.jobs) s.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     return s;
 }
@@ -217,7 +229,7 @@ std::vector<Job> jobsFor(const Settings& s, int seeds)
     std::vector<Job> jobs;
     for (int level = s.firstLevel; level <= s.lastLevel; ++level)
         for (const Skill* skill : s.skills)
-            for (int seed = 1; seed <= seeds; ++seed) jobs.push_back({level, skill, unsigned(seed)});
+            for (int seed = s.firstSeed; seed < s.firstSeed + seeds; ++seed) jobs.push_back({level, skill, unsigned(seed)});
     return jobs;
 }
 
@@ -256,10 +268,32 @@ int bench(const Settings& s)
 
 } // namespace
 
+// The trial path's control points, "x y" a line.
+bool loadTrial(const Settings& s)
+{
+    std::ifstream in(s.trial);
+    std::vector<engine::Vec2> points;
+    for (float x, y; in >> x >> y;) points.push_back(engine::Vec2(x, y));
+    if (points.empty()) {
+        std::fprintf(stderr, "difficulty: no control points in %s\n", s.trial.c_str());
+        return false;
+    }
+    return setTrialMainPath(s.firstLevel, points);
+}
+
 int main(int argc, char** argv)
 {
     const Settings s = parse(argc, argv);
     if (s.bench) return bench(s);
+    if (!s.trial.empty()) {
+        if (!loadTrial(s)) return 2;
+        const DifficultyTable table = run(jobsFor(s, s.seeds), s.jobs, false);
+        for (const std::string& name : table.skills()) {
+            const CellSummary c = table.summary(s.firstLevel, name);
+            std::printf("%s %d %d %d\n", name.c_str(), c.wins, c.plays, c.faults);
+        }
+        return 0;
+    }
     const std::vector<Job> jobs = jobsFor(s, s.seeds);
     const auto start = std::chrono::steady_clock::now();
     const DifficultyTable table = run(jobs, s.jobs, true);
