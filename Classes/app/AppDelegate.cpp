@@ -3,9 +3,12 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
-#include "Classes/scenes/PlaceholderLayer.h"
+#include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/LayerWelcome.h"
+#include "Classes/scenes/LevelSelectLayer.h"
 #include "Classes/scenes/SceneFlow.h"
 
 #include "engine/audio/Audio.h"
@@ -18,18 +21,17 @@
 
 using namespace engine;
 
-namespace {
 // Every screen the flow leads to, built through one table.
-void registerScreens()
+void AppDelegate::registerScreens()
 {
+    SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return LayerWelcome::scene(); });
+    SceneFlow::setFactory(Screen::Help, [](const ScreenArgs& a) { return LayerHelp::scene(a.page); });
+    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
+    SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
     SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
-    // Until the menus are built, the placeholder first screen stands for them.
-    SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return PlaceholderLayer::scene(); });
-    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return PlaceholderLayer::scene(); });
 }
-} // namespace
 
 AppDelegate::AppDelegate() = default;
 // A level still in play ends with the application: its ticks must not outlive it.
@@ -57,8 +59,8 @@ Scene* AppDelegate::firstScene()
         log("AppDelegate: start level %d chosen, straight into its game scene", startLevel_);
         return GameLayer::sceneForLevel(startLevel_);
     }
-    // The welcome menu is not built yet: a placeholder screen stands first.
-    return PlaceholderLayer::scene();
+    if (Scene* welcome = SceneFlow::build(Screen::Welcome)) return welcome;
+    return Scene::create();  // nothing to show, but the program runs on and says why
 }
 
 void AppDelegate::applicationDidEnterBackground()

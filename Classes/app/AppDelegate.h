@@ -15,6 +15,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Gives the scene flow the factory of every screen; the start hook does it before the first scene.
+    static void registerScreens();
+
     // Desktop option: start straight in this level (0 = the normal first screen).
     void setStartLevel(int level) { startLevel_ = level; }
     int startLevel() const { return startLevel_; }

@@ -82,7 +82,7 @@ const Name kNames[] = {
     // Theme and level selection.
     {"jklselectmodel.png", Kind::Frame}, {"jklleftbtn%d.png", Kind::Frame, 1, 2},
     {"jklrightbtn%d.png", Kind::Frame, 1, 2}, {"jklpage%d.png", Kind::Frame, 1, 2},
-    {"jklmodelbg%d.png", Kind::Frame, 1, 4}, {"jklmodelbg%d_lock.png", Kind::Frame, 2, 4},
+    {"jklmodelbg%d.png", Kind::Frame, 1, 5}, {"jklmodelbg%d_lock.png", Kind::Frame, 2, 4},
     {"jklselectlevel.png", Kind::Frame}, {"jkllevel_lock.png", Kind::Frame}, {"jkllevel_star%d.png", Kind::Frame, 0, 3},
     // The sheets themselves.
     {"jklmainpage.plist", Kind::File}, {"jklmarbles.plist", Kind::File}, {"jklthemebg.plist", Kind::File},

@@ -210,7 +210,7 @@ TEST(AssetPictures, DigitsFitTheirSpacing)
 
 // The theme card is centred at (640, 340) on screen; its tap region, x 429..846 and y 198..486,
 // must lie on the picture, close to its edges. A locked card shows its lock picture instead, centred
-// at (208, 153) of the card, which must cover the same region.
+// at (208, 153) of the card, which must cover the same region. The bonus card (5) is never locked.
 TEST(AssetPictures, ThemeCardsFitTheirTapRegionAndLock)
 {
     auto covers = [](float left, float right, float bottom, float top) {
@@ -223,12 +223,12 @@ TEST(AssetPictures, ThemeCardsFitTheirTapRegionAndLock)
         EXPECT_LT(198 - bottom, 12.f);
         EXPECT_LT(top - 486, 12.f);
     };
-    for (int t = 1; t <= 4; ++t) {
+    for (int t = 1; t <= 5; ++t) {
         SCOPED_TRACE(t);
         const engine::Size card = sizeOf(format("jklmodelbg%d.png", t));
         const float left = 640 - card.width / 2, bottom = 340 - card.height / 2;
         covers(left, left + card.width, bottom, bottom + card.height);
-        if (t == 1) continue;
+        if (t == 1 || t == 5) continue;
         const engine::Size lock = sizeOf(format("jklmodelbg%d_lock.png", t));
         const float lockLeft = left + 208 - lock.width / 2, lockBottom = bottom + 153 - lock.height / 2;
         covers(lockLeft, lockLeft + lock.width, lockBottom, lockBottom + lock.height);

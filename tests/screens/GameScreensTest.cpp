@@ -5,108 +5,22 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
-#include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/level/LevelManager.h"
 #include "Classes/scenes/LayerExitGame.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerMoreGames.h"
 #include "Classes/app/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
+#include "screens/ScreenshotFixture.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/director/Director.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/backends/SdlRenderer.h"
-#include "engine/backends/SdlScreenshot.h"
-
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 using namespace engine;
 
 namespace {
 
-class GameScreensTest : public ::testing::Test {
+class GameScreensTest : public ScreenshotFixture {
 protected:
-    void SetUp() override
-    {
-        const char* env = std::getenv("MARBLE_ASSETS");
-        assets_ = env && env[0] ? env : MARBLE_ASSET_DIR;
-        if (!std::filesystem::exists(assets_ + "/jklgameplay.plist")) GTEST_SKIP() << "no generated assets in " << assets_;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
-        window_ = SDL_CreateWindow("screens", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        for (const char* driver : {"opengl", "opengles2", "software"}) {
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
-            if (window_ && (sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE))) break;
-        }
-        if (!sdl_) GTEST_SKIP() << "no renderer: " << SDL_GetError();
-        target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1280, 720);
-        SDL_SetRenderTarget(sdl_, target_);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_);
-
-        setLogQuiet(true);
-        previousRoot_ = FileUtils::getInstance()->resourceRoot();
-        FileUtils::getInstance()->setResourceRoot(assets_);
-        outDir_ = std::string(MARBLE_BINARY_DIR) + "/screens";
-        std::filesystem::create_directories(outDir_);
-        UserDefault::destroyInstance();
-        UserDefault::getInstance()->setFilePath(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
-        Director::getInstance()->reset();
-        Director::getInstance()->setRenderer(renderer_.get());
-        srand48(11);
-        sharedKivUserDefaultManager()->soundEffectOn = false;
-        sharedKivUserDefaultManager()->musicOn = false;
-    }
-
-    void TearDown() override
-    {
-        LevelManager::purgeLevelManager();
-        Director::getInstance()->reset();
-        Director::getInstance()->setRenderer(nullptr);
-        LevelManager::purgeLevelManager();
-        KivUserDefaultManager::purgeKivUserDefaultManager();
-        if (sdl_) std::filesystem::remove(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
-        UserDefault::destroyInstance();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        renderer_.reset();
-        if (target_) SDL_DestroyTexture(target_);
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (window_ || sdl_) SDL_Quit();
-        if (!previousRoot_.empty()) FileUtils::getInstance()->setResourceRoot(previousRoot_);
-        setLogQuiet(false);
-    }
-
-    static void step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) Director::getInstance()->step(1.0f / 60);
-    }
-
-    // Writes the frame just drawn and returns its mean brightness (0..255).
-    double shot(const std::string& name)
-    {
-        const std::string path = outDir_ + "/" + name;
-        EXPECT_TRUE(writeRenderPng(sdl_, path)) << path;
-        PixelImage img = readRenderPixels(sdl_);
-        double sum = 0;
-        for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
-        return img.rgba.empty() ? 0 : sum / (3.0 * double(img.rgba.size() / 4));
-    }
-
     // A shot at a chain ball of the loaded colour, else a swap.
     static void playOneMove()
     {
@@ -126,12 +40,6 @@ protected:
         td->touchBegan(1, s->getPosition());
         td->touchEnded(1, s->getPosition());
     }
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    SDL_Texture* target_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
-    std::string assets_, outDir_, previousRoot_;
 };
 
 TEST_F(GameScreensTest, levelOneStartMidGameAndPause)

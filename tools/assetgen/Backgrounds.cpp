@@ -225,8 +225,9 @@ Canvas titlePicture()
     return c;
 }
 
-// A theme card: the world's floor with a sample track and marbles, its name on a ribbon.
-Canvas card(int t, bool locked)
+// A theme card: the world's floor with a sample track and marbles, its name on a ribbon and its
+// footer ("World t") under the track.
+Canvas card(int t, bool locked, const std::string& name, const std::string& footer)
 {
     // Plain cards are 422 wide, centred on the screen, so that they cover the tap region from x 429;
     // the locked picture is 418 wide, centred where the lock goes (208, 153), and covers it as well.
@@ -264,9 +265,9 @@ Canvas card(int t, bool locked)
     fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(cx, 258), V2(150, 30), 12); }, shade(th.accent, -0.5f));
     fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, V2(cx, 256), V2(146, 27), 10); },
               LinearGradient{V2(0, 230), V2(0, 284), shade(th.accent, 0.35f), th.accent});
-    drawText(c, th.name, V2(cx, 256), labelStyle(38), 280);
+    drawText(c, name, V2(cx, 256), labelStyle(38), 280);
     TextStyle num = titleStyle(30);
-    drawText(c, "World " + std::to_string(t), V2(cx, 36), num, 220);
+    drawText(c, footer, V2(cx, 36), num, 220);
     if (!locked) return c;
     // Locked: the same card in grey, darkened, with a padlock.
     for (int y = 0; y < h; ++y)
@@ -278,6 +279,17 @@ Canvas card(int t, bool locked)
     drawLock(c, V2(cx, 140), 110);
     TextStyle lockText = labelStyle(30);
     drawText(c, "Locked", V2(cx, 210), lockText, 200);
+    return c;
+}
+
+Canvas card(int t, bool locked) { return card(t, locked, theme(t).name, "World " + std::to_string(t)); }
+
+// The bonus card of the theme selection's fifth page: the fourth world's floor (the bonus levels
+// are played there) under a "Bonus" ribbon, with three lit stars beside it.
+Canvas bonusCard()
+{
+    Canvas c = card(4, false, "Bonus", "Levels 41 - 48");
+    for (int i = 0; i < 3; ++i) drawStar(c, V2(76.f + 135.f * float(i), 200.f - (i == 1 ? 14.f : 0.f)), i == 1 ? 30.f : 24.f, true);
     return c;
 }
 
@@ -296,6 +308,7 @@ void addBackgroundJobs(std::vector<Job>& jobs)
             if (t > 1) out.frame("jklthemebg.plist", "jklmodelbg" + std::to_string(t) + "_lock.png", card(t, true));
         });
     }
+    jobs.push_back([](Output& out) { out.frame("jklthemebg.plist", "jklmodelbg5.png", bonusCard()); });
     jobs.push_back([](Output& out) { out.frame("jklmainpage.plist", "jklmainpagebg.png", mainPage()); });
     jobs.push_back([](Output& out) {
         out.frame("jklmainpage.plist", "jkltitle.png", titlePicture());

@@ -1,17 +1,23 @@
 // Whole games through the game scene: touches go in through the real dispatcher, the level manager,
-// the shooter and the matching rules play, and the chain list is checked after every frame.
+// the shooter and the matching rules play, and the chain list is checked after every frame. The
+// screens around the game are the real ones, so a won level can be followed into the level grid.
 #include "Classes/chain/Ball.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/shooting/Shooter.h"
-#include "game/scenes/GameSceneFixture.h"
+#include "Classes/scenes/LevelSelectLayer.h"
+#include "game/scenes/MenuScreensFixture.h"
 #include "game/support/Printers.h"
 #include "game/shooting/ShotPlanner.h"
+
+#include "engine/nodes/Menu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 #include <string>
 
@@ -20,11 +26,11 @@ using namespace engine;
 namespace {
 
 
-class GameplayTest : public GameSceneFixture, protected ShotPlanner {
+class GameplayTest : public MenuScreensFixture, protected ShotPlanner {
 protected:
     void SetUp() override
     {
-        GameSceneFixture::SetUp();
+        MenuScreensFixture::SetUp();
         // Spin frames of every colour share one 56 x 56 picture, so balls draw and can be found.
         Texture2D* ball = Texture2D::createWithPixels(56, 56, std::vector<uint8_t>(56 * 56 * 4, 255));
         ballTexture = ball;
@@ -59,7 +65,7 @@ protected:
     void TearDown() override
     {
         ShotPlanner::reset();
-        GameSceneFixture::TearDown();
+        MenuScreensFixture::TearDown();
     }
 
     // One decision of the player, as touches: aim far along the chosen angle, or tap the shooter
@@ -82,6 +88,27 @@ protected:
         if (now.run < 0) now.angle = emptyDirection(s->currentBall->type);
         tap(c + heading(now.angle) * 300.0f);
         ++shots;
+    }
+
+    // Level 1 played through touches to its end; the won screen once it is on stage, else null.
+    LayerLevelWin* winLevelOne()
+    {
+        srand48(20261222);
+        startGame(1);
+        const int kMaxFrames = 60 * 60 * 6;  // six minutes of play
+        bool ended = false;
+        for (int f = 0; f < kMaxFrames && !ended; ++f) {
+            LevelManager* lm = manager();
+            if (lm->gameLayer == game && !lm->isFinishing) play();
+            if (!stepChecked()) {
+                ADD_FAILURE() << faults[0];
+                return nullptr;
+            }
+            ended = sharedKivUserDefaultManager()->isLevelEnded;
+        }
+        EXPECT_TRUE(ended) << "the level did not end in " << kMaxFrames << " frames";
+        stepSeconds(0.6f);
+        return layerOnStage<LayerLevelWin>();
     }
 
     int shots = 0;
@@ -117,24 +144,54 @@ TEST_F(GameplayTest, theChainsFrontBallIsDrawnAtItsCurvePoint)
 
 TEST_F(GameplayTest, scriptedTouchesWinLevelOne)
 {
-    srand48(20261222);
-    startGame(1);
-    const int kMaxFrames = 60 * 60 * 6;  // six minutes of play
-    bool ended = false;
-    for (int f = 0; f < kMaxFrames && !ended; ++f) {
-        LevelManager* lm = manager();
-        if (lm->gameLayer == game && !lm->isFinishing) play();
-        ASSERT_TRUE(stepChecked()) << faults[0];
-        ended = sharedKivUserDefaultManager()->isLevelEnded;
-    }
-    ASSERT_TRUE(ended) << "the level did not end in " << kMaxFrames << " frames";
-    stepSeconds(0.6f);
-    auto* result = layerOnStage<LayerLevelWin>();
+    LayerLevelWin* result = winLevelOne();
     ASSERT_NE(result, nullptr) << "the won screen after " << frames << " frames and " << shots << " shots";
     std::printf("level 1 through touches: %d frames, %d shots, score %d\n", frames, shots, result->getScore());
     EXPECT_EQ(result->getLevel(), 1);
     EXPECT_GE(result->getScore(), 300);
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);
+}
+
+// What the won screen stored is in the settings file: read back by a new store and profile, the
+// level grid opens level 2 and shows level 1's stars, and level 1 keeps its best score.
+TEST_F(GameplayTest, aWonLevelOneIsInTheGridAfterTheStoreIsReadAgainFromItsFile)
+{
+    LayerLevelWin* result = winLevelOne();
+    ASSERT_NE(result, nullptr);
+    const int score = result->getScore(), stars = result->getStars();
+    ASSERT_GE(stars, 2);
+    // The file as it is now, without whatever ending the store would still write.
+    const std::string copy = dir + "/UserDefault-read-again.xml";
+    std::filesystem::copy_file(dir + "/UserDefault.xml", copy);
+    clearStage();
+    KivUserDefaultManager::purgeKivUserDefaultManager();
+    UserDefault::destroyInstance();
+    UserDefault::getInstance()->setFilePath(copy);
+
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    EXPECT_EQ(profile->getSmallLevel(), 2);
+    EXPECT_EQ(profile->currentLevel, 2) << "a new run resumes at the highest level reached";
+    EXPECT_EQ(profile->getBestScores(1), score);
+    EXPECT_EQ(profile->getStarsNumber(1, 1), stars);
+    show(Screen::LevelSelect);
+    auto* grid = layerOnStage<LevelSelectLayer>();
+    ASSERT_NE(grid, nullptr);
+    auto pictureOf = [&](int level) -> const SpriteFrame* {
+        for (Node* c : grid->getChildren()) {
+            auto* menu = dynamic_cast<Menu*>(c);
+            auto* item = menu && menu->getChildrenCount() == 1 ? dynamic_cast<MenuItemSprite*>(menu->getChildren()[0]) : nullptr;
+            if (item && item->getTag() == level) return static_cast<Sprite*>(item->getNormalImage())->displayFrame();
+        }
+        return nullptr;
+    };
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    EXPECT_EQ(pictureOf(1), frames->spriteFrameByName(numbered("jkllevel_star%d.png", stars)));
+    EXPECT_EQ(pictureOf(2), frames->spriteFrameByName("jkllevel_star0.png"));
+    EXPECT_EQ(pictureOf(3), frames->spriteFrameByName("jkllevel_lock.png"));
+    tap(LevelSelectLayer::buttonPosition(1));
+    stepSeconds(0.9f);
+    EXPECT_NE(layerOnStage<GameLayer>(), nullptr);
+    EXPECT_EQ(profile->currentLevel, 2);
 }
 
 } // namespace

@@ -86,7 +86,9 @@ TEST_F(ExitGameTest, morePanelInsideTheDialogTakesTheBackKey)
 {
     lines.clear();
     tap(onScreen(Vec2(400, 37)));
+    // Held here so that it can still be asked for its parent once the dialog has let it go.
     LayerMoreGames* panel = dialog->getMoreGamesLayer();
+    engine::RefPtr<LayerMoreGames> keepPanel(panel);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getParent(), dialog);
     EXPECT_EQ(panel->getOwnerKind(), LayerMoreGames::OwnerExitGame);

@@ -1,0 +1,233 @@
+#include "Classes/scenes/LayerThemeSelect.h"
+
+#include "Classes/host/KivBridge.h"
+#include "Classes/profile/BonusLevels.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/profile/SoundEffect.h"
+#include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/ScreenParts.h"
+#include "Classes/ui/MenuButton.h"
+#include "Classes/scenes/SubjectItem.h"
+
+#include "engine/director/Director.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr int kButtonOrder = 111;
+// The card's tap region, design units.
+const Rect kCardRegion(429, 198, 846 - 429, 486 - 198);
+
+// The dots of the four themes stand at cx - 110, cx - 35, cx + 40 and cx + 115, each 75 from the
+// next around cx + 2.5, 150 above the bottom; a fifth page keeps that centre and spacing. Each dot
+// stands off its anchor by (-20 + 15 i, 30).
+Vec2 dotOffset(int i) { return Vec2(-20.0f + 15.0f * float(i), 30); }
+Vec2 dotAt(int i, int pages, Vec2 origin, float centreX)
+{
+    return Vec2(centreX + 2.5f + 75.0f * (float(i) - float(pages - 1) / 2), origin.y + 150);
+}
+} // namespace
+
+LayerThemeSelect* LayerThemeSelect::create()
+{
+    auto* l = new LayerThemeSelect;
+    return autoreleased(l, l->init());
+}
+
+Scene* LayerThemeSelect::scene()
+{
+    Scene* s = Scene::create();
+    if (LayerThemeSelect* l = create()) s->addChild(l);
+    return s;
+}
+
+bool LayerThemeSelect::init()
+{
+    if (!Layer::init()) return false;
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const int pages = bonus::unlocked(profile->getSmallLevel()) ? bonus::kPage : kThemes;
+    _currentTheme = std::clamp(profile->currentTheme, 1, pages);
+
+    Director* director = Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size visible = director->getVisibleSize();
+    const float cx = origin.x + visible.width / 2;
+    for (int i = 0; i < pages; ++i) dotPositions.push_back(dotAt(i, pages, origin, cx) - dotOffset(i));
+
+    screenparts::startMenuMusic();
+
+    screenparts::addPageBackground(this, 0);
+    screenparts::addDimmingSheet(this, 0);
+    Sprite* title = Sprite::createWithSpriteFrameName("jklselectmodel.png");
+    title->setPosition(640, 590);
+    addChild(title, 0);
+
+    buildCards(visible.width, visible.height);
+    scrollView = ScrollView::create(visible, themeContainer);
+    scrollView->setDirection(ScrollView::Direction::Horizontal);
+    scrollView->setTouchEnabled(false);
+    scrollView->setDelegate(this);
+    scrollView->setAnchorPoint(Vec2(0, 0));
+    scrollView->setPosition(origin);
+    addChild(scrollView, kCardOrder);
+    scrollView->setContentOffset(pageOffset(), false);
+
+    buildButtons();
+    buildDots();
+
+    KivBridge::showBanner();
+    setTouchTargeted(1, false);
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void LayerThemeSelect::buildCards(float width, float height)
+{
+    themeContainer = Layer::create();
+    for (int i = 1; i <= pageCount(); ++i) {
+        SubjectItem* card = SubjectItem::create();
+        card->initSubjectIdx(i);
+        card->setPosition((float(i) - 0.5f) * width, height / 2 - 20);
+        themeContainer->addChild(card, 0, i);
+    }
+    themeContainer->setContentSize(Size(10 * width, height));
+}
+
+void LayerThemeSelect::buildButtons()
+{
+    leftButton = screenparts::spriteItem("jklleftbtn1.png", "jklleftbtn2.png", [this](Ref* s) { leftBtn(s); });
+    addChild(screenparts::menuOf(leftButton, Vec2(220, 340)), kButtonOrder);
+
+    auto* right = screenparts::spriteItem("jklrightbtn1.png", "jklrightbtn2.png", [this](Ref* s) { rightBtn(s); });
+    if (Node* pressed = right->getSelectedImage()) pressed->setScale(1.1f);
+    rightButton = right;
+    addChild(screenparts::menuOf(rightButton, Vec2(1060, 340)), kButtonOrder);
+
+    MenuItemSprite* back = screenparts::spriteItem("jklbackbtn1.png", "jklbackbtn2.png", [this](Ref* s) { menuBack(s); });
+    addChild(screenparts::menuOf(back, Vec2(640, 60)), kButtonOrder);
+}
+
+void LayerThemeSelect::buildDots()
+{
+    for (int i = 0; i < pageCount(); ++i) {
+        Sprite* dot = Sprite::createWithSpriteFrameName("jklpage1.png");
+        dot->setPosition(dotPoint(i));
+        addChild(dot, 2);
+    }
+    whitePoint = Sprite::createWithSpriteFrameName("jklpage2.png");
+    whitePoint->setPosition(dotPoint(_currentTheme - 1));
+    addChild(whitePoint, 3);
+}
+
+Vec2 LayerThemeSelect::dotPoint(int i) const { return dotPositions[std::size_t(i)] + dotOffset(i); }
+
+Vec2 LayerThemeSelect::pageOffset() const { return Vec2(-scrollView->getViewSize().width * float(_currentTheme - 1), 0); }
+
+bool LayerThemeSelect::isSliding() const { return scrollView && scrollView->isAnimating(); }
+
+void LayerThemeSelect::onEnter()
+{
+    Layer::onEnter();
+    updateWhitePoint();
+}
+
+void LayerThemeSelect::updateWhitePoint() { whitePoint->setPosition(dotPoint(_currentTheme - 1)); }
+
+bool LayerThemeSelect::touchBegan(Touch* touch)
+{
+    if (isSliding()) return false;
+    m_touchPoint = lastTouchPoint = touch->getLocation();
+    tracking_ = true;
+    return true;
+}
+
+void LayerThemeSelect::touchMoved(Touch* touch)
+{
+    if (!tracking_) return;
+    const Vec2 p = touch->getLocation();
+    const float dx = p.x - lastTouchPoint.x;
+    lastTouchPoint = p;
+    scrollView->setContentOffset(Vec2(scrollView->getContentOffset().x + dx, 0), false);
+}
+
+void LayerThemeSelect::touchEnded(Touch* touch)
+{
+    if (!tracking_) return;
+    tracking_ = false;
+    const Vec2 p = touch->getLocation();
+    const float d = p.x - m_touchPoint.x;
+    if (std::fabs(d) < kTapSlop && std::fabs(p.y - m_touchPoint.y) < kTapSlop) {
+        if (kCardRegion.containsPoint(m_touchPoint)) menuBegin();
+    } else if (std::fabs(d) > kSwipe) {
+        adjustView(d);
+    }
+}
+
+void LayerThemeSelect::touchCancelled(Touch* touch)
+{
+    if (!tracking_) return;
+    tracking_ = false;
+    const float d = touch->getLocation().x - m_touchPoint.x;
+    if (std::fabs(d) > kSwipe) adjustView(d);
+}
+
+void LayerThemeSelect::adjustView(float dx)
+{
+    playSoundEffect("sound/ydfontinsnd.mp3");
+    _currentTheme += dx < 0 ? 1 : -1;  // a swipe to the left shows the next page
+    if (_currentTheme < 1) _currentTheme = 1;
+    else if (_currentTheme > pageCount()) _currentTheme = pageCount();
+    else updateWhitePoint();
+    sharedKivUserDefaultManager()->currentTheme = _currentTheme;
+    scrollView->setContentOffset(pageOffset(), true);
+}
+
+void LayerThemeSelect::leftBtn(Ref*)
+{
+    if (isSliding()) return;
+    playButtonSound();
+    adjustView(-1);
+}
+
+void LayerThemeSelect::rightBtn(Ref* sender)
+{
+    if (isSliding()) return;
+    // On the first page the arrow leads out, with the Back button's click.
+    if (_currentTheme == 1) menuBack(sender);
+    else playButtonSound();
+    adjustView(1);
+}
+
+void LayerThemeSelect::menuBegin()
+{
+    if (isSliding() || SceneFlow::isChanging()) return;
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    // The bonus page only exists once its levels are open; a theme page is open up to "theme".
+    const bool locked = _currentTheme <= kThemes && profile->getTheme() < _currentTheme;
+    if (locked) {
+        playSoundEffect("sound/ydlevelclocksnd.mp3");
+        return;
+    }
+    playButtonSound();
+    profile->currentTheme = _currentTheme;
+    SceneFlow::go(Screen::LevelSelect, kBeginFade);
+}
+
+void LayerThemeSelect::menuBack(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    sharedKivUserDefaultManager()->currentTheme = _currentTheme;
+    SceneFlow::go(Screen::Welcome, kBackFade);
+}
+
+void LayerThemeSelect::keyBackClicked() { menuBack(nullptr); }
+
+void LayerThemeSelect::scrollViewDidScroll(ScrollView*) {}
+void LayerThemeSelect::scrollViewDidZoom(ScrollView*) {}

@@ -1,0 +1,74 @@
+#pragma once
+// The theme selection: one card per page, side by side in a container that a screen-wide scroll
+// view shows. The player swipes or presses the arrows to change page and taps the card to open the
+// level grid of an unlocked theme. Dots under the card show the page. The screen opens on the
+// profile's `currentTheme` and writes the page back there when it leaves.
+//
+// Four pages, the themes; once the bonus levels are reached a fifth page holds their card. The
+// layer moves the container itself (the scroll view's own touch handling is off). While a page
+// slides into place the card and the arrows do not answer, so a tap cannot open a page the player
+// has not seen yet.
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Sprite.h"
+
+#include <vector>
+
+class LayerThemeSelect : public engine::Layer, public engine::ScrollViewDelegate {
+public:
+    static constexpr float kBackFade = 0.8f;   // seconds, to the welcome menu
+    static constexpr float kBeginFade = 0.8f;  // seconds, to the level grid
+    static constexpr float kTapSlop = 15;      // design units a tap may move
+    static constexpr float kSwipe = 20;        // design units a drag must exceed to change page
+    static constexpr int kThemes = 4;
+    static constexpr int kCardOrder = 12;      // the scroll view's drawing order
+
+    static LayerThemeSelect* create();
+    static engine::Scene* scene();
+    bool init() override;
+
+    void menuBegin();
+    void menuBack(engine::Ref* sender);
+    void leftBtn(engine::Ref* sender);
+    void rightBtn(engine::Ref* sender);
+    void adjustView(float dx);
+    void updateWhitePoint();
+
+    int getCurrentTheme() const { return _currentTheme; }
+    int pageCount() const { return int(dotPositions.size()); }
+    engine::ScrollView* getScrollView() const { return scrollView; }
+    engine::Sprite* getWhitePoint() const { return whitePoint; }
+    // Where page dot i (0-based) is drawn.
+    engine::Vec2 dotPoint(int i) const;
+    // True while a page slides into place.
+    bool isSliding() const;
+
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+    void keyBackClicked() override;
+    void onEnter() override;
+
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void scrollViewDidZoom(engine::ScrollView* view) override;
+
+private:
+    void buildCards(float width, float height);
+    void buildButtons();
+    void buildDots();
+    engine::Vec2 pageOffset() const;
+
+    engine::ScrollView* scrollView = nullptr;  // child
+    engine::Vec2 m_touchPoint;
+    engine::Vec2 lastTouchPoint;
+    int _currentTheme = 1;
+    engine::Layer* themeContainer = nullptr;   // inside the scroll view
+    engine::Sprite* whitePoint = nullptr;      // child
+    std::vector<engine::Vec2> dotPositions;    // anchors of the page dots, one per page
+    engine::MenuItem* leftButton = nullptr;
+    engine::MenuItem* rightButton = nullptr;
+    bool tracking_ = false;  // a touch this layer claimed is down
+};

@@ -1,0 +1,220 @@
+// The theme selection: the page on entry, swipes and arrows with their bounds, the tap on the card
+// (locked or not, only inside the card), the lock pictures by the highest selectable level, the
+// guard while a page slides, and the bonus page that appears once level 41 is reached.
+#include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/SubjectItem.h"
+#include "game/scenes/MenuScreensFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class ThemeSelectTest : public MenuScreensFixture {
+protected:
+    // The screen built on `page` with "theme" and "smallnum" as given, entered.
+    LayerThemeSelect* open(int page, int theme = 4, int smallLevel = 31)
+    {
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        profile->saveTheme(theme);
+        profile->saveSmallLevel(smallLevel);
+        profile->currentTheme = page;
+        show(Screen::ThemeSelect);
+        auto* s = layerOnStage<LayerThemeSelect>();
+        EXPECT_NE(s, nullptr);
+        audio->clearCalls();
+        return s;
+    }
+    static void swipe(float fromX, float toX, float y = 340)
+    {
+        TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+        td->touchBegan(1, Vec2(fromX, y));
+        td->touchMoved(1, Vec2((fromX + toX) / 2, y));
+        td->touchMoved(1, Vec2(toX, y));
+        td->touchEnded(1, Vec2(toX, y));
+    }
+    static float offsetX(LayerThemeSelect* s) { return s->getScrollView()->getContentOffset().x; }
+    static SubjectItem* card(LayerThemeSelect* s, int page)
+    {
+        return dynamic_cast<SubjectItem*>(s->getScrollView()->getContainer()->getChildByTag(page));
+    }
+    int slideSounds() const { return effectsPlayed("sound/ydfontinsnd.mp3"); }
+    int lockSounds() const { return effectsPlayed("sound/ydlevelclocksnd.mp3"); }
+};
+
+TEST_F(ThemeSelectTest, opensOnTheProfilesThemeWithItsDotLit)
+{
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        LayerThemeSelect* s = open(page);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(offsetX(s), -1280.0f * float(page - 1)) << "no animation on entry";
+        EXPECT_FALSE(s->isSliding());
+        EXPECT_EQ(s->pageCount(), 4);
+        const float dotX[] = {640 - 110, 640 - 35, 640 + 40, 640 + 115};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(s->dotPoint(i), Vec2(dotX[i], 150));
+        EXPECT_EQ(s->getWhitePoint()->getPosition(), s->dotPoint(page - 1));
+    }
+}
+
+TEST_F(ThemeSelectTest, swipesAndArrowsMoveOnePageWithinTheFour)
+{
+    const struct {
+        const char* what;
+        int from;
+        void (*move)(LayerThemeSelect*);
+        int to;
+    } cases[] = {
+        {"swipe left", 2, [](LayerThemeSelect*) { swipe(900, 600); }, 3},
+        {"swipe right", 2, [](LayerThemeSelect*) { swipe(600, 900); }, 1},
+        {"swipe left on the last page", 4, [](LayerThemeSelect*) { swipe(900, 600); }, 4},
+        {"swipe right on the first page", 1, [](LayerThemeSelect*) { swipe(600, 900); }, 1},
+        {"left arrow: the next page", 1, [](LayerThemeSelect*) { tap(Vec2(220, 340)); }, 2},
+        {"right arrow: the page before", 3, [](LayerThemeSelect*) { tap(Vec2(1060, 340)); }, 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        LayerThemeSelect* s = open(k.from);
+        ASSERT_NE(s, nullptr);
+        k.move(s);
+        EXPECT_EQ(slideSounds(), 1);
+        EXPECT_EQ(s->getCurrentTheme(), k.to);
+        EXPECT_EQ(sharedKivUserDefaultManager()->currentTheme, k.to);
+        EXPECT_EQ(s->getWhitePoint()->getPosition(), s->dotPoint(k.to - 1));
+        stepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(offsetX(s), -1280.0f * float(k.to - 1)) << "slid (back) to the page";
+        EXPECT_FALSE(SceneFlow::isChanging());
+    }
+}
+
+TEST_F(ThemeSelectTest, shortDragsAreNeitherTapsNorSwipes)
+{
+    LayerThemeSelect* s = open(2);
+    ASSERT_NE(s, nullptr);
+    swipe(640, 622);  // 18 across: not a tap, not a swipe
+    EXPECT_EQ(s->getCurrentTheme(), 2);
+    EXPECT_EQ(slideSounds(), 0);
+    EXPECT_FLOAT_EQ(offsetX(s), -1280.0f - 18) << "left where the drag left it";
+    step(30);
+    EXPECT_FALSE(SceneFlow::isChanging());
+}
+
+TEST_F(ThemeSelectTest, cardTapsOpenOnlyUnlockedThemesAndOnlyOnTheCard)
+{
+    const struct {
+        const char* what;
+        int page, storedTheme;
+        Vec2 at;
+        bool opens;
+        int lockSounds;
+    } cases[] = {
+        {"theme 3 with theme 2 stored", 3, 2, {640, 340}, false, 1},
+        {"theme 2 with theme 2 stored", 2, 2, {640, 340}, true, 0},
+        {"card corner", 1, 1, {430, 200}, true, 0},
+        {"between the arrow and the card", 1, 1, {350, 340}, false, 0},
+        {"above the card", 1, 1, {640, 500}, false, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        LayerThemeSelect* s = open(k.page, k.storedTheme, 30);
+        ASSERT_NE(s, nullptr);
+        tap(k.at);
+        EXPECT_EQ(SceneFlow::isChanging(), k.opens);
+        EXPECT_EQ(lockSounds(), k.lockSounds);
+        EXPECT_EQ(clicks(), k.opens ? 1 : 0);
+    }
+}
+
+TEST_F(ThemeSelectTest, cardsShowTheirLocksUntilTheirThemesLevelsAreReached)
+{
+    const struct {
+        int smallLevel;
+        bool locked[4];
+    } cases[] = {
+        {1, {false, true, true, true}},    {10, {false, true, true, true}},  {11, {false, false, true, true}},
+        {20, {false, false, true, true}},  {21, {false, false, false, true}}, {30, {false, false, false, true}},
+        {31, {false, false, false, false}}, {40, {false, false, false, false}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.smallLevel);
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        UserDefault::getInstance()->setIntegerForKey("smallnum", k.smallLevel);
+        LayerThemeSelect* s = open(1, 1, k.smallLevel);
+        ASSERT_NE(s, nullptr);
+        for (int t = 1; t <= 4; ++t) {
+            SubjectItem* c = card(s, t);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->isLocked(), k.locked[t - 1]) << "theme " << t;
+            // A locked card hides its plain picture under the lock picture.
+            auto* plain = static_cast<Sprite*>(c->getChildren()[0]);
+            EXPECT_EQ(plain->isVisible(), !k.locked[t - 1]);
+            EXPECT_EQ(c->getChildrenCount(), k.locked[t - 1] ? 2u : 1u);
+            EXPECT_EQ(c->getPosition(), Vec2(1280.0f * (float(t) - 0.5f), 340));
+        }
+    }
+}
+
+TEST_F(ThemeSelectTest, whileAPageSlidesTheCardAndTheArrowsDoNotAnswer)
+{
+    LayerThemeSelect* s = open(1);
+    ASSERT_NE(s, nullptr);
+    tap(Vec2(220, 340));  // on to page 2
+    ASSERT_TRUE(s->isSliding());
+    tap(Vec2(640, 340));  // the card going past
+    tap(Vec2(220, 340));
+    swipe(900, 600);
+    EXPECT_FALSE(SceneFlow::isChanging());
+    EXPECT_EQ(s->getCurrentTheme(), 2);
+    EXPECT_EQ(slideSounds(), 1);
+    stepSeconds(0.3f);
+    EXPECT_FALSE(s->isSliding());
+    tap(Vec2(640, 340));
+    EXPECT_TRUE(SceneFlow::isChanging()) << "answers again once in place";
+}
+
+TEST_F(ThemeSelectTest, aFifthBonusPageAppearsOnceLevelFortyOneIsReached)
+{
+    LayerThemeSelect* before = open(4, 4, 40);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->pageCount(), 4);
+    EXPECT_EQ(card(before, 5), nullptr);
+    swipe(900, 600);
+    EXPECT_EQ(before->getCurrentTheme(), 4);
+
+    LayerThemeSelect* s = open(4, 4, 41);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->pageCount(), 5);
+    SubjectItem* bonus = card(s, 5);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->isLocked());
+    EXPECT_EQ(bonus->getPosition(), Vec2(1280.0f * 4.5f, 340));
+    // Five dots 75 apart around the four dots' centre.
+    const float dotX[] = {640 - 147.5f, 640 - 72.5f, 640 + 2.5f, 640 + 77.5f, 640 + 152.5f};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s->dotPoint(i), Vec2(dotX[i], 150));
+    swipe(900, 600);
+    EXPECT_EQ(s->getCurrentTheme(), 5);
+    EXPECT_EQ(s->getWhitePoint()->getPosition(), s->dotPoint(4));
+    stepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(offsetX(s), -1280.0f * 4);
+    swipe(900, 600);
+    EXPECT_EQ(s->getCurrentTheme(), 5) << "the last page";
+    stepSeconds(0.3f);
+    tap(Vec2(640, 340));
+    EXPECT_TRUE(SceneFlow::isChanging()) << "the bonus card is never locked";
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentTheme, 5);
+}
+
+TEST_F(ThemeSelectTest, aPageOutsideTheScreensPagesOpensTheNearestOne)
+{
+    const struct {
+        int page, smallLevel, shown;
+    } cases[] = {{5, 40, 4}, {0, 1, 1}, {9, 45, 5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.page);
+        LayerThemeSelect* s = open(k.page, 4, k.smallLevel);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getCurrentTheme(), k.shown);
+        EXPECT_FLOAT_EQ(offsetX(s), -1280.0f * float(k.shown - 1));
+    }
+}
+
+} // namespace

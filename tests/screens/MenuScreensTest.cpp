@@ -1,0 +1,130 @@
+// Pictures of the menu screens with the generated assets: the welcome menu (plain, with its
+// switches off, with the exit dialog and with the more-games panel), help, the theme selection
+// (locked and open cards, the bonus page) and the level grid (progress, a locked theme, the bonus
+// levels), written to <build>/screens/ to be looked at. The checks are coarse: something is drawn,
+// and what should differ does.
+#include "Classes/app/AppDelegate.h"
+#include "Classes/scenes/LayerWelcome.h"
+#include "Classes/scenes/SceneFlow.h"
+#include "screens/ScreenshotFixture.h"
+
+#include "engine/nodes/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class MenuScreensTest : public ScreenshotFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenshotFixture::SetUp();
+        if (IsSkipped()) return;
+        AppDelegate::registerScreens();
+        // Built once, as the first screen loads the sheets every screen draws from.
+        show(Screen::Welcome);
+    }
+    void TearDown() override
+    {
+        ScreenshotFixture::TearDown();
+        SceneFlow::clearFactories();
+    }
+    static void show(Screen screen, int frames = 2)
+    {
+        Director::getInstance()->reset();
+        ASSERT_TRUE(SceneFlow::go(screen, 0));
+        step(frames);
+    }
+    // Progress as the store would hold it after some play.
+    static void progress(int smallLevel, int theme)
+    {
+        KivUserDefaultManager* p = sharedKivUserDefaultManager();
+        p->saveSmallLevel(smallLevel);
+        p->saveTheme(theme);
+    }
+};
+
+TEST_F(MenuScreensTest, welcomeMenuWithItsSwitchesAndOverlays)
+{
+    show(Screen::Welcome, 90);  // leaves are falling, Play pulses; music and sound are off here
+    const double plain = shot("welcome.png");
+    EXPECT_GT(plain, 10);
+
+    auto* welcome = dynamic_cast<LayerWelcome*>(Director::getInstance()->getRunningScene()->getChildren()[0]);
+    ASSERT_NE(welcome, nullptr);
+    welcome->menuSoundCallBack(nullptr);  // sound off -> on
+    step(2);
+    EXPECT_NE(shot("welcome-sound-on.png"), plain) << "the sound switch shows the other picture";
+
+    Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
+    step(15);
+    shot("welcome-exit-sliding.png");
+    step(30);
+    EXPECT_NE(shot("welcome-exit.png"), plain) << "the dialog covers the menu";
+    Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
+    step(40);
+
+    welcome->menuMoreCallback(nullptr);
+    step(45);
+    EXPECT_NE(shot("welcome-more.png"), plain) << "the panel covers the menu";
+}
+
+TEST_F(MenuScreensTest, helpScreen)
+{
+    show(Screen::Help);
+    EXPECT_GT(shot("help.png"), 10);
+}
+
+TEST_F(MenuScreensTest, themeSelectionLockedOpenAndBonus)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentTheme = 2;
+    show(Screen::ThemeSelect);
+    const double locked = shot("themes-2-locked.png");
+    EXPECT_GT(locked, 10);
+
+    progress(25, 3);
+    profile->currentTheme = 3;
+    show(Screen::ThemeSelect);
+    EXPECT_NE(shot("themes-3-open.png"), locked);
+
+    profile->currentTheme = 4;
+    show(Screen::ThemeSelect);
+    shot("themes-4-locked.png");
+
+    progress(41, 4);
+    profile->currentTheme = 5;
+    show(Screen::ThemeSelect);
+    EXPECT_GT(shot("themes-5-bonus.png"), 10);
+    // Halfway through a swipe between pages 4 and 5.
+    TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+    td->touchBegan(1, Vec2(400, 340));
+    td->touchMoved(1, Vec2(1040, 340));
+    step(2);
+    shot("themes-between-4-and-5.png");
+    td->touchCancelled(1, Vec2(1040, 340));
+}
+
+TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    progress(7, 1);
+    for (int level = 1; level <= 6; ++level) profile->saveStarsNumber(1, level, level % 4);
+    profile->currentTheme = 1;
+    show(Screen::LevelSelect);
+    const double first = shot("levels-1.png");
+    EXPECT_GT(first, 10);
+
+    profile->currentTheme = 2;
+    show(Screen::LevelSelect);
+    EXPECT_NE(shot("levels-2-locked.png"), first);
+
+    progress(44, 4);
+    profile->saveStarsNumber(4, 41, 3);
+    profile->saveStarsNumber(4, 42, 1);
+    profile->currentTheme = 5;
+    show(Screen::LevelSelect);
+    EXPECT_GT(shot("levels-bonus.png"), 10);
+}
+
+} // namespace
