@@ -92,14 +92,14 @@ void BM_NormalTick150Balls(benchmark::State& state)
     chain->path = lm->curvePoints;
     for (int i = 0; i < balls; ++i) {
         Ball* b = Ball::create();
-        stage.layer->addChild(b, 300);
+        stage.lm->addBall(b, 300);
         chain->AppendNode(b);
         b->currentPositionInCurve = 1000 + 28 * i;
     }
     lm->chains->addObject(chain);
-    lm->totalBallNum = 500;
-    lm->remainBallNum = 0;  // no emission: the tick is the chain's move
-    lm->functionBallCooldown = 1e9f;
+    lm->motion.totalBallNum = 500;
+    lm->motion.remainBallNum = 0;  // no emission: the tick is the chain's move
+    lm->motion.functionBallCooldown = 1e9f;
     for (auto _ : state) {
         lm->moveBallNormalUpdate(0.025f);
         if (chain->lastBall()->currentPositionInCurve > count - 100) state.SkipWithError("path too short");

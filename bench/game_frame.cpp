@@ -143,7 +143,7 @@ void buildBusyScene(Gunner& gunner)
         if (lm->chains)
             for (DLinkList* c : *lm->chains) balls += c->GetLength();
         std::fprintf(stderr, "busy scene: level %d, status %d, %d chain balls, %d to come, %zu flying, front at %.2f\n",
-                     level, lm->gameStatus, balls, lm->remainBallNum,
+                     level, lm->gameStatus, balls, lm->motion.remainBallNum,
                      lm->flyingBalls ? lm->flyingBalls->count() : std::size_t(0), double(frontShare()));
     }
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kChainBalls = 150;
 constexpr int kRowPoints = 600;  // 1200 units a row, rows 60 apart: a snake over the lower board
 
-struct Board {
+struct Stage {
     engine::Scene* scene = nullptr;
     GameLayer* layer = nullptr;
     LevelManager* lm = nullptr;
@@ -28,7 +28,7 @@ struct Board {
 
     // colours(i): colour of the i-th ball from the rear.
     template <class Colours>
-    explicit Board(Colours colours)
+    explicit Stage(Colours colours)
     {
         engine::setLogQuiet(true);
         srand48(3);
@@ -52,12 +52,12 @@ struct Board {
         lm->chains->addObject(chain);
         for (int i = 0; i < kChainBalls; ++i) {
             Ball* b = Ball::createWithType(BallType(colours(i)));
-            layer->addChild(b, 300);
+            lm->addBall(b, 300);
             chain->AppendNode(b);
             b->setCurrentPositionInCurve(28 * i);
         }
     }
-    ~Board()
+    ~Stage()
     {
         LevelManager::purgeLevelManager();
         engine::Director::getInstance()->reset();
@@ -74,12 +74,12 @@ int mixed(int i) { return Color1 + (i / 2) % 7; }  // pairs of one colour, as a 
 
 void BM_FlyingBallTick(benchmark::State& state)
 {
-    Board board(mixed);
+    Stage board(mixed);
     // Ten balls in flight above the chain, none of them near it: every chain ball is tested.
     for (int k = 0; k < 10; ++k) {
         Ball* b = Ball::create();
         b->setPosition(100.0f + 100.0f * k, 650.0f);
-        board.layer->addChild(b, 300);
+        board.lm->addBall(b, 300);
         board.lm->flyingBalls->addObject(b);
     }
     for (auto _ : state) board.lm->checkFlyingBallUpdate(0.025f);
@@ -89,7 +89,7 @@ BENCHMARK(BM_FlyingBallTick)->Unit(benchmark::kMicrosecond);
 
 void BM_ClearCheckMixedChain(benchmark::State& state)
 {
-    Board board(mixed);
+    Stage board(mixed);
     MyNode* node = board.middle();
     for (auto _ : state) benchmark::DoNotOptimize(board.lm->clearCheck(node, true));
 }
@@ -98,7 +98,7 @@ BENCHMARK(BM_ClearCheckMixedChain)->Unit(benchmark::kMicrosecond);
 // The worst case: one colour along the whole chain, counted without clearing.
 void BM_ClearCheckOneColourChain(benchmark::State& state)
 {
-    Board board([](int) { return int(Color3); });
+    Stage board([](int) { return int(Color3); });
     MyNode* node = board.middle();
     for (auto _ : state) benchmark::DoNotOptimize(board.lm->clearCheck(node, false));
 }

@@ -44,6 +44,6 @@ BoardView BoardView::capture(LevelManager& level, bool withBalls)
             view.shooter.nextKind = kindOf(s->nextBall);
         }
     }
-    view.ballsInAir = int((level.flyingBalls ? level.flyingBalls->count() : 0) + level.slidingBalls->count());
+    view.ballsInAir = int((level.flyingBalls ? level.flyingBalls->count() : 0) + level.shots.slidingBalls->count());
     return view;
 }

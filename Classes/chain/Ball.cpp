@@ -1,6 +1,7 @@
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
+#include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/level/LevelManager.h"
 #include "Classes/track/CurvePoint.h"
 
 #include "engine/actions/Actions.h"
@@ -23,9 +24,6 @@ constexpr double kPi = 3.1415926;
 // The appearing icon starts at five times the size it shrinks to; its picture is drawn at the
 // starting size, so it is shown at scale 1 first and never blown up.
 constexpr float kIconShrink = 5.0f;
-
-// lrand48 scaled into [0, 1].
-float random01() { return float(lrand48()) * (1.0f / 2147483648.0f); }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -99,7 +97,7 @@ bool Ball::initBall()
 
 BallType Ball::getRandomBallType()
 {
-    const float r = random01();
+    const float r = float(random01());
     int t = int(std::floor(r * 7.0f + 51.0f));
     if (t > Color7) t = Color7;
     return BallType(t);
@@ -107,7 +105,7 @@ BallType Ball::getRandomBallType()
 
 BallType Ball::getRandomFunctionBallType()
 {
-    const float r = random01();
+    const float r = float(random01());
     static const float bounds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
     for (int i = 0; i < 9; ++i)
         if (r < bounds[i]) return BallType(PauseBall + i);
@@ -225,7 +223,7 @@ void Ball::setCurrentPositionInCurve(int i)
     const CurvePoint* p = path->objectAtIndex(std::size_t(i));
     setPosition(p->position);
     setRotation(90.0f - p->angle);
-    const int z = LevelManager::sharedLevelManager()->isUnderCrossSection(this) ? 279 : 300;
+    const int z = board && board->isUnderCrossSection(this) ? 279 : 300;
     if (getParent() && getZOrder() != z) getParent()->reorderChild(this, z);
 }
 
@@ -253,7 +251,8 @@ void Ball::explode()
             n->removeFromParentAndCleanup(true);
         })));
     }
-    LevelManager::sharedLevelManager()->addToCachedBallArray(this);
+    if (board) board->addToCachedBallArray(this);
+    else removeFromParentAndCleanup(true);
 }
 
 void Ball::shrink()
@@ -296,9 +295,8 @@ void Ball::update(float)
         active = 0.0f;
         removeStreak();
         retain();  // the flying list may hold the last reference
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        if (lm->flyingBalls) lm->flyingBalls->removeObject(this);
-        lm->addToCachedBallArray(this);
+        if (board) board->flightEnded(this);
+        else removeFromParentAndCleanup(true);
         unscheduleUpdate();
         release();
     }

@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Sprite.h"
 
+class Board;
 class DLinkList;
 
 enum BallType {
@@ -42,6 +43,9 @@ public:
     static bool isFunctionBall(BallType t) { return t >= PauseBall && t <= ArrowBall; }
     static bool isFunctionBall(const Ball* b) { return b && isFunctionBall(BallType(b->functionType)); }
     static bool isColorType(int t) { return t >= Color1 && t <= Color7; }
+    // Goal and colour balls act on the ball they stand for: a hit never slides in beside them, and
+    // they break every run of colours.
+    static bool isGoalOrColorBall(const Ball* b) { return b && (b->functionType == GoalBall || b->functionType == ColorBall); }
     static BallType getRandomBallType();
     static BallType getRandomFunctionBallType();
     static engine::Color3B getColor(BallType t);
@@ -78,6 +82,9 @@ public:
     DLinkList* list = nullptr;
     float restoreTimer = 0;
     float restorable = 1.0f;
+    // The board the ball is on (Board::addBall): its crossings, its cache, its flying list. A ball on
+    // no board is never lowered under a crossing, and leaves its parent where it would be parked.
+    Board* board = nullptr;
 
 private:
     explicit Ball(int t);

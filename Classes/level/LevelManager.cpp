@@ -1,18 +1,18 @@
-// Level manager: creation, level start, path hint, pause, replay, the end of a level, purge and the
-// ball cache. Chain motion is in LevelManagerMotion.cpp.
+// Level manager: creation, level start, path hint, pause, replay, the end of a level, purge, and the
+// level's clock for the parts of play.
 #include "Classes/level/LevelManager.h"
 
 #include "Classes/chain/Ball.h"
+#include "Classes/chain/DLinkList.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/profile/SoundEffect.h"
+#include "Classes/shooting/Shooter.h"
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
-#include "Classes/chain/DLinkList.h"
-#include "Classes/scenes/GameLayer.h"
-#include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
-#include "Classes/shooting/Shooter.h"
-#include "Classes/profile/SoundEffect.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
@@ -39,14 +39,6 @@ void releaseAndClear(T*& p)
 
 } // namespace
 
-CrossSectionRange* CrossSectionRange::create(float first, float last)
-{
-    auto* r = new CrossSectionRange;
-    r->range = Vec2(first, last);
-    r->autorelease();
-    return r;
-}
-
 // ---- Singleton ---------------------------------------------------------------------------------
 
 LevelManager* LevelManager::sharedLevelManager()
@@ -65,29 +57,16 @@ LevelManager* LevelManager::sharedLevelManager()
 bool LevelManager::init()
 {
     debugLog("LevelManager INIT*******************************************************");
-    chains = Array<DLinkList>::create();
-    chains->retain();
-    flyingBalls = Array<Ball>::create();
-    flyingBalls->retain();
-    attractedBalls = Array<Ball>::create();
-    attractedBalls->retain();
     curvePoints = Array<CurvePoint>::create();
     curvePoints->retain();
     secondCurvePoints = Array<CurvePoint>::create();
     secondCurvePoints->retain();
-    pushCollisionPairs = Array<Array<Ball>>::create();
-    pushCollisionPairs->retain();
-    cachedBallArray = Array<Ball>::create();
-    cachedBallArray->retain();
     isGameover = sharedKivUserDefaultManager()->isLevelEnded ? 1 : 0;
     parkingPosition = Vec2(-1000, -600);
     shooterPosition = Vec2(440, 460);
     cachedBallLimit = 10;
     gameLayer = nullptr;
     shooter = nullptr;
-    crossSectionDict = nullptr;
-    dyeBall = nullptr;
-    for (Ball*& b : lightningBalls) b = nullptr;
     resetData();
     return true;
 }
@@ -98,38 +77,35 @@ LevelManager::~LevelManager()
     scheduler()->forgetTarget(this);
     releaseAndClear(emitter);
     releaseAndClear(secondEmitter);
-    releaseAndClear(chains);
-    releaseAndClear(flyingBalls);
-    releaseAndClear(attractedBalls);
     releaseAndClear(curvePoints);
     releaseAndClear(secondCurvePoints);
-    releaseAndClear(pushCollisionPairs);
-    releaseAndClear(cachedBallArray);
-    releaseAndClear(crossSectionDict);
     if (s_SharedLevelManager == this) s_SharedLevelManager = nullptr;
 }
 
 void LevelManager::resetData()
 {
     levelLimit = 48;
-    ballRollingNum = 0;
-    remainBallNum = 0;
-    combos = 0;
+    motion.resetData();
+    matcher.combos = 0;
     gameStatus = Playing;
     isFinishing = 0;
     // The emitters are retained: let go of them rather than only forgetting them.
     releaseAndClear(emitter);
     releaseAndClear(secondEmitter);
-    maxSameColorNum = 4;
-    minSameColorNum = 1;
-    sameColorBallCounter = 0;
-    pauseTime = 0;
-    functionBallCooldown = 14.0f;
-    backwardSteps = 0;
-    backwardPending = 0;
-    attractAnyway = 0;
     if (shooter) shooter->chainColorsKnown = 0;
 }
+
+namespace {
+
+// A ball leaving the level for good: out of its chain and off the board.
+void takeOffBoard(Ball* b)
+{
+    b->list = nullptr;
+    b->board = nullptr;
+    b->removeFromParentAndCleanup(true);
+}
+
+} // namespace
 
 // Takes every chain ball and marker off the layer and frees the chains. Balls being pulled or
 // pushed belong to these chains, so those lists go too.
@@ -137,19 +113,12 @@ void LevelManager::clearChains()
 {
     for (DLinkList* chain : chains->snapshot()) {
         if (!chain->head) continue;
-        for (MyNode* n = chain->head->next; n; n = n->next) {
-            n->ball->list = nullptr;
-            n->ball->removeFromParentAndCleanup(true);
-        }
-        if (Ball* marker = chain->head->ball) {
-            marker->list = nullptr;
-            marker->removeFromParentAndCleanup(true);
-        }
+        for (MyNode* n = chain->head->next; n; n = n->next) takeOffBoard(n->ball);
+        if (Ball* marker = chain->head->ball) takeOffBoard(marker);
         chain->DestroyDLinkList();
     }
     chains->removeAllObjects();
-    attractedBalls->removeAllObjects();
-    pushCollisionPairs->removeAllObjects();
+    motion.forgetChains();
 }
 
 void LevelManager::dropPathHint()
@@ -176,13 +145,13 @@ void LevelManager::purgeLevelManager()
     lm->clearShots();
     if (Shooter* s = lm->shooter) {
         for (Ball* b : {s->thirdBall, s->nextBall, s->currentBall})
-            if (b) b->removeFromParentAndCleanup(true);
+            if (b) takeOffBoard(b);
         s->removeFromParentAndCleanup(true);
     }
     lm->shooter = nullptr;
     lm->dropPathHint();
     lm->clearChains();
-    for (Ball* b : lm->cachedBallArray->snapshot()) b->removeFromParentAndCleanup(true);
+    for (Ball* b : lm->cachedBallArray->snapshot()) takeOffBoard(b);
     lm->cachedBallArray->removeAllObjects();
     lm->dropCave();
     lm->curvePoints->removeAllObjects();
@@ -217,25 +186,18 @@ void LevelManager::initLevelData(int level)
         level = 1;
     }
     const LevelRow& row = levelRow(level);
-    ballRollingNum = row.ballRollingNum;
-    totalBallNum = row.totalBalls;
-    remainBallNum = row.totalBalls;
+    motion.ballRollingNum = row.ballRollingNum;
+    motion.totalBallNum = row.totalBalls;
+    motion.remainBallNum = row.totalBalls;
     shooterPosition = row.shooterPosition;
 
     Bezier::buildPath(row.controlPoints, row.controlPointCount, curvePoints);
     if (row.secondControlPoints)
         Bezier::buildPath(row.secondControlPoints, row.secondControlPointCount, secondCurvePoints);
 
-    maxSameColorNum = maxSameColorNumForLevel(level);
-    minSameColorNum = kMinSameColorNum;
+    motion.maxSameColorNum = maxSameColorNumForLevel(level);
+    motion.minSameColorNum = kMinSameColorNum;
     initCrossSectionDict();
-}
-
-void LevelManager::initCrossSectionDict()
-{
-    if (crossSectionDict) return;
-    crossSectionDict = Dictionary::create();
-    crossSectionDict->retain();
 }
 
 void LevelManager::initCave()
@@ -282,7 +244,7 @@ void LevelManager::initCave()
     }
 }
 
-void LevelManager::initBall(GameLayer* layer)
+void LevelManager::initBall(Layer* layer)
 {
     gameLayer = layer;
     DLinkList* chain = DLinkList::create(1);
@@ -290,15 +252,15 @@ void LevelManager::initBall(GameLayer* layer)
     chain->path = curvePoints;
     chains->addObject(chain);
     if (Ball* b = chain->firstBall()) {
-        if (layer) layer->addChild(b, 300);
+        addBall(b, 300);
         if (CurvePoint* p = curvePoints->objectAtIndex(0)) b->setPosition(p->position);
     }
 }
 
-void LevelManager::initShooter(GameLayer* layer)
+void LevelManager::initShooter(Layer* layer)
 {
     if (!shooter) {
-        shooter = Shooter::create();
+        shooter = Shooter::create(this);
         if (shooter && layer) layer->addChild(shooter, 303);
     }
     if (shooter) shooter->setPosition(shooterPosition);
@@ -385,10 +347,10 @@ void LevelManager::update(float)
 
 void LevelManager::ballRollingIn()
 {
-    timeElapsed = 0;
-    scheduler()->schedule(this, &LevelManager::moveBallFastUpdate, kTickInterval);
+    motion.timeElapsed = 0;
+    schedule(LevelTick::MoveFast, kTickInterval, kRepeatForever, 0);
     playSoundEffect("sound/ydrollinginsnd.mp3");
-    scheduler()->schedule(this, &LevelManager::checkFlyingBallUpdate, kTickInterval);
+    schedule(LevelTick::FlyingBalls, kTickInterval, kRepeatForever, 0);
     if (shooter) shooter->canShoot = 1;
 }
 
@@ -424,10 +386,9 @@ void LevelManager::replayLevel()
     if (paused) s->resumeTarget(this);  // the new level's ticks must run
     clearShots();
     clearChains();
-    remainBallNum = 0;
+    motion.remainBallNum = 0;
     dropPathHint();
-    timeElapsed = 0;
-    slowDownElapsed_ = 0;
+    motion.restart();
     finishFrames_[0] = finishFrames_[1] = -1;
     resetData();
     initLevel();
@@ -452,7 +413,7 @@ bool LevelManager::finishRun(DLinkList* chain, ParticleSystem* hint, int& counte
     if (m + 10 < count) {
         counter = (counter < 0 ? 0 : counter) + 1;
         const Vec2 at = (*path)[std::size_t(m < 0 ? 0 : m)]->position;
-        if (counter % 6 == 0) showClearBallScore(5, at);
+        if (counter % 6 == 0) matcher.showClearBallScore(5, at);
         if (hint) hint->setPosition(at);
         marker->setCurrentPositionInCurve(m + 10);
     } else {
@@ -485,58 +446,59 @@ void LevelManager::levelFinished()
     if (profile->currentLevel > levelLimit) profile->currentLevel = 1;
 }
 
-// ---- Ball cache --------------------------------------------------------------------------------
+// ---- The parts of play -------------------------------------------------------------------------
 
-void LevelManager::addToCachedBallArray(Ball* b)
+void LevelManager::clearShots()
 {
-    ENGINE_ASSERT(b != nullptr, "b should not be NULL");
-    if (!b) return;
-    if (Ball::isFunctionBall(b)) {
-        debugLog("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
-        b->removeFromParentAndCleanup(true);
-        return;
-    }
-    if (cachedBallLimit <= 0) {
-        b->removeFromParentAndCleanup(true);
-        return;
-    }
-    b->active = 0.0f;
-    const bool cached = cachedBallArray->containsObject(b);
-    if (cachedBallArray->count() < std::size_t(cachedBallLimit) || cached) {
-        b->setPosition(parkingPosition);
-        if (!cached) {
-            debugLog("add to cachedBallArray,balltype=%d", b->type);
-            b->resetData();
-            b->list = nullptr;  // a parked ball belongs to no chain
-            cachedBallArray->addObject(b);
-        }
-    } else {
-        debugLog("CACHED FULLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL,b=%p", static_cast<void*>(b));
-        b->removeFromParentAndCleanup(true);
-    }
+    shots.clearShots();
+    functionBalls.endDyeWave(false);
+    functionBalls.endLightningStrike(false);
 }
 
-Ball* LevelManager::getBallFromCachedBallArray(BallType t)
+namespace {
+
+// The facade's own update function for each tick: the timer keys tests and scenes know.
+using TickFn = void (LevelManager::*)(float);
+TickFn tickFunction(LevelTick t)
 {
-    Ball* b = nullptr;
-    if (cachedBallArray->empty()) {
-        b = Ball::create();
-        if (t != NoType) b->type = t;
-        b->currentPositionInCurve = 0;
-        b->setPosition(parkingPosition);
-        if (gameLayer) gameLayer->addChild(b, 300);
-    } else {
-        b = cachedBallArray->lastObject();
-        b->retain();
-        cachedBallArray->removeLastObject();
-        b->autorelease();
-        b->type = t != NoType ? t : Ball::getRandomBallType();
-        b->currentPositionInCurve = 0;
-        // A ball handed in after it left the layer would otherwise roll unseen.
-        if (!b->getParent() && gameLayer) gameLayer->addChild(b, 300);
-    }
-    b->active = 1.0f;
-    return b;
+    static const TickFn table[] = {
+        &LevelManager::moveBallFastUpdate,    &LevelManager::moveBallNormalUpdate,   &LevelManager::doAttractBall,
+        &LevelManager::attractBallUpdate,     &LevelManager::checkPushCollisionUpdate, &LevelManager::restoreRollingSpeed,
+        &LevelManager::ballRollingOut,        &LevelManager::checkFlyingBallUpdate,  &LevelManager::dyeBallFlightUpdate,
+        &LevelManager::dyeBallUpdate,         &LevelManager::lightningBallUpdate,
+    };
+    static_assert(sizeof table / sizeof table[0] == std::size_t(LevelTick::Lightning) + 1, "one function per tick");
+    return table[std::size_t(t)];
+}
+
+} // namespace
+
+void LevelManager::schedule(LevelTick tick, float interval, unsigned repeat, float delay)
+{
+    scheduler()->schedule(this, tickFunction(tick), interval, repeat, delay);
+}
+
+void LevelManager::unschedule(LevelTick tick) { scheduler()->unschedule(this, tickFunction(tick)); }
+
+bool LevelManager::isScheduled(LevelTick tick) const { return scheduler()->isScheduled(this, selectorKey(tickFunction(tick))); }
+
+void LevelManager::stopShooting()
+{
+    if (shooter) shooter->canShoot = 0;
+}
+
+void LevelManager::chainsCleared()
+{
+    if (isFinishing) return;
+    stopShooting();
+    isFinishing = 1;
+    scheduler()->scheduleUpdate(this, 0, [this](float step) { update(step); });
+}
+
+void LevelManager::chainsInHole()
+{
+    unschedule(LevelTick::FlyingBalls);
+    gameOver(0);
 }
 
 // ---- Debug checks ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Classes/scenes/GameLayer.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
@@ -9,7 +10,7 @@
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/SceneFlow.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
 
@@ -47,8 +48,6 @@ constexpr int kZTopBarPicture = 398;
 constexpr int kZTopBarDigits = 400;
 constexpr float kThemeScale = 4.0f / 3.0f;  // the map pictures are drawn for 960 x 540
 constexpr float kFireLife = 0.5f;  // a fire effect that would burn forever is stopped after this
-
-float uniform01() { return float(double(lrand48()) * (1.0 / 2147483648.0)); }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -301,7 +300,7 @@ void GameLayer::update(float)
     }
 }
 
-int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->totalBallNum); }
+int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
 
 int GameLayer::starsFor(int score, int totalBalls)
 {
@@ -425,9 +424,9 @@ void GameLayer::PlayExplosion(const Vec2& point)
 {
     explosionSprite = Sprite::createWithSpriteFrameName("ydbomb_1.png");
     explosionSprite->setPosition(point);
-    float scale = 3 + 3 * uniform01();
+    float scale = 3 + 3 * float(random01());
     explosionSprite->setScale(scale);
-    explosionSprite->setRotation(360 * uniform01());
+    explosionSprite->setRotation(360 * float(random01()));
     addChild(explosionSprite, kZExplosion);
 
     // Six frames, 0.1 s each, played once; the last one stays.

@@ -9,7 +9,7 @@
 //
 // Positions are design units on this layer (1280 x 720, origin bottom-left).
 #include "Classes/scenes/PauseLayer.h"
-#include "Classes/level/PlayEffects.h"
+#include "Classes/chain/PlayEffects.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
@@ -34,14 +34,14 @@ public:
     bool init() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
-    void addScore(int points);                // the score display counts up to the new score
+    void addScore(int points) override;       // the score display counts up to the new score
     void addGold(int gold) override;          // no effect
     void displayCombos(int combos) override;  // 50 bonus points and the bonus picture; argument unused
     void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
     void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
     void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
-    void updateProgressInfo(float fraction);  // share of the level's balls emitted, 0..1
+    void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
 
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);

@@ -1,6 +1,6 @@
 #include "Classes/scenes/LayerWelcome.h"
 
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/LayerExitGame.h"

@@ -1,5 +1,6 @@
 #include "Classes/scenes/PauseLayer.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/host/OfferWallDraw.h"

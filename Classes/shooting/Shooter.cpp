@@ -1,15 +1,16 @@
 #include "Classes/shooting/Shooter.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
+#include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/scenes/GameLayer.h"
-#include "Classes/level/LevelManager.h"
 #include "Classes/profile/SoundEffect.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/MotionStreak.h"
 
 #include <cmath>
@@ -30,41 +31,51 @@ Vec2 direction(float degrees)
     return Vec2(float(std::cos(a)), float(std::sin(a)));
 }
 
-// The layer the level's nodes live on; the shooter's own parent when the level manager has none.
-Node* boardOf(const Shooter* s)
+// The layer the level's nodes live on; the shooter's own parent when the board has none.
+Node* layerOf(const Shooter* s)
 {
-    Node* layer = LevelManager::sharedLevelManager()->gameLayer;
+    Node* layer = s->board ? s->board->gameLayer : nullptr;
     return layer ? layer : s->getParent();
+}
+
+// A shooter ball on the layer at drawing order z, on the shooter's board.
+void addToBoard(const Shooter* s, Ball* b, int z)
+{
+    b->board = s->board;
+    if (Node* layer = layerOf(s)) layer->addChild(b, z);
 }
 
 } // namespace
 
-Shooter* Shooter::create()
+Shooter* Shooter::create(Board* board)
 {
     auto* s = new Shooter;
+    s->board = board;
     return autoreleased(s, s->init());
 }
+
+Vec2 Shooter::parkingPosition() const { return board ? board->parkingPosition : Vec2(-1000, -600); }
 
 Shooter::~Shooter() = default;
 
 bool Shooter::init()
 {
     if (!Sprite::init()) return false;
-    LevelManager* lm = LevelManager::sharedLevelManager();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     bodySprite = Sprite::createWithSpriteFrameName("ballshooter.png");
     addChild(bodySprite, 303);
     baseSprite = Sprite::createWithSpriteFrameName("ballshooterbg.png");
-    baseSprite->setPosition(lm->shooterPosition);
-    if (lm->gameLayer) lm->gameLayer->addChild(baseSprite, 1);
+    if (board) baseSprite->setPosition(board->shooterPosition);
+    if (board && board->gameLayer) board->gameLayer->addChild(baseSprite, 1);
 
     Ball* made[3];
     const float scales[3] = {0.25f, 0.4f, 1.0f};
     for (int i = 0; i < 3; ++i) {
         made[i] = Ball::create();
         made[i]->setScale(scales[i]);
-        made[i]->setPosition(lm->parkingPosition);
-        if (lm->gameLayer) lm->gameLayer->addChild(made[i], kBallZ);
+        made[i]->setPosition(parkingPosition());
+        made[i]->board = board;
+        if (board && board->gameLayer) board->gameLayer->addChild(made[i], kBallZ);
     }
     thirdBall = made[0];
     nextBall = made[1];
@@ -96,8 +107,8 @@ void Shooter::update(float dt)
     placeBall(currentBall, p + d * kMouthDistance, r + 180.0f);
 
     aimTime -= dt;
-    Node* board = boardOf(this);
-    Node* line = board ? board->getChildByTag(kAimLineTag) : nullptr;
+    Node* layer = layerOf(this);
+    Node* line = layer ? layer->getChildByTag(kAimLineTag) : nullptr;
     if (aimTime > 0) {
         if (line) line->setRotation(r);
     } else {
@@ -127,12 +138,11 @@ void Shooter::shoot()
     unscheduleUpdate();  // back on when the new loaded ball reaches the mouth
     playSoundEffect("sound/ydshootsnd.mp3");
 
-    LevelManager* lm = LevelManager::sharedLevelManager();
-    Node* board = boardOf(this);
+    Node* layer = layerOf(this);
     Ball* n = getAllowedColorBall();
     n->setScale(0.25f);
     n->setPosition(-100, -100);
-    if (board) board->addChild(n, kBallZ);
+    addToBoard(this, n, kBallZ);
 
     Ball* f = currentBall;
     currentBall = nextBall;
@@ -147,7 +157,7 @@ void Shooter::shoot()
     currentBall->runAction(Sequence::create(MoveTo::create(0.1f, f->getPosition()), CallFunc::create([self = RefPtr<Shooter>(this), loading] { self->shootFinishedCallback(loading); })));
 
     if (f) {
-        if (lm->flyingBalls) lm->flyingBalls->addObject(f);
+        if (board && board->flyingBalls) board->flyingBalls->addObject(f);
         f->flyAngle = -getRotation() - 90.0f;
         f->scheduleUpdate();
         if (f->getParent()) f->getParent()->reorderChild(f, 300);
@@ -155,7 +165,7 @@ void Shooter::shoot()
         MotionStreak* streak = MotionStreak::create(0.1f, 10, 50, Ball::getColor(BallType(colourKey)), "Light.png");
         if (streak) {
             streak->setPosition(f->getPosition());
-            if (board) board->addChild(streak, 298);
+            if (layer) layer->addChild(streak, 298);
             f->setUserObject(streak);
         }
     }
@@ -223,8 +233,7 @@ Ball* Shooter::getAllowedColorBall()
     }
     int c;
     do {
-        const double u = double(lrand48()) / 2147483648.0;  // [0, 1)
-        c = Color1 + int(std::floor(u * 7));
+        c = Color1 + int(std::floor(random01() * 7));
     } while (!colorPresent[c - Color1]);
     b->resetBallType(BallType(c));
     return b;
@@ -242,8 +251,8 @@ Ball* Shooter::addShooterBall(float scale)
 {
     Ball* b = getAllowedColorBall();
     b->setScale(scale);
-    b->setPosition(LevelManager::sharedLevelManager()->parkingPosition);
-    if (Node* board = boardOf(this)) board->addChild(b, kBallZ);
+    b->setPosition(parkingPosition());
+    addToBoard(this, b, kBallZ);
     return b;
 }
 
@@ -258,14 +267,14 @@ void Shooter::checkColor(DLinkList* chain)
     for (MyNode* n = chain->head->next; n; n = n->next)
         if (n->ball && Ball::isColorType(n->ball->type)) colorPresent[n->ball->type - Color1] = 1;
 
-    LevelManager* lm = LevelManager::sharedLevelManager();
     auto replace = [&](Ball*& slot, float scale) {
         if (isBallTypeAllowed(slot)) return;
         Ball* old = slot;
-        const Vec2 where = old ? old->getPosition() : lm->parkingPosition;
+        const Vec2 where = old ? old->getPosition() : parkingPosition();
         slot = addShooterBall(scale);
         slot->setPosition(where);
-        if (old) lm->addToCachedBallArray(old);
+        if (old && board) board->addToCachedBallArray(old);
+        else if (old) old->removeFromParentAndCleanup(true);
     };
     replace(thirdBall, 0.25f);
     replace(nextBall, 0.4f);
@@ -278,13 +287,13 @@ void Shooter::checkColor(DLinkList* chain)
 void Shooter::enableAim(float seconds)
 {
     aimTime += seconds;
-    Node* board = boardOf(this);
-    if (!board || board->getChildByTag(kAimLineTag)) return;
+    Node* layer = layerOf(this);
+    if (!layer || layer->getChildByTag(kAimLineTag)) return;
     Sprite* line = Sprite::createWithSpriteFrameName("ydlinebg.png");
     line->setAnchorPoint(Vec2(0.5f, 1.0f));
-    line->setPosition(LevelManager::sharedLevelManager()->shooterPosition);
+    line->setPosition(board ? board->shooterPosition : getPosition());
     line->setRotation(getRotation());
-    board->addChild(line, 2, kAimLineTag);
+    layer->addChild(line, 2, kAimLineTag);
 }
 
 void Shooter::resetLoadedBall(BallType t, bool permanent)

@@ -12,6 +12,7 @@
 
 #include "Classes/chain/Ball.h"
 
+class Board;
 class DLinkList;
 
 class Shooter : public engine::Sprite {
@@ -21,7 +22,8 @@ public:
     static constexpr float kThirdBallDistance = 67.0f;
     static constexpr float kReloadSeconds = 0.1f;  // fastest fire rate: one shot per 0.1 s
 
-    static Shooter* create();
+    // A shooter on board (its layer, shooter position, parking place, flying list and cache).
+    static Shooter* create(Board* board);
     bool init() override;
     ~Shooter() override;
 
@@ -68,10 +70,12 @@ public:
     unsigned char colorPresent[7] = {};    // colours 51..57 seen by the last colour check
     float aimTime = 0;                     // seconds of aim line left
     float arrowTimes = 0;                  // further loaded balls to turn into arrows
+    Board* board = nullptr;                // not owned: the board owns the shooter
 
 private:
     engine::RefPtr<Ball> loadingBall;  // the ball moving into the mouth, held until it arrives
     void settleLoadingBall();           // runs the arrival of a ball still moving into the mouth
     Ball* addShooterBall(float scale);  // an allowed ball on the game layer at the parking place
+    engine::Vec2 parkingPosition() const;
     static void placeBall(Ball* ball, const engine::Vec2& p, float rotation);
 };

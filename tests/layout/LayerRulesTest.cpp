@@ -37,24 +37,15 @@ const LayerRule kUpwardRules[] = {
     {"jni/ includes nothing above it", {"jni/"}, {}, {"platform/", "tools/", "tests/", "bench/"}},
 };
 
-// TEMPORARY: known breaches that are being mended on other branches. Each entry goes when its fix
-// lands (EveryKnownBreachListedIsStillThere says when); the lists only ever shrink.
+// Known breaches that are being mended elsewhere, normally none. Each entry goes when its fix lands
+// (EveryKnownBreachListedIsStillThere says when); the lists only ever shrink.
 const std::vector<AllowedInclude> kTemporarilyAllowedBreaches = {};
-// TEMPORARY: the include edges that close today's cycles between Classes folders: the level
-// manager's code spread over chain/ and shooting/ reaches back up to the level manager, the game
-// layer and the shooter, and the screens reach up to app/ for the sheet names.
+// Include edges between Classes folders let through while a cycle they close is being mended,
+// normally none.
 struct AllowedEdge {
     std::string from, to;
 };
-const std::vector<AllowedEdge> kTemporarilyAllowedCycleEdges = {
-    {"chain", "level"},     // Ball and the chain motion reach for the level manager singleton
-    {"chain", "scenes"},    // the chain motion adds its balls to the game layer
-    {"chain", "shooting"},  // the chain motion reads the shooter
-    {"shooting", "level"},  // the shooter and the shot code reach for the level manager singleton
-    {"shooting", "scenes"}, // the shot code adds score labels and effects to the game layer
-    {"level", "scenes"},    // the level manager builds its nodes on the game layer itself
-    {"scenes", "app"},      // the screens take their sheet names from app/ScreenSheets.h
-};
+const std::vector<AllowedEdge> kTemporarilyAllowedCycleEdges = {};
 
 const std::vector<Include>& treeIncludes()
 {

@@ -9,7 +9,9 @@
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerMoreGames.h"
-#include "Classes/app/ScreenSheets.h"
+#include "Classes/scenes/ScreenSheets.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/level/LevelManager.h"
 #include "Classes/shooting/Shooter.h"
 #include "screens/ScreenshotFixture.h"
 

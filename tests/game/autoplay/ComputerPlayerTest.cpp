@@ -13,7 +13,7 @@ protected:
         // The game scene's touch handling and the level's ticks, as a started level has them.
         layer->setTouchTargeted(-1, true);
         layer->setTouchEnabled(true);
-        lm->remainBallNum = 0;
+        lm->motion.remainBallNum = 0;
         lm->ballRollingIn();
     }
 };

@@ -58,7 +58,7 @@ TEST_F(BallTest, PlacementTakesPositionAndRotationFromTheCurve)
         chain->path->addObject(p);
     }
     Ball* b = Ball::createWithType(Color1);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     chain->AppendNode(b);
     captureLog = true;
     const float expected[] = {0, 90, 60};
@@ -102,7 +102,7 @@ TEST_F(BallTest, KindsAndLooks)
     };
     for (const auto& c : cases) {
         Ball* b = Ball::createWithType(Color1);
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         b->type = c.colour;
         b->resetBallType(BallType(c.kind));
         EXPECT_EQ(b->functionType, c.kind);
@@ -159,7 +159,7 @@ TEST_F(BallTest, ExplodesOnceIntoTheCache)
     captureLog = true;
     Ball* b = Ball::createWithType(Color5);
     b->setPosition(300, 200);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->explode();
     b->explode();
     EXPECT_EQ(linesWith("------ball type------- :55"), 1);
@@ -178,7 +178,7 @@ TEST_F(BallTest, ExplodesOnceIntoTheCache)
 TEST_F(BallTest, ExplodingFunctionBallIsRemoved)
 {
     Ball* b = Ball::createWithType(Color5);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->resetBallType(SlowDownBall);
     engine::RefPtr<Ball> held = b;
     b->explode();
@@ -190,7 +190,7 @@ TEST_F(BallTest, ShrinksAway)
 {
     captureLog = true;
     Ball* b = Ball::createWithType(Color5);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     engine::RefPtr<Ball> held = b;
     b->shrink();
     step(8);
@@ -203,7 +203,7 @@ TEST_F(BallTest, FlightLeavesTheScreenAfterTheStepPastTheEdge)
 {
     Ball* b = Ball::createWithType(Color1);
     b->setPosition(1339, 400);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     lm->flyingBalls->addObject(b);
     b->scheduleUpdate();
     step();  // the update's first frame
@@ -226,7 +226,7 @@ TEST_F(BallTest, FunctionBallsExpireOnlyWhenFullyOnScreen)
     Ball* kept = Ball::createWithType(Color4);
     kept->setPosition(640, 300);
     for (Ball* b : {inside, edge, kept}) {
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         b->resetBallType(AimBall);
     }
     kept->restorable = 0.0f;
@@ -244,7 +244,7 @@ TEST_F(BallTest, FunctionBallsExpireOnlyWhenFullyOnScreen)
 TEST_F(BallTest, ResetDataNeutralises)
 {
     Ball* b = Ball::createWithType(Color6);
-    layer->addChild(b, 300);
+    lm->addBall(b, 300);
     b->setScale(0.3f);
     b->setOpacity(10);
     b->resetBallType(BombBall);
@@ -265,7 +265,7 @@ protected:
     Ball* ball(int colour = Color1)
     {
         Ball* b = Ball::createWithType(BallType(colour));
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         return b;
     }
 };

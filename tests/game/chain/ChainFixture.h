@@ -167,7 +167,7 @@ protected:
         chain->path = lm->curvePoints;
         for (std::size_t i = 0; i < indices.size(); ++i) {
             Ball* b = Ball::createWithType(BallType(colours.empty() ? Color1 : colours[i]));
-            layer->addChild(b, 300);
+            lm->addBall(b, 300);
             chain->AppendNode(b);
             b->currentPositionInCurve = indices[i];
             b->setCurrentPositionInCurve(indices[i]);
@@ -179,7 +179,7 @@ protected:
     Ball* addMarker(DLinkList* chain, int index)
     {
         Ball* m = Ball::createWithType(LastBall);
-        layer->addChild(m, 300);
+        lm->addBall(m, 300);
         m->list = chain;
         chain->head->ball = m;
         m->currentPositionInCurve = index;

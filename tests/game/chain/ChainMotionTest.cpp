@@ -1,5 +1,6 @@
 // Chain motion: the push with compaction, the marker, the fast roll-in, emission runs, attraction,
-// backward runs, slow-down and the roll-out into the hole.
+// backward runs, slow-down and the roll-out into the hole; and the helpers the shooting side leans
+// on: the push for an incoming ball, the gap check, emission from the ball cache.
 #include "game/chain/ChainFixture.h"
 
 #include "Classes/track/LevelCatalogue.h"
@@ -37,11 +38,11 @@ TEST_F(Push, CasesByTable)
     for (const PushCase& c : cases) {
         SCOPED_TRACE(c.what);
         useStraightPath(300);
-        lm->remainBallNum = 5;
+        lm->motion.remainBallNum = 5;
         DLinkList* chain = makeChain(c.before);
         lm->pushBallFrom(chain, ballAt(chain, c.from), c.steps);
         EXPECT_EQ(indices(chain), c.after);
-        EXPECT_EQ(lm->remainBallNum, 5 + c.returned);
+        EXPECT_EQ(lm->motion.remainBallNum, 5 + c.returned);
         expectSound();
         freshLevelManager();
     }
@@ -61,7 +62,7 @@ TEST_F(Push, RemovedBallsLeaveTheScreen)
 TEST_F(Push, FrontAtTheHoleStartsTheRollOut)
 {
     useStraightPath(300);
-    lm->shooter = Shooter::create();
+    lm->shooter = Shooter::create(lm);
     layer->addChild(lm->shooter, 303);
     lm->shooter->canShoot = 1;
     auto* s = engine::Director::getInstance()->getScheduler();
@@ -97,7 +98,7 @@ TEST_F(Push, MarkerFollowsTheFirstBall)
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.what);
         useStraightPath(1000);
-        lm->backwardSteps = c.backwardSteps;
+        lm->motion.backwardSteps = c.backwardSteps;
         DLinkList* chain = makeChain({c.first, c.first + 28});
         Ball* marker = addMarker(chain, c.marker);
         lm->pushBallFrom(chain, ballAt(chain, 0), c.steps);
@@ -115,15 +116,15 @@ TEST_F(RollIn, TwentyBallSchedule)
     useStraightPath(5000);
     DLinkList* chain = makeChain({0});
     Ball* front = ballAt(chain, 0);
-    lm->ballRollingNum = 20;
-    lm->totalBallNum = lm->remainBallNum = 90;
+    lm->motion.ballRollingNum = 20;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 90;
     std::vector<int> moved;
     int lastFastTick = 0;
-    for (int tick = 1; tick <= 125 && lm->ballRollingNum > 0; ++tick) {
+    for (int tick = 1; tick <= 125 && lm->motion.ballRollingNum > 0; ++tick) {
         const int before = front->currentPositionInCurve;
         lm->moveBallFastUpdate(kTick);
         moved.push_back(front->currentPositionInCurve - before);
-        if (lm->ballRollingNum == 0) lastFastTick = tick;
+        if (lm->motion.ballRollingNum == 0) lastFastTick = tick;
         expectSound();
     }
     ASSERT_GE(moved.size(), 69u);
@@ -132,36 +133,36 @@ TEST_F(RollIn, TwentyBallSchedule)
     EXPECT_EQ(moved[67], 2);
     EXPECT_EQ(moved[68], 1);
     EXPECT_EQ(lastFastTick, 120);
-    EXPECT_EQ(lm->remainBallNum, 70);
+    EXPECT_EQ(lm->motion.remainBallNum, 70);
     EXPECT_EQ(chain->GetLength(), 21);
 
     // the next tick hands over to normal motion
     lm->moveBallFastUpdate(kTick);
     EXPECT_FALSE(scheduled(&LevelManager::moveBallFastUpdate));
     EXPECT_TRUE(scheduled(&LevelManager::moveBallNormalUpdate));
-    EXPECT_EQ(lm->timeElapsed, 0.0f);
+    EXPECT_EQ(lm->motion.timeElapsed, 0.0f);
 }
 
 TEST_F(RollIn, MoreThanTwentyRollAtFullSpeed)
 {
     useStraightPath(5000);
     DLinkList* chain = makeChain({0});
-    lm->ballRollingNum = 25;
-    lm->totalBallNum = lm->remainBallNum = 160;
+    lm->motion.ballRollingNum = 25;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 160;
     lm->moveBallFastUpdate(kTick);
     EXPECT_EQ(indices(chain).back(), 14);
-    EXPECT_EQ(lm->timeElapsed, 0.0f);
+    EXPECT_EQ(lm->motion.timeElapsed, 0.0f);
 }
 
 TEST_F(RollIn, EmptiedChainStartsAgainAtTheBeginning)
 {
     useStraightPath(5000);
     DLinkList* chain = makeChain({});
-    lm->ballRollingNum = 10;
-    lm->totalBallNum = lm->remainBallNum = 90;
+    lm->motion.ballRollingNum = 10;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 90;
     lm->moveBallFastUpdate(kTick);
     EXPECT_EQ(indices(chain), std::vector<int>{0});
-    EXPECT_EQ(lm->remainBallNum, 89);
+    EXPECT_EQ(lm->motion.remainBallNum, 89);
 }
 
 // Run lengths of emitted balls follow the level: 1..4 by the simple draw with bounds 5 and 1,
@@ -176,12 +177,12 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
         SCOPED_TRACE("level " + std::to_string(c.level));
         profile->currentLevel = c.level;
         useStraightPath(6000);
-        lm->maxSameColorNum = maxSameColorNumForLevel(c.level);
-        lm->minSameColorNum = 1;
-        lm->functionBallCooldown = 1e9f;  // plain colours only
+        lm->motion.maxSameColorNum = maxSameColorNumForLevel(c.level);
+        lm->motion.minSameColorNum = 1;
+        lm->motion.functionBallCooldown = 1e9f;  // plain colours only
         DLinkList* chain = makeChain({28}, {Color3});
-        lm->totalBallNum = lm->remainBallNum = 200;
-        while (lm->remainBallNum > 0) lm->moveBallNormalUpdate(kTick);
+        lm->motion.totalBallNum = lm->motion.remainBallNum = 200;
+        while (lm->motion.remainBallNum > 0) lm->moveBallNormalUpdate(kTick);
         // Runs from the front (the oldest) back; the rearmost run may still be growing.
         std::vector<int> runs;
         int previous = 0;
@@ -206,8 +207,8 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
 {
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 228, 256}, {Color2, Color2, Color5});
-    lm->totalBallNum = lm->remainBallNum = 50;
-    lm->pauseTime = 10;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
+    lm->motion.pauseTime = 10;
     auto* s = engine::Director::getInstance()->getScheduler();
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     Ball* pulled = ballAt(chain, 1);
@@ -215,7 +216,7 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
 
     int ticks = 0;
     int last = pulled->currentPositionInCurve;
-    for (int frame = 0; frame < 200 && lm->attractedBalls->count() > 0; ++frame) {
+    for (int frame = 0; frame < 200 && lm->motion.attractedBalls->count() > 0; ++frame) {
         step(1, kTick);
         if (pulled->currentPositionInCurve != last) {
             ++ticks;
@@ -228,21 +229,21 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 128, 156}));
     EXPECT_EQ(effectsPlayed("sound/ydcollisionsnd.mp3"), 1);
     EXPECT_FALSE(scheduled(&LevelManager::attractBallUpdate));
-    EXPECT_LT(lm->pauseTime, 10.0f);
-    EXPECT_GT(lm->pauseTime, 0.0f);
+    EXPECT_LT(lm->motion.pauseTime, 10.0f);
+    EXPECT_GT(lm->motion.pauseTime, 0.0f);
 }
 
 TEST_F(Attraction, DifferentColoursAreDroppedUnlessAnyway)
 {
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 228}, {Color2, Color4});
-    lm->attractedBalls->addObject(ballAt(chain, 1));
+    lm->motion.attractedBalls->addObject(ballAt(chain, 1));
     lm->attractBallUpdate(kTick);
-    EXPECT_EQ(lm->attractedBalls->count(), 0u);
+    EXPECT_EQ(lm->motion.attractedBalls->count(), 0u);
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 228}));
 
     lm->doAttractBallAnyway(chain);
-    EXPECT_EQ(lm->attractAnyway, 1);
+    EXPECT_EQ(lm->motion.attractAnyway, 1);
     lm->attractBallUpdate(kTick);
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 224}));
 }
@@ -251,20 +252,20 @@ TEST_F(Attraction, BackwardWaitsForTheGapsToClose)
 {
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 128, 156});
-    lm->backwardPending = 1;
+    lm->motion.backwardPending = 1;
     lm->doAttractBallAnyway(chain);  // nothing to close: the backward run starts at once
-    EXPECT_EQ(lm->backwardPending, 0);
-    EXPECT_EQ(lm->backwardSteps, LevelManager::kBackwardRun);
+    EXPECT_EQ(lm->motion.backwardPending, 0);
+    EXPECT_EQ(lm->motion.backwardSteps, LevelManager::kBackwardRun);
 
     DLinkList* gapped = makeChain({400, 436});
-    lm->backwardSteps = 0;
-    lm->backwardPending = 1;
+    lm->motion.backwardSteps = 0;
+    lm->motion.backwardPending = 1;
     lm->doAttractBallAnyway(gapped);
-    EXPECT_EQ(lm->backwardSteps, 0);
+    EXPECT_EQ(lm->motion.backwardSteps, 0);
     lm->attractBallUpdate(kTick);
     lm->attractBallUpdate(kTick);
-    EXPECT_EQ(lm->backwardSteps, LevelManager::kBackwardRun);
-    EXPECT_EQ(lm->attractAnyway, 0);
+    EXPECT_EQ(lm->motion.backwardSteps, LevelManager::kBackwardRun);
+    EXPECT_EQ(lm->motion.attractAnyway, 0);
 }
 
 class Motion : public ChainFixture {};
@@ -281,15 +282,15 @@ TEST_F(Motion, BackwardNeedsMoreThanTwoBalls)
     };
     for (const auto& c : cases) {
         useStraightPath(1000);
-        lm->functionBallCooldown = 1e9f;
-        lm->totalBallNum = 50;
-        lm->remainBallNum = 0;
+        lm->motion.functionBallCooldown = 1e9f;
+        lm->motion.totalBallNum = 50;
+        lm->motion.remainBallNum = 0;
         DLinkList* chain = makeChain(c.before);
         addMarker(chain, c.before[0] - 28);
-        lm->backwardSteps = LevelManager::kBackwardRun;
+        lm->motion.backwardSteps = LevelManager::kBackwardRun;
         lm->moveBallNormalUpdate(kTick);
         EXPECT_EQ(indices(chain), c.after);
-        EXPECT_EQ(lm->backwardSteps, c.backwardLeft);
+        EXPECT_EQ(lm->motion.backwardSteps, c.backwardLeft);
         freshLevelManager();
     }
 }
@@ -298,8 +299,8 @@ TEST_F(Motion, PauseTimeHoldsTheChain)
 {
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 128});
-    lm->totalBallNum = lm->remainBallNum = 50;
-    lm->pauseTime = 0.04f;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
+    lm->motion.pauseTime = 0.04f;
     lm->moveBallNormalUpdate(kTick);
     lm->moveBallNormalUpdate(kTick);
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 128}));
@@ -310,10 +311,10 @@ TEST_F(Motion, PauseTimeHoldsTheChain)
 TEST_F(Motion, MarkerJoinsOnceEverythingIsEmitted)
 {
     useStraightPath(1000);
-    lm->functionBallCooldown = 1e9f;
+    lm->motion.functionBallCooldown = 1e9f;
     DLinkList* chain = makeChain({60, 88});
-    lm->totalBallNum = 50;
-    lm->remainBallNum = 0;
+    lm->motion.totalBallNum = 50;
+    lm->motion.remainBallNum = 0;
     lm->moveBallNormalUpdate(kTick);
     Ball* marker = chain->head->ball;
     ASSERT_NE(marker, nullptr);
@@ -346,11 +347,11 @@ TEST_F(Motion, SlowDownHalvesTheTickForSevenSeconds)
 TEST_F(Motion, RollOutEndsInGameOver)
 {
     useStraightPath(400);
-    lm->shooter = Shooter::create();
+    lm->shooter = Shooter::create(lm);
     layer->addChild(lm->shooter, 303);
-    lm->functionBallCooldown = 1e9f;
-    lm->totalBallNum = 50;
-    lm->remainBallNum = 0;
+    lm->motion.functionBallCooldown = 1e9f;
+    lm->motion.totalBallNum = 50;
+    lm->motion.remainBallNum = 0;
     DLinkList* chain = makeChain({250, 278, 306, 370});
     addMarker(chain, 222);
     auto* s = engine::Director::getInstance()->getScheduler();
@@ -376,25 +377,6 @@ TEST_F(Motion, RollOutEndsInGameOver)
     EXPECT_EQ(balls, 0);
 }
 
-TEST_F(Motion, CrossSectionRangesLowerTheBall)
-{
-    useStraightPath(1000);
-    profile->currentLevel = 5;
-    lm->initCrossSectionDict();
-    auto* ranges = engine::Array<CrossSectionRange>::create();
-    ranges->addObject(CrossSectionRange::create(200, 300));
-    lm->crossSectionDict->setObject(ranges, 5);
-    DLinkList* chain = makeChain({150});
-    Ball* b = ballAt(chain, 0);
-    EXPECT_FALSE(lm->isUnderCrossSection(b));
-    for (const auto& c : {std::pair<int, int>{199, 300}, {200, 279}, {300, 279}, {301, 300}}) {
-        b->setCurrentPositionInCurve(c.first);
-        EXPECT_EQ(b->getZOrder(), c.second) << "index " << c.first;
-    }
-    profile->currentLevel = 6;
-    EXPECT_FALSE(lm->isUnderCrossSection(b));
-}
-
 } // namespace
 
 namespace {
@@ -406,14 +388,14 @@ class FunctionRoll : public ChainFixture {};
 TEST_F(FunctionRoll, CooldownAndChance)
 {
     useStraightPath(2000);
-    lm->totalBallNum = 100;
-    lm->remainBallNum = 0;
+    lm->motion.totalBallNum = 100;
+    lm->motion.remainBallNum = 0;
     DLinkList* shortChain = makeChain({100, 128, 156, 184, 212, 240, 268, 296, 324});
     addMarker(shortChain, 72);
     for (int i = 0; i < 50; ++i) {
-        lm->functionBallCooldown = 0;
+        lm->motion.functionBallCooldown = 0;
         lm->moveBallNormalUpdate(kTick);
-        ASSERT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+        ASSERT_FLOAT_EQ(lm->motion.functionBallCooldown, 10.0f);
     }
     for (MyNode* n = shortChain->head->next; n; n = n->next) EXPECT_EQ(n->ball->functionType, NoType);
     lm->chains->removeAllObjects();
@@ -426,17 +408,17 @@ TEST_F(FunctionRoll, CooldownAndChance)
     for (int i = 0; i < 400; ++i) {
         int before = 0;
         for (MyNode* n = chain->head->next; n; n = n->next) before += n->ball->functionType != NoType;
-        lm->functionBallCooldown = 0;
+        lm->motion.functionBallCooldown = 0;
         lm->moveBallNormalUpdate(kTick);
         int after = 0;
         for (MyNode* n = chain->head->next; n; n = n->next) after += n->ball->functionType != NoType;
         if (after > before) {
             ++made;
-            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
-        } else if (lm->functionBallCooldown == 14.0f) {
+            EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, 10.0f);
+        } else if (lm->motion.functionBallCooldown == 14.0f) {
             ++longWaits;
         } else {
-            EXPECT_FLOAT_EQ(lm->functionBallCooldown, 10.0f);
+            EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, 10.0f);
         }
         EXPECT_EQ(chain->tail->ball->functionType, NoType) << "the front ball is never chosen";
         for (MyNode* n = chain->head->next; n; n = n->next) n->ball->resetBallType(BallType(n->ball->type));
@@ -446,6 +428,64 @@ TEST_F(FunctionRoll, CooldownAndChance)
     EXPECT_LT(made, 250);
     EXPECT_GT(longWaits, 5);
     EXPECT_LT(longWaits, 45);
+}
+
+class ShotHelpers : public ChainFixture {};
+
+// An incoming ball 20 units behind a chain ball's point pushes it on until they are 56 apart.
+TEST_F(ShotHelpers, PushForAnIncomingBall)
+{
+    useStraightPath(500);
+    DLinkList* chain = makeChain({100, 128, 300});
+    Ball* incoming = Ball::createWithType(Color2);
+    incoming->setPosition(180, 300);
+    lm->addBall(incoming, 300);
+    auto* pair = engine::Array<Ball>::create();
+    pair->addObject(incoming);
+    pair->addObject(ballAt(chain, 0));
+    lm->motion.pushCollisionPairs->addObject(pair);
+    engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::checkPushCollisionUpdate, LevelManager::kTickInterval);
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300}));
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300})) << "56 apart: clear";
+    lm->motion.pushCollisionPairs->removeAllObjects();
+    lm->checkPushCollisionUpdate(kTick);
+    EXPECT_FALSE(scheduled(&LevelManager::checkPushCollisionUpdate));
+}
+
+TEST_F(ShotHelpers, GapCheckListsSameColourGapsAndTheMarkerGap)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 160, 188, 260}, {Color1, Color1, Color2, Color3});
+    addMarker(chain, 40);
+    lm->doAttractBallCheck(chain);
+    ASSERT_EQ(lm->motion.attractedBalls->count(), 2u);
+    EXPECT_EQ((*lm->motion.attractedBalls)[0], ballAt(chain, 0)) << "60 ahead of the marker";
+    EXPECT_EQ((*lm->motion.attractedBalls)[1], ballAt(chain, 1)) << "same colour across the gap";
+    EXPECT_EQ(lm->motion.attractAnyway, 1);
+    EXPECT_TRUE(scheduled(&LevelManager::attractBallUpdate));
+    EXPECT_TRUE(scheduled(&LevelManager::doAttractBall));
+}
+
+TEST_F(ShotHelpers, EmissionReusesParkedBalls)
+{
+    useStraightPath(1000);
+    lm->motion.functionBallCooldown = 1e9f;
+    DLinkList* chain = makeChain({27});
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 10;
+    Ball* parked = Ball::createWithType(Color6);
+    lm->addBall(parked, 300);
+    lm->addToCachedBallArray(parked);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(chain->firstBall(), parked);
+    EXPECT_EQ(parked->active, 1.0f);
+    EXPECT_EQ(parked->list, chain);
+    EXPECT_EQ(lm->motion.remainBallNum, 9);
+    lm->moveBallNormalUpdate(kTick);
+    EXPECT_EQ(parked->currentPositionInCurve, 1);
+    EXPECT_EQ(parked->getPosition(), (*lm->curvePoints)[1]->position);
+    EXPECT_TRUE(lm->cachedBallArray->empty());
 }
 
 } // namespace

@@ -74,7 +74,7 @@ protected:
     {
         LevelManager* lm = manager();
         Shooter* s = lm->shooter;
-        if (!s || !s->canShoot || !lm->flyingBalls->empty() || !lm->slidingBalls->empty() || s->currentBall->movingIn)
+        if (!s || !s->canShoot || !lm->flyingBalls->empty() || !lm->shots.slidingBalls->empty() || s->currentBall->movingIn)
             return;
         const Vec2 c = s->getPosition();
         auto now = bestShot(s->currentBall->type);

@@ -1,4 +1,4 @@
-// Level manager: pause and resume, the ball cache, the finish run, level finished, replay during
+// Level manager: pause and resume, the finish run, level finished, replay during
 // the path hint, purge, and every level played headless with no shooting until the chain is in the
 // hole.
 #include "game/chain/ChainFixture.h"
@@ -12,7 +12,7 @@ class Level : public ChainFixture {
 protected:
     void addShooter()
     {
-        lm->shooter = Shooter::create();
+        lm->shooter = Shooter::create(lm);
         layer->addChild(lm->shooter, 303);
     }
 };
@@ -22,7 +22,7 @@ TEST_F(Level, PauseTwiceResumeOnce)
     addShooter();
     useStraightPath(1000);
     DLinkList* chain = makeChain({100});
-    lm->totalBallNum = lm->remainBallNum = 50;
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
     engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     lm->shooter->canShoot = 1;
 
@@ -52,73 +52,6 @@ TEST_F(Level, ResumeAfterTheEndChangesNothing)
     EXPECT_EQ(lm->gameStatus, LevelManager::GameOver);
 }
 
-TEST_F(Level, CacheRules)
-{
-    captureLog = true;
-    std::vector<engine::RefPtr<Ball>> balls;
-    for (int i = 0; i < 11; ++i) {
-        Ball* b = Ball::createWithType(Color2);
-        layer->addChild(b, 300);
-        balls.push_back(b);
-    }
-    for (int i = 0; i < 10; ++i) lm->addToCachedBallArray(balls[std::size_t(i)].get());
-    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(balls[std::size_t(i)]->getParent(), layer) << "parked balls stay on the layer";
-        EXPECT_EQ(balls[std::size_t(i)]->getPosition(), lm->parkingPosition);
-        EXPECT_EQ(balls[std::size_t(i)]->active, 0.0f);
-    }
-    lm->addToCachedBallArray(balls[3].get());  // handed again: still once
-    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
-    lm->addToCachedBallArray(balls[10].get());  // the eleventh: off the screen
-    EXPECT_EQ(lm->cachedBallArray->count(), 10u);
-    EXPECT_EQ(balls[10]->getParent(), nullptr);
-    EXPECT_EQ(linesWith("CACHED FULL"), 1);
-
-    Ball* function = Ball::createWithType(Color3);
-    layer->addChild(function, 300);
-    function->resetBallType(BombBall);
-    engine::RefPtr<Ball> held = function;
-    lm->addToCachedBallArray(function);
-    EXPECT_EQ(function->getParent(), nullptr);
-    EXPECT_FALSE(lm->cachedBallArray->containsObject(function));
-    EXPECT_EQ(linesWith("FUNCTION BALL,REMOVE NOW"), 1);
-
-    lm->addToCachedBallArray(nullptr);
-    EXPECT_EQ(linesWith("b should not be NULL"), 1);
-
-    // taken back most recent first, with the colour asked for, active again
-    Ball* back = lm->getBallFromCachedBallArray(Color6);
-    EXPECT_EQ(back, balls[9].get());
-    EXPECT_EQ(back->type, Color6);
-    EXPECT_EQ(back->active, 1.0f);
-    EXPECT_EQ(back->currentPositionInCurve, 0);
-    EXPECT_EQ(lm->cachedBallArray->count(), 9u);
-    Ball* random = lm->getBallFromCachedBallArray(NoType);
-    EXPECT_TRUE(Ball::isColorType(random->type));
-}
-
-TEST_F(Level, EmptyCacheMakesANewBallOnTheLayer)
-{
-    Ball* b = lm->getBallFromCachedBallArray(Color4);
-    EXPECT_EQ(b->type, Color4);
-    EXPECT_EQ(b->getParent(), layer);
-    EXPECT_EQ(b->getZOrder(), 300);
-    EXPECT_EQ(b->getPosition(), lm->parkingPosition);
-    EXPECT_EQ(b->active, 1.0f);
-}
-
-TEST_F(Level, ZeroCapacityRemovesEveryBall)
-{
-    lm->cachedBallLimit = 0;
-    Ball* b = Ball::createWithType(Color2);
-    layer->addChild(b, 300);
-    engine::RefPtr<Ball> held = b;
-    lm->addToCachedBallArray(b);
-    EXPECT_EQ(b->getParent(), nullptr);
-    EXPECT_TRUE(lm->cachedBallArray->empty());
-}
-
 // A marker 125 points before the end runs on for 12 frames, earns 50 points on the 6th and the
 // 12th, stops its emitter on the 13th; when the emitter's particles are gone the level is finished.
 TEST_F(Level, FinishRunAwardsFiftyTwice)
@@ -128,8 +61,8 @@ TEST_F(Level, FinishRunAwardsFiftyTwice)
     profile->currentLevel = 7;
     DLinkList* chain = makeChain({});
     Ball* marker = addMarker(chain, 1000 - 125);
-    lm->totalBallNum = 100;
-    lm->remainBallNum = 0;
+    lm->motion.totalBallNum = 100;
+    lm->motion.remainBallNum = 0;
     lm->emitter = engine::ParticleSun::create();
     lm->emitter->retain();
     layer->addChild(lm->emitter, 300);
@@ -229,8 +162,9 @@ TEST_F(Level, PurgeTakesTheLevelOffTheLayer)
     for (int i = 0; i < 600; ++i) step();  // hint, roll-in, some normal motion
     ASSERT_GT((*lm->chains)[0]->GetLength(), 5);
     LevelManager::purgeLevelManager();
-    EXPECT_EQ(LevelManager::sharedLevelManager() == lm, false);
+    // A new instance may well reuse the old one's address: tell it by its empty board.
     lm = LevelManager::sharedLevelManager();
+    EXPECT_TRUE(lm->chains->empty());
     step(10);
     for (engine::Node* n : layer->getChildren())
         EXPECT_EQ(dynamic_cast<Ball*>(n), nullptr) << "a ball stayed on the layer at z " << n->getZOrder();

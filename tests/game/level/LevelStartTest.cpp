@@ -1,6 +1,5 @@
 // Level start: the cave, the path hint with its glow, the start sounds, the flags taken from the
-// profile; and the helpers the shooting side leans on: the push for an incoming ball, the gap check,
-// emission from the ball cache.
+// profile.
 #include "game/chain/ChainFixture.h"
 
 #include "Classes/shooting/Shooter.h"
@@ -153,65 +152,9 @@ TEST_F(StartOfLevel, GameoverFlagFromTheProfile)
     lm = LevelManager::sharedLevelManager();
     EXPECT_EQ(lm->isGameover, 1);
     EXPECT_EQ(lm->gameStatus, LevelManager::Playing);
-    EXPECT_FLOAT_EQ(lm->functionBallCooldown, 14.0f);
+    EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, 14.0f);
     EXPECT_EQ(lm->cachedBallLimit, 10);
     EXPECT_EQ(lm->parkingPosition, engine::Vec2(-1000, -600));
-}
-
-// An incoming ball 20 units behind a chain ball's point pushes it on until they are 56 apart.
-TEST_F(StartOfLevel, PushForAnIncomingBall)
-{
-    useStraightPath(500);
-    DLinkList* chain = makeChain({100, 128, 300});
-    Ball* incoming = Ball::createWithType(Color2);
-    incoming->setPosition(180, 300);
-    layer->addChild(incoming, 300);
-    auto* pair = engine::Array<Ball>::create();
-    pair->addObject(incoming);
-    pair->addObject(ballAt(chain, 0));
-    lm->pushCollisionPairs->addObject(pair);
-    engine::Director::getInstance()->getScheduler()->schedule(lm, &LevelManager::checkPushCollisionUpdate, LevelManager::kTickInterval);
-    lm->checkPushCollisionUpdate(kTick);
-    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300}));
-    lm->checkPushCollisionUpdate(kTick);
-    EXPECT_EQ(indices(chain), (std::vector<int>{118, 146, 300})) << "56 apart: clear";
-    lm->pushCollisionPairs->removeAllObjects();
-    lm->checkPushCollisionUpdate(kTick);
-    EXPECT_FALSE(scheduled(&LevelManager::checkPushCollisionUpdate));
-}
-
-TEST_F(StartOfLevel, GapCheckListsSameColourGapsAndTheMarkerGap)
-{
-    useStraightPath(1000);
-    DLinkList* chain = makeChain({100, 160, 188, 260}, {Color1, Color1, Color2, Color3});
-    addMarker(chain, 40);
-    lm->doAttractBallCheck(chain);
-    ASSERT_EQ(lm->attractedBalls->count(), 2u);
-    EXPECT_EQ((*lm->attractedBalls)[0], ballAt(chain, 0)) << "60 ahead of the marker";
-    EXPECT_EQ((*lm->attractedBalls)[1], ballAt(chain, 1)) << "same colour across the gap";
-    EXPECT_EQ(lm->attractAnyway, 1);
-    EXPECT_TRUE(scheduled(&LevelManager::attractBallUpdate));
-    EXPECT_TRUE(scheduled(&LevelManager::doAttractBall));
-}
-
-TEST_F(StartOfLevel, EmissionReusesParkedBalls)
-{
-    useStraightPath(1000);
-    lm->functionBallCooldown = 1e9f;
-    DLinkList* chain = makeChain({27});
-    lm->totalBallNum = lm->remainBallNum = 10;
-    Ball* parked = Ball::createWithType(Color6);
-    layer->addChild(parked, 300);
-    lm->addToCachedBallArray(parked);
-    lm->moveBallNormalUpdate(kTick);
-    EXPECT_EQ(chain->firstBall(), parked);
-    EXPECT_EQ(parked->active, 1.0f);
-    EXPECT_EQ(parked->list, chain);
-    EXPECT_EQ(lm->remainBallNum, 9);
-    lm->moveBallNormalUpdate(kTick);
-    EXPECT_EQ(parked->currentPositionInCurve, 1);
-    EXPECT_EQ(parked->getPosition(), (*lm->curvePoints)[1]->position);
-    EXPECT_TRUE(lm->cachedBallArray->empty());
 }
 
 } // namespace

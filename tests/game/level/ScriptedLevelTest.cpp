@@ -63,7 +63,7 @@ protected:
     bool ready() const
     {
         Shooter* s = lm->shooter;
-        return s->canShoot && lm->flyingBalls->empty() && lm->slidingBalls->empty() && !s->currentBall->movingIn;
+        return s->canShoot && lm->flyingBalls->empty() && lm->shots.slidingBalls->empty() && !s->currentBall->movingIn;
     }
     float angleTo(const Ball* b) const
     {
@@ -106,7 +106,7 @@ protected:
             if (!chain->head) continue;
             for (MyNode* n = chain->head->next; n; n = n->next) {
                 Ball* b = n->ball;
-                if (b->getParent() != layer || b->active == 0.0f || lm->cachedBallArray->containsObject(b) || b == lm->dyeBall)
+                if (b->getParent() != layer || b->active == 0.0f || lm->cachedBallArray->containsObject(b) || b == lm->functionBalls.dyeBall)
                     return ::testing::AssertionFailure() << "ball at " << b->currentPositionInCurve << " is not in play";
             }
         }
@@ -120,11 +120,11 @@ TEST_F(ScriptedLevelTest, aimedShotsClearLevelOne)
 {
     int scoreWhenAllEmitted = -1;
     const int frames = playLevel([&](int) {
-        if (lm->remainBallNum == 0 && scoreWhenAllEmitted < 0) scoreWhenAllEmitted = score();
+        if (lm->motion.remainBallNum == 0 && scoreWhenAllEmitted < 0) scoreWhenAllEmitted = score();
     });
     std::printf("level 1: %d frames, %d shots, score %d\n", frames, shots, score());
     EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished) << "after " << frames << " frames and " << shots << " shots, "
-                                                          << lm->remainBallNum << " balls still to come";
+                                                          << lm->motion.remainBallNum << " balls still to come";
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);
     EXPECT_GT(scoreWhenAllEmitted, 0);
     EXPECT_GE(score(), 10 * 30);
@@ -187,7 +187,7 @@ protected:
     bool tookEffect(int kind) const
     {
         switch (kind) {
-        case PauseBall: return lm->pauseTime > 0;
+        case PauseBall: return lm->motion.pauseTime > 0;
         case BombBall: return !layer->calls.empty() && layer->calls[0].rfind("PlayExplosion", 0) == 0;
         case BackwardBall: return played("sound/ydbacktheballsnd.mp3");
         case GoalBall: return played("sound/ydallballsnd.mp3");

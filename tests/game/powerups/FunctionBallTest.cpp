@@ -70,22 +70,22 @@ TEST_F(FunctionBallTest, aPlainBallFiredAtAColourBallDyesTheLaneAndLoadsTheColou
     lm->checkFlyingBallUpdate(0.025f);
     EXPECT_EQ(colourBall->functionType, NoType);
     EXPECT_EQ(colourBall->type, R);
-    engine::RefPtr<Ball> probe = lm->dyeBall;
+    engine::RefPtr<Ball> probe = lm->functionBalls.dyeBall;
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->getOpacity(), 0);
     EXPECT_EQ(probe->type, R);
     // The wave lasts until its probe leaves the screen and not a frame longer; the probe is never
     // parked while the wave follows it.
     int frames = 0;
-    while (lm->dyeBall && frames < 100) {
+    while (lm->functionBalls.dyeBall && frames < 100) {
         step();
         ++frames;
-        EXPECT_FALSE(lm->cachedBallArray->containsObject(probe.get()) && lm->dyeBall);
+        EXPECT_FALSE(lm->cachedBallArray->containsObject(probe.get()) && lm->functionBalls.dyeBall);
         if (probe->active == 0.0f) {
-            EXPECT_EQ(lm->dyeBall, nullptr);
+            EXPECT_EQ(lm->functionBalls.dyeBall, nullptr);
         }
     }
-    EXPECT_EQ(lm->dyeBall, nullptr);
+    EXPECT_EQ(lm->functionBalls.dyeBall, nullptr);
     // Balls 160 from the lane (x 400) are dyed, 180 away they are not; function balls keep their colour.
     EXPECT_EQ(coloursOf(chain), (std::vector<int>{B, R, Y, R, R, Y, B}));
     EXPECT_EQ(ballsOf(chain)[2]->functionType, PauseBall);
@@ -107,23 +107,23 @@ TEST_F(FunctionBallTest, pauseBallsAddUpAndABackwardBallEndsThePause)
 {
     DLinkList* chain = makeChain({{B, 50}, {R, 100, PauseBall}, {R, 128, PauseBall}, {R, 156}, {G, 300}});
     lm->clearCheck(nodeAt(chain, 1), true);
-    EXPECT_FLOAT_EQ(lm->pauseTime, 14.0f);
+    EXPECT_FLOAT_EQ(lm->motion.pauseTime, 14.0f);
     EXPECT_EQ(layer->calls, (std::vector<std::string>{"displayExplodeWave 300,300", "displayExplodeWave 356,300"}));
     Ball* backward = makeBall(G, BackwardBall);
     lm->onFunctionBall(nullptr, backward);
-    EXPECT_FLOAT_EQ(lm->pauseTime, 0.0f);
-    EXPECT_EQ(lm->backwardPending, 1);
+    EXPECT_FLOAT_EQ(lm->motion.pauseTime, 0.0f);
+    EXPECT_EQ(lm->motion.backwardPending, 1);
 }
 
 TEST_F(FunctionBallTest, aBackwardBallWhoseGapEndsMatchClosesTheChainWithoutGoingBack)
 {
     DLinkList* chain = makeChain({{R, 100}, {R, 128}, {B, 156}, {B, 184, BackwardBall}, {B, 212}, {R, 240}, {G, 268}});
     lm->clearCheck(nodeAt(chain, 3), true);
-    EXPECT_EQ(lm->backwardPending, 0);  // the reaction took it back
+    EXPECT_EQ(lm->motion.backwardPending, 0);  // the reaction took it back
     stepSeconds(2.0f);
     EXPECT_EQ(coloursOf(chain), std::vector<int>{G});
-    EXPECT_EQ(lm->backwardSteps, 0);
-    EXPECT_EQ(lm->backwardPending, 0);
+    EXPECT_EQ(lm->motion.backwardSteps, 0);
+    EXPECT_EQ(lm->motion.backwardPending, 0);
 }
 
 TEST_F(FunctionBallTest, aFiredArrowDestroysOnlyTheBallItHits)
@@ -169,17 +169,17 @@ TEST_F(FunctionBallTest, aClearedLightningBallLoadsALightningShotThatSweepsThree
     engine::RefPtr<Ball> shot = flyingBall(NoType, pointAt(150) + Vec2(0, -50), 90, LightningBall);
     lm->checkFlyingBallUpdate(0.025f);
     EXPECT_EQ(shot->active, 0.0f);
-    ASSERT_NE(lm->lightningBalls[0], nullptr);
-    engine::RefPtr<Ball> first = lm->lightningBalls[0];
+    ASSERT_NE(lm->functionBalls.lightningBalls[0], nullptr);
+    engine::RefPtr<Ball> first = lm->functionBalls.lightningBalls[0];
     int frames = 0;
-    while (lm->lightningBalls[0] && frames < 100) {
+    while (lm->functionBalls.lightningBalls[0] && frames < 100) {
         step();
         ++frames;
-        EXPECT_FALSE(lm->cachedBallArray->containsObject(first.get()) && lm->lightningBalls[0]);
+        EXPECT_FALSE(lm->cachedBallArray->containsObject(first.get()) && lm->functionBalls.lightningBalls[0]);
     }
     EXPECT_EQ(first->active, 0.0f);
-    EXPECT_EQ(lm->lightningBalls[1], nullptr);
-    EXPECT_EQ(lm->lightningBalls[2], nullptr);
+    EXPECT_EQ(lm->functionBalls.lightningBalls[1], nullptr);
+    EXPECT_EQ(lm->functionBalls.lightningBalls[2], nullptr);
     // Within 56 of a lane: x 290 (left lane), 400 (straight up), 490 and 520 (right lane) go; balls
     // 73 units or more from every lane stay.
     EXPECT_EQ(indicesOf(chain), (std::vector<int>{40, 250, 300, 330, 420}));
@@ -228,7 +228,7 @@ TEST_F(FunctionBallTest, theFrontMostBallNeverBecomesAFunctionBall)
 
 TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
 {
-    lm->remainBallNum = 0;  // nothing to emit, the marker in place: the roll is the only draw
+    lm->motion.remainBallNum = 0;  // nothing to emit, the marker in place: the roll is the only draw
     for (int length : {9, 10}) {
         for (long seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << length << " balls, seed " << seed);
@@ -243,12 +243,12 @@ TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
             srand48(seed);
             const double u = double(lrand48()) / 2147483648.0;
             srand48(seed);
-            lm->functionBallCooldown = 0;
+            lm->motion.functionBallCooldown = 0;
             lm->moveBallNormalUpdate(0.025f);
             int made = 0;
             for (Ball* b : ballsOf(chain)) made += Ball::isFunctionBall(b);
             EXPECT_EQ(made, length > 9 && u <= 0.5 ? 1 : 0);
-            EXPECT_FLOAT_EQ(lm->functionBallCooldown, length > 9 && u > 0.5 && u <= 0.55 ? 14.0f : 10.0f);
+            EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, length > 9 && u > 0.5 && u <= 0.55 ? 14.0f : 10.0f);
         }
     }
 }
@@ -267,7 +267,7 @@ protected:
             p->position = Vec2(row % 2 ? 1200.0f - 2.0f * along : 100.0f + 2.0f * along, 100.0f + 60.0f * row);
             lm->curvePoints->addObject(p);
         }
-        lm->remainBallNum = 0;
+        lm->motion.remainBallNum = 0;
         std::vector<BallPlace> balls;
         for (int i = 0; i < 12; ++i) balls.push_back({i % 2 ? R : B, 40 + 28 * i});
         chain = makeChain(balls);
@@ -299,16 +299,16 @@ TEST_F(TimedEffectTest, aSlowDownInsideAnotherEndsWithTheFirst)
 TEST_F(TimedEffectTest, aPauseBallHoldsTheChainAndTheFunctionBallCooldown)
 {
     stepSeconds(3.0f);
-    const float cooldown = lm->functionBallCooldown;
+    const float cooldown = lm->motion.functionBallCooldown;
     EXPECT_NEAR(cooldown, 11.0f, 0.1f);
     const std::vector<int> before = indicesOf(chain);
     lm->onFunctionBall(nullptr, makeBall(G, PauseBall));
     stepSeconds(6.5f);
     EXPECT_EQ(indicesOf(chain), before);
-    EXPECT_FLOAT_EQ(lm->functionBallCooldown, cooldown);
+    EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, cooldown);
     EXPECT_EQ(functionBalls(), 0);
     stepSeconds(1.0f);
-    EXPECT_LT(lm->functionBallCooldown, cooldown);
+    EXPECT_LT(lm->motion.functionBallCooldown, cooldown);
     EXPECT_GT(indicesOf(chain)[0], before[0]);
 }
 
@@ -330,7 +330,7 @@ TEST_F(TimedEffectTest, shotsAndProbesGoWithTheLevel)
     engine::RefPtr<Ball> sliding = makeBall(Y);
     lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
     lm->dyeBallWithType(90, R);
-    engine::RefPtr<Ball> probe = lm->dyeBall;
+    engine::RefPtr<Ball> probe = lm->functionBalls.dyeBall;
     LevelManager::purgeLevelManager();
     for (Ball* b : {flying.get(), sliding.get(), probe.get()}) EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_EQ(sliding->numberOfRunningActions(), 0u);

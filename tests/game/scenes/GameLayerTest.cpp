@@ -46,7 +46,7 @@ protected:
 TEST_F(GameLayerTest, starsByScoreAgainstTwentyAndThirtyPointsPerBall)
 {
     startGame();
-    manager()->totalBallNum = 100;
+    manager()->motion.totalBallNum = 100;
     const struct {
         int score, stars;
     } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}, {9000, 3}};
@@ -220,7 +220,7 @@ TEST_F(GameLayerTest, restartKeepsTheSceneAndShowsScoreAndProgressZeroAtOnce)
     // The level starts over and is not paused.
     stepSeconds(6.0f);
     EXPECT_EQ(manager()->gameStatus, 1);
-    EXPECT_LT(manager()->remainBallNum, manager()->totalBallNum);
+    EXPECT_LT(manager()->motion.remainBallNum, manager()->motion.totalBallNum);
 }
 
 TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
@@ -259,7 +259,7 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
         builds = 0;
         startGame(7);
         step();
-        manager()->totalBallNum = 10;
+        manager()->motion.totalBallNum = 10;
         game->currentScore = 250;
         manager()->gameStatus = k.status;
         step();

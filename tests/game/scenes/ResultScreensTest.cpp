@@ -59,7 +59,7 @@ TEST_F(ResultScreensTest, gameEndOpensTheResultScreen)
     for (bool won : {false, true}) {
         SCOPED_TRACE(won ? "won" : "lost");
         startGame(7);
-        manager()->totalBallNum = 10;
+        manager()->motion.totalBallNum = 10;
         game->currentScore = 250;  // two stars by the game's count
         if (won) manager()->levelFinished();
         else manager()->gameStatus = 2;

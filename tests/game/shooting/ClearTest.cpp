@@ -15,7 +15,7 @@ TEST_F(ClearTest, threeOfAColourClearOnceForThirtyPointsWithTheMoveSound)
     EXPECT_EQ(coloursOf(chain), (std::vector<int>{B, G}));
     EXPECT_EQ(score(), 30);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound/ydmovesnd.mp3"});
-    EXPECT_EQ(lm->combos, 0);  // blue and green at the gap's ends: no reaction
+    EXPECT_EQ(lm->matcher.combos, 0);  // blue and green at the gap's ends: no reaction
     EXPECT_TRUE(layer->calls.empty());
 }
 
@@ -77,7 +77,7 @@ TEST_F(ClearTest, equalColoursAtTheGapsEndsPullTogetherAndClearAsACombo)
     // Red red | blue blue blue | red: clearing the blues leaves three reds to meet.
     DLinkList* chain = makeChain({{R, 100}, {R, 128}, {B, 156}, {B, 184}, {B, 212}, {R, 240}});
     lm->clearCheck(nodeAt(chain, 3), true);
-    EXPECT_EQ(lm->combos, 1);
+    EXPECT_EQ(lm->matcher.combos, 1);
     stepSeconds(2.0f);
     EXPECT_TRUE(ballsOf(chain).empty());
     EXPECT_EQ(score(), 30 + 30 + 50);
@@ -92,7 +92,7 @@ TEST_F(ClearTest, oneOfAColourOnEachSideClosesTheGapWithoutACombo)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}, {B, 156}, {B, 184}, {R, 212}});
     lm->clearCheck(nodeAt(chain, 2), true);
-    EXPECT_EQ(lm->combos, 0);
+    EXPECT_EQ(lm->matcher.combos, 0);
     stepSeconds(2.0f);
     EXPECT_EQ(coloursOf(chain), (std::vector<int>{R, R}));
     EXPECT_EQ(indicesOf(chain)[1] - indicesOf(chain)[0], 28);
@@ -109,7 +109,7 @@ TEST_F(ClearTest, comboSoundsClimbAndStayOnTheLastFromTheSixthClear)
         audio()->clearCalls();
         layer->calls.clear();
         DLinkList* chain = makeChain({{R, 100}, {R, 128}, {R, 156}});
-        lm->combos = clear - 1;
+        lm->matcher.combos = clear - 1;
         lm->clearCheck(nodeAt(chain, 0), true);
         EXPECT_EQ(sounds(), std::vector<std::string>{expected[clear - 1]});
         EXPECT_EQ(layer->calls.size(), clear > 1 ? 2u : 0u);
@@ -120,7 +120,7 @@ TEST_F(ClearTest, afterTheLastEmissionAClearChecksTheShootersColours)
 {
     DLinkList* chain = makeChain({{B, 72}, {R, 100}, {R, 128}, {R, 156}});
     for (int remain : {3, 0}) {
-        lm->remainBallNum = remain;
+        lm->motion.remainBallNum = remain;
         lm->shooter->chainColorsKnown = 0;
         lm->clearCheck(nodeAt(chain, 1), true);
         EXPECT_EQ(lm->shooter->chainColorsKnown, remain == 0);

@@ -68,7 +68,7 @@ TEST_F(FlyingBallTest, theSideOfTheSlotFollowsTheNearerNeighbourPointAndATieGoes
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx);
         lm->chains->removeAllObjects();
-        lm->pushCollisionPairs->removeAllObjects();
+        lm->motion.pushCollisionPairs->removeAllObjects();
         DLinkList* chain = makeChain({{R, 100}, {B, 200}, {G, 300}});
         // Flying straight up, 40 below the target's point.
         Ball* shot = flyingBall(Y, pointAt(200) + Vec2(c.dx, -40), 90);
@@ -101,17 +101,17 @@ TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "target " << c.chain[c.target].index << " after " << c.after);
         lm->chains->removeAllObjects();
-        lm->pushCollisionPairs->removeAllObjects();
+        lm->motion.pushCollisionPairs->removeAllObjects();
         DLinkList* chain = makeChain(c.chain);
         Ball* shot = makeBall(Y);
         lm->insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
         EXPECT_EQ(shot->currentPositionInCurve, c.slot);
         if (c.pushed < 0) {
-            EXPECT_EQ(lm->pushCollisionPairs->count(), 0u);
+            EXPECT_EQ(lm->motion.pushCollisionPairs->count(), 0u);
         } else {
-            ASSERT_EQ(lm->pushCollisionPairs->count(), 1u);
-            EXPECT_EQ(lm->pushCollisionPairs->objectAtIndex(0)->objectAtIndex(0), shot);
-            EXPECT_EQ(lm->pushCollisionPairs->objectAtIndex(0)->objectAtIndex(1), ballsOf(chain)[c.pushed]);
+            ASSERT_EQ(lm->motion.pushCollisionPairs->count(), 1u);
+            EXPECT_EQ(lm->motion.pushCollisionPairs->objectAtIndex(0)->objectAtIndex(0), shot);
+            EXPECT_EQ(lm->motion.pushCollisionPairs->objectAtIndex(0)->objectAtIndex(1), ballsOf(chain)[c.pushed]);
         }
     }
 }
@@ -146,11 +146,11 @@ TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
 TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 300}});
-    lm->backwardSteps = 100;
+    lm->motion.backwardSteps = 100;
     Ball* shot = makeBall(Y);
     lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
     stepSeconds(0.25f);
-    EXPECT_TRUE(lm->attractedBalls->containsObject(ballsOf(chain)[3]));  // the green beyond the gap
+    EXPECT_TRUE(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]));  // the green beyond the gap
 }
 
 TEST_F(FlyingBallTest, sameColourNeighboursMoreThanTwentyNineApartAttractAfterLanding)
@@ -162,13 +162,13 @@ TEST_F(FlyingBallTest, sameColourNeighboursMoreThanTwentyNineApartAttractAfterLa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frontIndex);
         lm->chains->removeAllObjects();
-        lm->attractedBalls->removeAllObjects();
+        lm->motion.attractedBalls->removeAllObjects();
         DLinkList* chain = makeChain({{B, 100}, {B, 128}, {R, c.frontIndex}});
         Ball* shot = makeBall(R);
         lm->insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
         stepSeconds(0.25f);
         ASSERT_EQ(ballsOf(chain).size(), 4u);
-        EXPECT_EQ(lm->attractedBalls->containsObject(ballsOf(chain)[3]), c.attracts);
+        EXPECT_EQ(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]), c.attracts);
     }
 }
 

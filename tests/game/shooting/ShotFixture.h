@@ -10,7 +10,7 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/level/LevelManager.h"
-#include "Classes/level/PlayEffects.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/shooting/Shooter.h"
 #include "game/support/TempAssetFolder.h"
 
@@ -128,7 +128,7 @@ protected:
     {
         Ball* b = Ball::createWithType(BallType(colour));
         if (Ball::isFunctionBall(BallType(kind))) b->resetBallType(BallType(kind));
-        layer->addChild(b, 300);
+        lm->addBall(b, 300);
         return b;
     }
 

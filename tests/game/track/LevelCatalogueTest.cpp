@@ -218,12 +218,12 @@ TEST_F(LevelStart, LevelOneData)
 {
     sharedKivUserDefaultManager()->currentLevel = 1;
     manager->initLevelData();
-    EXPECT_EQ(manager->ballRollingNum, 20);
-    EXPECT_EQ(manager->totalBallNum, 90);
-    EXPECT_EQ(manager->remainBallNum, 90);
+    EXPECT_EQ(manager->motion.ballRollingNum, 20);
+    EXPECT_EQ(manager->motion.totalBallNum, 90);
+    EXPECT_EQ(manager->motion.remainBallNum, 90);
     EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
-    EXPECT_EQ(manager->maxSameColorNum, 5);
-    EXPECT_EQ(manager->minSameColorNum, 1);
+    EXPECT_EQ(manager->motion.maxSameColorNum, 5);
+    EXPECT_EQ(manager->motion.minSameColorNum, 1);
     int segments = 0;
     int points = pointsOfSegments(kLevel1Main, 46, &segments);
     EXPECT_EQ(segments, 44);
@@ -238,11 +238,11 @@ TEST_F(LevelStart, SameColourRunLimitAppliedAtLevelStart)
 {
     const int cases[][2] = {{8, 5}, {9, 4}, {20, 4}, {21, 3}};
     for (auto& c : cases) {
-        manager->maxSameColorNum = 0;
-        manager->minSameColorNum = 0;
+        manager->motion.maxSameColorNum = 0;
+        manager->motion.minSameColorNum = 0;
         manager->initLevelData(c[0]);
-        EXPECT_EQ(manager->maxSameColorNum, c[1]) << "level " << c[0];
-        EXPECT_EQ(manager->minSameColorNum, 1) << "level " << c[0];
+        EXPECT_EQ(manager->motion.maxSameColorNum, c[1]) << "level " << c[0];
+        EXPECT_EQ(manager->motion.minSameColorNum, 1) << "level " << c[0];
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(LevelStart, LevelOutsideTheTablePlaysLevelOne)
 {
     manager->initLevelData(0);
     EXPECT_EQ(manager->shooterPosition, Vec2(902, 353));
-    EXPECT_EQ(manager->maxSameColorNum, 5);
+    EXPECT_EQ(manager->motion.maxSameColorNum, 5);
 }
 
 TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
@@ -312,7 +312,7 @@ TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
     EXPECT_TRUE(fresh->curvePoints->empty());
     EXPECT_EQ(fresh->crossSectionDict, nullptr);
     EXPECT_EQ(fresh->shooterPosition, Vec2(440, 460));
-    EXPECT_EQ(fresh->maxSameColorNum, 4);
+    EXPECT_EQ(fresh->motion.maxSameColorNum, 4);
     LevelManager::purgeLevelManager();
     engine::AutoreleasePool::instance().drain();
     engine::setLogQuiet(false);

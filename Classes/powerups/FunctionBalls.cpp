@@ -1,18 +1,17 @@
-// The level manager's function balls: what each of the ten kinds does when it is hit or cleared, the
-// dye wave and the lightning strike with their probes, and the roll that turns chain balls into
-// function balls.
-#include "Classes/level/LevelManager.h"
+#include "Classes/powerups/FunctionBalls.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
+#include "Classes/chain/Board.h"
+#include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/scenes/GameLayer.h"
-#include "Classes/level/PlayEffects.h"
-#include "Classes/shooting/Shooter.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/profile/SoundEffect.h"
+#include "Classes/shooting/Shooter.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,8 +20,6 @@
 using namespace engine;
 
 namespace {
-
-Scheduler* ticks() { return Director::getInstance()->getScheduler(); }
 
 constexpr double kPi = 3.1415926;
 constexpr float kPauseSeconds = 7.0f;
@@ -34,8 +31,6 @@ constexpr float kAimSeconds = 14.0f;
 constexpr int kArrowConversions = 5;        // after the loaded ball
 constexpr float kBoltSeconds = 0.7f;
 const Color3B kBoltColour(176, 226, 255);
-
-double random01() { return double(lrand48()) / 2147483648.0; }  // [0, 1)
 
 bool within(const Ball* b, const Vec2& centre, float range) { return (b->getPosition() - centre).lengthSquared() <= range * range; }
 
@@ -62,9 +57,14 @@ bool flyProbe(Ball* probe)
 
 } // namespace
 
+FunctionBalls::FunctionBalls(Board& board, ChainMotion& motion, LevelClock& clock)
+    : board_(board), motion_(motion), clock_(clock)
+{
+}
+
 // ---- Destroying chain balls --------------------------------------------------------------------
 
-void LevelManager::destroyBall(Ball* b)
+void FunctionBalls::destroyBall(Ball* b)
 {
     if (!b) return;
     RefPtr<Ball> hold = b;
@@ -72,26 +72,26 @@ void LevelManager::destroyBall(Ball* b)
     b->explode();
 }
 
-void LevelManager::destroyBalls(const std::vector<Ball*>& victims)
+void FunctionBalls::destroyBalls(const std::vector<Ball*>& victims)
 {
     std::vector<RefPtr<Ball>> held(victims.begin(), victims.end());
     for (Ball* b : victims) destroyBall(b);
 }
 
-void LevelManager::explodeBallInRange(const Vec2& centre, float explodeRange)
+void FunctionBalls::explodeBallInRange(const Vec2& centre, float explodeRange)
 {
     ENGINE_ASSERT(explodeRange > 0, "explodeRange should be > 0");
-    if (explodeRange <= 0 || !chains) return;
-    destroyBalls(chainBallsWhere(chains, [&](const Ball* b) { return within(b, centre, explodeRange); }));
+    if (explodeRange <= 0 || !board_.chains) return;
+    destroyBalls(chainBallsWhere(board_.chains, [&](const Ball* b) { return within(b, centre, explodeRange); }));
 }
 
-void LevelManager::exploadeBallWithType(int colour)
+void FunctionBalls::exploadeBallWithType(int colour)
 {
-    if (!chains) return;
-    destroyBalls(chainBallsWhere(chains, [colour](const Ball* b) { return b->type == colour; }));
+    if (!board_.chains) return;
+    destroyBalls(chainBallsWhere(board_.chains, [colour](const Ball* b) { return b->type == colour; }));
 }
 
-void LevelManager::explodeBallIgnoreType(Ball* ball, int count)
+void FunctionBalls::explodeBallIgnoreType(Ball* ball, int count)
 {
     if (!ball) return;
     const int half = count / 2;
@@ -113,7 +113,20 @@ void LevelManager::explodeBallIgnoreType(Ball* ball, int count)
 
 // ---- Dispatch ----------------------------------------------------------------------------------
 
-void LevelManager::onFunctionBall(Ball* ball, Ball* target)
+const FunctionBalls::Kind FunctionBalls::kKinds[10] = {
+    {&FunctionBalls::pause, true},      // PauseBall
+    {&FunctionBalls::bomb, false},      // BombBall: its blast takes it
+    {&FunctionBalls::backward, true},   // BackwardBall
+    {&FunctionBalls::goal, true},       // GoalBall
+    {&FunctionBalls::colour, false},    // ColorBall: it stays, dyed
+    {&FunctionBalls::lightning, true},  // LightningBall
+    {&FunctionBalls::sameColour, true}, // SameColorBall
+    {&FunctionBalls::slowDown, true},   // SlowDownBall
+    {&FunctionBalls::aim, true},        // AimBall
+    {&FunctionBalls::arrow, true},      // ArrowBall
+};
+
+void FunctionBalls::onFunctionBall(Ball* ball, Ball* target)
 {
     RefPtr<Ball> holdBall = ball, holdTarget = target;
     DLinkList* chain = target ? target->list : nullptr;
@@ -122,84 +135,101 @@ void LevelManager::onFunctionBall(Ball* ball, Ball* target)
     if (shot) kind = ball->functionType;
     else if (Ball::isFunctionBall(target)) kind = target->functionType;
     else return;
-    const Vec2 point = shot ? ball->getPosition() : target->getPosition();
-    PlayEffects* fx = playEffects();
+    const Kind& k = kKinds[kind - PauseBall];
+    (this->*k.act)(Hit{ball, target, chain, shot, shot ? ball->getPosition() : target->getPosition(), board_.playEffects()});
+    if (target && Ball::isFunctionBall(target) && k.destroysTarget) destroyBall(target);
+    if (chain) motion_.doAttractBallCheck(chain);
+}
 
-    switch (kind) {
-    case PauseBall:
-        playSoundEffect("sound/ydpausesnd.mp3");
-        pauseTime += kPauseSeconds;
-        if (fx) fx->displayExplodeWave(point);
-        break;
-    case BombBall:
-        if (fx) fx->PlayExplosion(target->getPosition());
-        explodeBallInRange(target->getPosition(), kBombRange);
-        break;
-    case BackwardBall:
-        playSoundEffect("sound/ydbacktheballsnd.mp3");
-        if (MyNode* n = !shot && chain ? chain->GetNode(target) : nullptr) chain->DeleteNode(n);
-        pauseTime = 0;
-        backwardPending = 1;
-        if (chain) doAttractBallAnyway(chain);
-        if (fx) fx->displayExplodeWave(point);
-        break;
-    case GoalBall:
-        playSoundEffect("sound/ydallballsnd.mp3");
-        explodeBallIgnoreType(target, kGoalBalls);
-        break;
-    case ColorBall: {
-        playSoundEffect("sound/ydgosnd.mp3");
-        const float angle = ball ? ball->flyAngle : (shooter ? shooter->aimAngle() : -90.0f);
-        int colour = ball && !Ball::isFunctionBall(ball) ? ball->type : target->type;
-        if (!Ball::isColorType(colour)) colour = Ball::getRandomBallType();  // a colourless colour ball
-        target->functionType = NoType;
-        target->resetBallType(BallType(colour));
-        dyeBallWithType(angle, colour);
-        break;
+void FunctionBalls::pause(const Hit& h)
+{
+    playSoundEffect("sound/ydpausesnd.mp3");
+    motion_.pauseTime += kPauseSeconds;
+    if (h.fx) h.fx->displayExplodeWave(h.point);
+}
+
+void FunctionBalls::bomb(const Hit& h)
+{
+    if (h.fx) h.fx->PlayExplosion(h.target->getPosition());
+    explodeBallInRange(h.target->getPosition(), kBombRange);
+}
+
+void FunctionBalls::backward(const Hit& h)
+{
+    playSoundEffect("sound/ydbacktheballsnd.mp3");
+    if (MyNode* n = !h.shot && h.chain ? h.chain->GetNode(h.target) : nullptr) h.chain->DeleteNode(n);
+    motion_.pauseTime = 0;
+    motion_.backwardPending = 1;
+    if (h.chain) motion_.doAttractBallAnyway(h.chain);
+    if (h.fx) h.fx->displayExplodeWave(h.point);
+}
+
+void FunctionBalls::goal(const Hit& h)
+{
+    playSoundEffect("sound/ydallballsnd.mp3");
+    explodeBallIgnoreType(h.target, kGoalBalls);
+}
+
+void FunctionBalls::colour(const Hit& h)
+{
+    playSoundEffect("sound/ydgosnd.mp3");
+    Shooter* shooter = board_.shooter;
+    const float angle = h.ball ? h.ball->flyAngle : (shooter ? shooter->aimAngle() : -90.0f);
+    int c = h.ball && !Ball::isFunctionBall(h.ball) ? h.ball->type : h.target->type;
+    if (!Ball::isColorType(c)) c = Ball::getRandomBallType();  // a colourless colour ball
+    h.target->functionType = NoType;
+    h.target->resetBallType(BallType(c));
+    dyeBallWithType(angle, c);
+}
+
+void FunctionBalls::lightning(const Hit& h)
+{
+    Shooter* shooter = board_.shooter;
+    if (h.shot) {
+        lightningStrikeBall(h.ball->flyAngle);
+    } else if (shooter && shooter->currentBall) {
+        shooter->resetLoadedBall(LightningBall, true);
+        if (h.fx) h.fx->displayHaloBlue(shooter->currentBall->getPosition());
     }
-    case LightningBall:
-        if (shot) {
-            lightningStrikeBall(ball->flyAngle);
-        } else if (shooter && shooter->currentBall) {
-            shooter->resetLoadedBall(LightningBall, true);
-            if (fx) fx->displayHaloBlue(shooter->currentBall->getPosition());
+}
+
+void FunctionBalls::sameColour(const Hit& h)
+{
+    playSoundEffect("sound/ydallballsnd.mp3");
+    exploadeBallWithType(h.target->type);
+}
+
+void FunctionBalls::slowDown(const Hit& h)
+{
+    playSoundEffect("sound/ydmovelatersnd.mp3");
+    motion_.halfSpeedRolling();
+    if (h.fx) h.fx->displayExplodeWave(h.point);
+}
+
+void FunctionBalls::aim(const Hit&)
+{
+    if (Shooter* shooter = board_.shooter) shooter->enableAim(kAimSeconds);
+}
+
+void FunctionBalls::arrow(const Hit& h)
+{
+    Shooter* shooter = board_.shooter;
+    if (h.shot) {
+        destroyBall(h.target);
+    } else if (shooter) {
+        shooter->addArrowTimes(kArrowConversions);
+        if (shooter->currentBall) {
+            shooter->resetLoadedBall(ArrowBall, true);
+            if (h.fx) h.fx->displayHaloBlue(shooter->currentBall->getPosition());
         }
-        break;
-    case SameColorBall:
-        playSoundEffect("sound/ydallballsnd.mp3");
-        exploadeBallWithType(target->type);
-        break;
-    case SlowDownBall:
-        playSoundEffect("sound/ydmovelatersnd.mp3");
-        halfSpeedRolling();
-        if (fx) fx->displayExplodeWave(point);
-        break;
-    case AimBall:
-        if (shooter) shooter->enableAim(kAimSeconds);
-        break;
-    case ArrowBall:
-        if (shot) {
-            destroyBall(target);
-        } else if (shooter) {
-            shooter->addArrowTimes(kArrowConversions);
-            if (shooter->currentBall) {
-                shooter->resetLoadedBall(ArrowBall, true);
-                if (fx) fx->displayHaloBlue(shooter->currentBall->getPosition());
-            }
-        }
-        break;
-    default:
-        break;
     }
-    if (target && Ball::isFunctionBall(target) && kind != BombBall && kind != ColorBall) destroyBall(target);
-    if (chain) doAttractBallCheck(chain);
 }
 
 // ---- Dye wave ----------------------------------------------------------------------------------
 
-Vec2 LevelManager::shooterPoint() const { return shooter ? shooter->getPosition() : shooterPosition; }
+Vec2 FunctionBalls::shooterPoint() const { return board_.shooter ? board_.shooter->getPosition() : board_.shooterPosition; }
 
-void LevelManager::dyeBallWithType(float angle, int colour)
+void FunctionBalls::dyeBallWithType(float angle, int colour)
 {
     if (Ball::isFunctionBall(BallType(colour)) || !Ball::isColorType(colour)) colour = Ball::getRandomBallType();
     endDyeWave(false);  // only one wave is followed at a time
@@ -208,17 +238,17 @@ void LevelManager::dyeBallWithType(float angle, int colour)
     probe->setPosition(shooterPoint());
     probe->setOpacity(0);
     probe->flyAngle = angle;
-    if (gameLayer) gameLayer->addChild(probe, 300);
+    board_.addBall(probe, 300);
     dyeBall = probe;
-    ticks()->schedule(this, &LevelManager::dyeBallFlightUpdate, 0);
-    ticks()->schedule(this, &LevelManager::dyeBallUpdate, kTickInterval);
+    clock_.schedule(LevelTick::DyeFlight, 0);
+    clock_.schedule(LevelTick::Dye, ChainMotion::kTickInterval);
 
     Sprite* wave = Sprite::createWithSpriteFrameName("ydshotballbg.png");
     wave->setAnchorPoint(Vec2(0.5f, 0.5f));
     wave->setPosition(shooterPoint());
     wave->setColor(Ball::getColor(BallType(colour)));
     wave->setRotation(angle);
-    if (gameLayer) gameLayer->addChild(wave, 600);
+    if (board_.gameLayer) board_.gameLayer->addChild(wave, 600);
     const double a = double(angle) * kPi / 180.0;
     const Vec2 run(float(1024 * std::cos(a)), float(1024 * std::sin(a)));
     wave->runAction(Sequence::create(
@@ -226,23 +256,23 @@ void LevelManager::dyeBallWithType(float angle, int colour)
         RemoveSelf::create(true)));
 }
 
-void LevelManager::dyeBallFlightUpdate(float)
+void FunctionBalls::dyeBallFlightUpdate(float)
 {
     if (!dyeBall) {
-        ticks()->unschedule(this, &LevelManager::dyeBallFlightUpdate);
+        clock_.unschedule(LevelTick::DyeFlight);
         return;
     }
     if (!flyProbe(dyeBall)) endDyeWave(true);
 }
 
-void LevelManager::dyeBallUpdate(float)
+void FunctionBalls::dyeBallUpdate(float)
 {
     if (!dyeBall || dyeBall->active == 0.0f) {
         endDyeWave(dyeBall != nullptr);
         return;
     }
     const int colour = dyeBall->type;
-    for (DLinkList* chain : *chains) {
+    for (DLinkList* chain : *board_.chains) {
         if (!chain->head) continue;
         for (MyNode* n = chain->head->next; n; n = n->next) {
             Ball* b = n->ball;
@@ -252,29 +282,29 @@ void LevelManager::dyeBallUpdate(float)
     }
 }
 
-void LevelManager::endDyeWave(bool recolourLoadedBall)
+void FunctionBalls::endDyeWave(bool recolourLoadedBall)
 {
-    ticks()->unschedule(this, &LevelManager::dyeBallUpdate);
-    ticks()->unschedule(this, &LevelManager::dyeBallFlightUpdate);
+    clock_.unschedule(LevelTick::Dye);
+    clock_.unschedule(LevelTick::DyeFlight);
     if (!dyeBall) return;
     Ball* probe = dyeBall;
     dyeBall = nullptr;
-    if (recolourLoadedBall && shooter) shooter->resetLoadedBall(BallType(probe->type), false);
+    if (recolourLoadedBall && board_.shooter) board_.shooter->resetLoadedBall(BallType(probe->type), false);
     probe->setOpacity(255);
     parkProbe(probe);
 }
 
 // A probe no longer followed becomes an ordinary parked ball.
-void LevelManager::parkProbe(Ball* probe)
+void FunctionBalls::parkProbe(Ball* probe)
 {
-    if (probe->getParent()) addToCachedBallArray(probe);
+    if (probe->getParent()) board_.addToCachedBallArray(probe);
     else probe->active = 0.0f;
     probe->release();
 }
 
 // ---- Lightning strike --------------------------------------------------------------------------
 
-void LevelManager::lightningStrikeBall(float angle)
+void FunctionBalls::lightningStrikeBall(float angle)
 {
     endLightningStrike(false);  // only one strike is followed at a time
     const float angles[3] = {angle, angle + 30.0f, angle - 30.0f};
@@ -284,17 +314,17 @@ void LevelManager::lightningStrikeBall(float angle)
         probe->setPosition(shooterPoint());
         probe->setOpacity(0);
         probe->flyAngle = angles[k];
-        if (gameLayer) gameLayer->addChild(probe, 300);
+        board_.addBall(probe, 300);
         lightningBalls[k] = probe;
     }
-    if (shooter) {
+    if (Shooter* shooter = board_.shooter) {
         const float rotations[3] = {-angle, 30.0f - angle, -angle - 30.0f};
         for (float r : rotations) shooter->createLightning(kBoltColour, kBoltSeconds, r);
     }
-    ticks()->schedule(this, &LevelManager::lightningBallUpdate, 0);
+    clock_.schedule(LevelTick::Lightning, 0);
 }
 
-void LevelManager::lightningBallUpdate(float)
+void FunctionBalls::lightningBallUpdate(float)
 {
     if (!lightningBalls[0]) {
         endLightningStrike(true);
@@ -318,10 +348,10 @@ void LevelManager::lightningBallUpdate(float)
     }
 }
 
-void LevelManager::endLightningStrike(bool attract)
+void FunctionBalls::endLightningStrike(bool attract)
 {
-    const bool running = ticks()->isScheduled(this, selectorKey(&LevelManager::lightningBallUpdate)) || lightningBalls[0] || lightningBalls[1] || lightningBalls[2];
-    ticks()->unschedule(this, &LevelManager::lightningBallUpdate);
+    const bool running = clock_.isScheduled(LevelTick::Lightning) || lightningBalls[0] || lightningBalls[1] || lightningBalls[2];
+    clock_.unschedule(LevelTick::Lightning);
     for (Ball*& probe : lightningBalls) {
         if (!probe) continue;
         Ball* p = probe;
@@ -329,16 +359,16 @@ void LevelManager::endLightningStrike(bool attract)
         p->setOpacity(255);
         parkProbe(p);
     }
-    if (attract && running && chains)
-        for (DLinkList* chain : chains->snapshot()) doAttractBallCheck(chain);
+    if (attract && running && board_.chains)
+        for (DLinkList* chain : board_.chains->snapshot()) motion_.doAttractBallCheck(chain);
 }
 
 // ---- Appearance --------------------------------------------------------------------------------
 
-void LevelManager::generateFunctionBall(int kind)
+void FunctionBalls::generateFunctionBall(int kind)
 {
     playSoundEffect("sound/ydpropsnd.mp3");
-    DLinkList* chain = chains ? chains->objectAtIndex(0) : nullptr;
+    DLinkList* chain = board_.chains ? board_.chains->objectAtIndex(0) : nullptr;
     if (!chain || !chain->head) return;
     const int length = chain->GetLength();
     if (length < 2) return;  // the front-most ball is never chosen

@@ -1,12 +1,15 @@
 #pragma once
-// The board's display effects that shots, clears and function balls ask the game scene for. The game
-// scene's layer provides them by also deriving from this interface; the level manager finds them on
-// its game layer and shows nothing when the layer does not offer them.
+// The board's display effects that chain motion, shots, clears and function balls ask the game scene
+// for. The game scene's layer provides them by also deriving from this interface; the board finds them
+// on its layer and shows nothing when the layer does not offer them.
 #include "engine/base/Geometry.h"
 
 class PlayEffects {
 public:
     virtual ~PlayEffects() = default;
+    virtual void addScore(int points) = 0;
+    // Share of the level's balls emitted, 0..1.
+    virtual void updateProgressInfo(float fraction) = 0;
     virtual void addGold(int combos) = 0;
     // The combo bonus: awards its points and shows its picture.
     virtual void displayCombos(int combos) = 0;

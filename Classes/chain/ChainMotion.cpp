@@ -1,16 +1,13 @@
-// Chain motion: the push with compaction, fast roll-in, normal motion with emission in colour runs,
-// the marker, attraction, the push for incoming balls, backward runs, slow-down, the roll-out into
-// the hole and crossings. Everything is index arithmetic on the chain's curve points.
-#include "Classes/level/LevelManager.h"
+#include "Classes/chain/ChainMotion.h"
 
+#include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
-#include "Classes/track/CurvePoint.h"
+#include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/scenes/GameLayer.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/shooting/Shooter.h"
 #include "Classes/profile/SoundEffect.h"
-#include "engine/director/Director.h"
+#include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -19,33 +16,76 @@ using namespace engine;
 
 namespace {
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-
-float random01() { return float(lrand48()) * (1.0f / 2147483648.0f); }
-
 int pathCount(const DLinkList* chain) { return chain && chain->path ? int(chain->path->count()) : 0; }
 
 int indexOf(const Ball* b) { return b->currentPositionInCurve; }
 
 } // namespace
 
+ChainMotion::ChainMotion(Board& board, LevelClock& clock, Host& host)
+    : pushCollisionPairs(Array<Array<Ball>>::create()), attractedBalls(Array<Ball>::create()), board_(board), clock_(clock),
+      host_(host)
+{
+}
+
+void ChainMotion::resetData()
+{
+    ballRollingNum = 0;
+    remainBallNum = 0;
+    maxSameColorNum = 4;
+    minSameColorNum = 1;
+    sameColorBallCounter = 0;
+    pauseTime = 0;
+    functionBallCooldown = 14.0f;
+    backwardSteps = 0;
+    backwardPending = 0;
+    attractAnyway = 0;
+}
+
+void ChainMotion::restart()
+{
+    timeElapsed = 0;
+    slowDownElapsed_ = 0;
+}
+
+void ChainMotion::forgetChains()
+{
+    attractedBalls->removeAllObjects();
+    pushCollisionPairs->removeAllObjects();
+}
+
+void ChainMotion::updateProgress()
+{
+    if (totalBallNum <= 0) return;
+    if (PlayEffects* fx = board_.playEffects()) fx->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+}
+
 // Takes a ball out of its chain and off the screen for good (pushed back past the start).
-void LevelManager::removeBallForGood(Ball* b)
+void ChainMotion::removeBallForGood(Ball* b)
 {
     if (DLinkList* chain = b->list) chain->DeleteNode(b);
     b->list = nullptr;
     b->removeFromParentAndCleanup(true);
 }
 
-void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
+// The steps run in this order: compact, clear overlaps ahead, move, marker, hole.
+void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
 {
     if (!chain || !ball || !chain->head) return;
     MyNode* start = chain->GetNode(ball);
     const int count = pathCount(chain);
     if (!start || count == 0) return;
     const int last = count - 1;
+    MyNode* front = compactGroup(start, last);
+    clearOverlapsAhead(front, last);
+    moveGroup(start, front, steps, last);
+    trailMarker(chain, ball, steps, last);
+    detectHole(chain, count);
+}
 
-    // 1. The group: touching balls from `ball` on; overlaps inside it are spread to 28.
+// The group: touching balls from start on; overlaps inside it are spread to 28. Returns its front.
+MyNode* ChainMotion::compactGroup(MyNode* start, int last)
+{
     MyNode* front = start;
     while (front->next) {
         const int here = indexOf(front->ball);
@@ -54,12 +94,21 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         if (d < kSpacing) front->next->ball->setCurrentPositionInCurve(std::min(here + kSpacing, last));
         front = front->next;
     }
-    // 2. Overlaps beyond the group are cleared too; groups ahead do not move otherwise.
+    return front;
+}
+
+// Overlaps beyond the group are cleared too; groups ahead do not move otherwise.
+void ChainMotion::clearOverlapsAhead(MyNode* front, int last)
+{
     for (MyNode* n = front; n->next; n = n->next) {
         const int here = indexOf(n->ball);
         if (indexOf(n->next->ball) - here < kSpacing) n->next->ball->setCurrentPositionInCurve(std::min(here + kSpacing, last));
     }
-    // 3. Move the group. Balls pushed back past the start leave the chain and count as not emitted.
+}
+
+// Moves the group. Balls pushed back past the start leave the chain and count as not emitted.
+void ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
+{
     for (MyNode* n = start;;) {
         MyNode* next = n->next;
         const bool isFront = n == front;
@@ -74,47 +123,49 @@ void LevelManager::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
         if (isFront) break;
         n = next;
     }
+}
 
-    // 4. The marker trails the first ball.
+// The marker trails the first ball; it follows a push only when the push started at the first ball.
+void ChainMotion::trailMarker(DLinkList* chain, const Ball* pushed, int steps, int last)
+{
     Ball* marker = chain->head->ball;
     Ball* first = chain->firstBall();
-    if (marker && first) {
-        const int m = indexOf(marker);
-        const int f = indexOf(first);
-        auto moveMarker = [&](int by) {
-            if (m + by < 0) marker->currentPositionInCurve = -1;  // not on the path any more
-            else marker->setCurrentPositionInCurve(std::min(m + by, last));
-        };
-        if (m < 0) {
-            if (f > kSpacing - 1) {
-                debugLog("only once 0 for head.................................................................................");
-                marker->setCurrentPositionInCurve(f - kSpacing);
-            }
-        } else if (first == ball) {
-            const int d = f - m;
-            if (d <= kSpacing - 1 && f > kSpacing - 1) {
-                debugLog("only once for head.................................................................................");
-                marker->setCurrentPositionInCurve(f - kSpacing);
-            } else if (d <= kSpacing - 1 || !(steps < 0 && backwardSteps == 0)) {
-                moveMarker(steps);
-            }
+    if (!marker || !first) return;
+    const int m = indexOf(marker);
+    const int f = indexOf(first);
+    auto moveMarker = [&](int by) {
+        if (m + by < 0) marker->currentPositionInCurve = -1;  // not on the path any more
+        else marker->setCurrentPositionInCurve(std::min(m + by, last));
+    };
+    if (m < 0) {
+        if (f > kSpacing - 1) {
+            debugLog("only once 0 for head.................................................................................");
+            marker->setCurrentPositionInCurve(f - kSpacing);
         }
-    }
-
-    // 5. The front has reached the hole: normal motion ends for good, the roll-out begins.
-    Ball* frontBall = chain->lastBall();
-    if (frontBall && indexOf(frontBall) >= count - kHoleMargin) {
-        if (shooter) shooter->canShoot = 0;
-        Scheduler* s = scheduler();
-        s->unschedule(this, &LevelManager::moveBallNormalUpdate);
-        // A fast roll-in still running would hand over to normal motion later; it ends here too.
-        s->unschedule(this, &LevelManager::moveBallFastUpdate);
-        if (!s->isScheduled(this, selectorKey(&LevelManager::ballRollingOut)))
-            s->schedule(this, &LevelManager::ballRollingOut, kTickInterval);
+    } else if (first == pushed) {
+        const int d = f - m;
+        if (d <= kSpacing - 1 && f > kSpacing - 1) {
+            debugLog("only once for head.................................................................................");
+            marker->setCurrentPositionInCurve(f - kSpacing);
+        } else if (d <= kSpacing - 1 || !(steps < 0 && backwardSteps == 0)) {
+            moveMarker(steps);
+        }
     }
 }
 
-int LevelManager::getSameColorBall(DLinkList* chain)
+// The front has reached the hole: normal motion ends for good, the roll-out begins.
+void ChainMotion::detectHole(DLinkList* chain, int count)
+{
+    Ball* frontBall = chain->lastBall();
+    if (!frontBall || indexOf(frontBall) < count - kHoleMargin) return;
+    host_.stopShooting();
+    clock_.unschedule(LevelTick::MoveNormal);
+    // A fast roll-in still running would hand over to normal motion later; it ends here too.
+    clock_.unschedule(LevelTick::MoveFast);
+    if (!clock_.isScheduled(LevelTick::RollOut)) clock_.schedule(LevelTick::RollOut, kTickInterval);
+}
+
+int ChainMotion::getSameColorBall(DLinkList* chain)
 {
     Ball* first = chain ? chain->firstBall() : nullptr;
     if (!first) return 0;
@@ -124,10 +175,10 @@ int LevelManager::getSameColorBall(DLinkList* chain)
     return n;
 }
 
-void LevelManager::drawRunLength(bool simpleOnly)
+void ChainMotion::drawRunLength(bool simpleOnly)
 {
-    const float r = random01();
-    const float r2 = random01();
+    const float r = float(random01());
+    const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
     if (!simpleOnly && sharedKivUserDefaultManager()->currentLevel <= 3 && r > 0.4f)
@@ -139,7 +190,7 @@ void LevelManager::drawRunLength(bool simpleOnly)
 
 // One new ball at the rear of the chain, its colour by the run rule. Fast balls are new and go 28
 // behind the first ball; normal ones come from the cache at index 0.
-void LevelManager::emitBall(DLinkList* chain, bool fast)
+void ChainMotion::emitBall(DLinkList* chain, bool fast)
 {
     Ball* first = chain->firstBall();
     const int reference = first ? first->type : int(Ball::getRandomBallType());
@@ -150,7 +201,7 @@ void LevelManager::emitBall(DLinkList* chain, bool fast)
         b = Ball::create();
         debugLog("balltype=%d", b->type);
     } else {
-        b = getBallFromCachedBallArray(NoType);
+        b = board_.getBallFromCachedBallArray(NoType);
     }
     if (sameColorBallCounter == 0) drawRunLength(fast);
     const int n = getSameColorBall(chain);
@@ -165,25 +216,25 @@ void LevelManager::emitBall(DLinkList* chain, bool fast)
     chain->InsertNode(b);
     if (fast) {
         b->currentPositionInCurve = first ? indexOf(first) - kSpacing : 0;
-        b->setPosition(parkingPosition);
-        if (gameLayer) gameLayer->addChild(b, 300);
+        b->setPosition(board_.parkingPosition);
+        board_.addBall(b, 300);
     }
 }
 
-void LevelManager::attachMarker(DLinkList* chain)
+void ChainMotion::attachMarker(DLinkList* chain)
 {
     Ball* marker = Ball::createWithType(LastBall);
-    marker->setPosition(parkingPosition);
-    if (gameLayer) gameLayer->addChild(marker, 300);
+    marker->setPosition(board_.parkingPosition);
+    board_.addBall(marker, 300);
     marker->list = chain;
     chain->head->ball = marker;
     marker->currentPositionInCurve = -1;
     marker->setScale(0.6f);
 }
 
-void LevelManager::moveBallFastUpdate(float dt)
+void ChainMotion::moveBallFastUpdate(float dt)
 {
-    for (DLinkList* chain : chains->snapshot()) {
+    for (DLinkList* chain : board_.chains->snapshot()) {
         if (ballRollingNum > 0) {
             int stepsToMove = 14;
             if (ballRollingNum <= 20) {
@@ -202,22 +253,22 @@ void LevelManager::moveBallFastUpdate(float dt)
             first = chain->firstBall();
             if (first && indexOf(first) > kSpacing - 1) emitBall(chain, true);
         } else {
-            scheduler()->unschedule(this, &LevelManager::moveBallFastUpdate);
-            scheduler()->schedule(this, &LevelManager::moveBallNormalUpdate, kTickInterval);
+            clock_.unschedule(LevelTick::MoveFast);
+            clock_.schedule(LevelTick::MoveNormal, kTickInterval);
             timeElapsed = 0;
         }
     }
-    if (gameLayer && totalBallNum > 0) gameLayer->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+    updateProgress();
 }
 
 // Function balls appear by turning a rolling ball: a roll every 10 s (14 s after a near miss) once
 // the chain is longer than 9 balls.
-void LevelManager::rollFunctionBall(DLinkList* chain)
+void ChainMotion::rollFunctionBall(DLinkList* chain)
 {
-    const float u = random01();
+    const float u = float(random01());
     if (chain->GetLength() > 9 && u <= 0.5f) {
         functionBallCooldown = 10.0f;
-        generateFunctionBall(Ball::getRandomFunctionBallType());
+        host_.generateFunctionBall(Ball::getRandomFunctionBallType());
     } else if (chain->GetLength() > 9 && u <= 0.55f) {
         functionBallCooldown = 14.0f;
     } else {
@@ -225,7 +276,7 @@ void LevelManager::rollFunctionBall(DLinkList* chain)
     }
 }
 
-void LevelManager::moveBallNormalUpdate(float dt)
+void ChainMotion::moveBallNormalUpdate(float dt)
 {
     if (pauseTime > 0) {
         pauseTime -= dt;
@@ -234,15 +285,11 @@ void LevelManager::moveBallNormalUpdate(float dt)
     if (functionBallCooldown > 0) functionBallCooldown -= dt;
 
     bool anyBall = false;
-    for (DLinkList* chain : *chains) anyBall = anyBall || !chain->isEmpty();
+    for (DLinkList* chain : *board_.chains) anyBall = anyBall || !chain->isEmpty();
     if (!anyBall && remainBallNum == 0) {
-        if (!isFinishing) {
-            if (shooter) shooter->canShoot = 0;
-            isFinishing = 1;
-            scheduler()->scheduleUpdate(this, 0, [this](float step) { update(step); });
-        }
+        host_.chainsCleared();
     } else {
-        for (DLinkList* chain : chains->snapshot()) {
+        for (DLinkList* chain : board_.chains->snapshot()) {
             if (backwardSteps > 0 && chain->GetLength() > 2) {
                 backwardSteps -= 4;
                 pushBallFrom(chain, chain->firstBall(), -4);
@@ -256,24 +303,24 @@ void LevelManager::moveBallNormalUpdate(float dt)
             else if (remainBallNum == 0 && chain->head && !chain->head->ball) attachMarker(chain);
         }
     }
-    if (gameLayer && totalBallNum > 0) gameLayer->updateProgressInfo(1.0f - float(remainBallNum) / float(totalBallNum));
+    updateProgress();
 }
 
 // ---- Attraction --------------------------------------------------------------------------------
 
-void LevelManager::addToBallAttracted(Ball* b)
+void ChainMotion::addToBallAttracted(Ball* b)
 {
     debugLog("addToBallAttracted invoked!");
     attractedBalls->addObject(b);
-    scheduler()->schedule(this, &LevelManager::doAttractBall, 1.0f, 0, 0.2f);
+    clock_.schedule(LevelTick::DoAttract, 1.0f, 0, 0.2f);
 }
 
-void LevelManager::doAttractBall(float)
+void ChainMotion::doAttractBall(float)
 {
-    scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+    clock_.schedule(LevelTick::Attract, kTickInterval);
 }
 
-void LevelManager::doAttractBallCheck(DLinkList* chain)
+void ChainMotion::doAttractBallCheck(DLinkList* chain)
 {
     if (!chain || chain->isEmpty()) return;
     Ball* marker = chain->head->ball;
@@ -286,11 +333,11 @@ void LevelManager::doAttractBallCheck(DLinkList* chain)
     }
     if (!attractedBalls->empty()) {
         attractAnyway = 1;
-        scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+        clock_.schedule(LevelTick::Attract, kTickInterval);
     }
 }
 
-void LevelManager::doAttractBallAnyway(DLinkList* chain)
+void ChainMotion::doAttractBallAnyway(DLinkList* chain)
 {
     if (!chain || chain->isEmpty()) return;
     Ball* marker = chain->head->ball;
@@ -300,17 +347,28 @@ void LevelManager::doAttractBallAnyway(DLinkList* chain)
     }
     if (!attractedBalls->empty()) {
         attractAnyway = 1;
-        scheduler()->schedule(this, &LevelManager::attractBallUpdate, kTickInterval);
+        clock_.schedule(LevelTick::Attract, kTickInterval);
     } else if (backwardPending) {
         backwardPending = 0;
         backwardSteps = kBackwardRun;
     }
 }
 
-void LevelManager::attractBallUpdate(float)
+void ChainMotion::attractFirstBallOrCheck(DLinkList* chain, bool checkOtherwise)
+{
+    if (!chain || !chain->head) return;
+    Ball* marker = chain->head->ball;
+    Ball* first = chain->firstBall();
+    if (marker && first && first->currentPositionInCurve - marker->currentPositionInCurve > kSpacing)
+        addToBallAttracted(first);
+    else if (checkOtherwise)
+        doAttractBallCheck(chain);
+}
+
+void ChainMotion::attractBallUpdate(float)
 {
     if (attractedBalls->empty()) {
-        scheduler()->unschedule(this, &LevelManager::attractBallUpdate);
+        clock_.unschedule(LevelTick::Attract);
         return;
     }
     for (std::size_t i = attractedBalls->count(); i-- > 0;) {
@@ -343,18 +401,27 @@ void LevelManager::attractBallUpdate(float)
                 backwardPending = 0;
                 backwardSteps = kBackwardRun;
             }
-            scheduler()->unschedule(this, &LevelManager::attractBallUpdate);
+            clock_.unschedule(LevelTick::Attract);
         }
-        if (ball->type == p->type) clearCheck(pred, true);
+        if (ball->type == p->type) host_.clearCheck(pred, true);
     }
 }
 
 // ---- Push for an incoming ball -----------------------------------------------------------------
 
-void LevelManager::checkPushCollisionUpdate(float)
+void ChainMotion::listPushPair(Ball* incoming, Ball* toPush)
+{
+    Array<Ball>* pair = Array<Ball>::create();
+    pair->addObject(incoming);
+    pair->addObject(toPush);
+    pushCollisionPairs->addObject(pair);
+    clock_.schedule(LevelTick::PushCollision, kTickInterval);
+}
+
+void ChainMotion::checkPushCollisionUpdate(float)
 {
     if (pushCollisionPairs->empty()) {
-        scheduler()->unschedule(this, &LevelManager::checkPushCollisionUpdate);
+        clock_.unschedule(LevelTick::PushCollision);
         return;
     }
     for (Array<Ball>* pair : pushCollisionPairs->snapshot()) {
@@ -380,33 +447,29 @@ void LevelManager::checkPushCollisionUpdate(float)
 
 // ---- Slow-down ---------------------------------------------------------------------------------
 
-void LevelManager::halfSpeedRolling()
+void ChainMotion::halfSpeedRolling()
 {
-    Scheduler* s = scheduler();
     // Only a running normal motion slows down; rescheduling it would start it during the roll-in
     // or the roll-out.
-    if (s->isScheduled(this, selectorKey(&LevelManager::moveBallNormalUpdate)))
-        s->schedule(this, &LevelManager::moveBallNormalUpdate, kSlowTickInterval);
-    s->schedule(this, &LevelManager::restoreRollingSpeed, 0);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kSlowTickInterval);
+    clock_.schedule(LevelTick::RestoreSpeed, 0);
 }
 
-void LevelManager::restoreRollingSpeed(float dt)
+void ChainMotion::restoreRollingSpeed(float dt)
 {
     slowDownElapsed_ += dt;
     if (slowDownElapsed_ <= 7.0f) return;
-    Scheduler* s = scheduler();
-    s->unschedule(this, &LevelManager::restoreRollingSpeed);
-    if (s->isScheduled(this, selectorKey(&LevelManager::moveBallNormalUpdate)))
-        s->schedule(this, &LevelManager::moveBallNormalUpdate, kTickInterval);
+    clock_.unschedule(LevelTick::RestoreSpeed);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kTickInterval);
     slowDownElapsed_ = 0;
 }
 
 // ---- Roll-out into the hole --------------------------------------------------------------------
 
-void LevelManager::ballRollingOut(float)
+void ChainMotion::ballRollingOut(float)
 {
-    if (shooter) shooter->canShoot = 0;
-    for (DLinkList* chain : chains->snapshot()) {
+    host_.stopShooting();
+    for (DLinkList* chain : board_.chains->snapshot()) {
         if (!chain->head) continue;
         if (!chain->head->ball) attachMarker(chain);
         Ball* marker = chain->head->ball;
@@ -421,9 +484,8 @@ void LevelManager::ballRollingOut(float)
                 chain->DeleteNode(node);
                 b->list = nullptr;
                 if (chain->isEmpty()) {
-                    scheduler()->unschedule(this, &LevelManager::ballRollingOut);
-                    scheduler()->unschedule(this, &LevelManager::checkFlyingBallUpdate);
-                    gameOver(0);
+                    clock_.unschedule(LevelTick::RollOut);
+                    host_.chainsInHole();
                     break;
                 }
                 node = pred;
@@ -457,17 +519,4 @@ void LevelManager::ballRollingOut(float)
             marker->shrink();
         }
     }
-}
-
-// ---- Crossings ---------------------------------------------------------------------------------
-
-bool LevelManager::isUnderCrossSection(Ball* b)
-{
-    if (!b || !crossSectionDict || crossSectionDict->count() == 0) return false;
-    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(sharedKivUserDefaultManager()->currentLevel));
-    if (!ranges) return false;
-    const float i = float(b->currentPositionInCurve);
-    for (const CrossSectionRange* r : *ranges)
-        if (i >= r->range.x && i <= r->range.y) return true;
-    return false;
 }
