@@ -4,6 +4,7 @@
 //
 // Runs without asset files: the ball pictures are tiny in-memory frames, and log output is off.
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -78,7 +79,7 @@ struct Stage {
 
 void BM_NormalTick150Balls(benchmark::State& state)
 {
-    srand48(7);
+    seedRandom(std::uint32_t(7));
     Stage stage;
     LevelManager* lm = stage.lm;
     const int balls = 150;
@@ -114,7 +115,7 @@ void BM_WholeLevelNoShooting(benchmark::State& state)
     double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        srand48(11);
+        seedRandom(std::uint32_t(11));
         auto* stage = new Stage;
         sharedKivUserDefaultManager()->currentLevel = level;
         sharedKivUserDefaultManager()->currentTheme = 1;

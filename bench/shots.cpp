@@ -2,6 +2,7 @@
 // 150 (goal: under 10 us a tick) and the match test on a 150-ball chain (goal: under 5 us). The goals
 // are for an optimised build (-DCMAKE_BUILD_TYPE=Release).
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -31,7 +32,7 @@ struct Stage {
     explicit Stage(Colours colours)
     {
         engine::setLogQuiet(true);
-        srand48(3);
+        seedRandom(std::uint32_t(3));
         scene = engine::Scene::create();
         layer = GameLayer::create();
         scene->addChild(layer);

@@ -79,6 +79,9 @@ void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
     MyNode* front = compactGroup(start, last);
     clearOverlapsAhead(front, last);
     moveGroup(start, front, steps, last);
+    // A long push (a ball sliding in, the roll-in) may carry the group's front onto the group ahead
+    // of it: that group is pushed on rather than run through.
+    if (steps > 0) clearOverlapsAhead(front, last);
     trailMarker(chain, ball, steps, last);
     detectHole(chain, count);
 }

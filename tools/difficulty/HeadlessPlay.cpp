@@ -1,4 +1,5 @@
 #include "tools/difficulty/HeadlessPlay.h"
+#include "Classes/base/Random.h"
 
 #include "Classes/autoplay/ComputerPlayer.h"
 #include "Classes/chain/DLinkList.h"
@@ -62,7 +63,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
     profile->musicOn = false;
-    srand48(long(seed) * 1000 + level);
+    seedRandom(std::uint32_t(long(seed) * 1000 + level));
 
     engine::Scene* scene = GameLayer::sceneForLevel(level);
     engine::RefPtr<GameLayer> layer(static_cast<GameLayer*>(scene->getChildren()[0]));
