@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kMagic = "marble-chain replay";
 
 const char* const kKindNames[] = {"began", "moved", "ended", "cancelled", "back", "menu"};
+const char* const kResultNames[] = {"unfinished", "won", "lost"};
 
 bool isTouch(ReplayEvent::Kind k) { return k != ReplayEvent::Kind::Back && k != ReplayEvent::Kind::Menu; }
 
@@ -52,6 +53,7 @@ std::string Replay::toText() const
     body += "seed " + std::to_string(seed) + "\n";
     body += "player " + player + "\n";
     body += "frames " + std::to_string(frames) + "\n";
+    body += std::string("result ") + kResultNames[int(result)] + " " + std::to_string(score) + "\n";
     for (const ReplayEvent& e : events) {
         body += "event " + std::to_string(e.frame) + " " + kKindNames[int(e.kind)];
         if (isTouch(e.kind)) body += " " + std::to_string(e.touchId) + " " + number(e.at.x) + " " + number(e.at.y);
@@ -102,11 +104,19 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
             haveLevel = true;
         } else if (w.size() == 2 && w[0] == "seed") {
             unsigned long long v = 0;
-            if (!readUnsigned(w[1], ~0ull, v)) return fail("damaged: bad seed" + at);
+            if (!readUnsigned(w[1], 0xFFFFFFFFull, v)) return fail("damaged: bad seed" + at);
             r.seed = v;
             haveSeed = true;
         } else if (w.size() == 2 && w[0] == "player") {
             r.player = w[1];
+        } else if (w.size() == 3 && w[0] == "result") {
+            int kind = -1;
+            for (int k = 0; k < 3; ++k)
+                if (w[1] == kResultNames[k]) kind = k;
+            unsigned long long v = 0;
+            if (kind < 0 || !readUnsigned(w[2], 100000000, v)) return fail("damaged: bad result" + at);
+            r.result = Replay::Result(kind);
+            r.score = int(v);
         } else if (w.size() == 2 && w[0] == "frames") {
             unsigned long long v = 0;
             if (!readUnsigned(w[1], 100000000, v)) return fail("damaged: bad frame count" + at);

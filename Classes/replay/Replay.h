@@ -9,6 +9,7 @@
 //   seed 1234567
 //   player expert            (who played: "person" or a computer skill; for reading only)
 //   frames 6012              (frames the recording ran, from the level's start)
+//   result won 2660          (how the level ended and its score; "unfinished 0" when it did not)
 //   event 120 began 7 640.5 300
 //   event 120 ended 7 640.5 300
 //   event 900 back
@@ -36,9 +37,12 @@ struct Replay {
     static constexpr int kFirstLevel = 1, kLastLevel = 48;
 
     int level = 1;
-    std::uint64_t seed = 0;
+    std::uint64_t seed = 0;  // 32-bit values (the generator's seed)
     std::string player = "person";
     unsigned frames = 0;
+    enum class Result { Unfinished, Won, Lost };
+    Result result = Result::Unfinished;
+    int score = 0;
     std::vector<ReplayEvent> events;  // in frame order
 
     std::string toText() const;

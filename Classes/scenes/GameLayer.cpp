@@ -1,5 +1,8 @@
 #include "Classes/scenes/GameLayer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Classes/base/Random.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
@@ -107,6 +110,8 @@ bool GameLayer::init()
 
     manager->gameLayer = this;
     manager->initLevel();
+    level_ = profile->currentLevel;
+    for (PlayObserver* o : observers()) o->levelStarted(level_, manager->levelSeed);
 
     effectLayer = EffectLayer::create();
     if (effectLayer) {
@@ -309,8 +314,25 @@ int GameLayer::starsFor(int score, int totalBalls)
     return 3;
 }
 
+std::vector<PlayObserver*>& GameLayer::observers()
+{
+    static std::vector<PlayObserver*> list;
+    return list;
+}
+
+void GameLayer::addPlayObserver(PlayObserver* o)
+{
+    if (o && std::find(observers().begin(), observers().end(), o) == observers().end()) observers().push_back(o);
+}
+
+void GameLayer::removePlayObserver(PlayObserver* o)
+{
+    observers().erase(std::remove(observers().begin(), observers().end(), o), observers().end());
+}
+
 void GameLayer::gameOver()
 {
+    for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
     LevelManager::purgeLevelManager();
@@ -321,6 +343,7 @@ void GameLayer::gameOver()
 void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
+    for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();
     sharedKivUserDefaultManager()->isLevelEnded = true;

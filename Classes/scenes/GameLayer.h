@@ -10,11 +10,14 @@
 // Positions are design units on this layer (1280 x 720, origin bottom-left).
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/chain/PlayEffects.h"
+#include "Classes/scenes/PlayObserver.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+
+#include <vector>
 
 class EffectLayer;
 class KivNumber;
@@ -55,6 +58,11 @@ public:
     void gameOver();
     void levelFinished();
 
+    // ---- Observers ------------------------------------------------------------------------------
+    // Told of every game scene's level start and end (not owned; remove before destroying one).
+    static void addPlayObserver(PlayObserver* o);
+    static void removePlayObserver(PlayObserver* o);
+
     // ---- Action callbacks -----------------------------------------------------------------------
     void spriteActionCallback(engine::Node* node);  // removes the node from this layer
     // Hides the latest explosion picture (0.7 s after any explosion) and takes it off the layer.
@@ -77,6 +85,8 @@ public:
     engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
 
 private:
+    static std::vector<PlayObserver*>& observers();
+    int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     void startThemeMusic();
     void buildBackground();
     void buildTopBar();

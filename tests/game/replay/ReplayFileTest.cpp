@@ -15,7 +15,9 @@ Replay sample()
 {
     Replay r;
     r.level = 12;
-    r.seed = 18446744073709551557ull;
+    r.seed = 4294967291u;
+    r.result = Replay::Result::Won;
+    r.score = 2660;
     r.player = "expert";
     r.frames = 900;
     r.events = {{120, ReplayEvent::Kind::Began, 7, {640.125f, 300.3f}},
@@ -35,6 +37,8 @@ TEST(ReplayFile, readsBackWhatItWrote)
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.player, r.player);
     EXPECT_EQ(back.frames, r.frames);
+    EXPECT_EQ(back.result, Replay::Result::Won);
+    EXPECT_EQ(back.score, 2660);
     EXPECT_EQ(back.events, r.events);  // touch places to the last bit
     EXPECT_EQ(back.toText(), r.toText());
 }
@@ -73,11 +77,13 @@ TEST(ReplayFile, refusesBadFilesWithTheirReason)
         {"a changed touch", replaced(good, "640.125", "640.126"), "damaged: its check sum does not match its contents"},
         {"cut off", good.substr(0, good.size() / 2), "damaged"},
         {"no end line", good.substr(0, good.rfind("end ")), "damaged: cut off before its end line"},
-        {"events out of order", resealed(replaced(good, "event 500", "event 100")), "damaged: events out of order (line 8)"},
+        {"events out of order", resealed(replaced(good, "event 500", "event 100")), "damaged: events out of order (line 9)"},
         {"an event after the last frame", resealed(replaced(good, "frames 900", "frames 800")), "damaged: an event after the last frame"},
-        {"an unknown event", resealed(replaced(good, "back", "jump")), "damaged: unknown event \"jump\" (line 8)"},
+        {"an unknown event", resealed(replaced(good, "back", "jump")), "damaged: unknown event \"jump\" (line 9)"},
         {"text after the end", good + "event 1 back\n", "damaged: text after the end line"},
-        {"no seed", resealed(replaced(good, "seed 18446744073709551557\n", "")), "damaged: level, seed or frame count missing"},
+        {"no seed", resealed(replaced(good, "seed 4294967291\n", "")), "damaged: level, seed or frame count missing"},
+        {"a seed beyond 32 bits", resealed(replaced(good, "seed 4294967291", "seed 4294967296")), "damaged: bad seed (line 3)"},
+        {"an unknown result", resealed(replaced(good, "result won", "result drawn")), "damaged: bad result (line 6)"},
     };
     for (const auto& c : cases) {
         Replay out;
