@@ -17,14 +17,14 @@ constexpr float kShotTimeout = 0.3f;      // a touch that fired nothing (shooter
 constexpr float kSwapSquareHalf = 60;     // touches within this of the shooter (x and y) swap
 constexpr float kPauseButtonX = 1175, kPauseButtonY = 670, kPauseButtonHalf = 45;
 
-void directorTap(const Vec2& at)
+} // namespace
+
+void ComputerPlayer::directorTap(const Vec2& at)
 {
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
     touches->touchBegan(kFingerId, at);
     touches->touchEnded(kFingerId, at);
 }
-
-} // namespace
 
 ComputerPlayer::ComputerPlayer(const Skill& skill, unsigned seed)
     : skill_(skill), chooser_(skill), random_(seed), tap_(directorTap)

@@ -24,6 +24,8 @@ public:
     // player's own reaction times and aim errors only; the game's draws are not touched.
     ComputerPlayer(const Skill& skill, unsigned seed);
     void setTap(Tap tap) { tap_ = std::move(tap); }
+    // A finger down and up through the director's touch input, as the platform delivers one.
+    static void directorTap(const engine::Vec2& at);
 
     void step(LevelManager& level, float dt);
 

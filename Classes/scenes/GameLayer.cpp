@@ -332,6 +332,7 @@ void GameLayer::removePlayObserver(PlayObserver* o)
 
 void GameLayer::gameOver()
 {
+    levelOver_ = true;
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
@@ -343,6 +344,7 @@ void GameLayer::gameOver()
 void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
+    levelOver_ = true;
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();

@@ -57,6 +57,8 @@ public:
     static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
+    // The level has ended (won or lost): the level manager has let go and the scene is on its way out.
+    bool isLevelOver() const { return levelOver_; }
 
     // ---- Observers ------------------------------------------------------------------------------
     // Told of every game scene's level start and end (not owned; remove before destroying one).
@@ -86,6 +88,7 @@ public:
 
 private:
     static std::vector<PlayObserver*>& observers();
+    bool levelOver_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     void startThemeMusic();
     void buildBackground();
