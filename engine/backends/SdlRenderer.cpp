@@ -50,14 +50,12 @@ bool SdlRenderer::BatchKey::operator==(const BatchKey& o) const
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize)
 {
-    Texture2D::setDestroyHook([this](uint64_t id) { forget(id); });
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
 
 SdlRenderer::~SdlRenderer()
 {
-    Texture2D::setDestroyHook(nullptr);
     for (auto& entry : textures_)
         if (entry.second) SDL_DestroyTexture(entry.second);
     if (white_) SDL_DestroyTexture(white_);
@@ -65,6 +63,8 @@ SdlRenderer::~SdlRenderer()
 
 void SdlRenderer::beginFrame()
 {
+    if (!released_.empty())
+        for (uint64_t id : released_.take()) forget(id);
     if (!renderOutputSize(renderer_, &outW_, &outH_)) outW_ = outH_ = 1;
     sx_ = float(outW_) / design_.width;
     sy_ = float(outH_) / design_.height;
@@ -265,12 +265,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture)
 
 void SdlRenderer::forget(uint64_t id)
 {
+    // Only between frames, when no batch refers to the texture.
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    if (open_ && key_.textureId == id) {
-        flush();
-        open_ = false;
-    }
     if (it->second) SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }

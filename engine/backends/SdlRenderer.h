@@ -3,10 +3,11 @@
 // stretched over the whole output in both axes, y flipped) and consecutive commands with the same
 // texture, blend function and clip rectangle go out as one SDL_RenderGeometry call.
 //
-// Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId until
-// the Texture2D is destroyed (through Texture2D::setDestroyHook, which this renderer owns while it
-// lives: one SdlRenderer at a time).
+// Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId. A
+// destroyed Texture2D's copy is freed at the start of the next frame (its id waits in this renderer's
+// TextureReleaseQueue); whatever is left goes with the renderer.
 #include "engine/render/Renderer.h"
+#include "engine/resources/TextureReleaseQueue.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,7 +33,8 @@ public:
     // Clear colour of every frame (default opaque black).
     void setClearColor(Color4B c) { clear_ = c; }
 
-    // Clears the output; reads its current pixel size.
+    // Frees the copies of textures destroyed since the last frame, clears the output and reads its
+    // current pixel size.
     void beginFrame() override;
     // Sends what is still batched. Presenting is the caller's business (screenshots read first).
     void endFrame() override;
@@ -77,6 +79,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    TextureReleaseQueue released_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
     int calls_ = 0, callsLastFrame_ = 0;

@@ -128,6 +128,15 @@ void Director::finishTransition(Scene* transition, Scene* incoming, Scene* outgo
 
 void Director::step(float dt)
 {
+    // Whether this frame runs is settled before it starts: a tick that stops the animation or ends
+    // the director still gets its frame drawn, as the change applies from the next one.
+    const bool runs = animating_ && !pendingEnd_;
+    update(dt);
+    if (runs) draw();
+}
+
+void Director::update(float dt)
+{
     if (pendingEnd_) {
         reset();
         ended_ = true;
@@ -137,16 +146,17 @@ void Director::step(float dt)
         AutoreleasePool::instance().drain();
         return;
     }
-    actions_.update(dt * scheduler_.timeScale());
-    scheduler_.update(dt);
+    ++frames_;
+    input_.dispatch(frames_, *touch_, *keypad_);
+    const float scaled = dt * timeScale_;
+    actions_.update(scaled);
+    scheduler_.update(scaled);
     if (next_) applyNextScene();
     touch_->setDispatchEvents(!isInTransition());
-    drawScene();
-    ++frames_;
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene()
+void Director::draw()
 {
     if (!renderer_) return;
     renderer_->beginFrame();
@@ -190,6 +200,7 @@ Vec2 Director::convertToUI(const Vec2& p) const
 void Director::reset()
 {
     next_ = nullptr;
+    input_.clear();
     if (running_) {
         Scene* old = running_;
         running_ = nullptr;
@@ -218,7 +229,7 @@ void Director::reset()
     view_ = nullptr;
     animating_ = true;
     frames_ = 0;
-    scheduler_.setTimeScale(1);
+    timeScale_ = 1;
 }
 
 } // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
-// Runs scenes one frame at a time. step(dt) advances the scheduler (ticks and actions), applies a
-// pending scene change, visits the running scene into the renderer and drains the autorelease pool.
-// Nothing here reads the wall clock; the desktop loop paces real frames and calls step with the
-// animation interval.
+// Runs scenes one frame at a time, in two parts that only ever run downwards: update(dt) advances
+// the game (the input queued since the last frame, ticks and actions, a pending scene change, the
+// autorelease pool) and draw() visits the running scene into the renderer. step(dt) is both, for
+// headless callers. Nothing here reads the wall clock; the desktop loop paces real frames, updates
+// by the animation interval (several times to catch up after a stall) and draws once per shown
+// frame.
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
+#include "engine/input/InputQueue.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include <memory>
@@ -29,6 +32,8 @@ public:
     ActionManager* getActionManager() { return &actions_; }
     TouchDispatcher* getTouchDispatcher() { return touch_.get(); }
     KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
+    // Where the platform puts touches and keys; dispatched at the start of the next update.
+    InputQueue* getInputQueue() { return &input_; }
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene; applied at the next step.
@@ -43,16 +48,26 @@ public:
     Scene* getNextScene() const { return next_; }
     std::size_t sceneStackSize() const { return stack_.size(); }
 
-    // One frame of dt seconds.
+    // One frame of dt seconds: update, then draw, unless the frame does not run (animation stopped,
+    // or an end() pending).
     void step(float dt);
-    // Visits the running scene into the renderer (done by step; exposed for screenshots).
-    void drawScene();
+    // Advances the game by dt seconds (scaled by the time scale): dispatches the queued input, then
+    // runs actions and ticks. While the animation is stopped only the autorelease pool is drained
+    // (input keeps waiting); a pending end() tears everything down here.
+    void update(float dt);
+    // Visits the running scene into the renderer: the picture of the last update. Draws while the
+    // animation is stopped too (a window that needs repainting); nothing without a renderer.
+    void draw();
 
     // --- configuration ------------------------------------------------------------------------
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }  // not owned; null draws nothing
     Renderer* getRenderer() const { return renderer_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }  // default 1/60
     double getAnimationInterval() const { return interval_; }
+    // Game time per real time (1 = normal): every frame's dt is scaled here, once, before the
+    // scheduler and the actions see it.
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     // The animation loop switch used by the background and foreground hooks.
@@ -62,6 +77,7 @@ public:
     // Ends the run: the running scene leaves, everything is released at the next step.
     void end();
     bool isEnded() const { return ended_; }
+    // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
 
     // The surface the director draws on; null until the start hook attaches it.
@@ -89,8 +105,8 @@ public:
     void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
     bool isInTransition() const;
 
-    // Tears everything down (scenes, ticks, actions, pending objects) and restores defaults; for tests
-    // and for process exit.
+    // Tears everything down (scenes, ticks, actions, pending objects and input) and restores defaults;
+    // for tests and for process exit. The renderer and the input listener stay.
     void reset();
 
 private:
@@ -101,6 +117,7 @@ private:
     ActionManager actions_;
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
+    InputQueue input_;
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained
@@ -112,6 +129,7 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     double interval_ = 1.0 / 60.0;
+    float timeScale_ = 1;
     unsigned frames_ = 0;
     Size frame_{1280, 720};
     Size design_{1280, 720};

@@ -223,9 +223,9 @@ bool Scheduler::isTargetPaused(const void* target) const
     return it != targets_.end() && it->second->paused;
 }
 
-void Scheduler::update(float rawDt)
+void Scheduler::update(float frameDt)
 {
-    const double dt = double(rawDt) * timeScale_;
+    const double dt = frameDt;
     updating_ = true;
     ++frame_;
 

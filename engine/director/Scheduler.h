@@ -68,10 +68,7 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    // Global time scale (1 = normal).
-    void setTimeScale(float scale) { timeScale_ = scale; }
-    float timeScale() const { return timeScale_; }
-
+    // One frame of dt seconds, already scaled by the director's time scale.
     void update(float dt);
 
 private:
@@ -94,7 +91,6 @@ private:
     bool updating_ = false;
     uint64_t frame_ = 0;
     uint64_t sequence_ = 0;
-    float timeScale_ = 1;
 };
 
 } // namespace engine

@@ -1,14 +1,10 @@
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureReleaseQueue.h"
 
 namespace engine {
 
 namespace {
 uint64_t g_nextId = 1;
-Texture2D::DestroyHook& destroyHook()
-{
-    static Texture2D::DestroyHook hook;
-    return hook;
-}
 } // namespace
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key)
@@ -24,11 +20,6 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
-Texture2D::~Texture2D()
-{
-    if (destroyHook()) destroyHook()(id_);
-}
-
-void Texture2D::setDestroyHook(DestroyHook hook) { destroyHook() = std::move(hook); }
+Texture2D::~Texture2D() { TextureReleaseQueue::post(id_); }
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
-// A decoded picture: RGBA8 pixels kept on the CPU side, plus a slot the active renderer uses to cache
-// its own copy (a GPU texture). One design unit is one texture pixel.
+// A decoded picture: RGBA8 pixels kept on the CPU side. A renderer keeps its own copy (a GPU texture)
+// under uniqueId() and learns of the destruction through its TextureReleaseQueue. One design unit is
+// one texture pixel.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +26,6 @@ public:
     uint64_t uniqueId() const { return id_; }
     // The cache key it was loaded under (usually the file path), empty for made-up textures.
     const std::string& key() const { return key_; }
-
-    // Called with uniqueId() when a texture is destroyed, so a renderer can free its copy.
-    using DestroyHook = std::function<void(uint64_t id)>;
-    static void setDestroyHook(DestroyHook hook);
 
 private:
     Texture2D() = default;

@@ -45,9 +45,9 @@ DesktopApp::DesktopApp(Options options)
 DesktopApp::~DesktopApp()
 {
     Director* director = Director::getInstance();
-    // Scenes go first, so their textures leave through the renderer that holds their copies.
-    director->setRenderer(nullptr);
+    // Scenes go first, while the renderer that holds their textures' copies still exists.
     director->reset();
+    director->setRenderer(nullptr);
     renderer_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -169,14 +169,17 @@ void DesktopApp::toggleFullscreen()
 void DesktopApp::stepFrames(int steps)
 {
     Director* director = Director::getInstance();
-    renderer_->setDesignSize(director->getWinSize());
     const float dt = float(director->getAnimationInterval());
-    // Only the frame that will be shown is drawn; catch-up steps just advance the game.
-    for (int i = 0; i < steps && !director->isEnded(); ++i) {
-        director->setRenderer(i + 1 == steps ? renderer_.get() : nullptr);
-        director->step(dt);
-    }
-    director->setRenderer(renderer_.get());
+    // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
+    for (int i = 0; i < steps && !director->isEnded(); ++i) director->update(dt);
+    if (!director->isEnded()) drawFrame();
+}
+
+void DesktopApp::drawFrame()
+{
+    Director* director = Director::getInstance();
+    renderer_->setDesignSize(director->getWinSize());
+    director->draw();
 }
 
 void DesktopApp::present()
@@ -217,9 +220,9 @@ int DesktopApp::run()
 
         if (!director->isAnimating()) {
             // Paused by the background hook: keep the last picture up and wait for events.
-            director->step(0);
+            director->update(0);
             if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
-                director->drawScene();
+                drawFrame();
                 present();
             }
             SDL_WaitEventTimeout(nullptr, 100);

@@ -2,9 +2,10 @@
 // The desktop host: an SDL2 window (1280 x 720 at start, resizable, F11 toggles fullscreen), a GL
 // renderer (opengl, else opengles2; software as the last resort), input mapping and the frame loop.
 //
-// The loop paces real frames at the director's animation interval and steps the director by exactly
-// that interval (a few catch-up steps at most after a stall). A screenshot run (--screenshot) steps
-// --frames times without pacing into an offscreen target, writes the last frame as PNG and ends.
+// The loop paces real frames at the director's animation interval and updates the director by
+// exactly that interval (a few catch-up updates at most after a stall), then draws once. A screenshot
+// run (--screenshot) updates --frames times without pacing, draws the last frame into an offscreen
+// target, writes it as PNG and ends.
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/Options.h"
@@ -50,6 +51,7 @@ private:
     bool createRenderer();
     int runScreenshot();
     void stepFrames(int steps);
+    void drawFrame();
     void present();
     void toggleFullscreen();
     void syncFrameSize();

@@ -9,7 +9,8 @@ Vec2 InputMapper::toDesign(int x, int y) const { return director_->convertToGL(V
 
 InputMapper::Action InputMapper::handle(const SDL_Event& e)
 {
-    engine::TouchDispatcher* touch = director_->getTouchDispatcher();
+    // Touches and keys wait in the director's queue: they are dispatched as part of the next frame.
+    engine::InputQueue* input = director_->getInputQueue();
     switch (e.type) {
     case SDL_QUIT:
         return Action::Quit;
@@ -20,20 +21,20 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         if (e.button.button == SDL_BUTTON_LEFT && !touching_) {
             touching_ = true;
             lastTouch_ = toDesign(e.button.x, e.button.y);
-            touch->touchBegan(0, lastTouch_);
+            input->touchBegan(0, lastTouch_);
         }
         break;
     case SDL_MOUSEMOTION:
         if (touching_ && (e.motion.state & SDL_BUTTON_LMASK)) {
             lastTouch_ = toDesign(e.motion.x, e.motion.y);
-            touch->touchMoved(0, lastTouch_);
+            input->touchMoved(0, lastTouch_);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && touching_) {
             touching_ = false;
             lastTouch_ = toDesign(e.button.x, e.button.y);
-            touch->touchEnded(0, lastTouch_);
+            input->touchEnded(0, lastTouch_);
         }
         break;
     case SDL_KEYDOWN:
@@ -42,10 +43,10 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            director_->getKeypadDispatcher()->dispatchBackClicked();
+            input->backKey();
             break;
         case SDLK_MENU:
-            director_->getKeypadDispatcher()->dispatchMenuClicked();
+            input->menuKey();
             break;
         case SDLK_F11:
             return Action::ToggleFullscreen;
@@ -87,7 +88,7 @@ void InputMapper::enterBackground()
     // A finger cannot stay down across a trip to the background: the release may never come.
     if (touching_) {
         touching_ = false;
-        director_->getTouchDispatcher()->touchCancelled(0, lastTouch_);
+        director_->getInputQueue()->touchCancelled(0, lastTouch_);
     }
     engine::debugLog("desktop: window in the background");
     if (hooks_.background) hooks_.background();

@@ -1,7 +1,7 @@
 #pragma once
-// Turns SDL events into engine input: the left mouse button is the single touch (id 0) at the
-// pointer converted to design units; Escape, Backspace and the Android back key are the back key;
-// the menu key is the menu key. Window events keep the director's frame size current and call the
+// Turns SDL events into engine input, queued on the director's input queue for its next update: the
+// left mouse button is the single touch (id 0) at the pointer converted to design units; Escape,
+// Backspace and the Android back key are the back key; the menu key is the menu key. Window events keep the director's frame size current and call the
 // application's background hook when the window is minimised or loses focus, and its foreground hook
 // when it is restored or regains focus (each once per change, however many events announce it).
 // A lost render device is reported to the loop, which makes the surface anew (DeviceReset).

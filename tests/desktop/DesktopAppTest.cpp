@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -25,6 +27,23 @@ namespace {
 struct Clock : Scene {
     std::vector<float> steps;
     void update(float dt) override { steps.push_back(dt); }
+};
+
+// Stalls once for longer than several frames, so the loop has to catch up; notes the renderer the
+// director holds during every update, and every visit (one per drawn frame).
+struct Staller : Scene {
+    int updates = 0, visits = 0;
+    std::vector<const Renderer*> renderers;
+    void update(float) override
+    {
+        renderers.push_back(Director::getInstance()->getRenderer());
+        if (++updates == 3) std::this_thread::sleep_for(std::chrono::milliseconds(90));
+    }
+    void visit(Renderer& renderer, const AffineTransform& parent) override
+    {
+        ++visits;
+        Scene::visit(renderer, parent);
+    }
 };
 
 class DesktopAppTest : public ::testing::Test {
@@ -59,6 +78,57 @@ TEST_F(DesktopAppTest, PacedFramesStepByTheAnimationIntervalExactly)
     for (float dt : clock->steps) EXPECT_FLOAT_EQ(dt, 1.0f / 30);
     clock->release();
     d->setAnimationInterval(1.0 / 60);
+}
+
+// After a stall the loop runs catch-up updates and draws only the frame it shows; the director keeps
+// its renderer throughout.
+TEST_F(DesktopAppTest, CatchUpUpdatesDrawNothing)
+{
+    desktop::Options options;
+    options.frames = 8;
+    desktop::DesktopApp app(options);
+    ASSERT_TRUE(app.init());
+    Director* d = Director::getInstance();
+    auto* scene = new Staller;
+    scene->init();
+    scene->autorelease();
+    scene->scheduleUpdate();
+    d->runWithScene(scene);
+    scene->retain();
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.presentedFrames(), 8u);
+    EXPECT_EQ(scene->visits, 8);
+    // 90 ms is more than four frames: the next shown frame comes after four updates.
+    EXPECT_GE(d->getTotalFrames(), 8u + 3u);
+    for (const Renderer* r : scene->renderers) EXPECT_EQ(r, app.renderer());
+    scene->release();
+}
+
+// A click waiting when the loop starts goes through the director's input queue and out with the
+// first frame.
+TEST_F(DesktopAppTest, MouseInputIsDispatchedWithTheNextFrame)
+{
+    desktop::Options options;
+    options.frames = 2;
+    desktop::DesktopApp app(options);
+    ASSERT_TRUE(app.init());
+    Director* d = Director::getInstance();
+    std::vector<InputEvent> seen;
+    d->getInputQueue()->setListener([&](const InputEvent& e) { seen.push_back(e); });
+    d->runWithScene(Scene::create());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 640;
+        e.button.y = 180;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(app.run(), 0);
+    d->getInputQueue()->setListener(nullptr);
+    // 1280 x 720 window: window y 180 is design y 540.
+    EXPECT_EQ(seen, (std::vector<InputEvent>{{InputEvent::Kind::TouchBegan, 0, Vec2(640, 540), 1},
+                                              {InputEvent::Kind::TouchEnded, 0, Vec2(640, 540), 1}}));
 }
 
 TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)

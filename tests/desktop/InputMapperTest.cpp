@@ -85,6 +85,8 @@ protected:
         d_->reset();
         d_->setFrameSize(1280, 720);
     }
+    // The director's next frame, which dispatches what the mapper queued.
+    void deliver() { d_->update(1.0f / 60); }
     Director* d_ = Director::getInstance();
     Recorder rec_;
     InputMapper mapper_{Director::getInstance()};
@@ -102,6 +104,10 @@ TEST_F(InputMapperTest, LeftButtonIsTheSingleTouchInDesignUnits)
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 250, 250));
     mapper_.handle(mouseMotion(500, 1000, SDL_BUTTON_LMASK));
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1000, 0));
+    // Queued, not handled between frames: the next frame delivers them.
+    EXPECT_TRUE(rec_.log.empty());
+    EXPECT_EQ(d_->getInputQueue()->pending().size(), 3u);
+    deliver();
     ASSERT_EQ(rec_.log, (std::vector<std::string>{"began 0", "moved 0", "ended 0"}));
     // Window (x right, y down) on 1000 x 1000 to design (x right, y up) on 1280 x 720.
     expectNear(rec_.points[0], Vec2(320, 540));
@@ -116,6 +122,7 @@ TEST_F(InputMapperTest, HoverOtherButtonsAndStrayReleasesAreNotTouches)
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
     mapper_.handle(mouseMotion(20, 20, SDL_BUTTON_RMASK));
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 20, 20));
+    deliver();
     EXPECT_TRUE(rec_.log.empty());
     EXPECT_FALSE(mapper_.touching());
 }
@@ -125,6 +132,7 @@ TEST_F(InputMapperTest, ResizeChangesTheConversion)
     EXPECT_EQ(mapper_.handle(window(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 960)), InputMapper::Action::Redraw);
     EXPECT_EQ(d_->getFrameSize(), engine::Size(640, 960));
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 240));
+    deliver();
     ASSERT_EQ(rec_.points.size(), 1u);
     expectNear(rec_.points[0], Vec2(320, 540));
 }
@@ -135,6 +143,7 @@ TEST_F(InputMapperTest, BackKeysMenuKeyAndFullscreenToggle)
     mapper_.handle(key(SDLK_ESCAPE, 1));  // auto-repeat of a held key is not another press
     mapper_.handle(key(SDLK_MENU));
     mapper_.handle(key(SDLK_a));
+    deliver();
     EXPECT_EQ(rec_.log, (std::vector<std::string>{"back", "back", "back", "menu"}));
     EXPECT_EQ(mapper_.handle(key(SDLK_F11)), InputMapper::Action::ToggleFullscreen);
     EXPECT_EQ(mapper_.handle(key(SDLK_F11, 1)), InputMapper::Action::None);
@@ -158,6 +167,7 @@ TEST_F(InputMapperTest, GoingToTheBackgroundCancelsAHeldTouch)
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
     mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100));
+    deliver();
     EXPECT_EQ(rec_.log, (std::vector<std::string>{"began 0", "cancelled 0"}));
 }
 

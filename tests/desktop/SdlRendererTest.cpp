@@ -260,14 +260,38 @@ TEST_P(SdlRendererTest, ConsecutiveCommandsWithOneStateShareACall)
     }), 5);
 }
 
-TEST_P(SdlRendererTest, DestroyedTexturesLeaveTheCache)
+// A texture destroyed during a frame (as game code may) keeps its copy until the next frame starts:
+// the frame it was drawn in still shows it, the next one frees the copy.
+TEST_P(SdlRendererTest, DestroyedTexturesLeaveTheCacheAtTheNextFrame)
 {
+    Texture2D* t = Texture2D::createWithPixels(1, 1, {0, 200, 0, 255});
+    t->retain();
+    AutoreleasePool::instance().drain();
+    PixelImage img = frame([&] {
+        r_->drawQuad(textured(t, Rect(0, 0, 1280, 720)));
+        t->release();
+        EXPECT_EQ(r_->cachedTextureCount(), 1u);
+    });
+    EXPECT_RGB(designPixel(img, 640, 360), 0, 200, 0);
+    EXPECT_EQ(r_->cachedTextureCount(), 1u);
+    frame([] {});
+    EXPECT_EQ(r_->cachedTextureCount(), 0u);
+}
+
+// At program end textures may outlive the renderer: their copies went with it, and destroying them
+// afterwards touches nothing of it.
+TEST_P(SdlRendererTest, TexturesOutlivingTheRendererAreFreedWithoutIt)
+{
+    const long before = Ref::liveCount();
     Texture2D* t = Texture2D::createWithPixels(1, 1, {255, 255, 255, 255});
     t->retain();
     AutoreleasePool::instance().drain();
     frame([&] { r_->drawQuad(textured(t, Rect(0, 0, 10, 10))); });
-    EXPECT_EQ(r_->cachedTextureCount(), 1u);
+    r_.reset();
     t->release();
+    EXPECT_EQ(Ref::liveCount(), before);
+    r_ = std::make_unique<SdlRenderer>(sdl_);
+    frame([] {});
     EXPECT_EQ(r_->cachedTextureCount(), 0u);
 }
 

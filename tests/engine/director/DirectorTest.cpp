@@ -321,4 +321,198 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothing)
     EXPECT_EQ(a->updates, 2);
 }
 
+// update advances the game without drawing; draw shows the last update without advancing it, and
+// also works while the animation is stopped (a window that needs repainting).
+TEST_F(DirectorTest, UpdateAdvancesAndDrawShows)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    director->runWithScene(a);
+    for (int i = 0; i < 4; ++i) director->update(kFrame);
+    EXPECT_EQ(a->updates, 3);  // it entered at the end of the first
+    EXPECT_EQ(renderer.frames, 0);
+    director->draw();
+    director->draw();
+    EXPECT_EQ(renderer.frames, 2);
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+    director->stopAnimation();
+    director->update(kFrame);
+    director->draw();
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(renderer.frames, 3);
+    EXPECT_EQ(director->getTotalFrames(), 4u);
+}
+
+// A frame that stops the animation or ends the director is still drawn; the change applies to the
+// frames after it.
+TEST_F(DirectorTest, StepDrawsTheFrameThatStopsOrEnds)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    director->runWithScene(a);
+    steps(1);
+    a->onUpdate = [](ProbeScene*) { Director::getInstance()->stopAnimation(); };
+    steps(1);
+    EXPECT_EQ(renderer.frames, 2);
+    steps(1);
+    EXPECT_EQ(renderer.frames, 2);
+    director->startAnimation();
+    a->onUpdate = [](ProbeScene*) { Director::getInstance()->end(); };
+    steps(1);
+    EXPECT_EQ(renderer.frames, 3);
+    steps(1);
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_EQ(renderer.frames, 3);
+}
+
+// Touch and key handler that writes what it gets into a shared log.
+struct InputLog : TouchDelegate, KeypadDelegate {
+    explicit InputLog(Events* log) : log_(log) {}
+    bool touchBegan(Touch* t) override { return note("began", t); }
+    void touchMoved(Touch* t) override { note("moved", t); }
+    void touchEnded(Touch* t) override { note("ended", t); }
+    void touchCancelled(Touch* t) override { note("cancelled", t); }
+    void keyBackClicked() override
+    {
+        log_->push_back("back");
+        if (onBack) onBack();
+    }
+    void keyMenuClicked() override { log_->push_back("menu"); }
+    bool note(const char* what, Touch* t)
+    {
+        log_->push_back(std::string(what) + " " + std::to_string(t->getID()) + " at " +
+                        std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+        return true;
+    }
+    std::function<void()> onBack;
+    Events* log_;
+};
+
+class DirectorInputTest : public DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        scene = ProbeScene::create("A", &events);
+        scene->onUpdate = [this](ProbeScene*) { events.push_back("update"); };
+        director->runWithScene(scene);
+        steps(1);
+        listen();
+        takeEvents();
+    }
+    void TearDown() override
+    {
+        input()->setListener(nullptr);
+        DirectorTest::TearDown();
+    }
+    void listen()
+    {
+        addHandler();
+        input()->setListener([this](const InputEvent& e) { seen.push_back(e); });
+    }
+    void addHandler()
+    {
+        director->getTouchDispatcher()->addTargetedDelegate(&handler, 0, true);
+        director->getKeypadDispatcher()->addDelegate(&handler);
+    }
+    InputQueue* input() { return director->getInputQueue(); }
+
+    ProbeScene* scene = nullptr;
+    InputLog handler{&events};
+    std::vector<InputEvent> seen;
+};
+
+using Kind = InputEvent::Kind;
+
+// What the platform queued between frames reaches the handlers at the start of the next update,
+// in order and before its ticks; the listener sees each event stamped with that frame.
+TEST_F(DirectorInputTest, QueuedInputGoesOutFirstInTheNextUpdateInOrder)
+{
+    input()->touchBegan(1, Vec2(10, 20));
+    input()->touchBegan(2, Vec2(30, 40));
+    input()->touchMoved(1, Vec2(11, 21));
+    input()->backKey();
+    input()->touchEnded(1, Vec2(12, 22));
+    input()->menuKey();
+    input()->touchCancelled(2, Vec2(31, 41));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(input()->pending().size(), 7u);
+
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), (Events{"began 1 at 10,20", "began 2 at 30,40", "moved 1 at 11,21", "back",
+                                    "ended 1 at 12,22", "menu", "cancelled 2 at 31,41", "update"}));
+    const unsigned frame = director->getTotalFrames();
+    EXPECT_EQ(seen, (std::vector<InputEvent>{
+                        {Kind::TouchBegan, 1, Vec2(10, 20), frame}, {Kind::TouchBegan, 2, Vec2(30, 40), frame},
+                        {Kind::TouchMoved, 1, Vec2(11, 21), frame}, {Kind::BackKey, 0, Vec2(), frame},
+                        {Kind::TouchEnded, 1, Vec2(12, 22), frame}, {Kind::MenuKey, 0, Vec2(), frame},
+                        {Kind::TouchCancelled, 2, Vec2(31, 41), frame}}));
+    EXPECT_TRUE(input()->pending().empty());
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), Events{"update"});
+}
+
+// Input queued while a frame runs, by a tick or by a handler of that frame's input, belongs to the
+// next frame.
+TEST_F(DirectorInputTest, InputQueuedDuringAFrameLandsInTheNext)
+{
+    scene->onUpdate = [this](ProbeScene* self) {
+        events.push_back("update");
+        if (self->updates == 1) input()->backKey();
+    };
+    handler.onBack = [this] { input()->touchBegan(3, Vec2(5, 5)); };
+    steps(1);  // the scene's first update queues the back key
+    steps(1);  // which goes out here, and its handler queues a touch
+    steps(1);  // which goes out here
+    EXPECT_EQ(takeEvents(), (Events{"update", "back", "update", "began 3 at 5,5", "update"}));
+    ASSERT_EQ(seen.size(), 2u);
+    const unsigned last = director->getTotalFrames();
+    EXPECT_EQ(seen[0].frame, last - 1);
+    EXPECT_EQ(seen[1].frame, last);
+}
+
+// While the animation is stopped input waits for the frames to resume; a reset drops what waits
+// but keeps the listener.
+TEST_F(DirectorInputTest, InputWaitsWhileStoppedAndAResetDropsIt)
+{
+    director->stopAnimation();
+    input()->backKey();
+    director->update(kFrame);
+    EXPECT_TRUE(events.empty());
+    director->startAnimation();
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), (Events{"back", "update"}));
+
+    input()->backKey();
+    director->reset();
+    EXPECT_TRUE(input()->pending().empty());
+    takeEvents();
+    seen.clear();
+    addHandler();  // the reset removed it
+    input()->menuKey();
+    director->update(kFrame);
+    EXPECT_EQ(takeEvents(), Events{"menu"});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].frame, 1u);
+}
+
+// The time scale reaches ticks and actions once: half speed halves both, and a reset restores it.
+TEST_F(DirectorTest, TimeScaleSlowsTicksAndActionsAlike)
+{
+    ProbeScene* a = ProbeScene::create("A", &events);
+    std::vector<float> dts;
+    director->runWithScene(a);
+    Node* mover = Node::create();
+    a->addChild(mover);
+    steps(1);
+    mover->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    director->getScheduler()->schedule(a, "dt", [&](float dt) { dts.push_back(dt); });
+    director->setTimeScale(0.5f);
+    steps(61);  // the tick's first frame only starts its clock
+    EXPECT_NEAR(mover->getPosition().x, 30, 0.6);
+    ASSERT_EQ(dts.size(), 60u);
+    for (float dt : dts) EXPECT_FLOAT_EQ(dt, kFrame * 0.5f);
+    director->reset();
+    EXPECT_EQ(director->getTimeScale(), 1.0f);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/resources/ResourceFixture.h"
+#include "engine/resources/TextureReleaseQueue.h"
 
 using engine::AutoreleasePool;
 using engine::Ref;
@@ -9,11 +10,6 @@ namespace {
 
 class TextureCacheTest : public restest::ResourceTest {
 protected:
-    void TearDown() override
-    {
-        Texture2D::setDestroyHook({});
-        restest::ResourceTest::TearDown();
-    }
     TextureCache* cache() { return TextureCache::getInstance(); }
 };
 
@@ -97,8 +93,7 @@ TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)
 {
     write("a.png", restest::solidPNG(2, 2));
     write("b.png", restest::solidPNG(2, 2));
-    std::vector<uint64_t> destroyed;
-    Texture2D::setDestroyHook([&](uint64_t id) { destroyed.push_back(id); });
+    engine::TextureReleaseQueue destroyed;
     const long before = Ref::liveCount();
 
     Texture2D* a = cache()->addImage("a.png");
@@ -112,13 +107,14 @@ TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)
     cache()->removeTextureForKey("a.png");
     EXPECT_EQ(cache()->textureForKey("a.png"), nullptr);
     EXPECT_EQ(Ref::liveCount(), before + 1);
-    EXPECT_EQ(destroyed, std::vector<uint64_t>{idA});
+    EXPECT_EQ(destroyed.take(), std::vector<uint64_t>{idA});
 
     cache()->removeTextureForKey(path("b.png"));
     EXPECT_EQ(Ref::liveCount(), before + 1) << "the user's reference keeps it alive";
+    EXPECT_TRUE(destroyed.empty());
     b->release();
     EXPECT_EQ(Ref::liveCount(), before);
-    EXPECT_EQ(destroyed, (std::vector<uint64_t>{idA, idB}));
+    EXPECT_EQ(destroyed.take(), std::vector<uint64_t>{idB});
 
     cache()->removeTextureForKey("never-loaded.png"); // harmless
     // Loading after removal makes a new texture.

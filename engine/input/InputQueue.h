@@ -1,0 +1,63 @@
+#pragma once
+// Input from the platform, held until the director's next update dispatches it: what arrives between
+// two frames belongs to the next frame and reaches the handlers at its start, before its ticks and
+// actions, in the order it arrived. Each event is stamped with the number of the frame that
+// dispatched it (Director::getTotalFrames), and a listener sees every event as it goes out, so a
+// run's input can be recorded; pushing events from elsewhere than the platform replays it.
+#include "engine/base/Geometry.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class KeypadDispatcher;
+class TouchDispatcher;
+
+struct InputEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, MenuKey };
+
+    Kind kind = Kind::BackKey;
+    int touchId = 0;     // touches: one id per finger
+    Vec2 location;       // touches: design units, origin bottom-left, y up
+    unsigned frame = 0;  // the frame that dispatched it; 0 while it waits
+
+    static InputEvent touch(Kind kind, int id, Vec2 location) { return InputEvent{kind, id, location, 0}; }
+    static InputEvent key(Kind kind) { return InputEvent{kind, 0, Vec2(), 0}; }
+    bool operator==(const InputEvent& o) const
+    {
+        return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame;
+    }
+};
+
+class InputQueue {
+public:
+    using Listener = std::function<void(const InputEvent& event)>;
+
+    // Queues an event for the next dispatch (its frame stamp is set then).
+    void push(const InputEvent& event) { pending_.push_back(event); }
+    void touchBegan(int id, Vec2 location) { push(InputEvent::touch(InputEvent::Kind::TouchBegan, id, location)); }
+    void touchMoved(int id, Vec2 location) { push(InputEvent::touch(InputEvent::Kind::TouchMoved, id, location)); }
+    void touchEnded(int id, Vec2 location) { push(InputEvent::touch(InputEvent::Kind::TouchEnded, id, location)); }
+    void touchCancelled(int id, Vec2 location) { push(InputEvent::touch(InputEvent::Kind::TouchCancelled, id, location)); }
+    void backKey() { push(InputEvent::key(InputEvent::Kind::BackKey)); }
+    void menuKey() { push(InputEvent::key(InputEvent::Kind::MenuKey)); }
+
+    // What waits for the next dispatch, oldest first.
+    const std::vector<InputEvent>& pending() const { return pending_; }
+    // Drops what waits (the director's reset).
+    void clear() { pending_.clear(); }
+
+    // Called with every event as it is dispatched, before the handlers get it; null for none.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+    // Delivers what was queued before the call, in order, stamped with `frame`. Events queued
+    // meanwhile (by a handler or the listener) wait for the next dispatch.
+    void dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispatcher& keys);
+
+private:
+    std::vector<InputEvent> pending_;
+    Listener listener_;
+};
+
+} // namespace engine
