@@ -3,7 +3,7 @@
 #include "Classes/autoplay/BoardView.h"
 
 #include "engine/director/Director.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/input/InputQueue.h"
 
 #include <cmath>
 
@@ -21,9 +21,9 @@ constexpr float kPauseButtonX = 1175, kPauseButtonY = 670, kPauseButtonHalf = 45
 
 void ComputerPlayer::directorTap(const Vec2& at)
 {
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->touchBegan(kFingerId, at);
-    touches->touchEnded(kFingerId, at);
+    engine::InputQueue* input = engine::Director::getInstance()->getInputQueue();
+    input->touchBegan(kFingerId, at);
+    input->touchEnded(kFingerId, at);
 }
 
 ComputerPlayer::ComputerPlayer(const Skill& skill, unsigned seed)

@@ -20,11 +20,12 @@ public:
     // One finger down and up at a point in design units.
     using Tap = std::function<void(const engine::Vec2& at)>;
 
-    // Taps go to the director's touch input unless setTap says otherwise. The seed drives the
+    // Taps go into the director's input queue (dispatched at the start of the next frame, as the
+    // platform's are) unless setTap says otherwise. The seed drives the
     // player's own reaction times and aim errors only; the game's draws are not touched.
     ComputerPlayer(const Skill& skill, unsigned seed);
     void setTap(Tap tap) { tap_ = std::move(tap); }
-    // A finger down and up through the director's touch input, as the platform delivers one.
+    // A finger down and up queued on the director's input, as the platform queues one.
     static void directorTap(const engine::Vec2& at);
 
     void step(LevelManager& level, float dt);

@@ -147,11 +147,13 @@ void Director::update(float dt)
         return;
     }
     ++frames_;
+    updating_ = true;
     input_.dispatch(frames_, *touch_, *keypad_);
     const float scaled = dt * timeScale_;
     actions_.update(scaled);
     scheduler_.update(scaled);
     if (next_) applyNextScene();
+    updating_ = false;
     touch_->setDispatchEvents(!isInTransition());
     AutoreleasePool::instance().drain();
 }
@@ -229,6 +231,7 @@ void Director::reset()
     view_ = nullptr;
     animating_ = true;
     frames_ = 0;
+    updating_ = false;
     timeScale_ = 1;
 }
 

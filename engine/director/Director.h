@@ -79,6 +79,9 @@ public:
     bool isEnded() const { return ended_; }
     // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
+    // True from the start of an update (frame getTotalFrames()) to its end: what happens now belongs
+    // to that frame, not to the next one.
+    bool isUpdating() const { return updating_; }
 
     // The surface the director draws on; null until the start hook attaches it.
     void setOpenGLView(GLView* view) { view_ = view; }
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
     InputQueue input_;
+    bool updating_ = false;
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained

@@ -57,8 +57,9 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     r.skill = skill.name;
     r.seed = seed;
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
+    // The level manager lets go of the last level's nodes while their scene still holds them.
     LevelManager::purgeLevelManager();
+    director->reset();
     KivUserDefaultManager::purgeKivUserDefaultManager();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
@@ -86,8 +87,8 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     r.shots = player.shots();
     r.score = layer->currentScore;
     r.stars = r.won ? std::min(3, GameLayer::starsFor(r.score, levelRow(level).totalBalls) + 1) : 0;
+    LevelManager::purgeLevelManager();
     layer = nullptr;
     director->reset();
-    LevelManager::purgeLevelManager();
     return r;
 }

@@ -1,5 +1,5 @@
 // The computer player on a real level manager: it waits for the loaded ball, then turns the shooter
-// and fires through the touch input, as a finger would.
+// and fires through the director's input queue, as a finger would.
 #include "Classes/autoplay/ComputerPlayer.h"
 #include "game/shooting/ShotFixture.h"
 
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(ComputerPlayerTest, clearsAPairThroughTheTouchInput)
+TEST_F(ComputerPlayerTest, clearsAPairThroughTheInputQueue)
 {
     DLinkList* chain = makeChain({{G, 100}, {Y, 128}, {R, 156}, {R, 184}, {Y, 212}, {G, 240}});
     lm->shooter->currentBall->resetBallType(BallType(R));
@@ -27,9 +27,7 @@ TEST_F(ComputerPlayerTest, clearsAPairThroughTheTouchInput)
     int taps = 0;
     player.setTap([&](const engine::Vec2& at) {
         ++taps;
-        engine::TouchDispatcher* td = engine::Director::getInstance()->getTouchDispatcher();
-        td->touchBegan(1, at);
-        td->touchEnded(1, at);
+        ComputerPlayer::directorTap(at);  // into the input queue, dispatched with the next frame
     });
     for (int frame = 0; frame < 120 && chain->GetLength() == 6; ++frame) {
         player.step(*lm, kFrame);
