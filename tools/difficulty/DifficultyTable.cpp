@@ -3,6 +3,7 @@
 #include "Classes/autoplay/Skill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -88,6 +89,8 @@ std::string DifficultyTable::markdown(const std::string& header) const
     for (const std::string& n : names) joined += (joined.empty() ? "" : " / ") + n;
     std::string out = header;
     out += "\nEach cell gives the skills in the order " + joined + ".\n\n";
+    out += themeSummary(names);
+    out += "\n## By level\n\n";
     out += "| level | wins % | median time to win, s | median shots | mean stars | closest to the hole, balls |\n";
     out += "| ---: | :---: | :---: | :---: | :---: | :---: |\n";
     for (int level : levels()) {
@@ -103,6 +106,43 @@ std::string DifficultyTable::markdown(const std::string& header) const
         }
         out += "| " + std::to_string(level);
         for (const std::string& c : cells) out += " | " + c;
+        out += " |\n";
+    }
+    return out;
+}
+
+// Themes of ten levels (the bonus levels 41 to 48 on their own): each skill's mean win rate, and the
+// first and last level's win rate with the seed noise of their difference (two standard errors).
+std::string DifficultyTable::themeSummary(const std::vector<std::string>& names) const
+{
+    const std::vector<int> all = levels();
+    if (all.empty()) return "";
+    std::string out = "## By theme\n\n| levels | mean wins %";
+    for (const std::string& n : names) out += " | " + n + ": first -> last level, wins % (noise)";
+    out += " |\n| :---: | :---:";
+    for (std::size_t k = 0; k < names.size(); ++k) out += " | :---:";
+    out += " |\n";
+    for (int first = 1; first <= 41; first += 10) {
+        const int last = first == 41 ? 48 : first + 9;
+        std::vector<int> group;
+        for (int l : all)
+            if (l >= first && l <= last) group.push_back(l);
+        if (group.empty()) continue;
+        out += "| " + std::to_string(group.front()) + "-" + std::to_string(group.back()) + " | ";
+        std::string means;
+        for (const std::string& n : names) {
+            double sum = 0;
+            for (int l : group) sum += summary(l, n).winRate;
+            means += (means.empty() ? "" : " / ") + format("%.0f", 100 * sum / double(group.size()));
+        }
+        out += means;
+        for (const std::string& n : names) {
+            const CellSummary a = summary(group.front(), n), b = summary(group.back(), n);
+            const double noise = 2 * std::sqrt(a.winRate * (1 - a.winRate) / std::max(1, a.plays) +
+                                               b.winRate * (1 - b.winRate) / std::max(1, b.plays));
+            out += " | " + format("%.0f", 100 * a.winRate) + " -> " + format("%.0f", 100 * b.winRate) + " (" +
+                   format("%.0f", 100 * noise) + ")";
+        }
         out += " |\n";
     }
     return out;

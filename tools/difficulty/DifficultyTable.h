@@ -33,5 +33,6 @@ public:
     std::string csv() const;
 
 private:
+    std::string themeSummary(const std::vector<std::string>& names) const;
     std::map<std::pair<int, std::string>, std::vector<PlayResult>> plays_;
 };
