@@ -388,7 +388,11 @@ void ChainMotion::attractBallUpdate(float)
             attractedBalls->removeObjectAtIndex(i);
             continue;
         }
-        pushBallFrom(chain, ball.get(), -4);
+        // A pull never carries the ball past touching the ball behind it: one that the same tick
+        // pushed up close (a compaction behind it) would otherwise be run through.
+        int pull = 4;
+        if (pred != chain->head) pull = std::min(pull, indexOf(ball.get()) - indexOf(pred->ball) - kSpacing);
+        if (pull > 0) pushBallFrom(chain, ball.get(), -pull);
         node = chain->GetNode(ball.get());
         if (!node) continue;
         pred = node->prev;
@@ -505,6 +509,10 @@ void ChainMotion::ballRollingOut(float)
             }
             const Ball* behind = pred == chain->head ? marker : pred->ball;
             if (indexOf(b) - indexOf(behind) <= kSpacing && indexOf(b) + 5 < last) b->setCurrentPositionInCurve(indexOf(b) + 6);
+            // Balls that overlapped before the rush (a slide that came to rest on its neighbour) are
+            // spread out here; none may pass the ball ahead, which has already moved this tick.
+            if (node->next && indexOf(b) >= indexOf(node->next->ball))
+                b->setCurrentPositionInCurve(std::max(indexOf(node->next->ball) - 1, 0));
             node = pred;
         }
         if (indexOf(marker) + 7 < last) {

@@ -235,6 +235,20 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
     EXPECT_GT(lm->motion.pauseTime, 0.0f);
 }
 
+// A pull stops where the ball touches the one behind it: 130 - 100 leaves a pull of 2, not 4 (a
+// pull of 4 would run the ball through one pushed up behind it the same tick).
+TEST_F(Attraction, APullStopsAtTheBallBehind)
+{
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({100, 130, 158}, {Color2, Color2, Color5});
+    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
+    lm->motion.pauseTime = 10;
+    lm->addToBallAttracted(ballAt(chain, 1));
+    for (int frame = 0; frame < 60 && lm->motion.attractedBalls->count() > 0; ++frame) step(1, kTick);
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 128, 156}));
+    EXPECT_EQ(lm->motion.attractedBalls->count(), 0u);
+}
+
 TEST_F(Attraction, DifferentColoursAreDroppedUnlessAnyway)
 {
     useStraightPath(1000);
