@@ -3,12 +3,17 @@
 #   ./setup.sh run [game options]   build and start the game
 #   ./setup.sh test                 build and run the whole test suite
 #   ./setup.sh build                build only
+#   ./setup.sh fuzz [SECONDS]       build the libFuzzer programs with clang (in build-fuzz) and run each
+#                                   for SECONDS (default 120); inputs that fail land in build-fuzz/crashes
+# BUILD_DIR (default build) names the build folder, CMAKE_ARGS adds CMake options, for instance
+#   BUILD_DIR=build-asan CMAKE_ARGS=-DSANITIZE=ON ./setup.sh test
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev libpugixml-dev
+          libpng-dev libjpeg62-turbo-dev
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth)
+          libbenchmark-dev xvfb xauth libegl-dev libgles-dev libgl1-mesa-dri)
 
 install_missing() {
   local missing=()
@@ -25,27 +30,56 @@ install_missing() {
 
 build() {
   export JAVA_HOME=${JAVA_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-  cmake --build build -j "$(nproc)"
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+  cmake --build "$BUILD_DIR" -j "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
+BUILD_DIR=${BUILD_DIR:-build}
 mode=${1:-run}
 [ $# -gt 0 ] && shift
+if [ "$mode" = fuzz ]; then
+  PACKAGES+=(clang)
+  export CC=clang CXX=clang++
+  BUILD_DIR=build-fuzz
+  CMAKE_ARGS="-DMARBLE_FUZZ=ON ${CMAKE_ARGS:-}"
+  BUILD_TARGETS="assets fuzz_plist fuzz_sprite_sheet fuzz_particles fuzz_settings fuzz_kiv_utility fuzz_image"
+fi
 install_missing
 build
 case "$mode" in
   build) ;;
   test)
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
     ;;
   run)
-    if [ -x build/platform/desktop/marble-chain ]; then
-      exec build/platform/desktop/marble-chain "$@"
+    if [ -x "$BUILD_DIR/platform/desktop/marble-chain" ]; then
+      exec "$BUILD_DIR/platform/desktop/marble-chain" "$@"
     else
       echo "The desktop program is not built yet; running the headless engine demo scene instead."
-      exec build/tools/engine-demo/engine-demo "$@"
+      exec "$BUILD_DIR/tools/engine-demo/engine-demo" "$@"
     fi
     ;;
-  *) echo "usage: $0 [run|test|build] [game options]" >&2; exit 2 ;;
+  fuzz)
+    seconds=${1:-120}
+    failed=0
+    for fuzzer in plist sprite_sheet particles settings kiv_utility image; do
+      corpus="$BUILD_DIR/corpus/$fuzzer" crashes="$BUILD_DIR/crashes/$fuzzer"
+      mkdir -p "$corpus" "$crashes"
+      seeds=(tests/fuzz/seeds/$fuzzer tests/fuzz/regressions/$fuzzer)
+      case $fuzzer in
+        image) seeds+=("$BUILD_DIR/seeds/pictures"); mkdir -p "${seeds[-1]}"
+               cp "$BUILD_DIR"/assets/*.png "$BUILD_DIR"/assets/*.jpg "${seeds[-1]}/" 2>/dev/null || true ;;
+        plist|sprite_sheet|particles) seeds+=("$BUILD_DIR/seeds/plists"); mkdir -p "${seeds[-1]}"
+               cp "$BUILD_DIR"/assets/*.plist "${seeds[-1]}/" 2>/dev/null || true ;;
+      esac
+      existing=()
+      for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done
+      echo "== fuzz_$fuzzer for $seconds s"
+      "$BUILD_DIR/tests/fuzz_$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$crashes/" "$corpus" "${existing[@]}" || failed=1
+    done
+    [ $failed -eq 0 ] || { echo "fuzzing found failing inputs: see $BUILD_DIR/crashes" >&2; exit 1; }
+    ;;
+  *) echo "usage: $0 [run|test|build|fuzz] [game options | seconds]" >&2; exit 2 ;;
 esac

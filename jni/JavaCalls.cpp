@@ -1,20 +1,18 @@
 #include "jni/JavaCalls.h"
 
 #include "engine/base/Log.h"
-#include "jni/JniHelper.h"
+#include "jni/JniStaticCall.h"
 
 namespace {
 
-// Runs one host call: the look-up, the call made by `invoke`, then the clean-up that a thread
-// which never returns to Java needs (local references are only freed when deleted).
+// Runs one host call: the look-up, the call made by `invoke`, then the clean-up.
 template <class Invoke>
 void callHost(const char* name, const char* signature, Invoke invoke)
 {
-    JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, kHostActivityClass, name, signature)) return;
-    invoke(info);
-    JniHelper::clearException(info.env, name);
-    info.env->DeleteLocalRef(info.classID);
+    JniStaticCall call(kHostActivityClass, name, signature);
+    if (!call.ok()) return;
+    invoke(call);
+    call.threw();
 }
 
 } // namespace
@@ -23,15 +21,15 @@ extern "C" {
 
 void callStaticJavaFunctionByName(const char* name)
 {
-    callHost(name, "()V", [](JniMethodInfo& info) {
-        info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    callHost(name, "()V", [](JniStaticCall& call) {
+        call.env()->CallStaticVoidMethod(call.classID(), call.methodID());
     });
 }
 
 void callStaticJavaFunctionByNameINT(const char* name, int value)
 {
-    callHost(name, "(I)V", [value](JniMethodInfo& info) {
-        info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jint>(value));
+    callHost(name, "(I)V", [value](JniStaticCall& call) {
+        call.env()->CallStaticVoidMethod(call.classID(), call.methodID(), static_cast<jint>(value));
     });
 }
 
@@ -41,11 +39,10 @@ void callStaticJavaFunctionByNameSTRING(const char* name, const char* text)
         engine::log("JavaCalls: %s called without text; skipped", name ? name : "(null)");
         return;
     }
-    callHost(name, "(Ljava/lang/String;)V", [text](JniMethodInfo& info) {
-        jstring jtext = JniHelper::newStringUTF8(info.env, text);
+    callHost(name, "(Ljava/lang/String;)V", [text](JniStaticCall& call) {
+        jstring jtext = call.string(text);
         if (!jtext) return;
-        info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext);
-        info.env->DeleteLocalRef(jtext);
+        call.env()->CallStaticVoidMethod(call.classID(), call.methodID(), jtext);
     });
 }
 

@@ -68,7 +68,7 @@ void ChainMotion::removeBallForGood(Ball* b)
     b->removeFromParentAndCleanup(true);
 }
 
-// The steps run in this order: compact, clear overlaps ahead, move, marker, hole.
+// The steps run in this order: compact, move, clear overlaps ahead, marker, hole.
 void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
 {
     if (!chain || !ball || !chain->head) return;
@@ -77,11 +77,11 @@ void ChainMotion::pushBallFrom(DLinkList* chain, Ball* ball, int steps)
     if (!start || count == 0) return;
     const int last = count - 1;
     MyNode* front = compactGroup(start, last);
-    clearOverlapsAhead(front, last);
-    moveGroup(start, front, steps, last);
-    // A long push (a ball sliding in, the roll-in) may carry the group's front onto the group ahead
-    // of it: that group is pushed on rather than run through.
-    if (steps > 0) clearOverlapsAhead(front, last);
+    // Overlaps ahead are cleared after the move, against where the group has arrived: cleared
+    // before it, a group moving by more than its gap would pass the group ahead.
+    MyNode* beyond = front->next;
+    if (moveGroup(start, front, steps, last)) clearOverlapsAhead(front, last);
+    else if (beyond) clearOverlapsAhead(beyond, last);  // the whole group left the chain
     trailMarker(chain, ball, steps, last);
     detectHole(chain, count);
 }
@@ -110,8 +110,10 @@ void ChainMotion::clearOverlapsAhead(MyNode* front, int last)
 }
 
 // Moves the group. Balls pushed back past the start leave the chain and count as not emitted.
-void ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
+// False when the front ball left too (the whole group went back past the start).
+bool ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
 {
+    bool frontStays = true;
     for (MyNode* n = start;;) {
         MyNode* next = n->next;
         const bool isFront = n == front;
@@ -119,6 +121,7 @@ void ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
         if (to < 0) {
             removeBallForGood(n->ball);
             if (!isFront) debugLog("remove balls because of move backwards");
+            else frontStays = false;
             ++remainBallNum;
         } else {
             n->ball->setCurrentPositionInCurve(std::min(to, last));
@@ -126,6 +129,7 @@ void ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
         if (isFront) break;
         n = next;
     }
+    return frontStays;
 }
 
 // The marker trails the first ball; it follows a push only when the push started at the first ball.
@@ -290,6 +294,11 @@ void ChainMotion::moveBallNormalUpdate(float dt)
     bool anyBall = false;
     for (DLinkList* chain : *board_.chains) anyBall = anyBall || !chain->isEmpty();
     if (!anyBall && remainBallNum == 0) {
+        // A chain cleared before its marker came (the last ball emitted and cleared between two
+        // ticks) still runs one into the hole: the finish waits for every chain's run, and
+        // without a marker that run would never end.
+        for (DLinkList* chain : *board_.chains)
+            if (chain->head && !chain->head->ball) attachMarker(chain);
         host_.chainsCleared();
     } else {
         for (DLinkList* chain : board_.chains->snapshot()) {
@@ -388,11 +397,10 @@ void ChainMotion::attractBallUpdate(float)
             attractedBalls->removeObjectAtIndex(i);
             continue;
         }
-        // A pull never carries the ball past touching the ball behind it: one that the same tick
-        // pushed up close (a compaction behind it) would otherwise be run through.
-        int pull = 4;
-        if (pred != chain->head) pull = std::min(pull, indexOf(ball.get()) - indexOf(pred->ball) - kSpacing);
-        if (pull > 0) pushBallFrom(chain, ball.get(), -pull);
+        // The chain behind may have caught up since the ball was listed: a pull would take it behind
+        // the ball before it. Its gap is closed already.
+        const bool closedAlready = pred != chain->head && indexOf(ball.get()) - indexOf(pred->ball) <= kSpacing;
+        if (!closedAlready) pushBallFrom(chain, ball.get(), -4);
         node = chain->GetNode(ball.get());
         if (!node) continue;
         pred = node->prev;
@@ -509,10 +517,9 @@ void ChainMotion::ballRollingOut(float)
             }
             const Ball* behind = pred == chain->head ? marker : pred->ball;
             if (indexOf(b) - indexOf(behind) <= kSpacing && indexOf(b) + 5 < last) b->setCurrentPositionInCurve(indexOf(b) + 6);
-            // Balls that overlapped before the rush (a slide that came to rest on its neighbour) are
-            // spread out here; none may pass the ball ahead, which has already moved this tick.
-            if (node->next && indexOf(b) >= indexOf(node->next->ball))
-                b->setCurrentPositionInCurve(std::max(indexOf(node->next->ball) - 1, 0));
+            // The walk runs from the front back: a ball spread out or moved on here must not reach
+            // the balls ahead, which have had their turn. They make room instead.
+            if (node->next && indexOf(node->next->ball) - indexOf(b) < kSpacing) clearOverlapsAhead(node, last);
             node = pred;
         }
         if (indexOf(marker) + 7 < last) {

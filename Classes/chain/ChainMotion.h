@@ -51,8 +51,9 @@ public:
     // The chains are gone: nothing is pulled or pushed any more.
     void forgetChains();
 
-    // Moves the touching group that starts at ball by steps indices (forward when positive), after
-    // compacting it and clearing overlaps ahead; also moves the marker and detects the hole.
+    // Moves the touching group that starts at ball by steps indices (forward when positive): compacts
+    // it, moves it, then clears the overlaps ahead of where it arrived, so no ball passes another;
+    // also moves the marker and detects the hole.
     void pushBallFrom(DLinkList* chain, Ball* ball, int steps);
     void moveBallFastUpdate(float dt);
     void moveBallNormalUpdate(float dt);
@@ -92,7 +93,7 @@ private:
     // The steps of pushBallFrom; last = the path's last index.
     MyNode* compactGroup(MyNode* start, int last);
     void clearOverlapsAhead(MyNode* front, int last);
-    void moveGroup(MyNode* start, MyNode* front, int steps, int last);
+    bool moveGroup(MyNode* start, MyNode* front, int steps, int last);
     void trailMarker(DLinkList* chain, const Ball* pushed, int steps, int last);
     void detectHole(DLinkList* chain, int count);
 

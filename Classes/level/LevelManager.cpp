@@ -497,7 +497,9 @@ void LevelManager::stopShooting()
 
 void LevelManager::chainsCleared()
 {
-    // A fired ball still sliding in joins the empty chain: the level is not won until it has.
+    // A fired ball still sliding into a chain is a ball of that chain: the finish waits for it.
+    // Started under it, the finish ran the marker while the ball landed and lay in the chain,
+    // outside the finished level's motion.
     if (isFinishing || !shots.slidingBalls->empty()) return;
     stopShooting();
     isFinishing = 1;

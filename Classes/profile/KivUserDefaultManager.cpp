@@ -1,7 +1,11 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 
+#include "Classes/profile/BonusLevels.h"
+
 #include "engine/resources/UserDefault.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -31,11 +35,31 @@ std::string scoreKey(int level)
     return key;
 }
 
+struct Range {
+    int fallback, lo, hi;
+};
+const Range kLevels{1, 1, KivUserDefaultManager::kLastLevel};
+const Range kStars{0, 0, KivUserDefaultManager::kMaxStars};
+const Range kScores{0, 0, INT_MAX};
+
+// The stored value, clamped to what it can mean.
+int readClamped(const std::string& key, const Range& range)
+{
+    return std::clamp(UserDefault::getInstance()->getIntegerForKey(key, range.fallback), range.lo, range.hi);
+}
+
+// Themes 1..4, and the bonus page once its levels are open.
+Range themes()
+{
+    const bool bonusPage = bonus::unlocked(readClamped(kSmallLevelKey, kLevels));
+    return {1, 1, bonusPage ? bonus::kPage : KivUserDefaultManager::kThemeCount};
+}
+
 // Writes the value and flushes only when it beats the stored one.
-void saveIfGreater(const std::string& key, int value, int fallback)
+void saveIfGreater(const std::string& key, int value, const Range& range)
 {
     UserDefault* store = UserDefault::getInstance();
-    if (value <= store->getIntegerForKey(key, fallback)) return;
+    if (value <= readClamped(key, range)) return;
     store->setIntegerForKey(key, value);
     store->flush();
 }
@@ -74,8 +98,8 @@ void KivUserDefaultManager::loadSettingFromUserDefault()
     musicOn = store->getBoolForKey(kMusicKey, true);
     unlockedLevel = 10;
     currentMusic = 0;
-    currentLevel = store->getIntegerForKey(kSmallLevelKey, 1);
-    currentTheme = store->getIntegerForKey(kThemeKey, 1);
+    currentLevel = readClamped(kSmallLevelKey, kLevels);
+    currentTheme = readClamped(kThemeKey, themes());
 }
 
 void KivUserDefaultManager::saveSoundSetting(bool effects, bool music)
@@ -88,24 +112,24 @@ void KivUserDefaultManager::saveSoundSetting(bool effects, bool music)
     store->flush();
 }
 
-int KivUserDefaultManager::getSmallLevel() { return UserDefault::getInstance()->getIntegerForKey(kSmallLevelKey, 1); }
+int KivUserDefaultManager::getSmallLevel() { return readClamped(kSmallLevelKey, kLevels); }
 
-void KivUserDefaultManager::saveSmallLevel(int level) { saveIfGreater(kSmallLevelKey, level, 1); }
+void KivUserDefaultManager::saveSmallLevel(int level) { saveIfGreater(kSmallLevelKey, level, kLevels); }
 
-int KivUserDefaultManager::getTheme() { return UserDefault::getInstance()->getIntegerForKey(kThemeKey, 1); }
+int KivUserDefaultManager::getTheme() { return readClamped(kThemeKey, themes()); }
 
-void KivUserDefaultManager::saveTheme(int theme) { saveIfGreater(kThemeKey, theme, 1); }
+void KivUserDefaultManager::saveTheme(int theme) { saveIfGreater(kThemeKey, theme, themes()); }
 
-int KivUserDefaultManager::getStarsNumber(int theme, int level)
+int KivUserDefaultManager::getStarsNumber(int theme, int level) { return readClamped(starsKey(theme, level), kStars); }
+
+void KivUserDefaultManager::saveStarsNumber(int theme, int level, int stars)
 {
-    return UserDefault::getInstance()->getIntegerForKey(starsKey(theme, level), 0);
+    saveIfGreater(starsKey(theme, level), stars, kStars);
 }
 
-void KivUserDefaultManager::saveStarsNumber(int theme, int level, int stars) { saveIfGreater(starsKey(theme, level), stars, 0); }
+int KivUserDefaultManager::getBestScores(int level) { return readClamped(scoreKey(level), kScores); }
 
-int KivUserDefaultManager::getBestScores(int level) { return UserDefault::getInstance()->getIntegerForKey(scoreKey(level), 0); }
-
-void KivUserDefaultManager::saveBestScores(int level, int score) { saveIfGreater(scoreKey(level), score, 0); }
+void KivUserDefaultManager::saveBestScores(int level, int score) { saveIfGreater(scoreKey(level), score, kScores); }
 
 void KivUserDefaultManager::setLevelUnlocked(int level)
 {

@@ -6,6 +6,12 @@
 
 class KivUserDefaultManager : public engine::Ref {
 public:
+    // What a stored value may mean; anything read from the store is clamped into these ranges, since
+    // a damaged or edited file can hold any int.
+    static constexpr int kThemeCount = 4;   // themes 1..4; 5, the bonus page, once its levels are open
+    static constexpr int kLastLevel = 48;   // levels 1..48
+    static constexpr int kMaxStars = 3;     // stars 0..3
+
     // The single instance, made and loaded on first use.
     static KivUserDefaultManager* sharedKivUserDefaultManager();
     // Releases it; the next shared call loads a fresh one from the store.

@@ -9,10 +9,14 @@ namespace {
 
 constexpr const char* kMagic = "marble-chain replay";
 
-const char* const kKindNames[] = {"began", "moved", "ended", "cancelled", "back", "menu"};
+const char* const kKindNames[] = {"began", "moved", "ended", "cancelled", "back", "menu", "press", "release", "aim", "hover"};
+constexpr int kKinds = 10;
+constexpr unsigned kControls = 9;  // engine::Control's values
 const char* const kResultNames[] = {"unfinished", "won", "lost"};
 
-bool isTouch(ReplayEvent::Kind k) { return k != ReplayEvent::Kind::Back && k != ReplayEvent::Kind::Menu; }
+bool isTouch(ReplayEvent::Kind k) { return k <= ReplayEvent::Kind::Cancelled; }
+bool isPlace(ReplayEvent::Kind k) { return k == ReplayEvent::Kind::Aim || k == ReplayEvent::Kind::Hover; }
+bool isControl(ReplayEvent::Kind k) { return k == ReplayEvent::Kind::Press || k == ReplayEvent::Kind::Release; }
 
 std::uint32_t fnv1a(const std::string& text)
 {
@@ -57,6 +61,8 @@ std::string Replay::toText() const
     for (const ReplayEvent& e : events) {
         body += "event " + std::to_string(e.frame) + " " + kKindNames[int(e.kind)];
         if (isTouch(e.kind)) body += " " + std::to_string(e.touchId) + " " + number(e.at.x) + " " + number(e.at.y);
+        if (isPlace(e.kind)) body += " " + number(e.at.x) + " " + number(e.at.y);
+        if (isControl(e.kind)) body += " " + std::to_string(e.touchId);
         body += "\n";
     }
     char sum[16];
@@ -128,7 +134,7 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
             if (!readUnsigned(w[1], 100000000, f)) return fail("damaged: bad event frame" + at);
             e.frame = unsigned(f);
             int kind = -1;
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < kKinds; ++k)
                 if (w[2] == kKindNames[k]) kind = k;
             if (kind < 0) return fail("damaged: unknown event \"" + w[2] + "\"" + at);
             e.kind = ReplayEvent::Kind(kind);
@@ -137,6 +143,12 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
                 if (w.size() != 6 || !readUnsigned(w[3], 1000, id) || !readFloat(w[4], e.at.x) || !readFloat(w[5], e.at.y))
                     return fail("damaged: bad touch event" + at);
                 e.touchId = int(id);
+            } else if (isPlace(e.kind)) {
+                if (w.size() != 5 || !readFloat(w[3], e.at.x) || !readFloat(w[4], e.at.y)) return fail("damaged: bad aim or hover" + at);
+            } else if (isControl(e.kind)) {
+                unsigned long long c = 0;
+                if (w.size() != 4 || !readUnsigned(w[3], kControls - 1, c)) return fail("damaged: bad control" + at);
+                e.touchId = int(c);
             } else if (w.size() != 3) {
                 return fail("damaged: bad key event" + at);
             }

@@ -13,6 +13,8 @@
 //   event 120 began 7 640.5 300
 //   event 120 ended 7 640.5 300
 //   event 900 back
+//   event 950 press 5        (a control by number: engine::Control)
+//   event 990 aim 0.6 0.8    (a stick's direction; "hover X Y" the pointer without a button)
 //   end 3f2a9c01             (FNV-1a of every line above, each with its newline)
 #include "engine/base/Geometry.h"
 
@@ -21,11 +23,13 @@
 #include <vector>
 
 struct ReplayEvent {
-    enum class Kind { Began, Moved, Ended, Cancelled, Back, Menu };
+    // Touches, the back and menu keys, keyboard or gamepad controls pressed and released, a stick's
+    // aim and the pointer hovering.
+    enum class Kind { Began, Moved, Ended, Cancelled, Back, Menu, Press, Release, Aim, Hover };
     unsigned frame = 0;  // frames after the level's start
     Kind kind = Kind::Back;
-    int touchId = 0;     // touches only
-    engine::Vec2 at;     // touches only: design units
+    int touchId = 0;     // touches: the finger; presses and releases: the control's number
+    engine::Vec2 at;     // touches and hovers: design units; aims: the direction
     bool operator==(const ReplayEvent& o) const
     {
         return frame == o.frame && kind == o.kind && touchId == o.touchId && at == o.at;

@@ -22,6 +22,10 @@ InputEvent eventOf(const ReplayEvent& e)
     case ReplayEvent::Kind::Cancelled: return InputEvent::touch(InputEvent::Kind::TouchCancelled, e.touchId, e.at);
     case ReplayEvent::Kind::Back: return InputEvent::key(InputEvent::Kind::BackKey);
     case ReplayEvent::Kind::Menu: return InputEvent::key(InputEvent::Kind::MenuKey);
+    case ReplayEvent::Kind::Press: return InputEvent::controlEvent(engine::Control(e.touchId), true);
+    case ReplayEvent::Kind::Release: return InputEvent::controlEvent(engine::Control(e.touchId), false);
+    case ReplayEvent::Kind::Aim: return InputEvent::touch(InputEvent::Kind::Aim, 0, e.at);
+    case ReplayEvent::Kind::Hover: return InputEvent::touch(InputEvent::Kind::Hover, e.touchId, e.at);
     }
     return InputEvent::key(InputEvent::Kind::BackKey);
 }

@@ -19,6 +19,10 @@ ReplayEvent::Kind kindOf(InputEvent::Kind k)
     case InputEvent::Kind::TouchCancelled: return ReplayEvent::Kind::Cancelled;
     case InputEvent::Kind::BackKey: return ReplayEvent::Kind::Back;
     case InputEvent::Kind::MenuKey: return ReplayEvent::Kind::Menu;
+    case InputEvent::Kind::ControlPressed: return ReplayEvent::Kind::Press;
+    case InputEvent::Kind::ControlReleased: return ReplayEvent::Kind::Release;
+    case InputEvent::Kind::Aim: return ReplayEvent::Kind::Aim;
+    case InputEvent::Kind::Hover: return ReplayEvent::Kind::Hover;
     }
     return ReplayEvent::Kind::Back;
 }
@@ -77,7 +81,9 @@ Replay ReplayRecorder::current() const
 void ReplayRecorder::heard(const InputEvent& e)
 {
     if (!active_ || e.frame < start_) return;
-    const bool touch = e.kind != InputEvent::Kind::BackKey && e.kind != InputEvent::Kind::MenuKey;
+    const ReplayEvent::Kind kind = kindOf(e.kind);
+    const bool touch = kind <= ReplayEvent::Kind::Cancelled;
     if (touch && director_ && !director_->getTouchDispatcher()->isDispatchEvents()) return;
-    replay_.events.push_back({e.frame - start_, kindOf(e.kind), e.touchId, e.location});
+    const bool control = kind == ReplayEvent::Kind::Press || kind == ReplayEvent::Kind::Release;
+    replay_.events.push_back({e.frame - start_, kind, control ? int(e.control) : e.touchId, e.location});
 }

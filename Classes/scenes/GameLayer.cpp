@@ -28,6 +28,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -274,15 +275,19 @@ bool GameLayer::touchBegan(Touch* touch)
     debugLog("level:%d,TOUCH POINT(%f,%f)", getTag(), double(t.x), double(t.y));
     // Inside the square around the shooter it swaps (touch not claimed); elsewhere it aims and fires.
     if (!shooter->handleTouch(t)) return false;
+    showFireEffect(c);
+    return true;
+}
 
+void GameLayer::showFireEffect(const Vec2& at)
+{
     if (ParticleSystem* fire = ParticleSystem::create("particle/fire.plist")) {
-        fire->setPosition(c);
+        fire->setPosition(at);
         fire->setAutoRemoveOnFinish(true);
         if (fire->config().duration < 0)
             fire->runAction(Sequence::create(DelayTime::create(kFireLife), CallFunc::create([fire] { fire->stopSystem(); })));
         addChild(fire, kZEffects);
     }
-    return true;
 }
 
 void GameLayer::keyBackClicked()
@@ -291,10 +296,93 @@ void GameLayer::keyBackClicked()
     resumeGame();
 }
 
+// ---- Keyboard, gamepad and pointer -------------------------------------------------------------
+
+bool GameLayer::inPlay() const
+{
+    const LevelManager* manager = LevelManager::sharedLevelManager();
+    return !manager->isGameover && manager->gameStatus != LevelManager::Paused && manager->shooter &&
+           !sharedKivUserDefaultManager()->isLevelEnded;
+}
+
+bool GameLayer::controlPressed(Control control)
+{
+    Shooter* shooter = LevelManager::sharedLevelManager()->shooter;
+    switch (control) {
+    case Control::Pause:
+        keyBackClicked();
+        return true;
+    case Control::Interrupt:
+        if (inPlay()) onPausePressed(nullptr);
+        return true;
+    case Control::Left:
+    case Control::Right:
+        if (!inPlay()) return false;
+        {
+            bool& held = control == Control::Left ? turnLeftHeld_ : turnRightHeld_;
+            // A new turn, or a change of way, starts slow again; a repeated press of a held key
+            // (the keyboard's auto-repeat) is the same turn.
+            if (!held) turnHeldFor_ = 0;
+            held = true;
+        }
+        return true;
+    case Control::Fire:
+        if (!inPlay()) return false;
+        // As a touch fires: the loaded ball sits at the mouth of the current aim first.
+        shooter->update(0);
+        shooter->shoot();
+        showFireEffect(shooter->getPosition());
+        return true;
+    case Control::Swap:
+        if (!inPlay()) return false;
+        shooter->swapBall();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GameLayer::controlReleased(Control control)
+{
+    bool& held = control == Control::Left ? turnLeftHeld_ : turnRightHeld_;
+    if ((control != Control::Left && control != Control::Right) || !held) return false;
+    held = false;
+    turnHeldFor_ = 0;
+    return true;
+}
+
+bool GameLayer::aimDirection(Vec2 direction)
+{
+    if (!inPlay()) return false;
+    LevelManager::sharedLevelManager()->shooter->aimAlong(direction);
+    return true;
+}
+
+bool GameLayer::pointerHovered(Vec2 location)
+{
+    if (!inPlay()) return false;
+    Shooter* shooter = LevelManager::sharedLevelManager()->shooter;
+    // Over the swap square the aim stays where it was: a click there swaps, it does not turn.
+    if (!shooter->inSwapArea(location)) shooter->aimAt(location);
+    return true;
+}
+
+void GameLayer::turnShooter(float dt)
+{
+    const int way = int(turnRightHeld_) - int(turnLeftHeld_);
+    if (way == 0 || !inPlay()) return;
+    turnHeldFor_ += dt;
+    const float speed = kTurnSlow + (kTurnFast - kTurnSlow) * std::min(1.0f, turnHeldFor_ / kTurnRamp);
+    Shooter* shooter = LevelManager::sharedLevelManager()->shooter;
+    // Right turns the aim clockwise on screen, which is the engine's rotation sense.
+    shooter->setRotation(shooter->getRotation() + float(way) * speed * dt);
+}
+
 // ---- Frame and the end of the level ---------------------------------------------------------------
 
-void GameLayer::update(float)
+void GameLayer::update(float dt)
 {
+    turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;
     if (status == LevelManager::GameOver) {
         unscheduleUpdate();

@@ -75,6 +75,19 @@ public:
     void keyBackClicked() override;
     void update(float dt) override;
 
+    // Keyboard, gamepad and pointer. In play: Left and Right turn the shooter while held (slowly at
+    // first, at full speed after kTurnRamp seconds), Fire fires along the current aim with the
+    // touch's fire effect, Swap swaps, a stick aims along itself and the pointer hovering over the
+    // board (outside the swap square) aims at itself. Pause toggles pause like the back key,
+    // Interrupt pauses. While paused or once the level has ended they are left to the menu focus.
+    bool controlPressed(engine::Control control) override;
+    bool controlReleased(engine::Control control) override;
+    bool aimDirection(engine::Vec2 direction) override;
+    bool pointerHovered(engine::Vec2 location) override;
+    static constexpr float kTurnSlow = 60;    // degrees per second when a turn key goes down
+    static constexpr float kTurnFast = 240;   // degrees per second once held kTurnRamp seconds
+    static constexpr float kTurnRamp = 0.5f;
+
     static constexpr int kScoreTag = 10086;  // the score display inside topMenu
     // The score display (null before init).
     KivNumber* scoreDisplay() const;
@@ -90,6 +103,10 @@ private:
     static std::vector<PlayObserver*>& observers();
     bool levelOver_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
+    // Playing: not paused, not ended, with a shooter.
+    bool inPlay() const;
+    void showFireEffect(const engine::Vec2& at);
+    void turnShooter(float dt);
     void startThemeMusic();
     void buildBackground();
     void buildTopBar();
@@ -97,4 +114,7 @@ private:
     // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then
     // taken off the layer.
     void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
+
+    bool turnLeftHeld_ = false, turnRightHeld_ = false;
+    float turnHeldFor_ = 0;  // seconds the current turn has been held
 };

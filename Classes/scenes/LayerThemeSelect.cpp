@@ -94,6 +94,9 @@ void LayerThemeSelect::buildCards(float width, float height)
         SubjectItem* card = SubjectItem::create();
         card->initSubjectIdx(i);
         card->setPosition((float(i) - 0.5f) * width, height / 2 - 20);
+        // The keyboard focus stops on the card shown (the others lie off screen); pressing it taps
+        // the card like a finger.
+        card->setFocusable(true);
         themeContainer->addChild(card, 0, i);
     }
     themeContainer->setContentSize(Size(10 * width, height));

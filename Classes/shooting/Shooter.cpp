@@ -117,15 +117,27 @@ void Shooter::update(float dt)
     }
 }
 
-bool Shooter::handleTouch(const Vec2& touch)
+bool Shooter::inSwapArea(const Vec2& p) const
 {
     const Vec2 c = getPosition();
-    // The square's edges belong to the swap area.
-    if (touch.x >= c.x - 60 && touch.x <= c.x + 60 && touch.y >= c.y - 60 && touch.y <= c.y + 60) {
+    return p.x >= c.x - 60 && p.x <= c.x + 60 && p.y >= c.y - 60 && p.y <= c.y + 60;
+}
+
+void Shooter::aimAlong(const Vec2& d)
+{
+    if (d.x == 0 && d.y == 0) return;  // no direction: keep the aim
+    setRotation(float(-(std::atan2(d.y, d.x) * 180.0 / kPi) - 90.0));
+}
+
+void Shooter::aimAt(const Vec2& point) { aimAlong(point - getPosition()); }
+
+bool Shooter::handleTouch(const Vec2& touch)
+{
+    if (inSwapArea(touch)) {
         swapBall();
         return false;
     }
-    setRotation(float(-(std::atan2(touch.y - c.y, touch.x - c.x) * 180.0 / kPi) - 90.0));
+    aimAt(touch);
     update(0);  // the loaded ball sits at the new mouth before it leaves
     shoot();
     return true;

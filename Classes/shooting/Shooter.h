@@ -47,6 +47,11 @@ public:
     // swaps and returns false (touch not claimed); elsewhere it turns to the touch, puts the loaded
     // ball at the new mouth, fires and returns true.
     bool handleTouch(const engine::Vec2& touch);
+    // Whether a point lies in that swap square (edges included).
+    bool inSwapArea(const engine::Vec2& point) const;
+    // Turns to aim at a point, or along a direction (design space, y up); nothing else changes.
+    void aimAt(const engine::Vec2& point);
+    void aimAlong(const engine::Vec2& direction);
 
     // Places the three balls, spins them and runs the aim line down; dt in seconds.
     void update(float dt) override;

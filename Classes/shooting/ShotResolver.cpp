@@ -160,7 +160,17 @@ void ShotResolver::insertShootingBall(Ball* ball, Ball* target, int after)
         slot = i + kSpacing;
         if (node->next && node->next->ball->currentPositionInCurve <= i + kRoomSteps) motion_.listPushPair(ball, node->next->ball);
     } else if (node->prev == chain->head) {
-        slot = i - kSpacing;
+        // Behind the first ball the marker is the neighbour: without room before it the shot
+        // pushes the chain ahead, as between two balls. Slotted onto the marker, it pushed the
+        // marker back a ball's length, and shots at the rear could hold a chain back for ever.
+        const Ball* marker = chain->head->ball;
+        const int j = marker ? marker->currentPositionInCurve : -1;
+        if (j < 0 || i - j > kRoomSteps) {
+            slot = i - kSpacing;
+        } else {
+            motion_.listPushPair(ball, target);
+            slot = j + kSpacing;
+        }
     } else {
         const int j = node->prev->ball->currentPositionInCurve;
         if (i - j > kRoomSteps) {

@@ -66,8 +66,9 @@ void SdlRenderer::beginFrame()
     if (!released_.empty())
         for (uint64_t id : released_.take()) forget(id);
     if (!renderOutputSize(renderer_, &outW_, &outH_)) outW_ = outH_ = 1;
-    sx_ = float(outW_) / design_.width;
-    sy_ = float(outH_) / design_.height;
+    viewport_ = designViewport(design_, Size(float(outW_), float(outH_)), policy_);
+    sx_ = viewport_.size.width / design_.width;
+    sy_ = viewport_.size.height / design_.height;
     calls_ = 0;
     open_ = false;
     vertices_.clear();
@@ -89,8 +90,8 @@ void SdlRenderer::endFrame()
 SDL_Vertex SdlRenderer::toVertex(Vec2 p, Vec2 uv, Color4B c) const
 {
     SDL_Vertex v;
-    v.position.x = p.x * sx_;
-    v.position.y = (design_.height - p.y) * sy_;
+    v.position.x = viewport_.minX() + p.x * sx_;
+    v.position.y = viewport_.minY() + (design_.height - p.y) * sy_;
     v.color = SDL_Color{c.r, c.g, c.b, c.a};
     v.tex_coord.x = uv.x;
     v.tex_coord.y = uv.y;
@@ -100,13 +101,17 @@ SDL_Vertex SdlRenderer::toVertex(Vec2 p, Vec2 uv, Color4B c) const
 SDL_Rect SdlRenderer::clipToPixels(const Rect& clip) const
 {
     // Round both edges, so neighbouring clip rectangles share their pixel edge.
-    int x0 = int(std::lround(clip.minX() * sx_)), x1 = int(std::lround(clip.maxX() * sx_));
-    int y0 = int(std::lround((design_.height - clip.maxY()) * sy_));
-    int y1 = int(std::lround((design_.height - clip.minY()) * sy_));
-    x0 = std::clamp(x0, 0, outW_);
-    x1 = std::clamp(x1, 0, outW_);
-    y0 = std::clamp(y0, 0, outH_);
-    y1 = std::clamp(y1, 0, outH_);
+    const float ox = viewport_.minX(), oy = viewport_.minY();
+    int x0 = int(std::lround(ox + clip.minX() * sx_)), x1 = int(std::lround(ox + clip.maxX() * sx_));
+    int y0 = int(std::lround(oy + (design_.height - clip.maxY()) * sy_));
+    int y1 = int(std::lround(oy + (design_.height - clip.minY()) * sy_));
+    // Nothing reaches the bars beside a kept-in-shape picture.
+    const int left = int(std::lround(ox)), right = int(std::lround(viewport_.maxX()));
+    const int top = int(std::lround(oy)), bottom = int(std::lround(viewport_.maxY()));
+    x0 = std::clamp(x0, left, right);
+    x1 = std::clamp(x1, left, right);
+    y0 = std::clamp(y0, top, bottom);
+    y1 = std::clamp(y1, top, bottom);
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -114,9 +119,12 @@ bool SdlRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clippe
 {
     BatchKey key;
     key.blend = blend;
-    key.clipped = clipped;
-    if (clipped) {
-        key.clip = clipToPixels(clip);
+    // With bars beside the picture, everything is clipped to the design area, so a shaken layer or
+    // a ball rolling in from off screen never shows in them.
+    const bool barred = viewport_.size.width < float(outW_) || viewport_.size.height < float(outH_);
+    key.clipped = clipped || barred;
+    if (key.clipped) {
+        key.clip = clipToPixels(clipped ? clip : Rect(0, 0, design_.width, design_.height));
         // SDL takes an empty clip rectangle as "no clipping"; an empty clip must hide everything.
         if (key.clip.w <= 0 || key.clip.h <= 0) return false;
     }

@@ -7,6 +7,7 @@
 // destroyed Texture2D's copy is freed at the start of the next frame (its id waits in this renderer's
 // TextureReleaseQueue); whatever is left goes with the renderer.
 #include "engine/render/Renderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/resources/TextureReleaseQueue.h"
 
 #include <SDL2/SDL.h>
@@ -30,6 +31,11 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void setDesignSize(Size size) { design_ = size; }
+    // ShowAll keeps the design area's shape on any output: scaled to fit, centred, and nothing is
+    // drawn in the bars beside it (they stay the clear colour). Default: stretched (ExactFit).
+    void setResolutionPolicy(ResolutionPolicy policy) { policy_ = policy; }
+    // The design area on the output in pixels, as of the last beginFrame.
+    Rect viewport() const { return viewport_; }
     // Clear colour of every frame (default opaque black).
     void setClearColor(Color4B c) { clear_ = c; }
 
@@ -76,6 +82,8 @@ private:
     float sx_ = 1, sy_ = 1;
     BatchKey key_;
     bool open_ = false;
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    Rect viewport_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;

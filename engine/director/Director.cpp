@@ -14,7 +14,31 @@ Director* Director::getInstance()
     return director;
 }
 
-Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher) {}
+Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher)
+{
+    keypad_->setUnclaimedControlHandler([this](Control c) { return focusControl(c); });
+}
+
+bool Director::focusControl(Control control)
+{
+    if (!running_ || isInTransition()) return false;
+    switch (control) {
+    case Control::Left: return focus_.move(MenuFocus::Direction::Left, running_, *touch_, designRect());
+    case Control::Right: return focus_.move(MenuFocus::Direction::Right, running_, *touch_, designRect());
+    case Control::Up: return focus_.move(MenuFocus::Direction::Up, running_, *touch_, designRect());
+    case Control::Down: return focus_.move(MenuFocus::Direction::Down, running_, *touch_, designRect());
+    case Control::Accept:
+    case Control::Fire:
+        if (std::optional<Vec2> at = focus_.pressPoint(running_, *touch_, designRect())) {
+            input_.touchBegan(kFocusTouchId, *at);
+            input_.touchEnded(kFocusTouchId, *at);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 void Director::runWithScene(Scene* scene)
 {
@@ -147,6 +171,8 @@ void Director::update(float dt)
         return;
     }
     ++frames_;
+    for (const InputEvent& e : input_.pending())
+        if (e.kind == InputEvent::Kind::TouchBegan && e.touchId != kFocusTouchId) focus_.hide();
     updating_ = true;
     input_.dispatch(frames_, *touch_, *keypad_);
     const float scaled = dt * timeScale_;
@@ -163,6 +189,7 @@ void Director::draw()
     if (!renderer_) return;
     renderer_->beginFrame();
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    if (running_ && focus_.isShown() && !isInTransition()) focus_.draw(*renderer_, running_, *touch_, designRect());
     renderer_->endFrame();
 }
 
@@ -180,23 +207,26 @@ void Director::setFrameSize(float width, float height)
     frame_ = Size(width, height);
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0 || height <= 0) {
         log("Director: invalid design size %.0f x %.0f ignored", width, height);
         return;
     }
     design_ = Size(width, height);
+    policy_ = policy;
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const
 {
-    return Vec2(p.x * design_.width / frame_.width, (frame_.height - p.y) * design_.height / frame_.height);
+    const Rect v = getViewport();
+    return Vec2((p.x - v.minX()) * design_.width / v.size.width, (v.maxY() - p.y) * design_.height / v.size.height);
 }
 
 Vec2 Director::convertToUI(const Vec2& p) const
 {
-    return Vec2(p.x * frame_.width / design_.width, frame_.height - p.y * frame_.height / design_.height);
+    const Rect v = getViewport();
+    return Vec2(v.minX() + p.x * v.size.width / design_.width, v.maxY() - p.y * v.size.height / design_.height);
 }
 
 void Director::reset()
@@ -224,6 +254,7 @@ void Director::reset()
     touch_->cancelAllTouches();  // fingers still down must not reach the next scene's handlers
     touch_->setDispatchEvents(true);
     keypad_->removeAllDelegates();
+    focus_.clear();
     // Releasing pending objects can autorelease more; drain until quiet.
     for (int i = 0; i < 8 && AutoreleasePool::instance().pending(); ++i) AutoreleasePool::instance().drain();
     pendingEnd_ = false;

@@ -9,9 +9,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/InputQueue.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Viewport.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -19,10 +22,6 @@ namespace engine {
 class GLView;
 class Renderer;
 class Scene;
-
-enum class ResolutionPolicy {
-    ExactFit = 0,  // the design area is stretched over the whole frame in both axes
-};
 
 class Director {
 public:
@@ -34,6 +33,11 @@ public:
     KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
     // Where the platform puts touches and keys; dispatched at the start of the next update.
     InputQueue* getInputQueue() { return &input_; }
+    // The keyboard focus over the running scene's buttons. Arrows and Accept (or Fire) that no
+    // key-input layer used move and press it; a press is a tap at the focused button's centre with
+    // touch id kFocusTouchId, queued for the next frame. A finger or mouse press hides the ring.
+    MenuFocus* getMenuFocus() { return &focus_; }
+    static constexpr int kFocusTouchId = 1000;
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene; applied at the next step.
@@ -95,11 +99,19 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frame_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The platform's own fit, over the game's policy (the desktop keeps the picture's shape in any
+    // window unless told to stretch); nothing: the game's.
+    void setPlatformPolicy(std::optional<ResolutionPolicy> policy) { platformPolicy_ = policy; }
+    // The policy in force: the platform's when set, else the game's.
+    ResolutionPolicy getResolutionPolicy() const { return platformPolicy_ ? *platformPolicy_ : policy_; }
+    // The design area's rectangle on the frame (window pixels, origin top-left).
+    Rect getViewport() const { return designViewport(design_, frame_, getResolutionPolicy()); }
     // Design size (1280 x 720 once set).
     Size getWinSize() const { return design_; }
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
-    // Window pixel (origin top-left, y down) to design units (origin bottom-left, y up).
+    // Window pixel (origin top-left, y down) to design units (origin bottom-left, y up), through the
+    // viewport: a point in the bars beside it lies outside 0..width x 0..height.
     Vec2 convertToGL(const Vec2& windowPoint) const;
     // Design units back to window pixels.
     Vec2 convertToUI(const Vec2& designPoint) const;
@@ -122,6 +134,9 @@ private:
     std::unique_ptr<KeypadDispatcher> keypad_;
     InputQueue input_;
     bool updating_ = false;
+    MenuFocus focus_;
+    bool focusControl(Control control);
+    Rect designRect() const { return Rect(0, 0, design_.width, design_.height); }
     Renderer* renderer_ = nullptr;
     GLView* view_ = nullptr;
     std::vector<Scene*> stack_;  // retained
@@ -137,6 +152,8 @@ private:
     unsigned frames_ = 0;
     Size frame_{1280, 720};
     Size design_{1280, 720};
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    std::optional<ResolutionPolicy> platformPolicy_;
 };
 
 } // namespace engine

@@ -18,6 +18,10 @@ void InputQueue::dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispat
         case InputEvent::Kind::TouchCancelled: touches.touchCancelled(e.touchId, e.location); break;
         case InputEvent::Kind::BackKey: keys.dispatchBackClicked(); break;
         case InputEvent::Kind::MenuKey: keys.dispatchMenuClicked(); break;
+        case InputEvent::Kind::ControlPressed: keys.dispatchControl(e.control, true); break;
+        case InputEvent::Kind::ControlReleased: keys.dispatchControl(e.control, false); break;
+        case InputEvent::Kind::Aim: keys.dispatchAim(e.location); break;
+        case InputEvent::Kind::Hover: keys.dispatchHover(e.location); break;
         }
     }
     // Keep the buffer for the next frame unless something was queued meanwhile.

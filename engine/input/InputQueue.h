@@ -5,8 +5,10 @@
 // dispatched it (Director::getTotalFrames), and a listener sees every event as it goes out, so a
 // run's input can be recorded; pushing events from elsewhere than the platform replays it.
 #include "engine/base/Geometry.h"
+#include "engine/input/Control.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,18 +17,30 @@ class KeypadDispatcher;
 class TouchDispatcher;
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, MenuKey };
+    enum class Kind {
+        TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, MenuKey,
+        ControlPressed, ControlReleased,  // a keyboard or gamepad control (Control.h)
+        Aim,                              // a stick's direction, unit length, in `location`
+        Hover,                            // the pointer moved with no button down
+    };
 
     Kind kind = Kind::BackKey;
     int touchId = 0;     // touches: one id per finger
-    Vec2 location;       // touches: design units, origin bottom-left, y up
+    Vec2 location;       // touches and hovers: design units, origin bottom-left, y up; aims: the direction
     unsigned frame = 0;  // the frame that dispatched it; 0 while it waits
+    Control control = Control::Accept;  // controls
 
     static InputEvent touch(Kind kind, int id, Vec2 location) { return InputEvent{kind, id, location, 0}; }
     static InputEvent key(Kind kind) { return InputEvent{kind, 0, Vec2(), 0}; }
+    static InputEvent controlEvent(Control c, bool pressed)
+    {
+        InputEvent e = key(pressed ? Kind::ControlPressed : Kind::ControlReleased);
+        e.control = c;
+        return e;
+    }
     bool operator==(const InputEvent& o) const
     {
-        return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame;
+        return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame && control == o.control;
     }
 };
 
@@ -42,6 +56,12 @@ public:
     void touchCancelled(int id, Vec2 location) { push(InputEvent::touch(InputEvent::Kind::TouchCancelled, id, location)); }
     void backKey() { push(InputEvent::key(InputEvent::Kind::BackKey)); }
     void menuKey() { push(InputEvent::key(InputEvent::Kind::MenuKey)); }
+    void controlPressed(Control c) { push(InputEvent::controlEvent(c, true)); }
+    void controlReleased(Control c) { push(InputEvent::controlEvent(c, false)); }
+    // A pointer or a stick sends a stream of positions; between two frames only the latest counts,
+    // so one directly after another replaces it.
+    void aim(Vec2 direction) { pushLatest(InputEvent::touch(InputEvent::Kind::Aim, 0, direction)); }
+    void hover(Vec2 location) { pushLatest(InputEvent::touch(InputEvent::Kind::Hover, 0, location)); }
 
     // What waits for the next dispatch, oldest first.
     const std::vector<InputEvent>& pending() const { return pending_; }
@@ -56,6 +76,12 @@ public:
     void dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispatcher& keys);
 
 private:
+    void pushLatest(const InputEvent& event)
+    {
+        if (!pending_.empty() && pending_.back().kind == event.kind) pending_.back() = event;
+        else push(event);
+    }
+
     std::vector<InputEvent> pending_;
     Listener listener_;
 };

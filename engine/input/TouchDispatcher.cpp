@@ -49,6 +49,14 @@ void TouchDispatcher::removeAllDelegates()
     if (!dispatching_) applyPending();
 }
 
+std::vector<TouchDelegate*> TouchDispatcher::targetedDelegates() const
+{
+    std::vector<TouchDelegate*> out;
+    for (const Handler* h : handlers_)
+        if (h->targeted && !h->removed) out.push_back(h->delegate);
+    return out;
+}
+
 void TouchDispatcher::sortHandlers()
 {
     // Lower priority first; equal priorities: the later registration is asked first.
@@ -190,6 +198,51 @@ void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
 }
 
 void KeypadDispatcher::dispatchBackClicked() { dispatch(&KeypadDelegate::keyBackClicked); }
+
+template <class Call>
+bool KeypadDispatcher::offer(Call&& call)
+{
+    ++dispatching_;
+    bool used = false;
+    for (std::size_t i = delegates_.size(); i-- > 0 && !used;)
+        if (delegates_[i]) used = call(*delegates_[i]);
+    --dispatching_;
+    compact();
+    return used;
+}
+
+bool KeypadDispatcher::dispatchControl(Control control, bool pressed)
+{
+    const bool used = offer([&](KeypadDelegate& d) { return pressed ? d.controlPressed(control) : d.controlReleased(control); });
+    if (used || !pressed || !unclaimed_) return used;
+    return unclaimed_(control);
+}
+
+bool KeypadDispatcher::dispatchAim(Vec2 direction)
+{
+    return offer([&](KeypadDelegate& d) { return d.aimDirection(direction); });
+}
+
+bool KeypadDispatcher::dispatchHover(Vec2 location)
+{
+    return offer([&](KeypadDelegate& d) { return d.pointerHovered(location); });
+}
+
+const char* controlName(Control control)
+{
+    switch (control) {
+    case Control::Left: return "left";
+    case Control::Right: return "right";
+    case Control::Up: return "up";
+    case Control::Down: return "down";
+    case Control::Accept: return "accept";
+    case Control::Fire: return "fire";
+    case Control::Swap: return "swap";
+    case Control::Pause: return "pause";
+    case Control::Interrupt: return "interrupt";
+    }
+    return "?";
+}
 
 void KeypadDispatcher::dispatchMenuClicked() { dispatch(&KeypadDelegate::keyMenuClicked); }
 

@@ -8,7 +8,10 @@
 // their layers as they enter and leave the stage; changes made during a dispatch apply after it, except
 // that a removed handler is never called again.
 #include "engine/base/Geometry.h"
+#include "engine/input/Control.h"
 #include "engine/input/Touch.h"
+
+#include <functional>
 
 #include <map>
 #include <set>
@@ -40,6 +43,9 @@ public:
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
     bool hasDelegate(const TouchDelegate* delegate) const;
+    // The targeted handlers in the order a new touch would ask them (the menu focus reads it to
+    // find which menu a tap at a point would reach).
+    std::vector<TouchDelegate*> targetedDelegates() const;
     // Off while a scene transition runs: touches are dropped.
     void setDispatchEvents(bool on) { enabled_ = on; }
     bool isDispatchEvents() const { return enabled_; }
@@ -83,9 +89,19 @@ public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // A keyboard or gamepad control went down or up. True: this delegate used it, and neither later
+    // delegates nor the menu focus see it.
+    virtual bool controlPressed(Control) { return false; }
+    virtual bool controlReleased(Control) { return false; }
+    // A stick held past its dead zone points this way (design space, unit length, y up).
+    virtual bool aimDirection(Vec2 /*direction*/) { return false; }
+    // The pointer moved with no button down (design units).
+    virtual bool pointerHovered(Vec2 /*location*/) { return false; }
 };
 
-// Delivers the back key to every registered delegate, in the order they registered.
+// Delivers the back key to every registered delegate, in the order they registered. Controls, aims
+// and hovers go to the newest delegate first and stop at the first that uses them; controls nobody
+// used go to the fallback (the director's menu focus).
 class KeypadDispatcher {
 public:
     void addDelegate(KeypadDelegate* delegate);
@@ -94,12 +110,22 @@ public:
     bool hasDelegate(const KeypadDelegate* delegate) const;
     void dispatchBackClicked();
     void dispatchMenuClicked();
+    // True when a delegate (or, for a press, the fallback) used it.
+    bool dispatchControl(Control control, bool pressed);
+    bool dispatchAim(Vec2 direction);
+    bool dispatchHover(Vec2 location);
+    // Gets the presses that no delegate used; returns whether it used them.
+    void setUnclaimedControlHandler(std::function<bool(Control)> handler) { unclaimed_ = std::move(handler); }
 
 private:
     void dispatch(void (KeypadDelegate::*key)());
+    // Newest first, until one answers true.
+    template <class Call>
+    bool offer(Call&& call);
     void compact();  // drops removed slots, unless a dispatch is walking the list
     std::vector<KeypadDelegate*> delegates_;  // null marks a removed slot during a dispatch
     int dispatching_ = 0;
+    std::function<bool(Control)> unclaimed_;
 };
 
 } // namespace engine

@@ -64,10 +64,15 @@ void Menu::select(MenuItem* item)
     if (item) item->selected();
 }
 
+MenuItem* Menu::itemClaimedAt(Vec2 worldPoint)
+{
+    if (tracking_ || !enabled_ || !isShownOnStage(worldPoint)) return nullptr;
+    return itemForTouch(worldPoint);
+}
+
 bool Menu::touchBegan(Touch* touch)
 {
-    if (tracking_ || !enabled_ || !isShownOnStage(touch->getLocation())) return false;
-    MenuItem* item = itemForTouch(touch->getLocation());
+    MenuItem* item = itemClaimedAt(touch->getLocation());
     if (!item) return false;
     tracking_ = true;
     select(item);

@@ -46,6 +46,9 @@ public:
 
     // The item under a point in design units (enabled and visible items only), or null.
     MenuItem* itemForTouch(Vec2 worldPoint);
+    // The item a touch beginning at this point would select now (the menu enabled, shown on stage,
+    // not tracking another touch), or null: what touchBegan would claim.
+    MenuItem* itemClaimedAt(Vec2 worldPoint);
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
     bool isTrackingTouch() const { return tracking_; }
     // Ends the current touch without activating anything: the selected item is unselected and

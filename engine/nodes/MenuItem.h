@@ -33,6 +33,8 @@ public:
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
+    // An item without a callback is a picture or a touch blocker: the menu focus passes it by.
+    bool hasCallback() const { return bool(callback_); }
 
     // The item's content rectangle in its parent's coordinates.
     Rect rect() const { return boundingBox(); }

@@ -16,10 +16,10 @@ MotionStreak* MotionStreak::create(float fadeTime, float minSegment, float strok
 MotionStreak* MotionStreak::create(float fadeTime, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture)
 {
     auto* s = new MotionStreak;
-    return autoreleased(s, s->init(fadeTime, minSegment, strokeWidth, color, texture));
+    return autoreleased(s, s->initWithFade(fadeTime, minSegment, strokeWidth, color, texture));
 }
 
-bool MotionStreak::init(float fadeTime, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture)
+bool MotionStreak::initWithFade(float fadeTime, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture)
 {
     if (fadeTime <= 0 || strokeWidth <= 0) {
         log("MotionStreak: fade time and stroke width must be positive");

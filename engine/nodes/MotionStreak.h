@@ -31,7 +31,7 @@ private:
         Vec2 world;
         float age;
     };
-    bool init(float fadeTime, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture);
+    bool initWithFade(float fadeTime, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture);
     float fade_ = 0.1f, minSeg_ = 10, stroke_ = 10;
     Texture2D* texture_ = nullptr;
     BlendFunc blend_ = BlendFunc::alpha();

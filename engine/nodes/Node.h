@@ -56,6 +56,10 @@ public:
     // --- appearance -------------------------------------------------------------------------
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
+    // A node other than a menu item that the keyboard focus may stop on (a card a tap opens);
+    // pressing it taps its centre. Menu items with a callback are focusable anyway.
+    void setFocusable(bool focusable) { focusable_ = focusable; }
+    bool isFocusable() const { return focusable_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& c) { color_ = c; }
@@ -158,6 +162,7 @@ protected:
     float rotation_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     bool visible_ = true;
+    bool focusable_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     int zOrder_ = 0;

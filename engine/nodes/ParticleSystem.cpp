@@ -13,13 +13,57 @@ namespace engine {
 namespace {
 uint64_t g_seedCounter = 0x9E3779B97F4A7C15ull;
 
-Color4F colorFrom(const PListValue& d, const std::string& prefix, const Color4F& fallback)
-{
-    return Color4F(float(d.number(prefix + "Red", fallback.r)), float(d.number(prefix + "Green", fallback.g)),
-                   float(d.number(prefix + "Blue", fallback.b)), float(d.number(prefix + "Alpha", fallback.a)));
-}
+// Largest magnitude accepted for positions, speeds, accelerations, angles, sizes and times: far
+// beyond any real effect, small enough that the arithmetic of a particle's life stays finite.
+constexpr double kMaxMagnitude = 1e6;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// The numbers of one particle file, each checked against the range the emitter can use. A value
+// that is not finite or lies outside its range is logged and replaced by the default, so no later
+// cast or division ever meets it.
+class Fields {
+public:
+    Fields(const PListValue& d, const std::string& file) : d_(d), file_(file) {}
+
+    double get(const std::string& key, double fallback, double lo, double hi) const
+    {
+        const PListValue* v = d_.find(key);
+        if (!v) return fallback;
+        const double x = v->asNumber(fallback);
+        if (std::isfinite(x) && x >= lo && x <= hi) return x;
+        log("ParticleSystem: %s: \"%s\" is %g, outside %g to %g; using %g", file_.c_str(), key.c_str(), x, lo, hi,
+            fallback);
+        return fallback;
+    }
+    float num(const std::string& key, double fallback = 0) const
+    {
+        return float(get(key, fallback, -kMaxMagnitude, kMaxMagnitude));
+    }
+    Vec2 vec(const std::string& key) const { return Vec2(num(key + "x"), num(key + "y")); }
+    // Components 0..1; variances -1..1.
+    Color4F color(const std::string& prefix, const Color4F& fallback, bool variance) const
+    {
+        const double lo = variance ? -1 : 0;
+        return Color4F(float(get(prefix + "Red", fallback.r, lo, 1)), float(get(prefix + "Green", fallback.g, lo, 1)),
+                       float(get(prefix + "Blue", fallback.b, lo, 1)), float(get(prefix + "Alpha", fallback.a, lo, 1)));
+    }
+    // One of the blend factors the renderers know.
+    uint32_t blendFactor(const std::string& key, uint32_t fallback) const
+    {
+        const double x = get(key, fallback, BlendFunc::ZERO, BlendFunc::ONE_MINUS_DST_COLOR);
+        const uint32_t f = uint32_t(x);
+        if (double(f) == x && (f <= BlendFunc::ONE || f >= BlendFunc::SRC_COLOR)) return f;
+        log("ParticleSystem: %s: \"%s\" is %g, not a blend factor; using %u", file_.c_str(), key.c_str(), x,
+            unsigned(fallback));
+        return fallback;
+    }
+
+private:
+    const PListValue& d_;
+    const std::string& file_;
+};
+
+// NaN counts as 0: colours reach integer casts when drawn.
+float clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }
 } // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
@@ -51,7 +95,7 @@ ParticleSystem::~ParticleSystem()
 
 bool ParticleSystem::initWithTotalParticles(int count)
 {
-    if (count <= 0 || count > 100000) {
+    if (count <= 0 || count > kMaxParticles) {
         log("ParticleSystem: bad particle count %d", count);
         return false;
     }
@@ -65,52 +109,51 @@ bool ParticleSystem::initWithTotalParticles(int count)
 
 bool ParticleSystem::initWithDictionary(const PListValue& d, const std::string& plistFile)
 {
-    const int total = int(d.number("maxParticles", 0));
+    const Fields f(d, plistFile);
+    const int total = int(f.get("maxParticles", 0, 1, kMaxParticles));
     if (!initWithTotalParticles(total)) {
         log("ParticleSystem: %s has no usable maxParticles", plistFile.c_str());
         return false;
     }
     Config& c = config_;
-    auto num = [&d](const std::string& key, double fallback = 0) { return float(d.number(key, fallback)); };
-    auto vec = [&num](const std::string& key) { return Vec2(num(key + "x"), num(key + "y")); };
-    c.angle = num("angle");
-    c.angleVar = num("angleVariance");
-    c.duration = num("duration", kDurationInfinity);
-    blend_.src = uint32_t(d.number("blendFuncSource", BlendFunc::SRC_ALPHA));
-    blend_.dst = uint32_t(d.number("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA));
-    c.startColor = colorFrom(d, "startColor", Color4F(1, 1, 1, 1));
-    c.startColorVar = colorFrom(d, "startColorVariance", Color4F(0, 0, 0, 0));
-    c.endColor = colorFrom(d, "finishColor", Color4F(1, 1, 1, 0));
-    c.endColorVar = colorFrom(d, "finishColorVariance", Color4F(0, 0, 0, 0));
-    c.startSize = num("startParticleSize", 10);
-    c.startSizeVar = num("startParticleSizeVariance");
-    c.endSize = num("finishParticleSize", kStartSizeEqualToEndSize);
-    c.endSizeVar = num("finishParticleSizeVariance");
-    c.sourcePosition = vec("sourcePosition");
-    c.posVar = vec("sourcePositionVariance");
-    c.startSpin = num("rotationStart");
-    c.startSpinVar = num("rotationStartVariance");
-    c.endSpin = num("rotationEnd");
-    c.endSpinVar = num("rotationEndVariance");
-    c.mode = int(d.number("emitterType", 0)) == 1 ? Mode::Radius : Mode::Gravity;
-    c.gravity = vec("gravity");
-    c.speed = num("speed");
-    c.speedVar = num("speedVariance");
-    c.radialAccel = num("radialAcceleration");
-    c.radialAccelVar = num("radialAccelVariance");
-    c.tangentialAccel = num("tangentialAcceleration");
-    c.tangentialAccelVar = num("tangentialAccelVariance");
+    c.angle = f.num("angle");
+    c.angleVar = f.num("angleVariance");
+    c.duration = f.num("duration", kDurationInfinity);
+    blend_.src = f.blendFactor("blendFuncSource", BlendFunc::SRC_ALPHA);
+    blend_.dst = f.blendFactor("blendFuncDestination", BlendFunc::ONE_MINUS_SRC_ALPHA);
+    c.startColor = f.color("startColor", Color4F(1, 1, 1, 1), false);
+    c.startColorVar = f.color("startColorVariance", Color4F(0, 0, 0, 0), true);
+    c.endColor = f.color("finishColor", Color4F(1, 1, 1, 0), false);
+    c.endColorVar = f.color("finishColorVariance", Color4F(0, 0, 0, 0), true);
+    c.startSize = f.num("startParticleSize", 10);
+    c.startSizeVar = f.num("startParticleSizeVariance");
+    c.endSize = f.num("finishParticleSize", kStartSizeEqualToEndSize);
+    c.endSizeVar = f.num("finishParticleSizeVariance");
+    c.sourcePosition = f.vec("sourcePosition");
+    c.posVar = f.vec("sourcePositionVariance");
+    c.startSpin = f.num("rotationStart");
+    c.startSpinVar = f.num("rotationStartVariance");
+    c.endSpin = f.num("rotationEnd");
+    c.endSpinVar = f.num("rotationEndVariance");
+    c.mode = f.get("emitterType", 0, 0, 1) == 1 ? Mode::Radius : Mode::Gravity;
+    c.gravity = f.vec("gravity");
+    c.speed = f.num("speed");
+    c.speedVar = f.num("speedVariance");
+    c.radialAccel = f.num("radialAcceleration");
+    c.radialAccelVar = f.num("radialAccelVariance");
+    c.tangentialAccel = f.num("tangentialAcceleration");
+    c.tangentialAccelVar = f.num("tangentialAccelVariance");
     c.rotationIsDir = d.boolean("rotationIsDir", false);
-    c.startRadius = num("maxRadius");
-    c.startRadiusVar = num("maxRadiusVariance");
-    c.endRadius = num("minRadius");
-    c.endRadiusVar = num("minRadiusVariance");
-    c.rotatePerSecond = num("rotatePerSecond");
-    c.rotatePerSecondVar = num("rotatePerSecondVariance");
-    c.life = num("particleLifespan", 1);
-    c.lifeVar = num("particleLifespanVariance");
-    c.emissionRate = num("emissionRate");
-    positionType_ = PositionType(std::clamp(int(d.number("positionType", 0)), 0, 2));
+    c.startRadius = f.num("maxRadius");
+    c.startRadiusVar = f.num("maxRadiusVariance");
+    c.endRadius = f.num("minRadius");
+    c.endRadiusVar = f.num("minRadiusVariance");
+    c.rotatePerSecond = f.num("rotatePerSecond");
+    c.rotatePerSecondVar = f.num("rotatePerSecondVariance");
+    c.life = f.num("particleLifespan", 1);
+    c.lifeVar = f.num("particleLifespanVariance");
+    c.emissionRate = f.num("emissionRate");
+    positionType_ = PositionType(int(f.get("positionType", 0, 0, 2)));
 
     const std::string textureName = d.string("textureFileName");
     if (!textureName.empty()) {

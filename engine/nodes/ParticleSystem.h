@@ -27,9 +27,11 @@ public:
     static constexpr float kDurationInfinity = -1;
     static constexpr float kStartSizeEqualToEndSize = -1;
     static constexpr float kStartRadiusEqualToEndRadius = -1;
+    static constexpr int kMaxParticles = 100000;
 
     // From a particle file (resolved through FileUtils); a missing or malformed file logs one line and
-    // gives null.
+    // gives null. A value that is not finite or out of its range (colours 0..1, variances -1..1,
+    // enums, blend factors, other magnitudes up to 1e6) logs one line and takes its default.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithTotalParticles(int count);
     ~ParticleSystem() override;

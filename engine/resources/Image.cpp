@@ -2,8 +2,9 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
 
-// Declarations only: the decoder and writer come from the system's prebuilt stb library.
-#include <stb/stb_image.h>
+#include "engine/resources/ImageDecoder.h"
+
+// Declarations only: the PNG writer comes from the system's prebuilt stb library.
 #include <stb/stb_image_write.h>
 
 #include <climits>
@@ -86,21 +87,15 @@ bool Image::initWithData(const uint8_t* data, std::size_t size, std::string* err
     const bool complete = format == Format::PNG ? pngIsComplete(data, size) : jpegIsComplete(data, size);
     if (!complete) return fail(format == Format::PNG ? "truncated or damaged PNG" : "truncated or damaged JPEG");
 
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) {
-        const char* why = stbi_failure_reason();
-        return fail(why ? why : "unreadable header");
-    }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("picture size out of range");
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-    if (!pixels) {
-        const char* why = stbi_failure_reason();
-        return fail(why ? why : "decoding failed");
-    }
-    width_ = w;
-    height_ = h;
-    pixels_.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(pixels);
+    const ImageDecoder::Limits limits{kMaxSide, kMaxPixels};
+    ImageDecoder::Picture picture;
+    std::string why;
+    const bool ok = format == Format::PNG ? ImageDecoder::decodePNG(data, size, limits, picture, why)
+                                          : ImageDecoder::decodeJPEG(data, size, limits, picture, why);
+    if (!ok) return fail(why.c_str());
+    width_ = picture.width;
+    height_ = picture.height;
+    pixels_ = std::move(picture.rgba);
     return true;
 }
 

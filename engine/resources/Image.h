@@ -14,6 +14,8 @@ public:
     // Pictures wider or taller than this are refused before decoding (a damaged header must not
     // make us allocate gigabytes).
     static constexpr int kMaxSide = 16384;
+    // The same for the pixel count: 16 Mpx, 64 MB decoded; our largest sheet is 2048 x 1416.
+    static constexpr long kMaxPixels = 4096L * 4096L;
 
     static Format detectFormat(const uint8_t* data, std::size_t size);
 

@@ -35,7 +35,8 @@ std::optional<std::array<float, N>> parseBraces(const std::string& text)
         if (c == '+') ++p;
         float v = 0;
         auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc() || next == p) return std::nullopt;
+        // "nan" and "inf" parse as numbers but place nothing anywhere.
+        if (ec != std::errc() || next == p || !std::isfinite(v)) return std::nullopt;
         out[count++] = v;
         p = next;
     }
@@ -64,7 +65,8 @@ std::optional<FrameFields> readFrame(const PListValue& d, int format, std::strin
     const PListValue* rect = firstOf(d, "frame", "textureRect");
     if (format == 0 && !rect) {
         for (const char* key : {"x", "y", "width", "height"}) {
-            if (!d.find(key) || !d[key].toNumber()) {
+            const std::optional<double> v = d.find(key) ? d[key].toNumber() : std::nullopt;
+            if (!v || !std::isfinite(float(*v))) {
                 why = std::string("no number \"") + key + "\"";
                 return std::nullopt;
             }
@@ -72,6 +74,10 @@ std::optional<FrameFields> readFrame(const PListValue& d, int format, std::strin
         f.rect = Rect(float(d.number("x")), float(d.number("y")), float(d.number("width")), float(d.number("height")));
         f.offset = Vec2(float(d.number("offsetX")), float(d.number("offsetY")));
         f.sourceSize = Size(std::fabs(float(d.number("originalWidth"))), std::fabs(float(d.number("originalHeight"))));
+        if (!std::isfinite(f.offset.x + f.offset.y + f.sourceSize.width + f.sourceSize.height)) {
+            why = "offset or original size not a finite number";
+            return std::nullopt;
+        }
         return f;
     }
     auto r = rect ? parseBraces<4>(rect->string()) : std::nullopt;
@@ -220,8 +226,10 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
         // The region the frame occupies in the texture.
         const Rect& r = parsed->rect;
         const Rect region = parsed->rotated ? Rect(r.origin.x, r.origin.y, r.size.height, r.size.width) : r;
-        if (region.minX() < 0 || region.minY() < 0 || region.size.width < 0 || region.size.height < 0 ||
-            region.maxX() > texW || region.maxY() > texH) {
+        // Written as what must hold, so that a NaN anywhere fails it.
+        const bool inside = region.minX() >= 0 && region.minY() >= 0 && region.size.width >= 0 &&
+                            region.size.height >= 0 && region.maxX() <= texW && region.maxY() <= texH;
+        if (!inside) {
             log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its %gx%g texture, skipped", name.c_str(),
                 plist.c_str(), double(texW), double(texH));
             continue;
@@ -236,6 +244,7 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
 void SpriteFrameCache::put(SpriteFrame* frame, const std::string& name, const std::string& sheetKey)
 {
     frame->retain();
+    missingLogged_.erase(name);
     auto it = frames_.find(name);
     if (it != frames_.end()) {
         it->second.frame->release();
@@ -267,7 +276,7 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
 {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        if (missingLogged_.insert(name).second) log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
         return nullptr;
     }
     return it->second.frame;

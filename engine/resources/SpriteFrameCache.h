@@ -13,6 +13,7 @@
 
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
 
     // Adds or replaces a frame under `name` (held by the cache).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    // Null, with one log line naming the frame, when there is no such frame.
+    // Null when there is no such frame. The first miss of a name logs one line naming it; later misses
+    // of that name stay quiet (a sprite asking every frame would flood the log) until a frame of that
+    // name has been added again.
     SpriteFrame* spriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that this sheet added, so it can be loaded again.
@@ -71,6 +74,7 @@ private:
 
     FrameMap frames_;
     std::set<std::string> loadedSheets_;
+    mutable std::unordered_set<std::string> missingLogged_; // names whose miss has been logged
 };
 
 } // namespace engine

@@ -52,12 +52,36 @@ bool fileExists(const std::string& path)
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readWholeFile(const std::string& path, std::string& bytes, int& error)
+const char* fileKind(mode_t mode)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string tooLarge() { return "larger than " + std::to_string(UserDefault::kMaxFileSize) + " bytes"; }
+
+// Reads the settings file whole. Only a regular file of at most kMaxFileSize bytes counts: a pipe
+// in its place would block the start for ever, a link to an endless device would fill the memory.
+// O_NONBLOCK lets the open itself return for a pipe, so that fstat can tell what it is.
+ReadResult readWholeFile(const std::string& path, std::string& bytes, std::string& why)
+{
+    why.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = errno;
+        const int error = errno;
+        why = std::string("cannot read it: ") + std::strerror(error);
         return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) why = std::string("cannot read it: ") + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) why = std::string("it is ") + fileKind(st.st_mode);
+    else if (st.st_size > UserDefault::kMaxFileSize) why = tooLarge();
+    if (!why.empty()) {
+        ::close(fd);
+        return ReadResult::Failed;
     }
     bytes.clear();
     char buffer[8192];
@@ -65,12 +89,17 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, int& error
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = errno;
+            why = std::string("cannot read it: ") + std::strerror(errno);
             ::close(fd);
             return ReadResult::Failed;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > std::size_t(UserDefault::kMaxFileSize)) { // grew while we read
+            why = tooLarge();
+            ::close(fd);
+            return ReadResult::Failed;
+        }
     }
     ::close(fd);
     return ReadResult::Ok;
@@ -163,13 +192,13 @@ void UserDefault::load()
     dirty_ = false;
 
     std::string bytes;
-    int error = 0;
-    switch (readWholeFile(path_, bytes, error)) {
+    std::string why;
+    switch (readWholeFile(path_, bytes, why)) {
     case ReadResult::Missing:
         log("UserDefault: no settings file at %s yet, starting from defaults", path_.c_str());
         return;
     case ReadResult::Failed:
-        keepDamagedFile(std::string("cannot read it: ") + std::strerror(error));
+        keepDamagedFile(why);
         return;
     case ReadResult::Ok:
         break;

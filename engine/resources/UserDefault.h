@@ -10,6 +10,8 @@
 // Damage: a missing file starts from defaults (one log line). An empty, truncated or otherwise
 // unreadable file also starts from defaults, with one log line naming it, and is first renamed to
 // "<file>.corrupt-<n>" (n = 1, 2, ... the first unused) so the next flush never overwrites it.
+// Only a regular file of at most kMaxFileSize bytes is read; anything else in its place (a folder,
+// a pipe, a link to a device, a huge file) counts as damaged in the same way.
 //
 // File layout (one element per key; the element name is the value's type):
 //   <?xml version="1.0"?>
@@ -29,6 +31,9 @@ namespace engine {
 
 class UserDefault {
 public:
+    // A real settings file holds a few hundred keys: some kilobytes.
+    static constexpr long kMaxFileSize = 1 << 20;
+
     // The single store, created on first call with the file "UserDefault.xml" in the current folder.
     static UserDefault* getInstance();
     // Flushes pending changes and deletes the store; the next getInstance() starts a fresh one that

@@ -48,10 +48,13 @@ DesktopApp::~DesktopApp()
     // Scenes go first, while the renderer that holds their textures' copies still exists.
     director->reset();
     director->setRenderer(nullptr);
+    director->setPlatformPolicy(std::nullopt);  // the window's fit goes with the window
     renderer_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
+    input_.closeGamepads();
+    if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -83,12 +86,21 @@ bool DesktopApp::init()
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!initVideo()) return false;
     const bool screenshot = !options_.screenshot.empty();
+    // Gamepads plugged in now are announced as added once the loop polls; later ones as they come.
+    if (!screenshot) {
+        padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsUp_) log("desktop: no gamepad support: %s", SDL_GetError());
+    }
+    // A screenshot is always the 1280 x 720 picture; a played window opens as the last run left it.
+    if (!screenshot && !options_.dataDir.empty()) windowSettings_ = loadWindowSettings(windowSettingsPath(options_.dataDir));
+    if (options_.screen != Options::Screen::Remembered) windowSettings_.fullscreen = options_.screen == Options::Screen::Fullscreen;
+    if (screenshot) windowSettings_ = WindowSettings{};
     Uint32 flags = SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (windowSettings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = windowSettings_.width, h = windowSettings_.height;
     // Asking for GL up front spares SDL re-creating the window for the GL renderer.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
-                               flags | SDL_WINDOW_OPENGL);
-    if (!window_)
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight, flags);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         log("desktop: cannot open a window: %s", SDL_GetError());
         return false;
@@ -104,6 +116,9 @@ bool DesktopApp::init()
         input_.setHooksEnabled(false);
     }
     Director* director = Director::getInstance();
+    // The picture keeps its 16:9 shape in any window (black bars), unless --stretch asks for the
+    // phone's stretch over the whole window.
+    director->setPlatformPolicy(options_.stretch ? engine::ResolutionPolicy::ExactFit : engine::ResolutionPolicy::ShowAll);
     renderer_ = std::make_unique<engine::SdlRenderer>(sdlRenderer_, director->getWinSize());
     director->setRenderer(renderer_.get());
     syncFrameSize();
@@ -160,10 +175,32 @@ void DesktopApp::surfaceRecreated()
 
 void DesktopApp::toggleFullscreen()
 {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = isFullscreen();
+    if (!full) rememberWindowedSize();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("desktop: fullscreen toggle failed: %s", SDL_GetError());
     syncFrameSize();
+}
+
+bool DesktopApp::isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+void DesktopApp::rememberWindowedSize()
+{
+    // Only a window's own size is worth keeping: a fullscreen one is the screen's, a maximised one
+    // would reopen as a window the size of the screen.
+    if (!window_ || target_ || isFullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= WindowSettings::kMinSide && h >= WindowSettings::kMinSide && w <= WindowSettings::kMaxSide && h <= WindowSettings::kMaxSide)
+        windowSettings_.width = w, windowSettings_.height = h;
+}
+
+bool DesktopApp::saveWindowSettings()
+{
+    if (target_ || !window_ || options_.dataDir.empty()) return false;
+    rememberWindowedSize();
+    windowSettings_.fullscreen = isFullscreen();
+    return desktop::saveWindowSettings(windowSettingsPath(options_.dataDir), windowSettings_);
 }
 
 void DesktopApp::stepFrames(int steps)
@@ -179,6 +216,7 @@ void DesktopApp::drawFrame()
 {
     Director* director = Director::getInstance();
     renderer_->setDesignSize(director->getWinSize());
+    renderer_->setResolutionPolicy(director->getResolutionPolicy());
     director->draw();
 }
 
@@ -210,13 +248,13 @@ int DesktopApp::run()
             switch (input_.handle(e)) {
             case InputMapper::Action::Quit: quit = true; break;
             case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
-            case InputMapper::Action::Redraw: redraw = true; break;
+            case InputMapper::Action::Redraw: redraw = true; rememberWindowedSize(); break;
             case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
             case InputMapper::Action::None: break;
             }
         }
         if (quit || director->isEnded()) break;
-        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = FramePacer(director->getAnimationInterval());
+        if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
         if (!director->isAnimating()) {
             // Paused by the background hook: keep the last picture up and wait for events.
@@ -243,8 +281,10 @@ int DesktopApp::run()
         present();
         if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) break;
     }
-    // However the run ended (the game's Exit, the window closed), the progress is on disk first.
+    // However the run ended (the game's Exit, the window closed), the progress is on disk first,
+    // and the window's size and mode for the next start.
     engine::UserDefault::getInstance()->flush();
+    saveWindowSettings();
     return 0;
 }
 

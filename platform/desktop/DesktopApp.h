@@ -6,9 +6,10 @@
 // exactly that interval (a few catch-up updates at most after a stall), then draws once. A screenshot
 // run (--screenshot) updates --frames times without pacing, draws the last frame into an offscreen
 // target, writes it as PNG and ends.
-#include "platform/desktop/FramePacer.h"
+#include "engine/director/FramePacer.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowSettings.h"
 
 #include <SDL2/SDL.h>
 
@@ -45,6 +46,12 @@ public:
     // The drawing surface's size as the game sees it: the window's size in the units mouse events
     // use, or the offscreen target's size in a screenshot run.
     void surfaceSize(int* width, int* height) const;
+    // The window's mode and size as they will be remembered (F11, resizing; the options at start).
+    const WindowSettings& windowSettings() const { return windowSettings_; }
+    bool isFullscreen() const;
+    void toggleFullscreen();
+    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    bool saveWindowSettings();
 
 private:
     bool initVideo();
@@ -53,13 +60,13 @@ private:
     void stepFrames(int steps);
     void drawFrame();
     void present();
-    void toggleFullscreen();
+    void rememberWindowedSize();
     void syncFrameSize();
     void surfaceRecreated();
 
     Options options_;
     InputMapper input_;
-    FramePacer pacer_;
+    engine::FramePacer pacer_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* target_ = nullptr;  // screenshot runs draw here instead of the window
@@ -67,6 +74,8 @@ private:
     std::string rendererName_;
     unsigned presented_ = 0;
     bool videoUp_ = false;
+    bool padsUp_ = false;
+    WindowSettings windowSettings_;
 };
 
 } // namespace desktop

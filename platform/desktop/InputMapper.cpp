@@ -1,11 +1,86 @@
 #include "platform/desktop/InputMapper.h"
+#include "platform/desktop/ControlMap.h"
 #include "engine/base/Log.h"
+
+#include <algorithm>
 
 namespace desktop {
 
 using engine::Vec2;
 
+using engine::Control;
+
+namespace {
+bool isDirection(Control c) { return c == Control::Left || c == Control::Right || c == Control::Up || c == Control::Down; }
+} // namespace
+
+InputMapper::~InputMapper() { closeGamepads(); }
+
+void InputMapper::closeGamepads()
+{
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+}
+
 Vec2 InputMapper::toDesign(int x, int y) const { return director_->convertToGL(Vec2(float(x), float(y))); }
+
+bool InputMapper::inGame(Vec2 p) const
+{
+    const engine::Size s = director_->getWinSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
+void InputMapper::control(Control c, bool pressed)
+{
+    // A release without its press (held before the window had the focus) is nobody's business.
+    if (!pressed && !held_.erase(c)) return;
+    if (pressed) held_.insert(c);
+    if (pressed) director_->getInputQueue()->controlPressed(c);
+    else director_->getInputQueue()->controlReleased(c);
+}
+
+void InputMapper::releaseHeldControls()
+{
+    const std::set<Control> held = held_;
+    for (Control c : held) control(c, false);
+}
+
+void InputMapper::addGamepad(int deviceIndex)
+{
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;  // announced twice
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        engine::log("desktop: cannot open gamepad %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    pads_.push_back(pad);
+    const char* name = SDL_GameControllerName(pad);
+    engine::log("desktop: gamepad connected: %s", name ? name : "(no name)");
+}
+
+void InputMapper::removeGamepad(SDL_JoystickID id)
+{
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](SDL_GameController* pad) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+    });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+    engine::log("desktop: gamepad disconnected");
+    // Its buttons will never come up, and the player has lost the controls: stop play.
+    releaseHeldControls();
+    director_->getInputQueue()->controlPressed(Control::Interrupt);
+}
+
+void InputMapper::stickMoved(SDL_GameController* pad)
+{
+    if (const std::optional<Vec2> d = stickDirection(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                                     SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)))
+        director_->getInputQueue()->aim(*d);
+}
 
 InputMapper::Action InputMapper::handle(const SDL_Event& e)
 {
@@ -19,8 +94,10 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         return Action::DeviceReset;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !touching_) {
+            const Vec2 p = toDesign(e.button.x, e.button.y);
+            if (!inGame(p)) break;  // a click on the bars beside the picture
             touching_ = true;
-            lastTouch_ = toDesign(e.button.x, e.button.y);
+            lastTouch_ = p;
             input->touchBegan(0, lastTouch_);
         }
         break;
@@ -28,6 +105,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         if (touching_ && (e.motion.state & SDL_BUTTON_LMASK)) {
             lastTouch_ = toDesign(e.motion.x, e.motion.y);
             input->touchMoved(0, lastTouch_);
+        } else if (!touching_ && e.motion.state == 0) {
+            const Vec2 p = toDesign(e.motion.x, e.motion.y);
+            if (inGame(p)) input->hover(p);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -38,21 +118,32 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            input->backKey();
-            break;
-        case SDLK_MENU:
-            input->menuKey();
-            break;
-        case SDLK_F11:
-            return Action::ToggleFullscreen;
-        default:
-            break;
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool isKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        const bool down = e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
+        const KeyMapping m = isKey ? mapKey(e.key.keysym.sym) : mapButton(SDL_GameControllerButton(e.cbutton.button));
+        // A held arrow repeats, so the focus walks a menu; every other held key is one press.
+        if (isKey && e.key.repeat && !(m.role == KeyRole::Control && isDirection(m.control))) break;
+        switch (m.role) {
+        case KeyRole::Control: control(m.control, down); break;
+        case KeyRole::Back: if (down) input->backKey(); break;
+        case KeyRole::Menu: if (down) input->menuKey(); break;
+        case KeyRole::Fullscreen: if (down) return Action::ToggleFullscreen; break;
+        case KeyRole::None: break;
         }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which)) stickMoved(pad);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        addGamepad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        removeGamepad(e.cdevice.which);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -90,6 +181,7 @@ void InputMapper::enterBackground()
         touching_ = false;
         director_->getInputQueue()->touchCancelled(0, lastTouch_);
     }
+    releaseHeldControls();
     engine::debugLog("desktop: window in the background");
     if (hooks_.background) hooks_.background();
 }

@@ -1,15 +1,25 @@
 #pragma once
-// Turns SDL events into engine input, queued on the director's input queue for its next update: the
-// left mouse button is the single touch (id 0) at the pointer converted to design units; Escape,
-// Backspace and the Android back key are the back key; the menu key is the menu key. Window events keep the director's frame size current and call the
-// application's background hook when the window is minimised or loses focus, and its foreground hook
-// when it is restored or regains focus (each once per change, however many events announce it).
+// Turns SDL events into engine input, queued on the director's input queue for its next update:
+// - the left mouse button is the single touch (id 0) at the pointer converted to design units; a
+//   press in the bars beside a kept-in-shape picture is outside the game and ignored; moving the
+//   pointer with no button down is a hover;
+// - keys and gamepad buttons become controls, the back key, the menu key or fullscreen through the
+//   table in ControlMap; a held arrow key repeats its press (the menu focus walks on; the game
+//   takes a press of a held turn as the same turn), other key repeats are dropped;
+// - the gamepad's left stick past its dead zone aims; gamepads are opened as they are plugged in
+//   (or found at start), and unplugging the one in use interrupts play (the level pauses).
+// Window events keep the director's frame size current and call the application's background hook
+// when the window is minimised or loses focus, and its foreground hook when it is restored or
+// regains focus (each once per change, however many events announce it); a touch or a held control
+// is let go on the way to the background, since its release may never come.
 // A lost render device is reported to the loop, which makes the surface anew (DeviceReset).
 #include "engine/director/Director.h"
 
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace desktop {
 
@@ -25,6 +35,9 @@ public:
     enum class Action { None, Quit, ToggleFullscreen, Redraw, DeviceReset };
 
     explicit InputMapper(engine::Director* director) : director_(director) {}
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
     void setHooks(AppHooks hooks) { hooks_ = std::move(hooks); }
     const AppHooks& hooks() const { return hooks_; }
     // Off: window events do not call the hooks (unattended screenshot runs).
@@ -35,11 +48,20 @@ public:
 
     bool inBackground() const { return background_; }
     bool touching() const { return touching_; }
+    std::size_t gamepadCount() const { return pads_.size(); }
+    // Before the game-controller subsystem goes down.
+    void closeGamepads();
 
 private:
     void enterBackground();
     void enterForeground();
     engine::Vec2 toDesign(int x, int y) const;
+    bool inGame(engine::Vec2 design) const;
+    void control(engine::Control c, bool pressed);
+    void releaseHeldControls();
+    void addGamepad(int deviceIndex);
+    void removeGamepad(SDL_JoystickID id);
+    void stickMoved(SDL_GameController* pad);
 
     engine::Director* director_;
     AppHooks hooks_;
@@ -47,6 +69,8 @@ private:
     bool background_ = false;
     bool touching_ = false;
     engine::Vec2 lastTouch_;
+    std::set<engine::Control> held_;
+    std::vector<SDL_GameController*> pads_;  // opened here, closed by the destructor or unplugging
 };
 
 } // namespace desktop

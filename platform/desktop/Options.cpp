@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -74,9 +75,16 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
         if (name == "--help" || name == "-h") {
             if (inlineValue) return fail("--help takes no value");
             o.help = true;
-        } else if (name == "--mute") {
-            if (inlineValue) return fail("--mute takes no value");
-            o.mute = true;
+        } else if (name == "--mute" || name == "--stretch" || name == "--fullscreen" || name == "--windowed") {
+            if (inlineValue) return fail(name + " takes no value");
+            if (name == "--mute") o.mute = true;
+            else if (name == "--stretch") o.stretch = true;
+            else {
+                const Options::Screen wanted = name == "--fullscreen" ? Options::Screen::Fullscreen : Options::Screen::Windowed;
+                if (o.screen != Options::Screen::Remembered && o.screen != wanted)
+                    return fail("--fullscreen and --windowed cannot both be given");
+                o.screen = wanted;
+            }
         } else if (name == "--level") {
             std::string v;
             if (!takeValue(v)) return fail("--level needs a level number (1 to 48)");
@@ -136,10 +144,18 @@ std::string usageText(const std::string& program)
            "                     or --screenshot. The last level played is kept in DATA_DIR/last.replay\n"
            "  --autoplay [SKILL] the computer player plays the levels in order (" + skillNames() + ";\n"
            "                     default " + kDefaultSkill + ")\n"
+           "  --stretch          stretch the game over the whole window instead of keeping its\n"
+           "                     16:9 shape with black bars\n"
+           "  --fullscreen       start fullscreen (F11 switches back and forth)\n"
+           "  --windowed         start in a window (without either: as the last run left it)\n"
            "  --help             this text\n"
            "Values may also be written --name=value.\n"
-           "Environment: MARBLE_ASSETS=DIR reads pictures and sounds from DIR; SDL_VIDEODRIVER=offscreen\n"
-           "draws without any display; SDL_AUDIODRIVER=dummy plays sound into nothing.\n";
+           "Keys: Left/Right or A/D turn the shooter, Space fires, Tab or S swaps, P pauses, Escape or\n"
+           "Backspace is the back key, the arrows and Enter work every screen's buttons, F11 fullscreen.\n"
+           "Gamepad: left stick aims, A fires, X swaps, B back, Start pauses, d-pad for the buttons.\n"
+           "Environment: MARBLE_ASSETS=DIR reads pictures and sounds from DIR; MARBLE_DEBUG_LOG=1 writes\n"
+           "debug lines; SDL_VIDEODRIVER=offscreen draws without any display; SDL_AUDIODRIVER=dummy\n"
+           "plays sound into nothing.\n";
 }
 
 std::string defaultDataDir()
@@ -155,15 +171,30 @@ std::string chooseAssetRoot(const std::string& programPath)
 {
     if (const char* env = std::getenv("MARBLE_ASSETS"); env && env[0]) return isDirectory(env) ? env : std::string();
     char resolved[PATH_MAX];
-    if (!programPath.empty() && realpath(programPath.c_str(), resolved)) {
-        std::string dir(resolved);
-        dir = dir.substr(0, dir.rfind('/'));
-        if (isDirectory(dir + "/assets")) return dir + "/assets";
-    }
-#ifdef MARBLE_BUILD_ASSET_DIR
-    if (isDirectory(MARBLE_BUILD_ASSET_DIR)) return MARBLE_BUILD_ASSET_DIR;
+    if (programPath.empty() || !realpath(programPath.c_str(), resolved)) return {};
+    std::string dir(resolved);
+    dir = dir.substr(0, dir.rfind('/'));
+    if (isDirectory(dir + "/assets")) return dir + "/assets";
+    // Installed: PREFIX/bin/marble-chain reads PREFIX/share/marble-chain/assets, whatever the prefix.
+    const std::string installed = dir.substr(0, dir.rfind('/')) + "/share/marble-chain/assets";
+    if (isDirectory(installed)) return installed;
+#if defined(MARBLE_BUILD_PROGRAM_DIR) && defined(MARBLE_BUILD_ASSET_DIR)
+    // Only the program in the build tree reads the build tree's assets: an installed copy that
+    // lost its own must say so rather than show whatever a build left behind.
+    char buildDir[PATH_MAX];
+    if (realpath(MARBLE_BUILD_PROGRAM_DIR, buildDir) && dir == buildDir && isDirectory(MARBLE_BUILD_ASSET_DIR))
+        return MARBLE_BUILD_ASSET_DIR;
 #endif
     return {};
+}
+
+std::string runningProgramPath(const char* argv0)
+{
+    // argv[0] is only a name when the program was found through PATH.
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) return std::string(self, size_t(n));
+    return argv0 ? argv0 : "";
 }
 
 bool prepareDataDir(Options& options, std::string& error)

@@ -14,6 +14,10 @@
 //                        file is refused (exit 2). Not with --level, --record or --autoplay
 //   --autoplay [SKILL]   the computer player plays (novice, casual or expert; default expert), levels
 //                        in order through the result screens, for a person to watch
+//   --stretch            stretch the game over the whole window (as on a phone) instead of keeping
+//                        its 16:9 shape with black bars
+//   --fullscreen         start fullscreen; --windowed: start in a window (either overrides the
+//                        mode remembered from the last run)
 //   --help               usage on stdout, exit 0
 // Values may also be given as --name=value.
 #include <string>
@@ -27,6 +31,9 @@ struct Options {
     int frames = 0;           // 0: run until the window closes
     std::string dataDir;      // resolved by resolveDataDir when not given
     bool mute = false;
+    bool stretch = false;
+    // Fullscreen or windowed when given, else what the last run left (WindowSettings).
+    enum class Screen { Remembered, Fullscreen, Windowed } screen = Screen::Remembered;
     bool help = false;
     std::string record;       // empty: not given
     std::string replay;       // empty: not given
@@ -48,9 +55,12 @@ bool prepareDataDir(Options& options, std::string& error);
 std::string defaultDataDir();
 
 // The folder the game's pictures and sounds are read from: $MARBLE_ASSETS when set, else the
-// "assets" folder next to the program, else the build tree's generated assets. Empty when none of
-// them is a folder.
+// "assets" folder next to the program, else ../share/marble-chain/assets from the program's folder
+// (an installed copy), else, for the program in the build tree only, the build's generated assets.
+// Empty when none of them is a folder.
 std::string chooseAssetRoot(const std::string& programPath);
+// The running program's file (through /proc/self/exe), else argv0.
+std::string runningProgramPath(const char* argv0);
 
 // Process exit code for a bad command line.
 constexpr int kExitUsage = 2;

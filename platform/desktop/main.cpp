@@ -14,9 +14,11 @@
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/replay/ReplayRecorder.h"
 #include "Classes/host/KivBridge.h"
+#include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/WindowIcon.h"
 
 #include <cstdio>
 #include <ctime>
@@ -30,8 +32,10 @@ void chooseResources(const char* programPath, const desktop::Options& options)
     const std::string assets = desktop::chooseAssetRoot(programPath);
     if (assets.empty())
         engine::log("desktop: no asset folder found (set MARBLE_ASSETS or build the assets); pictures and sounds will be missing");
-    else
+    else {
+        engine::debugLog("desktop: assets from %s", assets.c_str());
         engine::FileUtils::getInstance()->setResourceRoot(assets);
+    }
     // --mute keeps the silent backend and leaves the sound device alone.
     if (!options.mute) engine::Audio::getInstance()->setBackend(std::make_unique<engine::SdlMixerBackend>());
 }
@@ -50,6 +54,7 @@ int runGame(const desktop::Options& options, const Replay* replay)
 {
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
+    desktop::setWindowIcon(app.window());
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     engine::Director* director = engine::Director::getInstance();
 
@@ -114,6 +119,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
         return kExitUsage;
     }
+    // Held until the program ends: a second copy on the same folder would tear the settings file.
+    const DataDirLock dataLock(options.dataDir);
+    if (!dataLock.held()) {
+        std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
+        return kExitUsage;
+    }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
     KivBridge::setHostBridge(&hostBridge);
     // A replay that cannot be played is refused before any window opens.
@@ -125,7 +136,7 @@ int main(int argc, char** argv)
             return kExitUsage;
         }
     }
-    chooseResources(argc > 0 ? argv[0] : "", options);
+    chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     engine::UserDefault::getInstance()->flush();
     engine::Audio::destroyInstance();

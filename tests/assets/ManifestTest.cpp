@@ -84,6 +84,8 @@ const Name kNames[] = {
     {"jklrightbtn%d.png", Kind::Frame, 1, 2}, {"jklpage%d.png", Kind::Frame, 1, 2},
     {"jklmodelbg%d.png", Kind::Frame, 1, 5}, {"jklmodelbg%d_lock.png", Kind::Frame, 2, 4},
     {"jklselectlevel.png", Kind::Frame}, {"jkllevel_lock.png", Kind::Frame}, {"jkllevel_star%d.png", Kind::Frame, 0, 3},
+    // The desktop program's window icon, also installed as the desktop entry's icon.
+    {"icon.png", Kind::File},
     // The sheets themselves.
     {"jklmainpage.plist", Kind::File}, {"jklmarbles.plist", Kind::File}, {"jklthemebg.plist", Kind::File},
     {"jklgameplay.plist", Kind::File}, {"jklmap%d_coverbg.plist", Kind::File, 1, 4},

@@ -6,6 +6,7 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
+#include "engine/backends/SdlScreenshot.h"
 #include "platform/desktop/DesktopApp.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,129 @@ TEST_F(DesktopAppTest, TheDirectorsEndOrAClosedWindowStopsTheLoopWithTheStoreWri
     }
     UserDefault::destroyInstance();
     std::filesystem::remove(store);
+}
+
+} // namespace
+
+namespace {
+
+void expectNearPoint(Vec2 got, Vec2 want)
+{
+    EXPECT_NEAR(got.x, want.x, 1.5);
+    EXPECT_NEAR(got.y, want.y, 1.5);
+}
+
+class DesktopWindowTest : public DesktopAppTest {
+protected:
+    void SetUp() override
+    {
+        DesktopAppTest::SetUp();
+        char tmpl[] = "/tmp/desktop_window_app_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        Director::getInstance()->setPlatformPolicy(std::nullopt);
+        Director::getInstance()->setFrameSize(1280, 720);
+        DesktopAppTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    desktop::Options options(desktop::Options::Screen screen = desktop::Options::Screen::Remembered)
+    {
+        desktop::Options o;
+        o.frames = 2;
+        o.dataDir = dir_;
+        o.screen = screen;
+        return o;
+    }
+    std::string dir_;
+};
+
+// The window opens as the last run left it, the options override that, and the run's end writes it.
+TEST_F(DesktopWindowTest, SizeAndModeAreRememberedAndTheOptionsOverrideThem)
+{
+    using Screen = desktop::Options::Screen;
+    ASSERT_TRUE(desktop::saveWindowSettings(desktop::windowSettingsPath(dir_), desktop::WindowSettings{1000, 600, false}));
+    {
+        desktop::DesktopApp app(options());
+        ASSERT_TRUE(app.init());
+        int w = 0, h = 0;
+        SDL_GetWindowSize(app.window(), &w, &h);
+        EXPECT_EQ(w, 1000);
+        EXPECT_EQ(h, 600);
+        EXPECT_FALSE(app.isFullscreen());
+        app.toggleFullscreen();  // F11
+        EXPECT_TRUE(app.isFullscreen());
+        EXPECT_EQ(app.run(), 0);
+    }
+    desktop::WindowSettings saved = desktop::loadWindowSettings(desktop::windowSettingsPath(dir_));
+    EXPECT_TRUE(saved.fullscreen);
+    EXPECT_EQ(saved.width, 1000);  // the windowed size is kept for the way back
+    EXPECT_EQ(saved.height, 600);
+    for (Screen screen : {Screen::Windowed, Screen::Remembered, Screen::Fullscreen}) {
+        desktop::DesktopApp app(options(screen));
+        ASSERT_TRUE(app.init());
+        // The windowed run is what the next plain start remembers.
+        EXPECT_EQ(app.isFullscreen(), screen == Screen::Fullscreen) << int(screen);
+        EXPECT_EQ(app.run(), 0);
+    }
+    EXPECT_TRUE(desktop::loadWindowSettings(desktop::windowSettingsPath(dir_)).fullscreen);
+
+    // A screenshot run always draws 1280 x 720 and leaves the remembered window alone.
+    desktop::Options shot = options();
+    shot.screenshot = dir_ + "/shot.png";
+    std::filesystem::remove(desktop::windowSettingsPath(dir_));
+    desktop::DesktopApp app(shot);
+    ASSERT_TRUE(app.init());
+    EXPECT_FALSE(app.isFullscreen());
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_FALSE(app.saveWindowSettings());
+    EXPECT_FALSE(std::filesystem::exists(desktop::windowSettingsPath(dir_)));
+}
+
+// The picture keeps its shape in a square window (bars above and below), or --stretch fills it.
+TEST_F(DesktopWindowTest, ASquareWindowShowsThePictureBetweenBarsUnlessStretched)
+{
+    for (bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch ? "stretched" : "kept in shape");
+        std::filesystem::remove(desktop::windowSettingsPath(dir_));
+        desktop::saveWindowSettings(desktop::windowSettingsPath(dir_), desktop::WindowSettings{800, 800, false});
+        desktop::Options o = options();
+        o.stretch = stretch;
+        desktop::DesktopApp app(o);
+        ASSERT_TRUE(app.init());
+        Director* d = Director::getInstance();
+        EXPECT_EQ(d->getResolutionPolicy(), stretch ? ResolutionPolicy::ExactFit : ResolutionPolicy::ShowAll);
+        // A white sheet over the whole design area.
+        Scene* scene = Scene::create();
+        Sprite* sheet = Sprite::createWithTexture(Texture2D::createWithPixels(4, 4, std::vector<uint8_t>(64, 255)));
+        sheet->setScaleX(1280 / 4.0f);
+        sheet->setScaleY(720 / 4.0f);
+        sheet->setPosition(Vec2(640, 360));
+        scene->addChild(sheet);
+        d->runWithScene(scene);
+        ASSERT_EQ(app.run(), 0);
+        // One more frame, read back before it is presented.
+        d->draw();
+        int w = 0, h = 0;
+        ASSERT_TRUE(engine::renderOutputSize(app.sdlRenderer(), &w, &h));
+        PixelImage img = readRenderPixels(app.sdlRenderer());
+        ASSERT_EQ(img.width, w);
+        const int bar = stretch ? 0 : (h - w * 9 / 16) / 2;
+        EXPECT_EQ(img.at(w / 2, h / 2).r, 255);
+        EXPECT_EQ(img.at(w / 2, bar + 3).r, 255);
+        if (!stretch) {
+            EXPECT_EQ(img.at(w / 2, bar - 3).r, 0);
+            EXPECT_EQ(img.at(w / 2, h - bar + 3).r, 0);
+        }
+        // Touch agrees: the window's middle is the game's middle, the top edge of the picture its top.
+        expectNearPoint(d->convertToGL(Vec2(float(w) / 2, float(h) / 2)), Vec2(640, 360));
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(app.window(), &ww, &wh);
+        expectNearPoint(d->convertToGL(Vec2(float(ww) / 2, stretch ? 0.f : float(wh - ww * 9 / 16) / 2)), Vec2(640, 720));
+        Director::getInstance()->reset();
+    }
 }
 
 } // namespace

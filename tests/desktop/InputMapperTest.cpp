@@ -20,6 +20,25 @@ struct Recorder : engine::TouchDelegate, engine::KeypadDelegate {
     void touchCancelled(engine::Touch* t) override { note("cancelled", t); }
     void keyBackClicked() override { log.push_back("back"); }
     void keyMenuClicked() override { log.push_back("menu"); }
+    bool controlPressed(engine::Control c) override { return noteControl("press ", c); }
+    bool controlReleased(engine::Control c) override { return noteControl("release ", c); }
+    bool aimDirection(Vec2 d) override
+    {
+        log.push_back("aim");
+        points.push_back(d);
+        return true;
+    }
+    bool pointerHovered(Vec2 p) override
+    {
+        log.push_back("hover");
+        points.push_back(p);
+        return true;
+    }
+    bool noteControl(const char* what, engine::Control c)
+    {
+        log.push_back(std::string(what) + engine::controlName(c));
+        return true;
+    }
     bool note(const char* what, engine::Touch* t)
     {
         log.push_back(std::string(what) + " " + std::to_string(t->getID()));
@@ -48,12 +67,22 @@ SDL_Event mouseMotion(int x, int y, Uint32 state)
     return e;
 }
 
-SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0)
+SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN)
 {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.sym = sym;
     e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode sym) { return key(sym, 0, SDL_KEYUP); }
+
+SDL_Event padButton(SDL_GameControllerButton b, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(b);
     return e;
 }
 
@@ -117,7 +146,6 @@ TEST_F(InputMapperTest, LeftButtonIsTheSingleTouchInDesignUnits)
 
 TEST_F(InputMapperTest, HoverOtherButtonsAndStrayReleasesAreNotTouches)
 {
-    mapper_.handle(mouseMotion(10, 10, 0));                                       // hover
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10));      // release never pressed
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
     mapper_.handle(mouseMotion(20, 20, SDL_BUTTON_RMASK));
@@ -142,7 +170,7 @@ TEST_F(InputMapperTest, BackKeysMenuKeyAndFullscreenToggle)
     for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) EXPECT_EQ(mapper_.handle(key(k)), InputMapper::Action::None);
     mapper_.handle(key(SDLK_ESCAPE, 1));  // auto-repeat of a held key is not another press
     mapper_.handle(key(SDLK_MENU));
-    mapper_.handle(key(SDLK_a));
+    mapper_.handle(key(SDLK_q));  // no role
     deliver();
     EXPECT_EQ(rec_.log, (std::vector<std::string>{"back", "back", "back", "menu"}));
     EXPECT_EQ(mapper_.handle(key(SDLK_F11)), InputMapper::Action::ToggleFullscreen);
@@ -195,6 +223,162 @@ TEST_F(InputMapperTest, QuitAndClose)
     q.type = SDL_QUIT;
     EXPECT_EQ(mapper_.handle(q), InputMapper::Action::Quit);
     EXPECT_EQ(mapper_.handle(window(SDL_WINDOWEVENT_CLOSE)), InputMapper::Action::Quit);
+}
+
+} // namespace
+
+namespace {
+
+// The program's control table, key by key and button by button, as the game receives it.
+TEST_F(InputMapperTest, KeysAndGamepadButtonsBecomeTheirControls)
+{
+    const struct {
+        SDL_Keycode key;
+        const char* control;
+    } keys[] = {
+        {SDLK_LEFT, "left"},  {SDLK_a, "left"},      {SDLK_RIGHT, "right"},       {SDLK_d, "right"},
+        {SDLK_UP, "up"},      {SDLK_DOWN, "down"},   {SDLK_SPACE, "fire"},        {SDLK_TAB, "swap"},
+        {SDLK_s, "swap"},     {SDLK_p, "pause"},     {SDLK_RETURN, "accept"},     {SDLK_KP_ENTER, "accept"},
+    };
+    for (const auto& k : keys) {
+        rec_.log.clear();
+        mapper_.handle(key(k.key));
+        mapper_.handle(key(k.key, 1));  // held: only an arrow repeats its press
+        mapper_.handle(keyUp(k.key));
+        mapper_.handle(keyUp(k.key));  // a second release has no press to end
+        deliver();
+        const std::string control = k.control;
+        const bool arrow = control == "left" || control == "right" || control == "up" || control == "down";
+        std::vector<std::string> want = {"press " + control};
+        if (arrow) want.push_back("press " + control);
+        want.push_back("release " + control);
+        EXPECT_EQ(rec_.log, want) << SDL_GetKeyName(k.key);
+    }
+    const struct {
+        SDL_GameControllerButton button;
+        const char* event;
+    } buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, "press fire"},         {SDL_CONTROLLER_BUTTON_X, "press swap"},
+        {SDL_CONTROLLER_BUTTON_START, "press pause"},    {SDL_CONTROLLER_BUTTON_B, "back"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "press up"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "press down"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "press left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "press right"},
+        {SDL_CONTROLLER_BUTTON_Y, nullptr},              {SDL_CONTROLLER_BUTTON_GUIDE, nullptr},
+    };
+    for (const auto& b : buttons) {
+        rec_.log.clear();
+        mapper_.handle(padButton(b.button, true));
+        mapper_.handle(padButton(b.button, false));
+        deliver();
+        if (!b.event) EXPECT_TRUE(rec_.log.empty()) << int(b.button);
+        else EXPECT_EQ(rec_.log.front(), b.event) << int(b.button);
+    }
+    // The keys that are the window's or the back key's are not controls.
+    rec_.log.clear();
+    mapper_.handle(key(SDLK_ESCAPE));
+    mapper_.handle(keyUp(SDLK_ESCAPE));
+    deliver();
+    EXPECT_EQ(rec_.log, std::vector<std::string>{"back"});
+}
+
+TEST_F(InputMapperTest, HeldControlsAreLetGoOnTheWayToTheBackground)
+{
+    mapper_.handle(key(SDLK_LEFT));
+    mapper_.handle(padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+    mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    mapper_.handle(keyUp(SDLK_LEFT));  // its release was already delivered
+    deliver();
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"press left", "press right", "release left", "release right"}));
+}
+
+// Kept in shape on a 1600 x 720 window: 160-pixel bars left and right are outside the game.
+TEST_F(InputMapperTest, PointerHoversAimAndTheBarsAreOutsideTheGame)
+{
+    d_->setPlatformPolicy(engine::ResolutionPolicy::ShowAll);
+    d_->setFrameSize(1600, 720);
+    mapper_.handle(mouseMotion(800, 360, 0));       // the middle
+    mapper_.handle(mouseMotion(80, 360, 0));        // the left bar: nothing
+    mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1550, 100));  // right bar: no touch
+    mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1550, 100));
+    mapper_.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 720));  // the game's corner
+    mapper_.handle(mouseMotion(300, 700, SDL_BUTTON_LMASK));
+    mapper_.handle(mouseMotion(200, 600, 0));  // no button in the state but the touch is on: no hover
+    mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 700));
+    deliver();
+    d_->setPlatformPolicy(std::nullopt);
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"hover", "began 0", "moved 0", "ended 0"}));
+    ASSERT_EQ(rec_.points.size(), 4u);
+    expectNear(rec_.points[0], Vec2(640, 360));
+    expectNear(rec_.points[1], Vec2(0, 0));
+    expectNear(rec_.points[2], Vec2(140, 20));
+}
+
+// A virtual gamepad through SDL's game-controller API: plugged in, stick and buttons, unplugged.
+class GamepadTest : public InputMapperTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+    void TearDown() override
+    {
+        mapper_.closeGamepads();
+        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+        InputMapperTest::TearDown();
+    }
+    // Everything SDL has to say goes through the mapper, as in the program's loop.
+    void pump()
+    {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) mapper_.handle(e);
+    }
+    int plugIn()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        return device_;
+    }
+    int device_ = -1;
+};
+
+TEST_F(GamepadTest, PluggedInItAimsAndFiresUnpluggedItInterruptsPlay)
+{
+    if (plugIn() < 0) GTEST_SKIP() << "no virtual gamepad in this SDL: " << SDL_GetError();
+    pump();
+    ASSERT_EQ(mapper_.gamepadCount(), 1u);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
+    ASSERT_NE(stick, nullptr);
+    // Inside the dead zone nothing aims; past it, the stick's angle (SDL's y runs down).
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 8000);
+    pump();
+    deliver();
+    EXPECT_TRUE(rec_.log.empty());
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    pump();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    deliver();
+    ASSERT_GE(rec_.log.size(), 2u);
+    EXPECT_EQ(rec_.log.front(), "aim");
+    EXPECT_EQ(rec_.log.back(), "press fire");
+    expectNear(rec_.points.back(), Vec2(0.7071f, 0.7071f));  // up and to the right
+
+    rec_.log.clear();
+    SDL_JoystickDetachVirtual(device_);
+    device_ = -1;
+    pump();
+    deliver();
+    EXPECT_EQ(mapper_.gamepadCount(), 0u);
+    // The held A can never come up: let go, then play is interrupted.
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"release fire", "press interrupt"}));
 }
 
 } // namespace

@@ -55,6 +55,27 @@ TEST(Options, AcceptsEveryOptionInBothSpellings)
     }
 }
 
+TEST(Options, WindowOptions)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool stretch;
+        Options::Screen screen;
+    } cases[] = {
+        {{}, false, Options::Screen::Remembered},
+        {{"--stretch"}, true, Options::Screen::Remembered},
+        {{"--fullscreen"}, false, Options::Screen::Fullscreen},
+        {{"--windowed", "--stretch"}, true, Options::Screen::Windowed},
+        {{"--fullscreen", "--fullscreen"}, false, Options::Screen::Fullscreen},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        ASSERT_TRUE(parseOptions(c.args, o).ok);
+        EXPECT_EQ(o.stretch, c.stretch);
+        EXPECT_EQ(o.screen, c.screen);
+    }
+}
+
 TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
 {
     const struct {
@@ -80,6 +101,8 @@ TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
         {{"--data-dir"}, "--data-dir"},
         {{"--mute=yes"}, "--mute"},
         {{"--help=1"}, "--help"},
+        {{"--stretch=1"}, "--stretch"},
+        {{"--fullscreen", "--windowed"}, "cannot both"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -223,6 +246,14 @@ TEST_F(DataDir, AssetRootFromTheEnvironmentThenNextToTheProgram)
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");  // a wrong folder is not silently replaced
     unsetenv("MARBLE_ASSETS");
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/bin/assets");
+    // An installed program: PREFIX/bin/prog reads PREFIX/share/marble-chain/assets.
+    std::filesystem::remove_all(root_ + "/bin/assets");
+    std::filesystem::create_directories(root_ + "/share/marble-chain/assets");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/share/marble-chain/assets");
+    // A program outside the build tree never falls back on the build's assets.
+    std::filesystem::remove_all(root_ + "/share");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/missing/prog"), "");
 
     if (had) setenv("MARBLE_ASSETS", saved.c_str(), 1);
 }

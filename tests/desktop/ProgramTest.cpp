@@ -1,42 +1,30 @@
 // The real desktop program, run as a child process the way a user or a script would: no X server,
 // no sound card, a fresh data folder and a small asset folder of its own for each test.
+#include "desktop/ChildProcess.h"
+#include "platform/desktop/DataDirLock.h"
+
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ProcessResult {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
+using desktoptest::ProcessResult;
 
 // The offscreen video driver and the dummy audio driver, and no display at all.
 ProcessResult runProgram(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen")
 {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " '" MARBLE_DESKTOP_PROGRAM "' " +
-                      args + " 2>&1";
-    ProcessResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return desktoptest::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " '" MARBLE_DESKTOP_PROGRAM "' " +
+                                   args);
 }
 
 struct Rgb {
@@ -251,7 +239,8 @@ TEST_F(ProgramTest, HelpListsTheOptions)
 {
     ProcessResult r = runProgram("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--level", "--screenshot", "--frames", "--data-dir", "--mute", "--help"})
+    for (const char* opt : {"--level", "--screenshot", "--frames", "--data-dir", "--mute", "--stretch", "--fullscreen",
+                            "--windowed", "--help", "MARBLE_DEBUG_LOG"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -267,6 +256,17 @@ TEST_F(ProgramTest, DataFolderIsCreatedAndHoldsTheSettingsFile)
     EXPECT_EQ(xdg.code, 0) << xdg.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/xdg/marble-chain"));
     EXPECT_NE(xdg.output.find(dir_ + "/xdg/marble-chain/UserDefault.xml"), std::string::npos) << xdg.output;
+}
+
+// A second copy on a folder in use would tear the settings file: it names the folder and leaves.
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderExitsWithCodeTwo)
+{
+    const desktop::DataDirLock running(dir_);
+    ASSERT_TRUE(running.held()) << running.error();
+    ProcessResult r = runProgram("--frames 2 --mute --data-dir '" + dir_ + "'");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("\"" + dir_ + "\" is in use by another copy"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/UserDefault.xml"));
 }
 
 TEST_F(ProgramTest, StartLevelReachesTheApplication)

@@ -62,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        AutoreleasePool::instance().drain(); // the nodes and textures a test made
         r_.reset();
         if (target_) SDL_DestroyTexture(target_);
         if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -131,6 +132,32 @@ TEST_P(SdlRendererTest, SolidQuadLandsWhereTheDesignAreaIsStretchedToTheWindow)
     EXPECT_RGB(img.at(324, 300), 0, 0, 0);
     EXPECT_RGB(img.at(240, 236), 0, 0, 0);  // above: the y axis is flipped
     EXPECT_RGB(img.at(240, 364), 0, 0, 0);
+}
+
+// Kept in shape on the 4:3 output, the design area is 640 x 360 pixels with 60-pixel bars above
+// and below; nothing reaches the bars, even a quad covering far more than the design area, and a
+// clip rectangle lands inside the picture.
+TEST_P(SdlRendererTest, ShowAllCentresThePictureBetweenBarsThatStayClear)
+{
+    r_->setResolutionPolicy(ResolutionPolicy::ShowAll);
+    PixelImage img = frame([&] {
+        r_->drawQuad(solid(Rect(-500, -500, 2280, 1720), Color4B(0, 0, 255, 255)));
+        r_->pushClip(Rect(0, 0, 640, 360));
+        QuadCommand q = solid(Rect(0, 0, 1280, 720), Color4B(255, 0, 0, 255));
+        r_->applyClip(q);
+        r_->drawQuad(q);
+        r_->popClip();
+    });
+    EXPECT_EQ(r_->viewport(), Rect(0, 60, 640, 360));
+    EXPECT_RGB(img.at(320, 30), 0, 0, 0);    // top bar
+    EXPECT_RGB(img.at(320, 450), 0, 0, 0);   // bottom bar
+    EXPECT_RGB(img.at(320, 64), 0, 0, 255);  // the design area's top edge
+    EXPECT_RGB(img.at(600, 100), 0, 0, 255);
+    // Design (0..640, 0..360) is the bottom-left quarter: pixels x 0..320, y 240..420.
+    EXPECT_RGB(img.at(10, 410), 255, 0, 0);
+    EXPECT_RGB(img.at(310, 245), 255, 0, 0);
+    EXPECT_RGB(img.at(330, 300), 0, 0, 255);
+    EXPECT_RGB(img.at(100, 235), 0, 0, 255);
 }
 
 TEST_P(SdlRendererTest, RotatedQuadIsADiamond)

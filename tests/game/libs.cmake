@@ -1,1 +1,2 @@
-target_link_libraries(${target} PRIVATE game engine)
+# The scripted player of the level tests is the soak's (tools/soak).
+target_link_libraries(${target} PRIVATE soak game engine)

@@ -6,11 +6,15 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
-// The JVM relies on its own SIGSEGV handler, and it never frees much of what it allocates; our
-// own allocations are still checked for leaks.
+// The JVM relies on its own SIGSEGV handler, and it never frees much of what it allocates; nor do
+// the EGL and GL drivers the surface tests load. Our own allocations are still checked for leaks.
 extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"
+           "leak:libEGL_mesa.so\nleak:libGLdispatch.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libgbm.so\n";
+}
 #endif
 
 namespace jnitest {
@@ -103,17 +107,25 @@ std::u16string toU16(JNIEnv* env, jstring text)
     return result;
 }
 
-std::vector<std::u16string> takeHostCalls()
+std::vector<std::u16string> takeHostCalls() { return takeCalls("com/dorvika/pellovastrin/TopActivity"); }
+
+std::vector<std::u16string> takeCalls(const char* className)
 {
     std::vector<std::u16string> calls;
     JNIEnv* e = env();
     if (!e) return calls;
-    jclass host = e->FindClass("com/dorvika/pellovastrin/TopActivity");
+    jclass host = e->FindClass(className);
+    if (!host) {
+        e->ExceptionClear();
+        ADD_FAILURE() << className << " is not on the test class path";
+        return calls;
+    }
     jmethodID take = e->GetStaticMethodID(host, "takeCalls", "()[Ljava/lang/String;");
     auto array = static_cast<jobjectArray>(e->CallStaticObjectMethod(host, take));
     if (e->ExceptionCheck()) {
         e->ExceptionDescribe();
-        ADD_FAILURE() << "TopActivity.takeCalls threw";
+        ADD_FAILURE() << className << ".takeCalls threw";
+        e->DeleteLocalRef(host);
         return calls;
     }
     for (jsize i = 0; i < e->GetArrayLength(array); ++i) {

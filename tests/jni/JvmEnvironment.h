@@ -13,7 +13,10 @@ namespace jnitest {
 JNIEnv* env();
 JavaVM* vm();
 
-// The host activity's recorded calls since the last take, as UTF-16 strings.
+// The calls a recording test class ("com/dorvika/pellovastrin/GameAudio") has seen since the last
+// take (its static takeCalls()), as UTF-16 strings.
+std::vector<std::u16string> takeCalls(const char* className);
+// The host activity's recorded calls since the last take.
 std::vector<std::u16string> takeHostCalls();
 
 // Number of JNI misuse warnings the JVM has printed so far (it runs with -Xcheck:jni).

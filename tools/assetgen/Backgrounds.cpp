@@ -293,6 +293,33 @@ Canvas bonusCard()
     return c;
 }
 
+// The program's icon (256 x 256, for the desktop entry and the window): the turret on its base in a
+// rounded tile, a chain of the seven colours curling round it towards a dark hole.
+Canvas appIcon()
+{
+    const int s = 256;
+    Canvas c(s, s);
+    const V2 o(128, 128);
+    auto tile = [&](V2 p) { return sdRoundBox(p, o, V2(122, 122), 44); };
+    fillShape(c, fullBox(c), tile, RadialGradient{V2(96, 80), 210, hex(0x3fa0d8), hex(0x12285a)});
+    fillShape(c, fullBox(c), [&](V2 p) { return std::fabs(tile(p) + 3) - 3; }, hex(0x081838, 0.6f));
+    // The hole where the chain ends, then the chain from its tail to its head.
+    const V2 hole = o + polar(90, -0.68f * kPi);
+    glow(c, hole, 34, hex(0x000000), 0.8f);
+    fillShape(c, boxAround(c, hole, 22), [&](V2 p) { return sdCircle(p, hole, 19); },
+              RadialGradient{hole, 19, hex(0x000000), hex(0x2a1a0a)});
+    for (int i = 0; i < 8; ++i) {
+        const V2 p = o + polar(90, 0.85f * kPi - float(i) * 0.19f * kPi);
+        c.drawImageTransformed(withShadow(marbleFrame(i % 7 + 1, i * 5), V2(2, 3), 2, 0.45f), p, 0.7f);
+    }
+    c.drawImageTransformed(shooterBase(), o, 0.62f);
+    // The loaded ball in its mouth, turned towards the chain.
+    Canvas body = shooterBody();
+    body.drawImageTransformed(marbleFrame(3, 0), V2(75, 115 + 78), 0.9f);
+    c.drawImageTransformed(body, o + V2(4, 2), 0.62f, -0.8f);
+    return c;
+}
+
 } // namespace
 
 void addBackgroundJobs(std::vector<Job>& jobs)
@@ -317,6 +344,7 @@ void addBackgroundJobs(std::vector<Job>& jobs)
         out.frame("jklgameplay.plist", "ballshooter.png", shooterBody());
         out.frame("jklgameplay.plist", "ballshooterbg.png", shooterBase());
     });
+    jobs.push_back([](Output& out) { out.png("icon.png", appIcon()); });
 }
 
 } // namespace gen

@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace gen {
 
-void runJobs(const std::vector<Job>& jobs, Output& out, int threads)
+void runJobs(const std::vector<Job>& jobs, Output& out, int threads, const std::function<void()>& finished)
 {
     std::atomic<std::size_t> next{0};
     static const bool timing = std::getenv("ASSETGEN_TIMING") != nullptr;
@@ -23,6 +24,7 @@ void runJobs(const std::vector<Job>& jobs, Output& out, int threads)
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             const auto t0 = std::chrono::steady_clock::now();
             jobs[i](out);
+            if (finished) finished();
             if (timing)
                 std::fprintf(stderr, "job %zu: %.2f s\n", i,
                              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -60,7 +62,7 @@ static std::vector<Job> sheetJobs(Output& out)
     return jobs;
 }
 
-GenerateReport generateAssets(const std::string& outDir, int threads)
+GenerateReport generateAssets(const std::string& outDir, int threads, const Progress& progress)
 {
     const auto start = std::chrono::steady_clock::now();
     GenerateReport report;
@@ -77,8 +79,19 @@ GenerateReport generateAssets(const std::string& outDir, int threads)
     std::error_code ec;
     fs::remove_all(staging, ec);
     Output out(staging.string());
-    runJobs(allJobs(), out, threads);
-    runJobs(sheetJobs(out), out, threads);
+    std::mutex progressMutex;
+    std::size_t done = 0, total = 0;
+    auto finished = [&] {
+        if (!progress) return;
+        std::lock_guard<std::mutex> lock(progressMutex);
+        progress(++done, total, out.fileCount());
+    };
+    const std::vector<Job> drawing = allJobs();
+    total = drawing.size();
+    runJobs(drawing, out, threads, finished);
+    const std::vector<Job> packing = sheetJobs(out);
+    total += packing.size();
+    runJobs(packing, out, threads, finished);
     if (out.ok()) out.text(".generated", "marble chain asset set\n");
     if (!out.ok()) return report;
 

@@ -31,11 +31,16 @@ struct GenerateReport {
     double seconds = 0;
 };
 
+// Called after each finished job, from the worker that ran it (one call at a time): jobs finished
+// and jobs in all so far (the sheet packing jobs join the total once the drawing is done), and the
+// files written.
+using Progress = std::function<void(std::size_t done, std::size_t total, std::size_t files)>;
+
 // Writes the set into `outDir` (made fresh: built beside it, then swapped in). threads <= 0: one
 // per core.
-GenerateReport generateAssets(const std::string& outDir, int threads);
+GenerateReport generateAssets(const std::string& outDir, int threads, const Progress& progress = nullptr);
 
-// Runs jobs on `threads` workers (the calling thread waits).
-void runJobs(const std::vector<Job>& jobs, Output& out, int threads);
+// Runs jobs on `threads` workers (the calling thread waits); `finished` after each job.
+void runJobs(const std::vector<Job>& jobs, Output& out, int threads, const std::function<void()>& finished = nullptr);
 
 } // namespace gen

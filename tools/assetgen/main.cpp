@@ -1,9 +1,11 @@
-// assetgen OUTPUT_DIR [--threads N]: writes the game's whole asset set into OUTPUT_DIR.
+// assetgen OUTPUT_DIR [--threads N]: writes the game's whole asset set into OUTPUT_DIR. In a
+// terminal it shows how far it is on one line; piped or logged, only the summary.
 #include "Generator.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 static int usage()
 {
@@ -22,7 +24,17 @@ int main(int argc, char** argv)
         else return usage();
     }
     if (outDir.empty()) return usage();
-    const gen::GenerateReport r = gen::generateAssets(outDir, threads);
+    gen::Progress progress;
+    const bool terminal = isatty(STDOUT_FILENO);
+    if (terminal)
+        progress = [](std::size_t done, std::size_t total, std::size_t files) {
+            std::printf("\rassetgen: %zu of %zu parts done, %zu files written", done, total, files);
+            std::fflush(stdout);
+        };
+    const gen::GenerateReport r = gen::generateAssets(outDir, threads, progress);
+    // The summary (or an error) replaces the progress line.
+    if (terminal) std::printf("\r\033[K");
+    std::fflush(stdout);
     if (!r.ok) return 1;
     std::printf("assetgen: %zu files, %.1f MB in %.1f s -> %s\n", r.files, double(r.bytes) / 1e6, r.seconds, outDir.c_str());
     return 0;

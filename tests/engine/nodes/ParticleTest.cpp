@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +97,69 @@ TEST_F(ParticleTest, badFilesLogAndGiveNull)
         lines.clear();
         EXPECT_EQ(ParticleSystem::create(name), nullptr) << name;
         EXPECT_FALSE(lines.empty()) << name;
+    }
+}
+
+// A hostile file's numbers never reach a cast or a division: each bad one is named in the log and
+// replaced by its default, and the emitter still draws.
+TEST_F(ParticleTest, valuesOutOfRangeLogAndTakeTheirDefault)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<float(const ParticleSystem&)> read;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"startColorGreen", "nan", [](auto& p) { return p.config().startColor.g; }, 1},
+        {"finishColorAlpha", "1e30", [](auto& p) { return p.config().endColor.a; }, 0},
+        {"startColorVarianceRed", "-inf", [](auto& p) { return p.config().startColorVar.r; }, 0},
+        {"startColorBlue", "-0.5", [](auto& p) { return p.config().startColor.b; }, 1},
+        {"blendFuncSource", "1e20", [](auto& p) { return float(p.getBlendFunc().src); }, BlendFunc::SRC_ALPHA},
+        {"blendFuncDestination", "-5", [](auto& p) { return float(p.getBlendFunc().dst); },
+         BlendFunc::ONE_MINUS_SRC_ALPHA},
+        {"blendFuncSource", "700", [](auto& p) { return float(p.getBlendFunc().src); }, BlendFunc::SRC_ALPHA},
+        {"emitterType", "nan", [](auto& p) { return float(p.config().mode); }, float(ParticleSystem::Mode::Gravity)},
+        {"positionType", "1e40", [](auto& p) { return float(p.getPositionType()); }, 0},
+        {"particleLifespan", "nan", [](auto& p) { return p.config().life; }, 1},
+        {"speed", "1e39", [](auto& p) { return p.config().speed; }, 0},
+        {"duration", "inf", [](auto& p) { return p.config().duration; }, ParticleSystem::kDurationInfinity},
+        {"startParticleSize", "-1e300", [](auto& p) { return p.config().startSize; }, 10},
+        {"gravityx", "nan", [](auto& p) { return p.config().gravity.x; }, 0},
+    };
+    for (const Case& c : cases) {
+        write("bad.plist", std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                       "<key>maxParticles</key><integer>20</integer>"
+                                       "<key>emissionRate</key><real>600</real><key>") +
+                               c.key + "</key><real>" + c.value + "</real></dict></plist>");
+        lines.clear();
+        ParticleSystem* p = ParticleSystem::create("bad.plist");
+        ASSERT_NE(p, nullptr) << c.key << " = " << c.value;
+        EXPECT_EQ(c.read(*p), c.expected) << c.key << " = " << c.value;
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(std::string("\"") + c.key + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(named) << c.key << " = " << c.value;
+        scene->addChild(p);
+        step(3);
+        RecordingRenderer r;
+        scene->visit(r, AffineTransform::identity());
+        EXPECT_FALSE(r.quads.empty()) << c.key << " = " << c.value;
+        p->removeFromParent();
+    }
+}
+
+TEST_F(ParticleTest, hugeOrNaNParticleCountRefusesTheFile)
+{
+    for (const char* count : {"1e300", "nan", "-1e12", "100001"}) {
+        write("bad.plist", std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                       "<key>maxParticles</key><real>") +
+                               count + "</real></dict></plist>");
+        lines.clear();
+        EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr) << count;
+        const bool named = std::any_of(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.find("\"maxParticles\"") != std::string::npos; });
+        EXPECT_TRUE(named) << count;
     }
 }
 

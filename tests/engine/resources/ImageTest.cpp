@@ -94,6 +94,13 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0; // IHDR width
     huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0; // IHDR height
     auto cut = [](const std::vector<uint8_t>& v, std::size_t n) { return std::vector<uint8_t>(v.begin(), v.begin() + long(n)); };
+    // A PNG whose image data fails its chunk checksum, and a JPEG whose coded data breaks off into
+    // a marker that does not belong there: complete in form, damaged inside.
+    auto badChecksum = png;
+    const std::size_t idat = std::size_t(std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - png.begin());
+    badChecksum[idat + 4 + ((std::size_t(png[idat - 2]) << 8) | png[idat - 1])] ^= 0x01;
+    auto badScan = jpg;
+    badScan[badScan.size() - 12] = 0xFF, badScan[badScan.size() - 11] = 0xC4;
     const struct { const char* what; std::vector<uint8_t> bytes; } cases[] = {
         {"empty", {}},
         {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
@@ -103,6 +110,8 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
         {"png without its end chunk", cut(png, png.size() - 12)},
         {"png missing the last byte", cut(png, png.size() - 1)},
         {"png of absurd size", huge},
+        {"png failing a chunk checksum", badChecksum},
+        {"jpeg with a marker inside its coded data", badScan},
         {"jpeg marker only", cut(jpg, 3)},
         {"jpeg inside the headers", cut(jpg, 40)},
         {"jpeg half", cut(jpg, jpg.size() / 2)},
@@ -123,6 +132,47 @@ TEST_F(ImageTest, TruncatedOrDamagedFilesAreRefusedWhole)
         Image img;
         EXPECT_TRUE(img.initWithData(bytes.data(), bytes.size()));
     }
+}
+
+// The chunk checksum of PNG, so that a rewritten header is still a valid one.
+uint32_t crc32(const uint8_t* p, std::size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void putBe(std::vector<uint8_t>& v, std::size_t at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) v[at + std::size_t(i)] = uint8_t(value >> (8 * (bytes - 1 - i)));
+}
+
+// A small file announcing 16384 x 16384 pixels (each side within the limit) would cost a gigabyte
+// or more to decode: it is refused from its header, before the decoder allocates.
+TEST_F(ImageTest, PicturesOfTooManyPixelsAreRefusedFromTheirHeader)
+{
+    auto png = restest::encode(16, 16, 4, pattern);
+    putBe(png, 16, 16384, 4); // IHDR width
+    putBe(png, 20, 16384, 4); // IHDR height
+    putBe(png, 29, crc32(png.data() + 12, 17), 4);
+    auto jpg = restest::encode(16, 16, 3, pattern, true);
+    std::size_t sof = 2;
+    while (sof + 1 < jpg.size() && !(jpg[sof] == 0xFF && jpg[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 9, jpg.size());
+    putBe(jpg, sof + 5, 16384, 2); // height
+    putBe(jpg, sof + 7, 16384, 2); // width
+    ASSERT_LT(jpg.size(), 1000u);
+    for (const auto& bytes : {png, jpg}) {
+        Image img;
+        std::string why;
+        EXPECT_FALSE(img.initWithData(bytes.data(), bytes.size(), &why));
+        EXPECT_NE(why.find("16384 x 16384"), std::string::npos) << why;
+        EXPECT_TRUE(img.empty());
+    }
+    static_assert(Image::kMaxPixels >= 2048 * 2048, "the largest sheets must still load");
 }
 
 TEST_F(ImageTest, BadFilesGiveOneLineNamingThem)

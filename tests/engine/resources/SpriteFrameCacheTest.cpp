@@ -163,13 +163,20 @@ TEST_F(SpriteFrameCacheTest, SkipsFramesOutsideTheTextureOrUnreadable)
                            frame2("garbled.png", "{{a,b},{c,d}}", "{0,0}", false, "") +
                            frame2("threeNumbers.png", "{{1,2},{3}}", "{0,0}", false, "") +
                            frame2("badOffset.png", "{{1,2},{3,4}}", "{x}", false, "") +
+                           frame2("nanX.png", "{{nan,0},{4,4}}", "{0,0}", false, "") +
+                           frame2("nanWidth.png", "{{0,0},{nan,4}}", "{0,0}", false, "") +
+                           frame2("nanHeightRotated.png", "{{0,0},{4,nan}}", "{0,0}", true, "") +
+                           frame2("infY.png", "{{0,-inf},{4,4}}", "{0,0}", false, "") +
+                           frame2("nanOffset.png", "{{0,0},{4,4}}", "{nan,0}", false, "") +
+                           frame2("infSource.png", "{{0,0},{4,4}}", "{0,0}", false, "{inf,4}") +
                            "<key>notADict.png</key><string>{{0,0},{1,1}}</string>\n",
                            meta(2, "tex.png")));
     cache()->addSpriteFramesWithFile("s.plist");
     for (const char* kept : {"inside.png", "rotatedFits.png"}) EXPECT_NE(cache()->spriteFrameByName(kept), nullptr) << kept;
     lines.clear();
     for (const char* skipped : {"pastRight.png", "pastBottom.png", "negative.png", "negativeSize.png", "rotatedPast.png",
-                                "garbled.png", "threeNumbers.png", "badOffset.png", "notADict.png"})
+                                "garbled.png", "threeNumbers.png", "badOffset.png", "notADict.png", "nanX.png", "nanWidth.png",
+                                "nanHeightRotated.png", "infY.png", "nanOffset.png", "infSource.png"})
         EXPECT_EQ(cache()->spriteFrameByName(skipped), nullptr) << skipped;
     EXPECT_EQ(cache()->count(), 2u);
     EXPECT_TRUE(cache()->isSheetLoaded("s.plist"));
@@ -223,6 +230,25 @@ TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLineNamingIt)
     EXPECT_EQ(cache()->spriteFrameByName("jklnothing.png"), nullptr);
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(linesNaming("\"jklnothing.png\""), 1);
+}
+
+// A sprite that asks for its missing picture every frame writes one line, not one per frame.
+TEST_F(SpriteFrameCacheTest, EachMissingNameIsLoggedOnce)
+{
+    for (int frame = 0; frame < 120; ++frame) {
+        EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+        EXPECT_EQ(cache()->spriteFrameByName("alsoGone.png"), nullptr);
+    }
+    EXPECT_EQ(linesNaming("\"gone.png\""), 1) << allLines();
+    EXPECT_EQ(linesNaming("\"alsoGone.png\""), 1) << allLines();
+    // Once the frame has existed again, losing it is news worth a line.
+    write("s.plist", sheet(frame2("gone.png", "{{0,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    cache()->addSpriteFramesWithFile("s.plist");
+    EXPECT_NE(cache()->spriteFrameByName("gone.png"), nullptr);
+    cache()->removeSpriteFrameByName("gone.png");
+    EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("gone.png"), nullptr);
+    EXPECT_EQ(linesNaming("\"gone.png\""), 2) << allLines();
 }
 
 TEST_F(SpriteFrameCacheTest, LoadingASheetAgainIsSkipped)

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +219,43 @@ TEST_F(UserDefaultTest, damagedFileGivesDefaultsAndIsKeptAside)
         ASSERT_TRUE(store->flush());
         EXPECT_EQ(reopen()->getIntegerForKey("smallnum", 1), 2);
         EXPECT_EQ(readFile(path + ".corrupt-1"), c.bytes);
+    }
+}
+
+// Whatever sits in the file's place that is not a small regular file is damage: a pipe would block
+// the start, a link to an endless device would fill the memory. It is kept aside as it is.
+TEST_F(UserDefaultTest, onlyASmallRegularFileIsRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type keptAs;
+        const char* why;
+    };
+    const std::string big = "<userDefault version=\"1\"><string key=\"name\" value=\"" +
+                            std::string(std::size_t(UserDefault::kMaxFileSize), 'x') + "\"/></userDefault>";
+    const std::vector<Case> cases = {
+        {"pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, fs::file_type::fifo, "pipe"},
+        {"folder", [&] { fs::create_directory(path); }, fs::file_type::directory, "folder"},
+        {"link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, fs::file_type::symlink, "device"},
+        {"well-formed but too large", [&] { writeFile(path, big); }, fs::file_type::regular, "larger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        c.make();
+        lines.clear();
+
+        UserDefault* store = reopen();
+        expectDefaults(store);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        EXPECT_EQ(fs::symlink_status(path + ".corrupt-1").type(), c.keptAs);
+        store->setIntegerForKey("smallnum", 2);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(reopen()->getIntegerForKey("smallnum", 1), 2);
     }
 }
 

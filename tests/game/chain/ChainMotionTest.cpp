@@ -36,6 +36,10 @@ TEST_F(Push, CasesByTable)
         {"compaction is clamped at the last point", {270, 290, 295}, 0, 1, {271, 299, 299}, 0},
         {"a long push carries the group ahead on", {0, 28, 57, 85}, 0, 40, {40, 68, 96, 124}, 0},
         {"a short push stops short of the group ahead", {0, 28, 57}, 0, 1, {1, 29, 57}, 0},
+        // Overlaps ahead are cleared where the group arrives, so a long push never passes a ball.
+        {"a group pushed further than its gap pushes the group ahead", {0, 28, 60}, 0, 40, {40, 68, 96}, 0},
+        {"a push from the middle into the next group", {0, 50, 78, 110}, 1, 20, {0, 70, 98, 126}, 0},
+        {"a group pushed out backward leaves the balls ahead sound", {1, 40, 50}, 0, -4, {40, 68}, 1},
     };
     for (const PushCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,18 +239,19 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
     EXPECT_GT(lm->motion.pauseTime, 0.0f);
 }
 
-// A pull stops where the ball touches the one behind it: 130 - 100 leaves a pull of 2, not 4 (a
-// pull of 4 would run the ball through one pushed up behind it the same tick).
-TEST_F(Attraction, APullStopsAtTheBallBehind)
+// A ball listed for attraction whose gap the chain behind has closed meanwhile is not pulled: the
+// pull would take it behind the ball before it. The gap counts as closed.
+TEST_F(Attraction, AGapClosedMeanwhileIsNotPulledThrough)
 {
     useStraightPath(1000);
-    DLinkList* chain = makeChain({100, 130, 158}, {Color2, Color2, Color5});
-    lm->motion.totalBallNum = lm->motion.remainBallNum = 50;
-    lm->motion.pauseTime = 10;
-    lm->addToBallAttracted(ballAt(chain, 1));
-    for (int frame = 0; frame < 60 && lm->motion.attractedBalls->count() > 0; ++frame) step(1, kTick);
-    EXPECT_EQ(indices(chain), (std::vector<int>{100, 128, 156}));
+    DLinkList* chain = makeChain({100, 102, 130}, {Color2, Color2, Color5});
+    lm->motion.attractedBalls->addObject(ballAt(chain, 1));
+    lm->attractBallUpdate(kTick);
+    std::string fault;
+    EXPECT_TRUE(chain->checkInvariants(&fault)) << fault;
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 102, 130}));
     EXPECT_EQ(lm->motion.attractedBalls->count(), 0u);
+    EXPECT_EQ(effectsPlayed("sound/ydcollisionsnd.mp3"), 1);
 }
 
 TEST_F(Attraction, DifferentColoursAreDroppedUnlessAnyway)
@@ -358,6 +363,21 @@ TEST_F(Motion, SlowDownHalvesTheTickForSevenSeconds)
     step(10);
     EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.025f);
     EXPECT_FALSE(scheduled(&LevelManager::restoreRollingSpeed));
+}
+
+// The roll-out walks from the front back; a ball it spreads out behind a close predecessor must
+// not land past the ball ahead, which has had its turn: that ball makes room.
+TEST_F(Motion, RollOutNeverPassesTheBallAhead)
+{
+    useStraightPath(400);
+    lm->shooter = Shooter::create(lm);
+    layer->addChild(lm->shooter, 303);
+    DLinkList* chain = makeChain({100, 102, 131});
+    addMarker(chain, 10);
+    lm->ballRollingOut(kTick);
+    std::string fault;
+    EXPECT_TRUE(chain->checkInvariants(&fault)) << fault;
+    EXPECT_EQ(indices(chain), (std::vector<int>{100, 134, 162}));
 }
 
 TEST_F(Motion, RollOutEndsInGameOver)

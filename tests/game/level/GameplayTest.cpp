@@ -11,7 +11,7 @@
 #include "Classes/scenes/LevelSelectLayer.h"
 #include "game/scenes/MenuScreensFixture.h"
 #include "game/support/Printers.h"
-#include "game/shooting/ShotPlanner.h"
+#include "tools/soak/ShotPlanner.h"
 
 #include "engine/nodes/Menu.h"
 

@@ -102,6 +102,28 @@ TEST_F(Level, FinishRunAwardsFiftyTwice)
     EXPECT_EQ(profile->unlockedLevel, 10) << "already unlocked up to 10";
 }
 
+// Every ball emitted and cleared before the chain's marker came: the chain still gets one to run
+// into the hole, and the level ends (its path hint kept sparkling for ever before).
+TEST_F(Level, AChainClearedBeforeItsMarkerCameStillFinishes)
+{
+    addShooter();
+    useStraightPath(1000);
+    DLinkList* chain = makeChain({});
+    lm->motion.totalBallNum = 100;
+    lm->motion.remainBallNum = 0;
+    lm->emitter = engine::ParticleSun::create();
+    lm->emitter->retain();
+    layer->addChild(lm->emitter, 300);
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    int frames = 0;
+    for (; frames < 60 * 60 && lm->gameStatus != LevelManager::LevelFinished; ++frames) step();
+    EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished) << "after " << frames << " frames";
+    ASSERT_NE(chain->head->ball, nullptr);
+    EXPECT_GE(chain->head->ball->currentPositionInCurve, 1000 - 10);
+    EXPECT_GT(layer->currentScore, 0) << "the run scores as any finish run";
+}
+
 TEST_F(Level, LevelFinishedAdvancesTheLevel)
 {
     const struct {

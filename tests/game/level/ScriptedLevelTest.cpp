@@ -3,7 +3,7 @@
 // level is won.
 #include "game/shooting/ShotFixture.h"
 #include "Classes/base/Random.h"
-#include "game/shooting/ShotPlanner.h"
+#include "tools/soak/ScriptedPlayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec2;
 
-class ScriptedLevelTest : public ShotFixture, protected ShotPlanner {
+class ScriptedLevelTest : public ShotFixture, protected ScriptedPlayer {
 protected:
     void SetUp() override
     {
@@ -31,55 +31,6 @@ protected:
     {
         ShotPlanner::reset();
         ShotFixture::TearDown();
-    }
-
-    void fire(float angle)
-    {
-        const Vec2 c = lm->shooter->getPosition();
-        EXPECT_TRUE(lm->shooter->handleTouch(c + heading(angle) * 300.0f));
-        ++shots;
-    }
-
-    // One decision of the player, when the shooter is ready and nothing is in flight.
-    void play()
-    {
-        Shooter* s = lm->shooter;
-        if (!ready()) return;
-        if (Ball::isFunctionBall(s->currentBall)) {
-            // Lightning and arrows are worth a ball of the chain: wait for one on the board.
-            if (Ball* target = middleBallOnBoard()) fire(angleTo(target));
-            return;
-        }
-        const Shot now = bestShot(s->currentBall->type);
-        if (now.run >= 2) return fire(now.angle);
-        const Shot swapped = bestShot(s->nextBall->type);
-        if (swapped.run >= 2) {
-            s->swapBall();
-            return fire(swapped.angle);
-        }
-        if (now.run >= 1) return fire(now.angle);
-        fire(emptyDirection(s->currentBall->type));
-    }
-
-    bool ready() const
-    {
-        Shooter* s = lm->shooter;
-        return s->canShoot && lm->flyingBalls->empty() && lm->shots.slidingBalls->empty() && !s->currentBall->movingIn;
-    }
-    float angleTo(const Ball* b) const
-    {
-        const Vec2 c = lm->shooter->getPosition();
-        const Vec2 at = b ? b->getPosition() : c + Vec2(0, 100);
-        return float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
-    }
-    Ball* middleBallOnBoard() const
-    {
-        std::vector<Ball*> on;
-        for (DLinkList* chain : *lm->chains)
-            if (chain->head)
-                for (MyNode* n = chain->head->next; n; n = n->next)
-                    if (onBoard(n->ball->getPosition())) on.push_back(n->ball);
-        return on.empty() ? nullptr : on[on.size() / 2];
     }
 
     // Plays until the level ends or the frame limit, checking the chains on every frame; hook runs
@@ -114,7 +65,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    int shots = 0;
 };
 
 TEST_F(ScriptedLevelTest, aimedShotsClearLevelOne)
@@ -123,8 +73,8 @@ TEST_F(ScriptedLevelTest, aimedShotsClearLevelOne)
     const int frames = playLevel([&](int) {
         if (lm->motion.remainBallNum == 0 && scoreWhenAllEmitted < 0) scoreWhenAllEmitted = score();
     });
-    std::printf("level 1: %d frames, %d shots, score %d\n", frames, shots, score());
-    EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished) << "after " << frames << " frames and " << shots << " shots, "
+    std::printf("level 1: %d frames, %d shots, score %d\n", frames, shots(), score());
+    EXPECT_EQ(lm->gameStatus, LevelManager::LevelFinished) << "after " << frames << " frames and " << shots() << " shots, "
                                                           << lm->motion.remainBallNum << " balls still to come";
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, 2);
     EXPECT_GT(scoreWhenAllEmitted, 0);
@@ -141,7 +91,7 @@ TEST_P(EveryLevelGameTest, playsToAnEnd)
     const int level = GetParam();
     startLevel(level);
     const int frames = playLevel([](int) {});
-    std::printf("level %d: %s after %d frames, %d shots\n", level, lm->gameStatus == LevelManager::LevelFinished ? "won" : "lost", frames, shots);
+    std::printf("level %d: %s after %d frames, %d shots\n", level, lm->gameStatus == LevelManager::LevelFinished ? "won" : "lost", frames, shots());
     EXPECT_TRUE(lm->gameStatus == LevelManager::LevelFinished || lm->gameStatus == LevelManager::GameOver)
         << "level " << level << " still at status " << lm->gameStatus << " after " << frames << " frames";
 }

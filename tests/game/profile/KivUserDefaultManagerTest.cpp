@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +55,46 @@ TEST_F(ProfileTest, firstRunDefaults)
     EXPECT_EQ(p->getTheme(), 1);
     EXPECT_EQ(p->getStarsNumber(1, 1), 0);
     EXPECT_EQ(p->getBestScores(1), 0);
+}
+
+// A damaged or edited settings file can hold any int: what the profile reads is clamped to what the
+// value can mean, so no screen meets a theme of INT_MIN or a level of a million.
+TEST_F(ProfileTest, storedValuesAreClampedToTheirMeaning)
+{
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int(KivUserDefaultManager&)> read;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"theme", INT_MIN, [](auto& p) { return p.currentTheme; }, 1},
+        {"theme", INT_MAX, [](auto& p) { return p.currentTheme; }, 4},
+        {"theme", INT_MAX, [](auto& p) { return p.getTheme(); }, 4},
+        {"theme", 0, [](auto& p) { return p.getTheme(); }, 1},
+        {"smallnum", INT_MAX, [](auto& p) { return p.currentLevel; }, 48},
+        {"smallnum", -7, [](auto& p) { return p.currentLevel; }, 1},
+        {"smallnum", 1000, [](auto& p) { return p.getSmallLevel(); }, 48},
+        {"t_2_l_13", INT_MAX, [](auto& p) { return p.getStarsNumber(2, 13); }, 3},
+        {"t_2_l_13", -1, [](auto& p) { return p.getStarsNumber(2, 13); }, 0},
+        {"level5score", INT_MIN, [](auto& p) { return p.getBestScores(5); }, 0},
+        {"level5score", 1500, [](auto& p) { return p.getBestScores(5); }, 1500},
+    };
+    for (const Case& c : cases) {
+        engine::UserDefault::getInstance()->setIntegerForKey(c.key, c.stored);
+        engine::UserDefault::getInstance()->flush();
+        EXPECT_EQ(c.read(*reopen()), c.expected) << c.key << " stored as " << c.stored;
+        engine::UserDefault::getInstance()->setIntegerForKey(c.key, 0);
+    }
+    // The bonus page counts as a theme once its levels are open.
+    engine::UserDefault::getInstance()->setIntegerForKey("theme", 5);
+    EXPECT_EQ(reopen()->getTheme(), 4);
+    engine::UserDefault::getInstance()->setIntegerForKey("smallnum", 41);
+    EXPECT_EQ(reopen()->currentTheme, 5);
+    // A save over a value out of range stores a sound one.
+    engine::UserDefault::getInstance()->setIntegerForKey("theme", INT_MIN);
+    reopen()->saveTheme(2);
+    EXPECT_EQ(reopen()->getTheme(), 2);
 }
 
 TEST_F(ProfileTest, progressOnlyGrowsAndSurvivesARestart)

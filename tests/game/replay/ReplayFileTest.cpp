@@ -23,7 +23,11 @@ Replay sample()
     r.events = {{120, ReplayEvent::Kind::Began, 7, {640.125f, 300.3f}},
                 {120, ReplayEvent::Kind::Ended, 7, {640.125f, 300.3f}},
                 {500, ReplayEvent::Kind::Back, 0, {}},
-                {900, ReplayEvent::Kind::Moved, 1, {1.0e-3f, 719.99f}}};
+                {900, ReplayEvent::Kind::Moved, 1, {1.0e-3f, 719.99f}},
+                {900, ReplayEvent::Kind::Press, 5, {}},
+                {900, ReplayEvent::Kind::Release, 5, {}},
+                {900, ReplayEvent::Kind::Aim, 0, {0.6f, -0.8f}},
+                {900, ReplayEvent::Kind::Hover, 0, {12.5f, 700}}};
     return r;
 }
 
@@ -81,6 +85,8 @@ TEST(ReplayFile, refusesBadFilesWithTheirReason)
         {"an event after the last frame", resealed(replaced(good, "frames 900", "frames 800")), "damaged: an event after the last frame"},
         {"an unknown event", resealed(replaced(good, "back", "jump")), "damaged: unknown event \"jump\" (line 9)"},
         {"text after the end", good + "event 1 back\n", "damaged: text after the end line"},
+        {"a control out of range", resealed(replaced(good, "press 5", "press 9")), "damaged: bad control (line 11)"},
+        {"an aim without its direction", resealed(replaced(good, "aim 0.600000024 -0.800000012", "aim 0.6")), "damaged: bad aim or hover (line 13)"},
         {"no seed", resealed(replaced(good, "seed 4294967291\n", "")), "damaged: level, seed or frame count missing"},
         {"a seed beyond 32 bits", resealed(replaced(good, "seed 4294967291", "seed 4294967296")), "damaged: bad seed (line 3)"},
         {"an unknown result", resealed(replaced(good, "result won", "result drawn")), "damaged: bad result (line 6)"},

@@ -90,6 +90,7 @@ TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
         int after;
         int slot;
         int pushed;  // chain position of the ball listed for a push, -1 for none
+        int marker = -2;  // index of the chain's marker; -2 for none
     } cases[] = {
         {{{R, 200}, {B, 256}}, 0, 1, 228, -1},   // 56 steps ahead: room
         {{{R, 200}, {B, 255}}, 0, 1, 228, 1},    // 55: the ball ahead is pushed
@@ -97,12 +98,23 @@ TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
         {{{R, 145}, {B, 200}}, 1, 0, 173, 1},    // 55: slides into the target's place, target pushed
         {{{R, 10}, {B, 200}}, 0, 0, 0, -1},      // behind the rearmost: clamped at the start
         {{{R, 540}}, 0, 1, 559, -1},             // ahead of the front ball: clamped at the end
+        // Behind the rearmost ball the marker is the neighbour: without room the chain is pushed
+        // on, never the marker back.
+        {{{R, 128}, {B, 156}}, 0, 0, 100, -1, 72},   // 56 to the marker: room
+        {{{R, 128}, {B, 156}}, 0, 0, 128, 0, 100},   // touching the marker: the target is pushed
+        {{{R, 128}, {B, 156}}, 0, 0, 100, -1, -1},   // a marker not placed yet is no neighbour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "target " << c.chain[c.target].index << " after " << c.after);
         lm->chains->removeAllObjects();
         lm->motion.pushCollisionPairs->removeAllObjects();
         DLinkList* chain = makeChain(c.chain);
+        if (c.marker > -2) {
+            Ball* marker = makeBall(LastBall);
+            chain->head->ball = marker;
+            marker->list = chain;
+            marker->currentPositionInCurve = c.marker;
+        }
         Ball* shot = makeBall(Y);
         lm->insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
         EXPECT_EQ(shot->currentPositionInCurve, c.slot);
@@ -141,6 +153,32 @@ TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
     ASSERT_EQ(ballsOf(chain), std::vector<Ball*>{shot});
     EXPECT_EQ(shot->list, chain);
     EXPECT_EQ(shot->currentPositionInCurve, 156);
+}
+
+// The chains emptied and nothing left to emit while a fired ball slides in: the level is not won
+// under it. The ball lands in its chain and the game goes on with it.
+TEST_F(FlyingBallTest, theLevelIsNotWonUnderABallSlidingIn)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    lm->motion.totalBallNum = 50;
+    lm->motion.remainBallNum = 0;
+    auto* s = engine::Director::getInstance()->getScheduler();
+    s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
+    Ball* shot = makeBall(G);
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    for (Ball* b : ballsOf(chain)) {
+        chain->DeleteNode(b);
+        b->removeFromParent();
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        step();
+        EXPECT_EQ(lm->isFinishing, 0) << "frame " << frame;
+    }
+    EXPECT_TRUE(lm->shots.slidingBalls->empty());
+    EXPECT_EQ(ballsOf(chain), std::vector<Ball*>{shot});
+    steps(10);
+    EXPECT_EQ(lm->isFinishing, 0);
+    EXPECT_GT(shot->currentPositionInCurve, 156) << "it rolls on with its chain";
 }
 
 TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)

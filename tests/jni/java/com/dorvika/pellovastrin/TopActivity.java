@@ -21,6 +21,8 @@ public final class TopActivity {
     public static void loadGameLibrary(String absolutePath) { System.load(absolutePath); }
 
     public static native String nativeGetID(int id);
+    // Where the game's files are and where its settings go, as the activity tells the library.
+    public static native void nativeSetPaths(String resourceRoot, String settingsFile);
 
     // The host asking the library for an identifier, from Java.
     public static String askID(int id) { return nativeGetID(id); }

@@ -1,8 +1,8 @@
-#include "platform/desktop/FramePacer.h"
+#include "engine/director/FramePacer.h"
 
 #include <cmath>
 
-namespace desktop {
+namespace engine {
 
 FramePacer::FramePacer(double interval, int maxSteps)
     : interval_(interval > 0 ? interval : 1.0 / 60.0), maxSteps_(maxSteps >= 1 ? maxSteps : 1)
@@ -30,4 +30,4 @@ double FramePacer::untilNextStep() const
     return left > 0 ? left : 0;
 }
 
-} // namespace desktop
+} // namespace engine

@@ -1,8 +1,8 @@
-#include "platform/desktop/FramePacer.h"
+#include "engine/director/FramePacer.h"
 
 #include <gtest/gtest.h>
 
-using desktop::FramePacer;
+using engine::FramePacer;
 
 // However often the display refreshes, one second of real time is 60 steps of 1/60 s.
 TEST(FramePacer, SixtyStepsPerSecondAtAnyRefreshRate)

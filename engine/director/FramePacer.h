@@ -3,7 +3,7 @@
 // interval, so the game always advances by exactly that interval whatever the display does. After a
 // stall (a slow frame, a debugger, a dragged window) at most `maxSteps` steps are run at once and the
 // rest of the backlog is dropped, so the game slows down instead of fast-forwarding.
-namespace desktop {
+namespace engine {
 
 class FramePacer {
 public:
@@ -24,4 +24,4 @@ private:
     double accumulated_ = 0;
 };
 
-} // namespace desktop
+} // namespace engine

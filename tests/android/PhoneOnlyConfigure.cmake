@@ -1,0 +1,25 @@
+# Configures the repository as the phone build does (MARBLE_PHONE_ONLY) in a scratch folder and
+# checks what it would build: the app's native library with the OpenGL ES renderer, and nothing that
+# needs SDL. Run with -DSOURCE=<repository> -DOUT=<scratch folder>.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${OUT} -DMARBLE_PHONE_ONLY=ON
+                RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT configured EQUAL 0)
+  message(FATAL_ERROR "the phone-only configuration fails:\n${log}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${OUT} --target help OUTPUT_VARIABLE targets)
+foreach(wanted marblejni engine_gles jnibridge game engine)
+  if(NOT targets MATCHES "\\.\\.\\. ${wanted}\n")
+    message(FATAL_ERROR "the phone-only build has no ${wanted} target:\n${targets}")
+  endif()
+endforeach()
+foreach(unwanted engine_sdl desktop marble-chain assetgen)
+  if(targets MATCHES "\\.\\.\\. ${unwanted}\n")
+    message(FATAL_ERROR "the phone-only build still has ${unwanted}")
+  endif()
+endforeach()
+file(READ ${OUT}/CMakeCache.txt cache)
+if(cache MATCHES "SDL2_LIBRARIES:INTERNAL=[^\n]*SDL")
+  message(FATAL_ERROR "the phone-only configuration looked for SDL")
+endif()
+file(REMOVE_RECURSE ${OUT})

@@ -1,0 +1,8 @@
+package android.content;
+
+import android.net.Uri;
+
+public class Intent {
+    public static final String ACTION_VIEW = "android.intent.action.VIEW";
+    public Intent(String action, Uri uri) { throw new RuntimeException("Stub!"); }
+}

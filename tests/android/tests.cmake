@@ -1,0 +1,30 @@
+# The app's Java sources (android/) compiled against small stubs of the Android classes they use, so
+# they cannot rot on a machine without the Android SDK.
+find_package(Java 17 REQUIRED COMPONENTS Runtime Development)
+add_test(NAME AndroidJava.sourcesCompileAgainstTheStubs
+         COMMAND ${CMAKE_COMMAND} -DJAVAC=${Java_JAVAC_EXECUTABLE} -DSTUBS=${dir}/stubs
+                 -DSOURCES=${CMAKE_SOURCE_DIR}/android -DOUT=${CMAKE_CURRENT_BINARY_DIR}/android_java
+                 -P ${dir}/CompileJava.cmake)
+set_tests_properties(AndroidJava.sourcesCompileAgainstTheStubs PROPERTIES FIXTURES_SETUP android_classes)
+
+# What the library calls on the app's classes (jni/'s host and sound calls) against those classes.
+get_filename_component(java_bin ${Java_JAVAC_EXECUTABLE} REALPATH)
+get_filename_component(java_bin ${java_bin} DIRECTORY)
+find_program(MARBLE_JAVAP javap HINTS ${java_bin} REQUIRED)
+add_test(NAME AndroidJava.appHasEveryMethodTheLibraryCalls
+         COMMAND ${CMAKE_COMMAND} -DJAVAP=${MARBLE_JAVAP} -DCLASSES=${CMAKE_CURRENT_BINARY_DIR}/android_java/app
+                 -DJNI=${CMAKE_SOURCE_DIR}/jni -P ${dir}/CalledMethodsCheck.cmake)
+set_tests_properties(AndroidJava.appHasEveryMethodTheLibraryCalls PROPERTIES FIXTURES_REQUIRED android_classes)
+
+# The phone build's switch: what it configures (building it is the phone toolchain's business).
+add_test(NAME AndroidBuild.phoneOnlyConfigurationLeavesSdlOut
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/phone_only
+                 -P ${dir}/PhoneOnlyConfigure.cmake)
+
+# GameAudio's own logic (effects waiting for their loads, the game's ids, one music player) run on a
+# plain JVM over working stand-ins of MediaPlayer and SoundPool.
+add_test(NAME AndroidJava.gameAudioPlaysThroughMediaPlayerAndSoundPool
+         COMMAND ${CMAKE_COMMAND} -DJAVAC=${Java_JAVAC_EXECUTABLE} -DJAVA=${Java_JAVA_EXECUTABLE}
+                 -DFAKES=${dir}/fakes -DCHECK=${dir}/check
+                 -DSOURCE=${CMAKE_SOURCE_DIR}/android/app/src/main/java/com/dorvika/pellovastrin/GameAudio.java
+                 -DOUT=${CMAKE_CURRENT_BINARY_DIR}/game_audio_check -P ${dir}/RunGameAudioCheck.cmake)

@@ -1,0 +1,179 @@
+#include "fuzz/FuzzTargets.h"
+
+#include "Classes/host/KivUtility.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/PList.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/resources/UserDefault.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void broken(const char* property)
+{
+    std::fprintf(stderr, "fuzz: property broken: %s\n", property);
+    std::abort();
+}
+#define FUZZ_CHECK(condition) ((condition) ? void(0) : broken(#condition))
+
+// One folder per process, made once, as the resource root; the log stays quiet.
+const fs::path& workDir()
+{
+    static const fs::path dir = [] {
+        engine::setLogQuiet(true);
+        fs::path d = fs::temp_directory_path() / ("marble-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        engine::FileUtils::getInstance()->setResourceRoot(d.string());
+        std::atexit([] { fs::remove_all(workDir()); });
+        return d;
+    }();
+    return dir;
+}
+
+void writeFile(const fs::path& path, const uint8_t* data, std::size_t size)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+int plist(const uint8_t* data, std::size_t size)
+{
+    engine::setLogQuiet(true);
+    engine::PList::parse(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
+
+int spriteSheet(const uint8_t* data, std::size_t size)
+{
+    const fs::path& dir = workDir();
+    if (!fs::exists(dir / "tex.png")) {
+        std::vector<uint8_t> rgba(64 * 64 * 4, 200);
+        engine::Image picture;
+        picture.initWithPixels(64, 64, rgba);
+        picture.saveToPNG((dir / "tex.png").string());
+    }
+    writeFile(dir / "sheet.plist", data, size);
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("sheet.plist", "tex.png");
+    cache->removeSpriteFrames();
+    engine::AutoreleasePool::instance().drain();
+    return 0;
+}
+
+int particles(const uint8_t* data, std::size_t size)
+{
+    engine::setLogQuiet(true);
+    auto dict = engine::PList::parse(std::string(reinterpret_cast<const char*>(data), size));
+    if (!dict || !dict->isDict()) return 0;
+    // The texture name would be looked up on disk; what is fuzzed here is the numbers.
+    auto* system = new engine::ParticleSystem;
+    if (system->initWithDictionary(*dict, "fuzz.plist")) {
+        engine::RecordingRenderer renderer;
+        for (int frame = 0; frame < 30; ++frame) {
+            system->update(1.0f / 60);
+            renderer.beginFrame();
+            system->visit(renderer, engine::AffineTransform::identity());
+        }
+    }
+    system->release();
+    engine::AutoreleasePool::instance().drain();
+    return 0;
+}
+
+// A file the store accepts comes out of a rewrite unchanged in meaning: writing it again after a
+// reload gives the same bytes. A file it refuses is kept aside byte for byte.
+int settings(const uint8_t* data, std::size_t size)
+{
+    const fs::path& dir = workDir();
+    const fs::path path = dir / "UserDefault.xml";
+    fs::remove(path.string() + ".corrupt-1");
+    writeFile(path, data, size);
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setFilePath(path.string());
+    if (fs::exists(path.string() + ".corrupt-1")) {
+        FUZZ_CHECK(readFile(path.string() + ".corrupt-1") == std::string(reinterpret_cast<const char*>(data), size));
+        FUZZ_CHECK(!fs::exists(path));
+        engine::UserDefault::destroyInstance();
+        return 0;
+    }
+    store->setStringForKey("fuzz-marker", "1");
+    FUZZ_CHECK(store->flush());
+    const std::string rewritten = readFile(path);
+    engine::UserDefault::destroyInstance();
+    store = engine::UserDefault::getInstance();
+    store->setFilePath(path.string());
+    FUZZ_CHECK(!fs::exists(path.string() + ".corrupt-1"));
+    FUZZ_CHECK(store->getStringForKey("fuzz-marker") == "1");
+    store->setStringForKey("fuzz-marker", "2"); // back and forth: the same content, written again
+    store->setStringForKey("fuzz-marker", "1");
+    FUZZ_CHECK(store->flush());
+    FUZZ_CHECK(readFile(path) == rewritten);
+    engine::UserDefault::destroyInstance();
+    return 0;
+}
+
+int kivUtility(const uint8_t* data, std::size_t size)
+{
+    engine::setLogQuiet(true);
+    if (size == 0) return 0;
+    const char key = char(data[0]);
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1); // stops at a zero byte
+    std::vector<char> out(std::size_t(KivUtility::Base64decode_len(text.c_str())));
+    const int n = KivUtility::Base64decode(out.data(), text.c_str());
+    FUZZ_CHECK(n >= 0 && std::size_t(n) < out.size());
+    char* plain = KivUtility::simpleDecrypt(text.c_str(), key);
+    FUZZ_CHECK(plain != nullptr);
+    FUZZ_CHECK(std::strlen(plain) <= std::size_t(n));
+    std::free(plain);
+    return 0;
+}
+
+int image(const uint8_t* data, std::size_t size)
+{
+    engine::Image picture;
+    std::string why;
+    if (picture.initWithData(data, size, &why)) {
+        FUZZ_CHECK(picture.pixels().size() == std::size_t(picture.width()) * std::size_t(picture.height()) * 4);
+        FUZZ_CHECK(long(picture.width()) * picture.height() <= engine::Image::kMaxPixels);
+    } else {
+        FUZZ_CHECK(picture.empty() && !why.empty());
+    }
+    return 0;
+}
+
+const std::vector<Target>& targets()
+{
+    static const std::vector<Target> all = {
+        {"plist", plist},     {"sprite_sheet", spriteSheet}, {"particles", particles},
+        {"settings", settings}, {"kiv_utility", kivUtility},  {"image", image},
+    };
+    return all;
+}
+
+} // namespace fuzz

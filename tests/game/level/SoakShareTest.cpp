@@ -1,0 +1,61 @@
+// A short fixed-seed share of the soak (tools/soak): the scripted player on every level once, and on
+// the plays that once went wrong, with the chain check and the track watch on every frame. Each
+// play must end, won or lost, within the soak's frame limit.
+#include "tools/soak/SoakPlay.h"
+
+#include "engine/base/Log.h"
+#include "support/TempResourceRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Play {
+    int level;
+    long seed;
+};
+
+class SoakShare : public TempResourceRoot {
+protected:
+    void SetUp() override
+    {
+        TempResourceRoot::SetUp();
+        soak::preparePlays(dir);
+    }
+    void TearDown() override
+    {
+        soak::finishPlays();
+        engine::setLogQuiet(false);
+        TempResourceRoot::TearDown();
+    }
+    void expectEnds(const Play& p)
+    {
+        const soak::PlayResult r = soak::playLevel(p.level, p.seed, kFrameLimit);
+        EXPECT_TRUE(r.outcome == soak::PlayResult::Won || r.outcome == soak::PlayResult::Lost)
+            << "level " << p.level << " seed " << p.seed << ": " << soak::outcomeName(r.outcome) << " after "
+            << r.frames << " frames: " << r.fault;
+    }
+    static constexpr int kFrameLimit = 21600;
+};
+
+// Plays the soak once reported: balls passing each other (a long push, an attraction pull, the
+// roll-out), a fired ball landing after the finish began (it then rolled on into the hole), shots
+// at the rear that held the chain back for ever, and the cases from the field.
+TEST_F(SoakShare, PlaysThatOnceWentWrongEnd)
+{
+    const std::vector<Play> plays = {
+        {9, 34890893}, {35, 6695930}, {43, 1161216},  {23, 20146981},
+        {47, 25650849}, {27, 75993759}, {43, 73020969}, {21, 85874101}, {10, 30261272}, {38, 58262564},
+    };
+    for (const Play& p : plays) expectEnds(p);
+}
+
+TEST_F(SoakShare, EveryLevelOnceEnds)
+{
+    for (int level = 1; level <= 48; ++level) expectEnds({level, 20261224L + level});
+}
+
+} // namespace
