@@ -6,6 +6,7 @@
 #include "BenchStage.h"
 
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@ namespace {
 // back where it started (outside the timing), so any iteration count fits the path.
 void BM_NormalTick(benchmark::State& state)
 {
-    srand48(7);
+    seedRandom(std::uint32_t(7));
     BenchStage stage;
     LevelManager* lm = stage.lm;
     const int balls = int(state.range(0));
@@ -56,7 +57,7 @@ void BM_WholeLevelNoShooting(benchmark::State& state)
     double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        srand48(11);
+        seedRandom(std::uint32_t(11));
         auto* stage = new BenchStage;
         sharedKivUserDefaultManager()->currentLevel = level;
         sharedKivUserDefaultManager()->currentTheme = 1;

@@ -14,6 +14,7 @@
 // Run with SDL_VIDEODRIVER=offscreen for the rendered figures; the generated assets are used when the
 // build has them or MARBLE_ASSETS names them (otherwise the pictures are missing and draw nothing).
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -132,7 +133,7 @@ void buildBusyScene(Gunner& gunner)
     d->reset();
     LevelManager::purgeLevelManager();
     const int level = busiestLateLevel();
-    srand48(2024);
+    seedRandom(std::uint32_t(2024));
     d->runWithScene(GameLayer::sceneForLevel(level));
     for (int i = 0; i < 60 * 60 && frontShare() < 0.45f; ++i) d->step(kDt);
     for (int i = 0; i < 60; ++i) {

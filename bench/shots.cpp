@@ -2,6 +2,7 @@
 // 150 (goal: under 10 us a tick) and the match test on a 150-ball chain (goal: under 5 us). The goals
 // are for an optimised build (-DCMAKE_BUILD_TYPE=Release).
 #include "BenchStage.h"
+#include "Classes/base/Random.h"
 
 #include "Classes/chain/Ball.h"
 
@@ -19,7 +20,7 @@ struct Board : BenchStage {
     template <class Colours>
     explicit Board(Colours colours)
     {
-        srand48(3);
+        seedRandom(std::uint32_t(3));
         const int points = kChainBalls * kSpacing + 100;
         for (int i = 0; i < points; ++i) {
             const int row = i / kRowPoints, along = i % kRowPoints;

@@ -1,4 +1,5 @@
 #include "Classes/app/AppDelegate.h"
+#include "Classes/base/Random.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
@@ -43,7 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);
-    srand48(long(std::time(nullptr)));
+    seedRandom(std::uint32_t(std::time(nullptr)));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     Scene* scene = firstScene();

@@ -2,6 +2,8 @@
 // level's clock for the parts of play.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/base/Random.h"
+
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/profile/KivUserDefaultManager.h"
@@ -164,6 +166,7 @@ void LevelManager::purgeLevelManager()
 
 void LevelManager::initLevel()
 {
+    levelSeed = startLevelRandom();  // every draw of the level from here on follows from it
     playSoundEffect("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
@@ -268,9 +271,14 @@ void LevelManager::initShooter(Layer* layer)
 
 namespace {
 
+constexpr uint64_t kHintParticleSeed = 0x5EEDu;
+
 ParticleSystem* makeHintEmitter(Array<CurvePoint>* path)
 {
     ParticleSystem* p = ParticleSun::create();
+    // The level waits for the hint's particles to die (and for the finish run's), so how long they
+    // live must not depend on what ran before in the process: a replay has to see the same wait.
+    p->setRandomSeed(kHintParticleSeed);
     p->setTexture(TextureCache::getInstance()->addImage("stars.png"));
     p->setPositionType(ParticleSystem::PositionType::Relative);
     if (CurvePoint* start = path->objectAtIndex(0)) p->setPosition(start->position);

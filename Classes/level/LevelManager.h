@@ -19,6 +19,7 @@
 #include "engine/base/Ref.h"
 #include "engine/nodes/Node.h"
 
+#include <cstdint>
 #include <string>
 
 class CurvePoint;
@@ -118,6 +119,7 @@ public:
     int levelLimit = 48;                          // after this level the counter wraps to 1
     engine::ParticleSystem* sunshine = nullptr;   // glow of the path hint, child of the game layer
     unsigned char isGameover = 0;                 // the game scene's own flag
+    std::uint32_t levelSeed = 0;                  // what the level's start seeded the game's generator with
     int gameStatus = Playing;
     int previousStatus = Playing;
     unsigned char isFinishing = 0;

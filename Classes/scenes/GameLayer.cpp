@@ -1,5 +1,8 @@
 #include "Classes/scenes/GameLayer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Classes/base/Random.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
@@ -109,6 +112,8 @@ bool GameLayer::init()
 
     manager->gameLayer = this;
     manager->initLevel();
+    level_ = profile->currentLevel;
+    for (PlayObserver* o : observers()) o->levelStarted(level_, manager->levelSeed);
 
     effectLayer = EffectLayer::create();
     if (effectLayer) {
@@ -394,16 +399,35 @@ void GameLayer::update(float dt)
     }
 }
 
-int GameLayer::getStarNum()
+int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
+
+int GameLayer::starsFor(int score, int totalBalls)
 {
-    int balls = LevelManager::sharedLevelManager()->motion.totalBallNum;
-    if (currentScore < 20 * balls) return 1;
-    if (currentScore < 30 * balls) return 2;
+    if (score < 20 * totalBalls) return 1;
+    if (score < 30 * totalBalls) return 2;
     return 3;
+}
+
+std::vector<PlayObserver*>& GameLayer::observers()
+{
+    static std::vector<PlayObserver*> list;
+    return list;
+}
+
+void GameLayer::addPlayObserver(PlayObserver* o)
+{
+    if (o && std::find(observers().begin(), observers().end(), o) == observers().end()) observers().push_back(o);
+}
+
+void GameLayer::removePlayObserver(PlayObserver* o)
+{
+    observers().erase(std::remove(observers().begin(), observers().end(), o), observers().end());
 }
 
 void GameLayer::gameOver()
 {
+    levelOver_ = true;
+    for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
     LevelManager::purgeLevelManager();
@@ -414,6 +438,8 @@ void GameLayer::gameOver()
 void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
+    levelOver_ = true;
+    for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();
     sharedKivUserDefaultManager()->isLevelEnded = true;

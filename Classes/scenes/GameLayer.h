@@ -10,11 +10,14 @@
 // Positions are design units on this layer (1280 x 720, origin bottom-left).
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/chain/PlayEffects.h"
+#include "Classes/scenes/PlayObserver.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+
+#include <vector>
 
 class EffectLayer;
 class KivNumber;
@@ -51,8 +54,16 @@ public:
     // ---- Result ---------------------------------------------------------------------------------
     // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
     int getStarNum();
+    static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
+    // The level has ended (won or lost): the level manager has let go and the scene is on its way out.
+    bool isLevelOver() const { return levelOver_; }
+
+    // ---- Observers ------------------------------------------------------------------------------
+    // Told of every game scene's level start and end (not owned; remove before destroying one).
+    static void addPlayObserver(PlayObserver* o);
+    static void removePlayObserver(PlayObserver* o);
 
     // ---- Action callbacks -----------------------------------------------------------------------
     void spriteActionCallback(engine::Node* node);  // removes the node from this layer
@@ -89,6 +100,9 @@ public:
     engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
 
 private:
+    static std::vector<PlayObserver*>& observers();
+    bool levelOver_ = false;
+    int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     // Playing: not paused, not ended, with a shooter.
     bool inPlay() const;
     void showFireEffect(const engine::Vec2& at);

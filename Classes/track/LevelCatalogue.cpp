@@ -1,5 +1,7 @@
 #include "Classes/track/LevelCatalogue.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
 
 using engine::Vec2;
@@ -137,11 +139,13 @@ struct Catalogue {
     }
 };
 
-const Catalogue& catalogue()
+Catalogue& catalogue()
 {
-    static const Catalogue instance;
+    static Catalogue instance;
     return instance;
 }
+
+std::vector<Vec2> trialPaths[kLevelCount];  // the level designer's trial main paths
 
 } // namespace
 
@@ -152,6 +156,18 @@ const LevelRow& levelRow(int level)
         level = 1;
     }
     return catalogue().rows[level - 1];
+}
+
+bool setTrialMainPath(int level, const std::vector<Vec2>& controlPoints)
+{
+    if (level < 1 || level > kLevelCount || int(controlPoints.size()) != kControlPointCount[level - 1]) {
+        engine::log("setTrialMainPath: level %d needs %d control points, got %zu", level,
+                    level >= 1 && level <= kLevelCount ? kControlPointCount[level - 1] : 0, controlPoints.size());
+        return false;
+    }
+    trialPaths[level - 1] = controlPoints;
+    catalogue().rows[level - 1].controlPoints = trialPaths[level - 1].data();
+    return true;
 }
 
 int maxSameColorNumForLevel(int level)

@@ -5,6 +5,8 @@
 // track along its sampled path) can use it as well as the level manager.
 #include "engine/base/Geometry.h"
 
+#include <vector>
+
 constexpr int kLevelCount = 90;
 
 struct LevelRow {
@@ -28,6 +30,11 @@ constexpr int themeOfLevel(int level)
     const int theme = (level - 1) / 10 + 1;
     return theme < 1 ? 1 : theme > 4 ? 4 : theme;
 }
+
+// For the level designer only (tools/difficulty --try): plays the level on these control points
+// instead of its own main path, from now on in this process. The count must be the row's; false
+// (and a log line) otherwise. The game never calls it.
+bool setTrialMainPath(int level, const std::vector<engine::Vec2>& controlPoints);
 
 // Longest run of one colour among emitted balls: 5 up to level 8, 4 up to 20, then 3.
 int maxSameColorNumForLevel(int level);

@@ -173,11 +173,13 @@ void Director::update(float dt)
     ++frames_;
     for (const InputEvent& e : input_.pending())
         if (e.kind == InputEvent::Kind::TouchBegan && e.touchId != kFocusTouchId) focus_.hide();
+    updating_ = true;
     input_.dispatch(frames_, *touch_, *keypad_);
     const float scaled = dt * timeScale_;
     actions_.update(scaled);
     scheduler_.update(scaled);
     if (next_) applyNextScene();
+    updating_ = false;
     touch_->setDispatchEvents(!isInTransition());
     AutoreleasePool::instance().drain();
 }
@@ -260,6 +262,7 @@ void Director::reset()
     view_ = nullptr;
     animating_ = true;
     frames_ = 0;
+    updating_ = false;
     timeScale_ = 1;
 }
 

@@ -83,6 +83,9 @@ public:
     bool isEnded() const { return ended_; }
     // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
+    // True from the start of an update (frame getTotalFrames()) to its end: what happens now belongs
+    // to that frame, not to the next one.
+    bool isUpdating() const { return updating_; }
 
     // The surface the director draws on; null until the start hook attaches it.
     void setOpenGLView(GLView* view) { view_ = view; }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<TouchDispatcher> touch_;
     std::unique_ptr<KeypadDispatcher> keypad_;
     InputQueue input_;
+    bool updating_ = false;
     MenuFocus focus_;
     bool focusControl(Control control);
     Rect designRect() const { return Rect(0, 0, design_.width, design_.height); }

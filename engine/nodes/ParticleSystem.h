@@ -55,6 +55,9 @@ public:
     void stopSystem();   // stops emitting; living particles run out
     void resetSystem();  // kills every particle and emits again from the start
     bool isActive() const { return active_; }
+    // Particles vary by a generator of the system's own, seeded from a process-wide counter; a given
+    // seed makes them repeat whatever ran before (for a game that waits for the particles to die).
+    void setRandomSeed(uint64_t seed) { rng_ = seed ? seed : 1; }
     bool isFinished() const { return !active_ && count_ == 0; }
     int getParticleCount() const { return count_; }
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }

@@ -1,5 +1,7 @@
 #include "platform/desktop/Options.h"
 
+#include "Classes/autoplay/Skill.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +13,7 @@ namespace desktop {
 namespace {
 constexpr int kLastLevel = 48;
 constexpr int kMaxFrames = 1000000;
+constexpr const char* kDefaultSkill = "expert";
 
 bool parseInt(const std::string& text, int lo, int hi, int& out)
 {
@@ -95,9 +98,25 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
             if (!takeValue(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (name == "--data-dir") {
             if (!takeValue(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (name == "--record") {
+            if (!takeValue(o.record) || o.record.empty()) return fail("--record needs a file name");
+        } else if (name == "--replay") {
+            if (!takeValue(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
+        } else if (name == "--autoplay") {
+            // The skill is optional: a following word that is not an option names it.
+            std::string v = kDefaultSkill;
+            if (inlineValue) v = value;
+            else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) v = args[++i];
+            if (!skillByName(v)) return fail("--autoplay: \"" + v + "\" is not a skill (" + skillNames() + ")");
+            o.autoplay = v;
         } else {
             return fail("unknown option \"" + args[i] + "\" (see --help)");
         }
+    }
+    if (!o.replay.empty()) {
+        if (o.level) return fail("--replay plays its own level: leave out --level");
+        if (!o.record.empty()) return fail("--replay and --record do not go together");
+        if (!o.autoplay.empty()) return fail("--replay plays the recorded input: leave out --autoplay");
     }
     if (!o.screenshot.empty() && !framesGiven) o.frames = 1;
     out = o;
@@ -120,6 +139,11 @@ std::string usageText(const std::string& program)
            "  --data-dir DIR     where progress is stored, created when missing\n"
            "                     (default " + defaultDataDir() + ")\n"
            "  --mute             no music and no sound effects (the sound device is left alone)\n"
+           "  --record FILE      write the replay of the level played (the last, when several are) to FILE\n"
+           "  --replay FILE      play a replay back (its level, seed and input); headless with --frames\n"
+           "                     or --screenshot. The last level played is kept in DATA_DIR/last.replay\n"
+           "  --autoplay [SKILL] the computer player plays the levels in order (" + skillNames() + ";\n"
+           "                     default " + kDefaultSkill + ")\n"
            "  --stretch          stretch the game over the whole window instead of keeping its\n"
            "                     16:9 shape with black bars\n"
            "  --fullscreen       start fullscreen (F11 switches back and forth)\n"

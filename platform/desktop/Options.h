@@ -8,6 +8,12 @@
 //   --data-dir DIR       where progress is stored (created when missing); default
 //                        $XDG_DATA_HOME/marble-chain, else ~/.local/share/marble-chain
 //   --mute               no music and no sound effects
+//   --record FILE        write the replay of the level played (the last one, when several are) to FILE
+//   --replay FILE        play FILE back: its level, its seed, its input; with --frames/--screenshot
+//                        headless as well. A missing, damaged, other-version or out-of-range-level
+//                        file is refused (exit 2). Not with --level, --record or --autoplay
+//   --autoplay [SKILL]   the computer player plays (novice, casual or expert; default expert), levels
+//                        in order through the result screens, for a person to watch
 //   --stretch            stretch the game over the whole window (as on a phone) instead of keeping
 //                        its 16:9 shape with black bars
 //   --fullscreen         start fullscreen; --windowed: start in a window (either overrides the
@@ -29,6 +35,9 @@ struct Options {
     // Fullscreen or windowed when given, else what the last run left (WindowSettings).
     enum class Screen { Remembered, Fullscreen, Windowed } screen = Screen::Remembered;
     bool help = false;
+    std::string record;       // empty: not given
+    std::string replay;       // empty: not given
+    std::string autoplay;     // the skill's name; empty: a person plays
 };
 
 struct ParseResult {
@@ -61,4 +70,6 @@ constexpr int kExitUsage = 2;
 namespace desktop {
 // The settings store's file inside the data folder.
 inline std::string settingsFilePath(const Options& options) { return options.dataDir + "/UserDefault.xml"; }
+// The replay of the last level played, kept in the data folder.
+inline std::string lastReplayPath(const Options& options) { return options.dataDir + "/last.replay"; }
 } // namespace desktop

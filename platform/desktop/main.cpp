@@ -5,9 +5,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
+#include "Classes/autoplay/AutoplayDriver.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/replay/ReplayPlayer.h"
+#include "Classes/replay/ReplayRecorder.h"
 #include "Classes/host/KivBridge.h"
 #include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -16,6 +21,7 @@
 #include "platform/desktop/WindowIcon.h"
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -34,20 +40,63 @@ void chooseResources(const char* programPath, const desktop::Options& options)
     if (!options.mute) engine::Audio::getInstance()->setBackend(std::make_unique<engine::SdlMixerBackend>());
 }
 
-int runGame(const desktop::Options& options)
+// Every level played is recorded: the data folder keeps the last one, and --record FILE gets it too.
+void saveReplay(const Replay& replay, const desktop::Options& options)
+{
+    std::string error;
+    for (const std::string& path : {desktop::lastReplayPath(options), options.record}) {
+        if (path.empty()) continue;
+        if (!replay.save(path, error)) engine::log("desktop: replay not kept: %s", error.c_str());
+    }
+}
+
+int runGame(const desktop::Options& options, const Replay* replay)
 {
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
     desktop::setWindowIcon(app.window());
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
-    appentry::setStartLevel(options.level);
+    engine::Director* director = engine::Director::getInstance();
+
+    int level = options.level;
+    // The computer player starts in the level the profile resumes at and plays on from there.
+    if (!options.autoplay.empty() && !level) level = sharedKivUserDefaultManager()->currentLevel;
+    std::unique_ptr<ReplayPlayer> player;
+    bool differs = false;
+    if (replay) {
+        level = replay->level;
+        player = std::make_unique<ReplayPlayer>(*replay);
+        player->onEnded = [&differs](const ReplayPlayer& p) {
+            std::printf("%s\n", p.verdict().c_str());
+            std::fflush(stdout);
+            differs = !p.matched();
+        };
+        player->attach(*director);
+    }
+    ReplayRecorder recorder(options.autoplay.empty() ? "person" : options.autoplay);
+    if (!replay) {
+        recorder.onFinished = [&options](const Replay& r) { saveReplay(r, options); };
+        recorder.attach(*director);
+    }
+    std::unique_ptr<AutoplayDriver> autoplay;
+    if (!options.autoplay.empty()) {
+        autoplay = std::make_unique<AutoplayDriver>(*skillByName(options.autoplay), unsigned(std::time(nullptr)));
+        autoplay->start(*director);
+    }
+
+    appentry::setStartLevel(level);
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);
     appentry::surfaceCreated(w, h);
     const int code = app.run();
+    // A level left in the middle is kept as it stands.
+    if (recorder.recording()) saveReplay(recorder.current(), options);
+    if (autoplay) autoplay->stop();
+    recorder.detach();
+    if (player) player->detach();
     // The application object goes before the window and renderer it draws with.
     appentry::shutdown();
-    return code;
+    return code != 0 ? code : differs ? 1 : 0;
 }
 
 } // namespace
@@ -78,8 +127,17 @@ int main(int argc, char** argv)
     }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
     KivBridge::setHostBridge(&hostBridge);
+    // A replay that cannot be played is refused before any window opens.
+    Replay replay;
+    if (!options.replay.empty()) {
+        std::string why;
+        if (!Replay::load(options.replay, replay, why)) {
+            std::fprintf(stderr, "marble-chain: replay %s: %s\n", options.replay.c_str(), why.c_str());
+            return kExitUsage;
+        }
+    }
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
-    const int code = runGame(options);
+    const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     engine::UserDefault::getInstance()->flush();
     engine::Audio::destroyInstance();
     SDL_Quit();

@@ -302,9 +302,11 @@ TEST(AssetPictures, LevelPicturesDrawTheTrackAlongThePath)
         for (const engine::Vec2& p : path)
             if (inside(p) && px(p, 3) < 230) ++off;
         EXPECT_EQ(off, 0) << "points of the path with no track under them";
-        if (inside(path.back())) {
-            const float luma = 0.3f * float(px(path.back(), 0)) + 0.59f * float(px(path.back(), 1)) + 0.11f * float(px(path.back(), 2));
-            EXPECT_LT(luma, 40.f) << "no hole at the end of the path";
+        // The hole: under the cave picture where the table places the cave, else at the path's end.
+        const engine::Vec2 hole = levelHasCavePlacement(level) ? row.cavePosition : path.back();
+        if (inside(hole)) {
+            const float luma = 0.3f * float(px(hole, 0)) + 0.59f * float(px(hole, 1)) + 0.11f * float(px(hole, 2));
+            EXPECT_LT(luma, 40.f) << "no hole under the cave at (" << hole.x << ", " << hole.y << ")";
         }
         // The track is a band no wider than about 64 pixels (channel and rim) along the path; the
         // holes and at most 14 small pieces of scenery come on top; the rest of the picture is clear.

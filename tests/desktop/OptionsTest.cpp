@@ -116,6 +116,56 @@ TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
     }
 }
 
+TEST(Options, ReplayRecordAndAutoplay)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string record, replay, autoplay;
+        int frames;
+    } cases[] = {
+        {{"--record", "a.replay"}, "a.replay", "", "", 0},
+        {{"--record=b.replay", "--level", "3"}, "b.replay", "", "", 0},
+        {{"--replay", "c.replay"}, "", "c.replay", "", 0},
+        {{"--replay=c.replay", "--screenshot", "x.png", "--frames", "600"}, "", "c.replay", "", 600},
+        {{"--autoplay"}, "", "", "expert", 0},
+        {{"--autoplay", "novice"}, "", "", "novice", 0},
+        {{"--autoplay=casual", "--mute"}, "", "", "casual", 0},
+        {{"--autoplay", "--mute"}, "", "", "expert", 0},  // an option after it is not its skill
+        {{"--autoplay", "casual", "--record", "d.replay"}, "d.replay", "", "casual", 0},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        auto r = parseOptions(c.args, o);
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+        EXPECT_EQ(o.record, c.record) << line;
+        EXPECT_EQ(o.replay, c.replay) << line;
+        EXPECT_EQ(o.autoplay, c.autoplay) << line;
+        EXPECT_EQ(o.frames, c.frames) << line;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } bad[] = {
+        {{"--autoplay", "master"}, "\"master\" is not a skill (novice|casual|expert)"},
+        {{"--autoplay="}, "is not a skill"},
+        {{"--record"}, "--record needs a file name"},
+        {{"--replay"}, "--replay needs a file name"},
+        {{"--replay", "a", "--level", "2"}, "leave out --level"},
+        {{"--replay", "a", "--record", "b"}, "do not go together"},
+        {{"--replay", "a", "--autoplay"}, "leave out --autoplay"},
+    };
+    for (const auto& c : bad) {
+        Options o;
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        auto r = parseOptions(c.args, o);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << line << " -> " << r.error;
+    }
+}
+
 class DataDir : public ::testing::Test {
 protected:
     void SetUp() override

@@ -284,3 +284,66 @@ TEST_F(ProgramTest, PacedRunWithSoundOnTheDummyDriverEnds)
 }
 
 } // namespace
+
+// A replay that cannot be played is refused before anything opens, with its reason and status 2;
+// so is a skill the computer player does not have.
+TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
+{
+    const std::string good = "marble-chain replay 1\nlevel 3\nseed 5\nplayer person\nframes 10\nresult unfinished 0\n";
+    auto sealed = [](const std::string& body) {
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : body) h = (h ^ c) * 16777619u;
+        char sum[16];
+        std::snprintf(sum, sizeof sum, "%08x", h);
+        return body + "end " + sum + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"damaged", sealed(good) + "garbage\n", "damaged"},
+        {"changed", [&] { std::string t = sealed(good); t.replace(t.find("seed 5"), 6, "seed 6"); return t; }(), "check sum"},
+        {"version", sealed("marble-chain replay 7\nlevel 3\nseed 5\nframes 10\n"), "replay version 7"},
+        {"level", sealed("marble-chain replay 1\nlevel 60\nseed 5\nframes 10\n"), "level 60 is outside 1 to 48"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_ + "/" + c.name + ".replay";
+        std::ofstream(path) << c.text;
+        ProcessResult r = runProgram("--replay '" + path + "' --mute --data-dir '" + dir_ + "/data'");
+        EXPECT_EQ(r.code, 2) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find("replay " + path + ": "), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.name << ": " << r.output;
+    }
+    ProcessResult missing = runProgram("--replay '" + dir_ + "/none.replay' --data-dir '" + dir_ + "/data'");
+    EXPECT_EQ(missing.code, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the file"), std::string::npos) << missing.output;
+    ProcessResult skill = runProgram("--autoplay master");
+    EXPECT_EQ(skill.code, 2) << skill.output;
+    EXPECT_NE(skill.output.find("\"master\" is not a skill"), std::string::npos) << skill.output;
+}
+
+// The computer player's game, recorded while it plays, is played back headless: the two runs show
+// the very same picture at the same frame of the level, and the data folder keeps the replay too.
+TEST_F(ProgramTest, ARecordedComputerGameReplaysToTheSamePicture)
+{
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string env = "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'";
+    const std::string rec = dir_ + "/game.replay", a = dir_ + "/played.png", b = dir_ + "/replayed.png";
+    ProcessResult played = runProgram("--autoplay expert --level 4 --record '" + rec + "' --mute --frames 2400 --screenshot '" + a +
+                                          "' --data-dir '" + dir_ + "/data'",
+                                      env);
+    ASSERT_EQ(played.code, 0) << played.output;
+    ASSERT_TRUE(std::filesystem::exists(dir_ + "/data/last.replay"));
+    ProcessResult replayed =
+        runProgram("--replay '" + rec + "' --mute --frames 2400 --screenshot '" + b + "' --data-dir '" + dir_ + "/data2'", env);
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    Png pa, pb;
+    ASSERT_TRUE(loadPng(a, pa));
+    ASSERT_TRUE(loadPng(b, pb));
+    ASSERT_EQ(pa.px.size(), pb.px.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < pa.px.size(); ++i) differ += pa.px[i] != pb.px[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ between the played and the replayed frame";
+}

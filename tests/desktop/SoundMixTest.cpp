@@ -3,6 +3,7 @@
 // (a file instead of a sound card). The recording must never reach full scale: music and effects
 // together keep their headroom. Skipped without the generated assets.
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
@@ -119,7 +120,7 @@ TEST(SoundMix, LevelStartAndShotsWithMusicNeverClip)
     UserDefault::destroyInstance();
     UserDefault::getInstance()->setFilePath((dir / "UserDefault.xml").string());
     Director::getInstance()->reset();
-    srand48(5);
+    seedRandom(std::uint32_t(5));
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", recording);

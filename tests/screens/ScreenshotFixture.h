@@ -4,6 +4,7 @@
 // and the game's sound off. Pictures are written to <build>/screens/ to be looked at. Skipped without
 // assets or a renderer.
 #include "Classes/level/LevelManager.h"
+#include "Classes/base/Random.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 
 #include "engine/backends/SdlRenderer.h"
@@ -52,7 +53,7 @@ protected:
         engine::UserDefault::getInstance()->setFilePath(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
         engine::Director::getInstance()->reset();
         engine::Director::getInstance()->setRenderer(renderer_.get());
-        srand48(11);
+        seedRandom(std::uint32_t(11));
         sharedKivUserDefaultManager()->soundEffectOn = false;
         sharedKivUserDefaultManager()->musicOn = false;
     }

@@ -163,11 +163,15 @@ Canvas levelPicture(int themeNo, int level)
             if (n.d >= outer) continue;
             c.blend(x, y, trackColour(th, n), clamp01(outer - n.d));
         }
-    for (const auto& p : paths) {
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const auto& p = paths[k];
         if (p.empty()) continue;
         const V2 start = toPicture(p.front());
         if (start.x > 0 && start.y > 0 && start.x < kW && start.y < kH) hole(c, start, th, kGroove - 2);
-        hole(c, toPicture(p.back()), th, kGroove + 2);
+        // The main path's hole lies under the cave picture, which the table may place a little off the
+        // path's end (level 1's by 28 units); the end runs into it either way.
+        const bool underCave = k == 0 && levelHasCavePlacement(level);
+        hole(c, underCave ? toPicture(V2(row.cavePosition.x, row.cavePosition.y)) : toPicture(p.back()), th, kGroove + 2);
     }
     return c;
 }

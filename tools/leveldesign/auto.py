@@ -3,7 +3,11 @@ spacings, turns, styles and lengths, and keeps the first whose built path meets 
 and leaves the room the level's block of ten asks for. Seeded by the level, so a run always gives
 the same designs."""
 import math
+import os
 import random
+import subprocess
+import sys
+import tempfile
 import time
 
 import bezier
@@ -12,9 +16,10 @@ import rules
 import shapes
 
 # Room before the hole (visible length less the fast roll-in) wanted in each block of ten levels,
-# shrinking as the levels rise; levels 1..10 are drawn by hand and leave about 2160.
-BLOCK_ROOM = [None, 1950, 1800, 1650, 1550, 1450, 1300, 1150, 1000]
+# shrinking as the levels rise. Levels 2 to 48 are judged by play (casual_target) instead.
+BLOCK_ROOM = [2150, 1950, 1800, 1650, 1550, 1450, 1300, 1150, 1000]
 ROOM_TOLERANCE = 60.0
+GOAL_TOP = 580.0          # highest place a path may end: ball centres stay under the top bar
 TURN_RADIUS = 30.0
 # The chain should run into the cave picture roughly the way the picture faces (its +x axis after
 # the table's clockwise rotation); off by more than this, a design is kept only when nothing better
@@ -51,6 +56,8 @@ class Job:
         self.start, self.end = start, end  # fixed first / last control point
         self.entry_side = entry_side      # sides it may enter by: 'left', 'right', 'top', 'bottom'
         self.heading = None               # way the cave picture faces (ccw degrees), if it matters
+        self.second = False               # a second path: it keeps clear of the main path's cave
+        self.main_cave = None             # that cave, when the level table places it
 
 
 def _side(start):
@@ -66,7 +73,11 @@ def _side(start):
 
 def check(job, ctrl, other=None):
     pts = bezier.build_path(ctrl)
-    faults, fig = rules.check_path(pts, job.shooter, job.cave)
+    if job.second:
+        cover, entirely = (job.main_cave or other[-1][:2]), True
+    else:
+        cover, entirely = (job.cave or pts[-1][:2]), False
+    faults, fig = rules.check_path(pts, job.shooter, job.cave, cover, entirely)
     if fig['radius'] < TURN_RADIUS:
         faults.append(('radius', 'radius %.1f' % fig['radius']))
     if other is not None:
@@ -94,7 +105,7 @@ def _lead_in(point, direction):
 def spiral_candidate(job, rng):
     """An elliptical spiral winding in around the shooter, entered along its tangent from the edge,
     ending at the cave (or, without one, somewhere on its inner ring)."""
-    box = (40.0, 40.0, 1240.0, 620.0)
+    box = (40.0, 40.0, 1240.0, 576.0)
     cx = job.shooter[0] + rng.uniform(-50, 50)
     cy = job.shooter[1] + rng.uniform(-40, 40)
     rx = min(cx - box[0], box[2] - cx) * rng.uniform(0.85, 1.0)
@@ -107,7 +118,7 @@ def spiral_candidate(job, rng):
     start_pt = (cx + rx * math.cos(t0), cy + ry * math.sin(t0))
     tangent = (-turn * rx * math.sin(t0), turn * ry * math.cos(t0))
     lead = _lead_in(start_pt, tangent)
-    if lead is None:
+    if lead is None or _side(lead) == 'top':
         return None
     end = job.cave
     if end is None:
@@ -139,10 +150,13 @@ def candidates(job, rng):
                 if made_count >= 250:
                     break
     angles, styles = look_for(job.level)
+    deadline = getattr(job, 'deadline', None)
     clear = [(job.shooter, 172.0)]
     for p in job.avoid[::6]:
         clear.append((p, 84.0))
     while True:
+        if deadline is not None and time.time() > deadline:
+            return  # a board on which no walk fits must not hold the search for ever
         spacing = rng.choice([80, 85, 90, 95, 100, 110, 120])
         per_ctrl = (job.room + job.rolling * rules.BALL + 80) / (job.count - 1.5)
         floor = (1.05 if job.count > 36 else 0.75) * per_ctrl
@@ -167,6 +181,8 @@ def candidates(job, rng):
             return cache[key]
         lat.edge_ok = edge_ok
         entries = lat.entries()
+        if job.start is None:  # chains come in from the sides or from below, never over the top bar
+            entries = [e for e in entries if e[2][1] < 720]
         if job.entry_side:
             entries = [e for e in entries if _side(e[2]) in job.entry_side]
         if job.start is not None:
@@ -175,6 +191,9 @@ def candidates(job, rng):
             continue
         entry = rng.choice(entries)
         goal_point = job.end or job.cave
+        if goal_point is not None and goal_point[1] > GOAL_TOP:
+            # a cave under the top bar (level 27's) is reached from below, short of the bar
+            goal_point = (goal_point[0], GOAL_TOP)
         if goal_point is not None:
             near = [k for k, p in lat.nodes.items()
                     if math.dist(p, goal_point) < spacing * 1.25
@@ -203,6 +222,52 @@ def candidates(job, rng):
         yield ('lattice %d at %d deg, %s, bend %d' % (spacing, angle, style, bend)), pen
 
 
+# ---- Difficulty: candidate paths judged by the computer player (tools/difficulty --try) ----------
+
+DIFFICULTY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'build', 'tools', 'difficulty',
+                          'difficulty')
+JUDGE_SEEDS = (101, 20)   # first seed and count: other seeds than the table's (1..20), so the table
+                          # measures the designs rather than the plays they were picked by
+JUDGED_FITS = 12          # candidates played before the closest is taken
+# Casual win rate wanted at the first and the last level of each group of levels (the four themes
+# and the bonus levels 41..48): falling through every theme, and from one theme to the next.
+CASUAL_TARGET = {1: (0.98, 0.70), 2: (0.90, 0.55), 3: (0.55, 0.15), 4: (0.45, 0.10), 5: (0.35, 0.05)}
+ROOM_RANGE = (850.0, 4300.0)
+JUDGE = False             # set by design.py --judge
+
+
+def casual_target(level):
+    """Casual win rate the level's path is designed for (levels 2..48), or None."""
+    if not 2 <= level <= 48:
+        return None
+    group = min((level - 1) // 10 + 1, 5)
+    first, last = CASUAL_TARGET[group]
+    start = (group - 1) * 10 + 1
+    span = (48 if group == 5 else start + 9) - start
+    return first + (last - first) * (level - start) / span
+
+
+def judge(level, ctrl):
+    """(casual win rate, expert win rate, faults) of the level played on these control points."""
+    with tempfile.NamedTemporaryFile('w', suffix='.txt', delete=False) as f:
+        f.write('\n'.join('%d %d' % (x, y) for x, y in ctrl))
+        name = f.name
+    try:
+        out = subprocess.run([DIFFICULTY, '--levels', str(level), '--try', name, '--skills', 'casual,expert',
+                              '--first-seed', str(JUDGE_SEEDS[0]), '--seeds', str(JUDGE_SEEDS[1]), '--jobs', '1'],
+                             capture_output=True, text=True, check=True).stdout
+    finally:
+        os.unlink(name)
+    rates = {}
+    faults = 0
+    for line in out.split('\n'):
+        parts = line.split()
+        if len(parts) == 4:
+            rates[parts[0]] = int(parts[1]) / int(parts[2])
+            faults += int(parts[3])
+    return rates.get('casual', 0.0), rates.get('expert', 0.0), faults
+
+
 def turning(pts):
     """Total turning of a path per 1000 units, degrees: low for long runs and wide bends, high for
     a path that keeps jogging."""
@@ -220,7 +285,11 @@ def design(job, seed, tries=1200, other=None, seconds=120, keep_best_of=4):
     fits = []
     best = None
     began = time.time()
+    job.deadline = began + seconds * (2 if getattr(job, 'target', None) is not None else 1)
     zigzag = (job.level - 1) // 10 % 4 == 2
+    target = getattr(job, 'target', None)
+    if target is not None:
+        return judged_design(job, rng, tries * 3, seconds * 2)
     for n, (desc, pen) in enumerate(candidates(job, rng)):
         if n >= tries or time.time() - began > seconds:
             break
@@ -243,6 +312,44 @@ def design(job, seed, tries=1200, other=None, seconds=120, keep_best_of=4):
     if fits:
         return min(fits, key=lambda f: f[0])[1:]
     return None if best is None else best[1:]
+
+
+def judged_design(job, rng, tries, seconds):
+    """Paths of many lengths that meet the rules, each played by the computer player; the one whose
+    casual win rate comes closest to the level's target while the expert wins every play."""
+    began = time.time()
+    job.deadline = began + seconds
+    judged = []
+    askew = []  # meet the rules but run into the cave against the way its picture faces
+    job.room = rng.uniform(*ROOM_RANGE)
+
+    def play(ctrl, pts, fig, desc, penalty):
+        casual, expert, broken = judge(job.level, ctrl)
+        miss = abs(casual - job.target) + (1.0 - expert) * 4 + broken + penalty
+        judged.append((miss, ctrl, pts, fig, '%s, casual %.2f expert %.2f' % (desc, casual, expert)))
+        return miss
+
+    for n, (desc, pen) in enumerate(candidates(job, rng)):
+        if n >= tries or time.time() - began > seconds or len(judged) >= JUDGED_FITS:
+            break
+        ctrl = shapes.control_points(pen.pts, job.count, pen.bend)
+        faults, fig, pts = check(job, ctrl)
+        job.room = rng.uniform(*ROOM_RANGE)  # the next candidate walks another length
+        if faults:
+            continue
+        if job.heading is not None and abs((pts[-1][2] - job.heading + 180) % 360 - 180) > CAVE_FACING:
+            askew.append((ctrl, pts, fig, desc))
+            continue
+        if play(ctrl, pts, fig, desc, 0.0) <= 0.05:
+            break
+    if not judged:
+        for ctrl, pts, fig, desc in askew[:JUDGED_FITS]:
+            play(ctrl, pts, fig, desc, 0.1)
+    if not judged:
+        return None
+    best = min(judged, key=lambda f: f[0])
+    print('  level %d: %s' % (job.level, best[4]), file=sys.stderr)
+    return best[1:]
 
 
 def room_for(level):
@@ -270,6 +377,7 @@ def design_level(info, given_second=None, redo=('main', 'second'), main_ctrl=Non
         job = Job(level, info['count'], info['shooter'], info['cave'], room, info['rolling'])
         if info['rotation'] is not None:
             job.heading = -info['rotation']
+        job.target = casual_target(level) if JUDGE else None
         r = design(job, level)
         if r:
             out['main'] = r[0]
@@ -279,7 +387,7 @@ def design_level(info, given_second=None, redo=('main', 'second'), main_ctrl=Non
     gap = 45
     halves = {
         'leftright': (lambda x, y: x < sx - gap, ('left',), lambda x, y: x > sx + gap, ('right',)),
-        'topbottom': (lambda x, y: y > sy + gap, ('left', 'top'), lambda x, y: y < sy - gap, ('right', 'bottom')),
+        'topbottom': (lambda x, y: y > sy + gap, ('left', 'right'), lambda x, y: y < sy - gap, ('right', 'left', 'bottom')),
     }
     order = ['leftright', 'topbottom'] if level % 2 else ['topbottom', 'leftright']
     for split in order:
@@ -294,6 +402,7 @@ def design_level(info, given_second=None, redo=('main', 'second'), main_ctrl=Non
             ctrl = r[0]
         second = Job(level, info['second'], info['shooter'], None, 2700 - info['rolling'] * rules.BALL,
                      info['rolling'], keep=keep_second, entry_side=side_second)
+        second.second, second.main_cave = True, info['cave']
         r2 = design(second, level + 1000, other=bezier.build_path(ctrl))
         if r2:
             out['main'], out['second'] = ctrl, r2[0]

@@ -111,7 +111,11 @@ def evaluate(info):
         ctrl = controls_for(info, which)
         pts = bezier.build_path(ctrl)
         cave = info['cave'] if which == 'main' else None
-        faults, figures = rules.check_path(pts, info['shooter'], cave)
+        if which == 'main':
+            cover = info['cave'] or pts[-1][:2]
+        else:
+            cover = info['cave'] or result['paths']['main'][1][-1][:2]
+        faults, figures = rules.check_path(pts, info['shooter'], cave, cover, which == 'second')
         exempt = levels.EXEMPT.get((level, which), ())
         faults = [f for f in faults if f[0] not in exempt]
         if figures['radius'] < TURN_RADIUS and 'radius' not in exempt:
@@ -157,7 +161,9 @@ def report(results):
         print(line)
     means = [sum(v) / len(v) for k, v in sorted(blocks.items())]
     print('room by ten levels:', ' '.join('%.0f' % m for m in means))
-    if any(b >= a for a, b in zip(means, means[1:])):
+    # Levels 1..48 are sized by play (--judge); the blocks from 51 on by room, shrinking.
+    unjudged = [sum(v) / len(v) for k, v in sorted(blocks.items()) if k >= 5]
+    if any(b >= a for a, b in zip(unjudged, unjudged[1:])):
         print('FAULT room does not shrink from block to block')
         bad += 1
     print('%d level(s) with faults' % bad)
@@ -206,9 +212,13 @@ def main():
     ap.add_argument('--columns', type=int, default=3)
     ap.add_argument('--research', type=int, nargs='*', help='search these levels anew')
     ap.add_argument('--jobs', type=int, default=6, help='searches run side by side')
+    ap.add_argument('--judge', action='store_true',
+                    help='pick the searched paths of levels 2..48 by the casual win rate the computer player '
+                         'gets on them (needs build/tools/difficulty/difficulty)')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
     infos = catalogue.load()
+    auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
     search_missing(infos, chosen, args.jobs, set(args.research or ()))
     results = [evaluate(infos[l - 1]) for l in chosen]

@@ -7,7 +7,7 @@ import random
 
 from shapes import Pen
 
-NODE_BOX = (62.0, 62.0, 1218.0, 612.0)   # lattice points whose fillets stay on the board
+NODE_BOX = (62.0, 62.0, 1218.0, 568.0)   # lattice points whose fillets stay on the board, under the bar
 
 
 def _seg_dist(p, a, b):

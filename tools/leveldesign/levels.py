@@ -10,8 +10,12 @@ MAIN = {}
 SECOND = {}
 # Rules a path is allowed to break, with the reason: (level, 'main' | 'second') -> rule names.
 EXEMPT = {
-    # Fixed game data; the second path carries no chain.
-    (71, 'second'): ('shooter', 'radius'),
+    # Fixed game data: level 1 comes in over the top edge and turns under the bar; level 71's main
+    # path starts above the top edge, its second path (which carries no chain) runs near the shooter,
+    # round a tight corner and under the bar.
+    (1, 'main'): ('start', 'top', 'box'),
+    (71, 'main'): ('start', 'top', 'box'),
+    (71, 'second'): ('shooter', 'radius', 'top', 'box'),
 }
 
 
@@ -39,67 +43,7 @@ def _l71b(info):
     return [tuple(p) for p in given.LEVEL71_SECOND]
 
 
-# ---- Theme 1: round shapes, long outer runs --------------------------------------------------------
-
-@main(2)
-def _l2(info):
-    # two nested horseshoes under the shooter
-    return Pen(110, 780).route([(110, 90), (1170, 90), (1170, 560), (880, 560), (880, 210), (250, 210),
-                                (250, 386), (426, 386)], 55)
-
-
-@main(3)
-def _l3(info):
-    # rows swept back and forth on the left, then under to the cave
-    return Pen(-60, 585).route([(640, 585), (640, 465), (90, 465), (90, 345), (640, 345), (640, 225),
-                                (90, 225), (90, 95), (740, 95), (841, 207)], 58)
-
-
-@main(4)
-def _l4(info):
-    # a wide spiral around the shooter, from the top
-    return Pen(-60, 605).line(700, 605).spiral_to((700, 325), 560, 280, 90, info['cave'], -1, 1)
-
-
-@main(5)
-def _l5(info):
-    # a comb of columns on the left, the shooter watching from the right
-    return Pen(70, 780).route([(70, 90), (190, 90), (190, 570), (310, 570), (310, 90), (430, 90), (430, 570),
-                               (550, 570), (550, 200), (702, 339)], 60)
-
-
-@main(6)
-def _l6(info):
-    # rolls in along the floor and winds once and a half around the shooter
-    return Pen(-60, 38).line(686, 38).spiral_to((686, 330), 520, 292, -90, info['cave'], 1, 1)
-
-
-@main(7)
-def _l7(info):
-    # down the right wall, round the floor and the left wall, then a fold through the middle
-    return Pen(1180, 780).route([(1180, 80), (90, 80), (90, 590), (640, 590), (640, 450), (220, 450), (220, 200),
-                                 (760, 200), (821, 233)], 55)
-
-
-@main(8)
-def _l8(info):
-    # three wide S-bends, the last one rising to the cave
-    return Pen(-60, 560).line(420, 560).arc((420, 440), -180).line(200, 320).arc((200, 200), 180).line(
-        1110, 80).arc((1110, 200), 180).route([(930, 320), (910, 496)], 80)
-
-
-@main(9)
-def _l9(info):
-    # folds twice on the left, runs along the floor and drops into the cave from above
-    return Pen(560, 780).route([(560, 590), (80, 590), (80, 470), (560, 470), (560, 350), (190, 350), (190, 80),
-                                (1170, 80), (1170, 460), (1036, 460), (1036, 366)], 55)
-
-
-@main(10)
-def _l10(info):
-    # a long wander: round the left and the floor, back over the shooter and down into a corner
-    return Pen(700, 780).route([(700, 590), (90, 590), (90, 90), (1170, 90), (1170, 490), (560, 490), (560, 220),
-                                (470, 220), (470, 370), (371, 370), (371, 245)], 45)
+# Levels 2 to 48 are searched (auto.py) and judged by the computer player for their difficulty.
 
 
 # ---- Two paths on one board: each keeps to its own side of the shooter -----------------------------
@@ -143,19 +87,19 @@ def _square_spiral(start, corners):
 @main(68)
 def _l68(info):
     # rows swept back and forth left of the shooter, in from the left edge
-    way = _horizontal_comb(600, 105, 5, 50, 475, -60)
+    way = _horizontal_comb(560, 100, 5, 40, 485, -60)
     return shapes.corner_controls(way, info['count'])
 
 
 @second(68)
 def _l68b(info):
     # the same on the right, in from the right edge at the bottom
-    way = [(1280 - x + 5, 665 - y) for x, y in _horizontal_comb(600, 105, 5, 50, 475, -60)]
+    way = [(1280 - x + 5, 625 - y) for x, y in _horizontal_comb(560, 100, 5, 40, 485, -60)]
     return shapes.corner_controls(way, info['second'])
 
 
-_SPIRAL_LEFT = [(-60, 600), (470, 600), (470, 60), (60, 60), (60, 500), (370, 500), (370, 160), (160, 160),
-                (160, 400), (270, 400)]
+_SPIRAL_LEFT = [(-60, 560), (470, 560), (470, 60), (60, 60), (60, 470), (370, 470), (370, 160), (160, 160),
+                (160, 380), (265, 380), (265, 275)]
 
 
 @main(69)
@@ -167,34 +111,34 @@ def _l69(info):
 @second(69)
 def _l69b(info):
     # its mirror image on the right, in from the right edge at the bottom
-    way = [(1300 - x, 660 - y) for x, y in _SPIRAL_LEFT]
+    way = [(1300 - x, 620 - y) for x, y in _SPIRAL_LEFT]
     return shapes.corner_controls(way, info['second'])
 
 
 @main(72)
 def _l72(info):
     # up and down four columns left of the shooter, in from the bottom edge
-    way = _vertical_comb(70, 110, 4, 65, 600, -60) + [(480, 65)]
+    way = _vertical_comb(70, 112, 4, 50, 575, -60) + [(490, 50)]
     return shapes.corner_controls(way, info['count'])
 
 
 @second(72)
 def _l72b(info):
-    # a square spiral on the right, in from the top edge
-    way = [(1220, 780), (1220, 60), (830, 60), (830, 600), (1120, 600), (1120, 160), (930, 160), (930, 500),
-           (1020, 500)]
+    # a square spiral on the right, in from the right edge
+    way = [(1340, 560), (1220, 560), (1220, 60), (830, 60), (830, 560), (1120, 560), (1120, 160), (930, 160),
+           (930, 460), (1020, 460)]
     return shapes.corner_controls(way, info['second'])
 
 
 @main(77)
 def _l77(info):
-    # four columns left of the shooter, in from the top edge
-    way = _vertical_comb(100, 115, 4, 70, 600, 780) + [(550, 600)]
+    # four columns left of the shooter, in from the bottom edge
+    way = _vertical_comb(100, 115, 4, 55, 575, -60) + [(550, 55)]
     return shapes.corner_controls(way, info['count'])
 
 
 @second(77)
 def _l77b(info):
-    # four columns right of it, in from the bottom edge
-    way = [(1280 - x, 670 - y) for x, y in _vertical_comb(100, 115, 4, 70, 600, 780) + [(550, 600)]]
+    # its mirror image right of the shooter, also in from the bottom edge
+    way = [(1280 - x, y) for x, y in _vertical_comb(100, 115, 4, 55, 575, -60) + [(550, 55)]]
     return shapes.corner_controls(way, info['second'])

@@ -3,7 +3,8 @@ it so that designs can be judged before they are written out)."""
 import math
 
 SCREEN_W, SCREEN_H = 1280, 720
-BOX = (30.0, 30.0, 1250.0, 630.0)       # play box under the top bar
+BOX = (30.0, 30.0, 1250.0, 586.0)       # play box: ball centres stay under the top bar (y 614..693)
+CAVE_COVER = 96.0                       # half the 136-unit cave picture and a ball's radius
 CAVE_REACH = 40.0
 SHOOTER_CLEARANCE = 150.0
 LANE_GAP = 64.0
@@ -77,13 +78,26 @@ def min_turn_radius(points, span=5):
     return best
 
 
-def check_path(points, shooter, cave=None):
-    """List of (rule, message) for every rule the path breaks, and a dict of figures."""
+def check_path(points, shooter, cave=None, cave_cover=None, avoid_cave_entirely=False):
+    """cave_cover: where the cave picture stands (the table's cave, else the main path's end); a
+    second path (avoid_cave_entirely) may not come under it at all."""
+    # List of (rule, message) for every rule the path breaks, and a dict of figures.
     faults = []
     figures = {}
     x0, y0 = points[0][0], points[0][1]
-    if not on_or_off_screen(x0, y0):
-        faults.append(('start', 'starts at (%.0f, %.0f), inside the screen' % (x0, y0)))
+    if not (x0 <= 0 or x0 >= SCREEN_W or y0 <= 0):
+        faults.append(('start', 'starts at (%.0f, %.0f), not off the left, right or bottom edge' % (x0, y0)))
+    for i, p in enumerate(points):
+        if 0 <= p[0] <= SCREEN_W and 0 <= p[1] <= SCREEN_H and p[1] > BOX[3]:
+            faults.append(('top', 'runs under the top bar at point %d (%.1f, %.1f)' % (i, p[0], p[1])))
+            break
+    if cave_cover is not None:
+        d = [math.hypot(p[0] - cave_cover[0], p[1] - cave_cover[1]) for p in points]
+        away = [i for i in range(len(d)) if d[i] > CAVE_COVER]
+        stretch = len(d) if avoid_cave_entirely else (away[-1] if away else 0)
+        under = [i for i in range(stretch) if d[i] <= CAVE_COVER]
+        if under:
+            faults.append(('cave cover', 'point %d runs under the cave picture' % under[0]))
     e = entry_index(points)
     if e is None:
         faults.append(('enter', 'never enters the play box'))

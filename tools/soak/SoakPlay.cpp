@@ -1,3 +1,4 @@
+#include "Classes/base/Random.h"
 #include "tools/soak/SoakPlay.h"
 
 #include "tools/soak/ScriptedPlayer.h"
@@ -43,7 +44,7 @@ LevelManager* startLevel(int level, long seed)
     lm->initShooter(layer);
     lm->curvePoints->removeAllObjects();
     sharedKivUserDefaultManager()->currentLevel = level;
-    srand48(seed);
+    seedRandom(std::uint32_t(seed));
     lm->initLevel();
     return lm;
 }

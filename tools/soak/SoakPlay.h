@@ -12,7 +12,7 @@ struct PlayResult {
     std::string fault; // the first broken check, with its frame, for a Violation
 };
 
-// Plays `level` from srand48(seed) for at most `frameLimit` frames of 1/60 s.
+// Plays `level` from seedRandom(seed) for at most `frameLimit` frames of 1/60 s.
 PlayResult playLevel(int level, long seed, int frameLimit);
 
 // Sets up what every play needs once per process: quiet log, silent audio, a settings file in

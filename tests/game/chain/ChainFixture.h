@@ -5,6 +5,7 @@
 // lines, and a leak check at the end: once the level manager is purged and the scene is gone, the
 // live-object count is back where it was.
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -68,7 +69,7 @@ protected:
         // whatever level its set-up started gives way to a fresh level manager.
         layer->unscheduleUpdate();
         freshLevelManager();
-        srand48(20261222);
+        seedRandom(std::uint32_t(20261222));
     }
 
     // Purges the level manager and sets a new one up on the layer (a table's next case).

@@ -34,6 +34,8 @@ TEST_F(Push, CasesByTable)
         {"two balls pushed out backward", {1, 29, 57}, 0, -30, {27}, 2},
         {"the front stops at the last point", {250, 278}, 0, 30, {280, 299}, 0},
         {"compaction is clamped at the last point", {270, 290, 295}, 0, 1, {271, 299, 299}, 0},
+        {"a long push carries the group ahead on", {0, 28, 57, 85}, 0, 40, {40, 68, 96, 124}, 0},
+        {"a short push stops short of the group ahead", {0, 28, 57}, 0, 1, {1, 29, 57}, 0},
         // Overlaps ahead are cleared where the group arrives, so a long push never passes a ball.
         {"a group pushed further than its gap pushes the group ahead", {0, 28, 60}, 0, 40, {40, 68, 96}, 0},
         {"a push from the middle into the next group", {0, 50, 78, 110}, 1, 20, {0, 70, 98, 126}, 0},

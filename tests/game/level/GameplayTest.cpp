@@ -2,6 +2,7 @@
 // the shooter and the matching rules play, and the chain list is checked after every frame. The
 // screens around the game are the real ones, so a won level can be followed into the level grid.
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -93,7 +94,7 @@ protected:
     // Level 1 played through touches to its end; the won screen once it is on stage, else null.
     LayerLevelWin* winLevelOne()
     {
-        srand48(20261222);
+        seedRandom(std::uint32_t(20261222));
         startGame(1);
         const int kMaxFrames = 60 * 60 * 6;  // six minutes of play
         bool ended = false;

@@ -2,6 +2,7 @@
 // slots where its ball makes a run, and the chain's invariants checked on every frame until the
 // level is won.
 #include "game/shooting/ShotFixture.h"
+#include "Classes/base/Random.h"
 #include "tools/soak/ScriptedPlayer.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ protected:
     {
         lm->curvePoints->removeAllObjects();
         sharedKivUserDefaultManager()->currentLevel = level;
-        srand48(20261222 + level);
+        seedRandom(std::uint32_t(20261222 + level));
         lm->initLevel();
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 // The ten function balls: what each does when hit or cleared, and the roll that makes them.
 #include "game/shooting/ShotFixture.h"
+#include "Classes/base/Random.h"
 
 #include <set>
 
@@ -240,9 +241,9 @@ TEST_F(FunctionBallTest, theRollOfTheNormalTickNeedsMoreThanNineBalls)
             marker->list = chain;
             chain->head->ball = marker;
             marker->setCurrentPositionInCurve(0);
-            srand48(seed);
-            const double u = double(lrand48()) / 2147483648.0;
-            srand48(seed);
+            seedRandom(std::uint32_t(seed));
+            const double u = random01();
+            seedRandom(std::uint32_t(seed));
             lm->motion.functionBallCooldown = 0;
             lm->moveBallNormalUpdate(0.025f);
             int made = 0;

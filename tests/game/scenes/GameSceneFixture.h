@@ -7,6 +7,7 @@
 // The scene flow builds the game and the two result screens; the menus it leads to are stand-in
 // scenes tagged with the screen (kScreenTag + its number), so a test sees where a button led.
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/base/Random.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -41,7 +42,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::Audio::getInstance()->setBackend(std::move(backend));
-        srand48(7);
+        seedRandom(std::uint32_t(7));
         registerScreens();
 
         writePNG("jklprossbg2.png", kBarWidth, 20);

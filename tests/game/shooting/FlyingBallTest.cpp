@@ -225,4 +225,24 @@ TEST_F(FlyingBallTest, aBallLeftInFlightOrSlidingGoesWithTheLevel)
     EXPECT_EQ(ballsOf(chain).size(), 2u);
 }
 
+// A shot sliding in while the last balls of the level clear becomes the chain's only ball: the level
+// is not won under it (the finish run would start while a ball still rolls to the hole).
+TEST_F(FlyingBallTest, theLevelIsNotWonWhileAShotSlidesIntoTheEmptiedChain)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}});
+    lm->motion.remainBallNum = 0;
+    Ball* shot = makeBall(Y);
+    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    for (Ball* b : ballsOf(chain)) chain->DeleteNode(b);  // cleared meanwhile
+    lm->moveBallNormalUpdate(0.025f);
+    EXPECT_EQ(lm->isFinishing, 0);
+    stepSeconds(0.3f);  // the slide ends
+    EXPECT_EQ(ballsOf(chain).size(), 1u);
+    lm->moveBallNormalUpdate(0.025f);
+    EXPECT_EQ(lm->isFinishing, 0);
+    chain->DeleteNode(shot);
+    lm->moveBallNormalUpdate(0.025f);
+    EXPECT_EQ(lm->isFinishing, 1);
+}
+
 } // namespace

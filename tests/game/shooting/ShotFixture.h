@@ -5,6 +5,7 @@
 // The path runs along y = 300 from x = 100, one curve point every 2 units (index i at x = 100 + 2i),
 // so path distances and sprite distances are easy to read off.
 #include "Classes/chain/Ball.h"
+#include "Classes/base/Random.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/scenes/GameLayer.h"
@@ -72,7 +73,7 @@ protected:
         engine::UserDefault::getInstance()->setFilePath(dir + "/UserDefault.xml");
         sharedKivUserDefaultManager()->soundEffectOn = true;
         engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-        srand48(7);
+        seedRandom(std::uint32_t(7));
         scene = engine::Scene::create();
         layer = RecordingLayer::create();
         scene->addChild(layer);

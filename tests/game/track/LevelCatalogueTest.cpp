@@ -317,3 +317,20 @@ TEST(LevelManagerLife, PurgeFreesEverythingAndTheNextStartIsFresh)
     engine::AutoreleasePool::instance().drain();
     engine::setLogQuiet(false);
 }
+
+// The level designer plays candidate paths in place of a level's own; a list of the wrong length is
+// refused and leaves the row alone.
+TEST(LevelCatalogue, trialMainPathReplacesTheRowsPointsOnlyWithTheRightCount)
+{
+    const LevelRow& row = levelRow(12);
+    const std::vector<engine::Vec2> own(row.controlPoints, row.controlPoints + row.controlPointCount);
+    std::vector<engine::Vec2> trial(own.size(), engine::Vec2(5, 6));
+    EXPECT_FALSE(setTrialMainPath(12, std::vector<engine::Vec2>(own.size() - 1)));
+    EXPECT_FALSE(setTrialMainPath(0, trial));
+    EXPECT_EQ(levelRow(12).controlPoints[0], own[0]);
+    ASSERT_TRUE(setTrialMainPath(12, trial));
+    EXPECT_EQ(levelRow(12).controlPoints[3], engine::Vec2(5, 6));
+    EXPECT_EQ(levelRow(12).controlPointCount, int(own.size()));
+    ASSERT_TRUE(setTrialMainPath(12, own));
+    EXPECT_EQ(levelRow(12).controlPoints[3], own[3]);
+}

@@ -15,8 +15,12 @@ using engine::Vec2;
 namespace {
 
 constexpr float kScreenWidth = 1280, kScreenHeight = 720;
-// Where the chain may run once it is on the board: the top bar covers everything above 630.
-constexpr float kBoxLeft = 30, kBoxBottom = 30, kBoxRight = 1250, kBoxTop = 630;
+// Where the chain may run once it is on the board. The top bar covers y 614 to 693, so a ball
+// (radius 28) stays clear of it with its centre at or below 586, on the board and on its way in.
+constexpr float kBoxLeft = 30, kBoxBottom = 30, kBoxRight = 1250, kBoxTop = 586;
+// The cave picture is 136 units square: a ball whose centre comes within 68 + 28 of the cave's
+// centre runs under it. Only the path's own end may.
+constexpr double kCaveCover = 96;
 constexpr double kCaveReach = 40;         // the path ends in the cave picture
 constexpr double kShooterClearance = 150; // room for the turret and a ball in its mouth
 constexpr double kLaneGap = 64;           // two lanes of 56-unit balls never touch
@@ -108,11 +112,23 @@ std::string name(const PathCase& c)
     return "level " + std::to_string(c.level) + (c.second ? " second path" : " main path");
 }
 
-// Level 71's second path is fixed game data; it carries no chain, and runs closer to the shooter
-// (112 units) and round a tighter corner than a designed path may.
+// Fixed game data keeps its shape: level 1's path comes in from above the top edge and runs under
+// the bar at its far turn; level 71's main path starts above the top edge, and its second path (which
+// carries no chain) runs closer to the shooter (112 units), round a tighter corner and under the bar.
 bool exempt(const PathCase& c, const std::string& rule)
 {
-    return c.level == 71 && c.second && (rule == "shooter" || rule == "turn");
+    if (c.level == 1 && !c.second) return rule == "start" || rule == "top" || rule == "box";
+    if (c.level == 71 && !c.second) return rule == "start" || rule == "top" || rule == "box";
+    return c.level == 71 && c.second && (rule == "shooter" || rule == "turn" || rule == "top" || rule == "box");
+}
+
+bool onScreen(Pt p) { return p.x >= 0 && p.x <= kScreenWidth && p.y >= 0 && p.y <= kScreenHeight; }
+
+// Where the level's cave stands: its table placement, else the main path's end.
+Vec2 caveOf(int level, const std::vector<Pt>& main)
+{
+    if (levelHasCavePlacement(level)) return levelRow(level).cavePosition;
+    return Vec2(float(main.back().x), float(main.back().y));
 }
 
 #define RULE(rule, ok, ...)                                                                           \
@@ -124,13 +140,36 @@ bool exempt(const PathCase& c, const std::string& rule)
         }                                                                                             \
     } while (0)
 
-void checkPath(const PathCase& c, const std::vector<Pt>& pts)
+void checkPath(const PathCase& c, const std::vector<Pt>& pts, Vec2 cave)
 {
     const LevelRow& row = levelRow(c.level);
     ASSERT_GT(pts.size(), 100u) << name(c);
     Pt first = pts.front();
-    RULE("start", first.x <= 0 || first.x >= kScreenWidth || first.y <= 0 || first.y >= kScreenHeight,
-         "starts at (%.0f, %.0f), inside the screen", first.x, first.y);
+    // Chains come in from the sides or from below; the top edge is the bar's.
+    RULE("start", first.x <= 0 || first.x >= kScreenWidth || first.y <= 0,
+         "starts at (%.0f, %.0f), not off the left, right or bottom edge", first.x, first.y);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (onScreen(pts[i]) && pts[i].y > kBoxTop) {
+            RULE("top", false, "runs under the top bar at point %zu (%.1f, %.1f)", i, pts[i].x, pts[i].y);
+            break;
+        }
+    }
+    // Under the cave only at the end: every point within reach of it belongs to the final stretch
+    // (for a second path, which ends elsewhere, none may be).
+    std::size_t lastAway = pts.size();
+    for (std::size_t i = pts.size(); i-- > 0;)
+        if (dist(pts[i], cave) > kCaveCover) {
+            lastAway = i;
+            break;
+        }
+    const std::size_t stretch = c.second ? pts.size() : lastAway;
+    for (std::size_t i = 0; i < pts.size() && i < stretch; ++i) {
+        if (dist(pts[i], cave) <= kCaveCover) {
+            RULE("cave cover", false, "point %zu (%.0f, %.0f) runs under the cave picture at (%.0f, %.0f)", i, pts[i].x,
+                 pts[i].y, cave.x, cave.y);
+            break;
+        }
+    }
 
     std::size_t entry = entryIndex(pts);
     RULE("enter", entry < pts.size(), "never reaches the board");
@@ -184,11 +223,12 @@ TEST_P(TrackRules, PathsMakeAGoodTrack)
     int level = GetParam();
     const LevelRow& row = levelRow(level);
     std::vector<Pt> main = sample(row.controlPoints, row.controlPointCount);
-    checkPath({level, false, row.controlPoints, row.controlPointCount}, main);
+    const Vec2 cave = caveOf(level, main);
+    checkPath({level, false, row.controlPoints, row.controlPointCount}, main, cave);
     if (row.secondControlPoints) {
         std::vector<Pt> second = sample(row.secondControlPoints, row.secondControlPointCount);
         PathCase c{level, true, row.secondControlPoints, row.secondControlPointCount};
-        checkPath(c, second);
+        checkPath(c, second, cave);
         Approach between = closest(main, second, false);
         RULE("apart", between.distance >= kLaneGap, "main point %zu and second point %zu are %.1f apart", between.i,
              between.j, between.distance);
@@ -198,19 +238,26 @@ TEST_P(TrackRules, PathsMakeAGoodTrack)
 INSTANTIATE_TEST_SUITE_P(AllLevels, TrackRules, ::testing::Range(1, kLevelCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
-// The stretch of board left once the fast roll-in has filled the start of the path shrinks from
-// one ten levels to the next, so the game gets harder as it goes on.
+// Every level leaves room before the hole once the fast roll-in has filled the start of its path.
+// Beyond the levels the game reaches (49 to 90) the room shrinks from one ten levels to the next, so
+// that those levels get harder as they go on. Levels 1 to 48 are sized by play instead: the level
+// designer picks their paths by the casual win rate the computer player gets on them, which falls
+// through every theme and from theme to theme (docs/difficulty.md); their room does not follow the
+// blocks, since the shorter colour runs from level 21 on make the same room much harder.
 TEST(TrackRulesAllLevels, RoomBeforeTheHoleShrinksAsLevelsRise)
 {
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelRow& row = levelRow(level);
+        std::vector<Pt> pts = sample(row.controlPoints, row.controlPointCount);
+        EXPECT_GT(length(pts, entryIndex(pts)) - row.ballRollingNum * kBallDiameter, 600) << "level " << level << " leaves almost no room";
+    }
     double previous = 1e9;
-    for (int block = 0; block < kLevelCount / 10; ++block) {
+    for (int block = 5; block < kLevelCount / 10; ++block) {
         double sum = 0;
         for (int level = block * 10 + 1; level <= block * 10 + 10; ++level) {
             const LevelRow& row = levelRow(level);
             std::vector<Pt> pts = sample(row.controlPoints, row.controlPointCount);
-            double room = length(pts, entryIndex(pts)) - row.ballRollingNum * kBallDiameter;
-            EXPECT_GT(room, 600) << "level " << level << " leaves almost no room";
-            sum += room;
+            sum += length(pts, entryIndex(pts)) - row.ballRollingNum * kBallDiameter;
         }
         double mean = sum / 10;
         EXPECT_LT(mean, previous) << "levels " << block * 10 + 1 << " to " << block * 10 + 10 << " leave " << mean

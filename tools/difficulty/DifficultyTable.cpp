@@ -1,0 +1,163 @@
+#include "tools/difficulty/DifficultyTable.h"
+
+#include "Classes/autoplay/Skill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string format(const char* f, double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+} // namespace
+
+CellSummary DifficultyTable::summary(int level, const std::string& skill) const
+{
+    CellSummary s;
+    auto it = plays_.find({level, skill});
+    if (it == plays_.end()) return s;
+    std::vector<double> winSeconds, shots, closest;
+    double stars = 0;
+    for (const PlayResult& r : it->second) {
+        ++s.plays;
+        s.wins += r.won;
+        s.timeouts += r.timedOut;
+        s.faults += !r.fault.empty();
+        if (r.won) winSeconds.push_back(r.frames / 60.0);
+        shots.push_back(r.shots);
+        closest.push_back(r.closestBalls);
+        stars += r.stars;
+    }
+    s.winRate = s.plays ? double(s.wins) / s.plays : 0;
+    s.medianWinSeconds = median(winSeconds);
+    s.medianShots = median(shots);
+    s.meanStars = s.plays ? stars / s.plays : 0;
+    s.medianClosest = median(closest);
+    return s;
+}
+
+std::vector<int> DifficultyTable::levels() const
+{
+    std::set<int> out;
+    for (const auto& [key, _] : plays_) out.insert(key.first);
+    return {out.begin(), out.end()};
+}
+
+std::vector<std::string> DifficultyTable::skills() const
+{
+    std::vector<std::string> out;
+    for (const Skill& s : skillTable())
+        for (const auto& [key, _] : plays_)
+            if (key.second == s.name) {
+                out.push_back(s.name);
+                break;
+            }
+    return out;
+}
+
+int DifficultyTable::faults() const { return int(faultLines().size()); }
+
+std::vector<std::string> DifficultyTable::faultLines() const
+{
+    std::vector<std::string> out;
+    for (const auto& [key, list] : plays_)
+        for (const PlayResult& r : list)
+            if (!r.fault.empty())
+                out.push_back("level " + std::to_string(r.level) + " skill " + r.skill + " seed " + std::to_string(r.seed) + ": " + r.fault);
+    return out;
+}
+
+std::string DifficultyTable::markdown(const std::string& header) const
+{
+    const std::vector<std::string> names = skills();
+    std::string joined;
+    for (const std::string& n : names) joined += (joined.empty() ? "" : " / ") + n;
+    std::string out = header;
+    out += "\nEach cell gives the skills in the order " + joined + ".\n\n";
+    out += themeSummary(names);
+    out += "\n## By level\n\n";
+    out += "| level | wins % | median time to win, s | median shots | mean stars | closest to the hole, balls |\n";
+    out += "| ---: | :---: | :---: | :---: | :---: | :---: |\n";
+    for (int level : levels()) {
+        std::string cells[5];
+        for (const std::string& n : names) {
+            const CellSummary s = summary(level, n);
+            const char* sep = cells[0].empty() ? "" : " / ";
+            cells[0] += sep + format("%.0f", s.winRate * 100);
+            cells[1] += sep + (s.wins ? format("%.0f", s.medianWinSeconds) : std::string("-"));
+            cells[2] += sep + format("%.0f", s.medianShots);
+            cells[3] += sep + format("%.1f", s.meanStars);
+            cells[4] += sep + format("%.1f", s.medianClosest);
+        }
+        out += "| " + std::to_string(level);
+        for (const std::string& c : cells) out += " | " + c;
+        out += " |\n";
+    }
+    return out;
+}
+
+// Themes of ten levels (the bonus levels 41 to 48 on their own): each skill's mean win rate, and the
+// first and last level's win rate with the seed noise of their difference (two standard errors).
+std::string DifficultyTable::themeSummary(const std::vector<std::string>& names) const
+{
+    const std::vector<int> all = levels();
+    if (all.empty()) return "";
+    std::string out = "## By theme\n\n| levels | mean wins %";
+    for (const std::string& n : names) out += " | " + n + ": first -> last level, wins % (noise)";
+    out += " |\n| :---: | :---:";
+    for (std::size_t k = 0; k < names.size(); ++k) out += " | :---:";
+    out += " |\n";
+    for (int first = 1; first <= 41; first += 10) {
+        const int last = first == 41 ? 48 : first + 9;
+        std::vector<int> group;
+        for (int l : all)
+            if (l >= first && l <= last) group.push_back(l);
+        if (group.empty()) continue;
+        out += "| " + std::to_string(group.front()) + "-" + std::to_string(group.back()) + " | ";
+        std::string means;
+        for (const std::string& n : names) {
+            double sum = 0;
+            for (int l : group) sum += summary(l, n).winRate;
+            means += (means.empty() ? "" : " / ") + format("%.0f", 100 * sum / double(group.size()));
+        }
+        out += means;
+        for (const std::string& n : names) {
+            const CellSummary a = summary(group.front(), n), b = summary(group.back(), n);
+            const double noise = 2 * std::sqrt(a.winRate * (1 - a.winRate) / std::max(1, a.plays) +
+                                               b.winRate * (1 - b.winRate) / std::max(1, b.plays));
+            out += " | " + format("%.0f", 100 * a.winRate) + " -> " + format("%.0f", 100 * b.winRate) + " (" +
+                   format("%.0f", 100 * noise) + ")";
+        }
+        out += " |\n";
+    }
+    return out;
+}
+
+std::string DifficultyTable::csv() const
+{
+    std::string out = "level,skill,plays,wins,win_rate,median_win_seconds,median_shots,mean_stars,median_closest_balls,timeouts,faults\n";
+    for (int level : levels())
+        for (const std::string& n : skills()) {
+            const CellSummary s = summary(level, n);
+            out += std::to_string(level) + "," + n + "," + std::to_string(s.plays) + "," + std::to_string(s.wins) + "," +
+                   format("%.3f", s.winRate) + "," + format("%.1f", s.medianWinSeconds) + "," + format("%.1f", s.medianShots) +
+                   "," + format("%.2f", s.meanStars) + "," + format("%.2f", s.medianClosest) + "," +
+                   std::to_string(s.timeouts) + "," + std::to_string(s.faults) + "\n";
+        }
+    return out;
+}
