@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST(AssetManifest, SheetsParseAndFramesLieInsideTheirTextures)
         for (const auto& [name, desc] : frames.dict()) {
             int x, y, w, h;
             ASSERT_EQ(std::sscanf(desc.string("frame").c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
+            // A frame laid on its side occupies h x w texels.
+            if (desc.find("rotated") && desc["rotated"].asBool(false)) std::swap(w, h);
             EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= img.width() && y + h <= img.height()) << name;
             EXPECT_NE(assets::loadedFrames().spriteFrameByName(name), nullptr) << name;
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +23,8 @@ const uint8_t* pixelAt(engine::SpriteFrame* f, int x, int y)
 {
     const engine::Rect& r = f->rect();
     const engine::Texture2D* t = f->texture();
+    // A frame laid on its side is stored turned a quarter clockwise.
+    if (f->isRotated()) std::tie(x, y) = std::make_tuple(int(r.size.width) - 1 - y, x);
     const size_t i = (size_t(r.origin.y + float(y)) * size_t(t->pixelsWide()) + size_t(r.origin.x + float(x))) * 4;
     return &t->pixels()[i];
 }

@@ -174,6 +174,9 @@ protected:
         picture_ = RefPtr<Texture2D>();
         checker_ = RefPtr<Texture2D>();
         TextureCache::getInstance()->removeAllTextures();
+        // No director steps here, so the frame's autorelease pool is drained by hand: the textures
+        // made in a test go with it.
+        AutoreleasePool::instance().drain();
         if (!previousRoot_.empty()) FileUtils::getInstance()->setResourceRoot(previousRoot_);
     }
 

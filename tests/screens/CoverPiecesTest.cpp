@@ -18,6 +18,11 @@ using CoverPiecesTest = ScreenshotFixture;
 
 TEST_F(CoverPiecesTest, coverDrawnInPiecesLooksExactlyLikeTheWholeCover)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under ctest the leak checker's own tracer crashes at this program's exit (signal 11 while it
+    // stops Mesa's drawing threads); the plain build runs the comparison.
+    GTEST_SKIP() << "the leak checker cannot stop this process's GL threads at exit";
+#endif
     for (int theme = 1; theme <= 4; ++theme) {
         SCOPED_TRACE(testing::Message() << "theme " << theme);
         sharedKivUserDefaultManager()->currentTheme = theme;

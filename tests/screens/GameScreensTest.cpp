@@ -68,6 +68,19 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
     EXPECT_LT(paused, mid) << "the pause overlay dims the board";
 }
 
+// The aim line of the aim ball hangs from the turret over a late level's board (its picture is
+// stored on its side in the play sheet).
+TEST_F(GameScreensTest, aimLineOverALateLevel)
+{
+    Director::getInstance()->runWithScene(GameLayer::sceneForLevel(42));
+    step(90);
+    Shooter* s = LevelManager::sharedLevelManager()->shooter;
+    ASSERT_NE(s, nullptr);
+    s->enableAim(10);
+    step(2);
+    EXPECT_GT(shot("game-aim-line.png"), 10);
+}
+
 TEST_F(GameScreensTest, resultScreensWithTheirStarsAndPanel)
 {
     loadScreenSheets();

@@ -119,6 +119,22 @@ Canvas Canvas::downsampled(int f) const
 
 static uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.f)); }
 
+Canvas Canvas::turnedClockwise() const
+{
+    Canvas out(h_, w_);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) out.at(h_ - 1 - y, x) = at(x, y);
+    return out;
+}
+
+Canvas Canvas::turnedAnticlockwise() const
+{
+    Canvas out(h_, w_);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) out.at(y, w_ - 1 - x) = at(x, y);
+    return out;
+}
+
 std::vector<uint8_t> Canvas::toRGBA8() const
 {
     std::vector<uint8_t> out(px_.size() * 4);

@@ -65,6 +65,10 @@ public:
     Mask alphaMask() const;
     // Box-filtered reduction by an integer factor (drawing at a higher resolution first).
     Canvas downsampled(int factor) const;
+    // Turned a quarter clockwise (the top row becomes the right column), and the way back: how a
+    // frame laid on its side in a sheet is stored and read out again.
+    Canvas turnedClockwise() const;
+    Canvas turnedAnticlockwise() const;
     // Straight RGBA8, rows top to bottom.
     std::vector<uint8_t> toRGBA8() const;
 

@@ -22,15 +22,38 @@ int packStrip(std::vector<stbrp_rect>& rects, int width)
     return used;
 }
 
-std::vector<stbrp_rect> rectsFor(const std::vector<Frame>& frames, int padding)
+std::vector<stbrp_rect> rectsFor(const std::vector<Frame>& frames, const std::vector<bool>& turned, int padding)
 {
     std::vector<stbrp_rect> rects(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
+        const int w = frames[i].image.width(), h = frames[i].image.height();
         rects[i].id = int(i);
-        rects[i].w = frames[i].image.width() + 2 * padding;
-        rects[i].h = frames[i].image.height() + 2 * padding;
+        rects[i].w = (turned[i] ? h : w) + 2 * padding;
+        rects[i].h = (turned[i] ? w : h) + 2 * padding;
     }
     return rects;
+}
+
+long area(const PackResult& p) { return long(p.width) * p.height; }
+
+// The smallest texture for the frames with those in `turned` laid on their side.
+PackResult packTurned(const std::vector<Frame>& frames, const std::vector<bool>& turned, int padding)
+{
+    PackResult best;
+    for (int width = 128; width <= kMaxTextureSide; width *= 2) {
+        std::vector<stbrp_rect> rects = rectsFor(frames, turned, padding);
+        const int used = packStrip(rects, width);
+        if (used < 0) continue;
+        const int height = (used + 3) / 4 * 4;
+        if (best.ok && long(width) * height >= area(best)) continue;
+        best.ok = true, best.width = width, best.height = height, best.frames.clear();
+        for (const stbrp_rect& r : rects) {
+            const Frame& f = frames[size_t(r.id)];
+            best.frames.push_back({f.name, int(r.x) + padding, int(r.y) + padding, f.image.width(), f.image.height(),
+                                   turned[size_t(r.id)]});
+        }
+    }
+    return best;
 }
 
 // Copies a frame into the texture and repeats its edge pixels one pixel outwards, so that filtering
@@ -49,17 +72,22 @@ void blitExtruded(Canvas& tex, const Canvas& img, int x0, int y0)
 
 PackResult packFrames(const std::vector<Frame>& frames, int padding)
 {
-    PackResult best;
-    for (int width = 128; width <= kMaxTextureSide; width *= 2) {
-        std::vector<stbrp_rect> rects = rectsFor(frames, padding);
-        const int used = packStrip(rects, width);
-        if (used < 0) continue;
-        const int height = (used + 3) / 4 * 4;
-        if (best.ok && long(width) * height >= long(best.width) * best.height) continue;
-        best.ok = true, best.width = width, best.height = height, best.frames.clear();
-        for (const stbrp_rect& r : rects)
-            best.frames.push_back({frames[size_t(r.id)].name, int(r.x) + padding, int(r.y) + padding,
-                                   frames[size_t(r.id)].image.width(), frames[size_t(r.id)].image.height()});
+    std::vector<bool> turned(frames.size(), false);
+    PackResult best = packTurned(frames, turned, padding);
+    // One frame far longer than the rest (the 1400 pixel aim line) sets the texture's height on its
+    // own; laid on its side it fits among the others. Only the longest few can matter, and each one
+    // stays turned only if the texture shrinks.
+    constexpr size_t kTurnTries = 8;
+    std::vector<size_t> longest;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].image.width() != frames[i].image.height()) longest.push_back(i);
+    auto longSide = [&](size_t i) { return std::max(frames[i].image.width(), frames[i].image.height()); };
+    std::stable_sort(longest.begin(), longest.end(), [&](size_t a, size_t b) { return longSide(a) > longSide(b); });
+    for (size_t k = 0; k < std::min(longest.size(), kTurnTries); ++k) {
+        turned[longest[k]] = true;
+        PackResult tried = packTurned(frames, turned, padding);
+        if (tried.ok && (!best.ok || area(tried) < area(best))) best = std::move(tried);
+        else turned[longest[k]] = false;
     }
     return best;
 }
@@ -76,7 +104,7 @@ std::string sheetPlist(const PackResult& pack, const std::string& textureFile)
         w.beginDict(f.name);
         w.string("frame", rect(f.x, f.y, f.w, f.h));
         w.string("offset", "{0,0}");
-        w.boolean("rotated", false);
+        w.boolean("rotated", f.rotated);
         w.string("sourceColorRect", rect(0, 0, f.w, f.h));
         w.string("sourceSize", size(f.w, f.h));
         w.endDict();
@@ -99,7 +127,10 @@ bool writeSheet(Output& out, const std::string& plist, std::vector<Frame> frames
     const PackResult pack = packFrames(frames, 1);
     if (!pack.ok) return out.fail(plist + ": frames do not fit one 2048 x 2048 texture"), false;
     Canvas tex(pack.width, pack.height);
-    for (size_t i = 0; i < frames.size(); ++i) blitExtruded(tex, frames[i].image, pack.frames[i].x, pack.frames[i].y);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PackedFrame& at = pack.frames[i];
+        blitExtruded(tex, at.rotated ? frames[i].image.turnedClockwise() : frames[i].image, at.x, at.y);
+    }
     const std::string base = plist.substr(0, plist.rfind('.'));
     const std::string texRel = base + ".png";
     const std::string texFile = texRel.substr(texRel.rfind('/') == std::string::npos ? 0 : texRel.rfind('/') + 1);

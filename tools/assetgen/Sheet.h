@@ -13,7 +13,9 @@ constexpr int kMaxTextureSide = 2048;
 
 struct PackedFrame {
     std::string name;
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0; // w x h: the picture's own size
+    // Stored turned a quarter clockwise: the region at (x, y) is h wide and w high.
+    bool rotated = false;
 };
 
 struct PackResult {
@@ -23,6 +25,7 @@ struct PackResult {
 };
 
 // Places the frames (sizes only) with `padding` pixels around each, on the smallest texture found.
+// A frame is laid on its side only when that makes the texture smaller.
 PackResult packFrames(const std::vector<Frame>& frames, int padding);
 
 // Frames are sorted by name first, so the sheet does not depend on the order they were made in.

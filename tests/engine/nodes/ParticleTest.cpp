@@ -106,6 +106,7 @@ TEST_F(ParticleTest, fileIsReadOnceAndEverySystemStartsFromItsDescription)
     lines.clear();
     ParticleSystem* second = ParticleSystem::create("fire.plist");
     ASSERT_NE(second, nullptr);
+    RefPtr<ParticleSystem> keepSecond(second);  // not on stage: the frames below would free it
     EXPECT_NE(second, first);
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("speedVariance") != std::string::npos; }));
     EXPECT_EQ(second->config().speed, first->config().speed);

@@ -1,4 +1,5 @@
 #include "engine/resources/VisiblePieces.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,12 @@ using namespace engine;
 
 namespace {
 
+// The textures made here are autoreleased and no frame drains the pool: each test drains it.
+class VisiblePiecesTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+
 // A w x h texture, transparent but for the texels listed (x, y; y down), which get alpha `alpha`.
 Texture2D* texture(int w, int h, const std::vector<std::pair<int, int>>& lit, uint8_t alpha = 255)
 {
@@ -17,7 +24,7 @@ Texture2D* texture(int w, int h, const std::vector<std::pair<int, int>>& lit, ui
     return Texture2D::createWithPixels(w, h, std::move(px));
 }
 
-TEST(VisiblePiecesTest, keepsTheTilesThatShowSomethingAndJoinsTheirRuns)
+TEST_F(VisiblePiecesTest, keepsTheTilesThatShowSomethingAndJoinsTheirRuns)
 {
     struct Case {
         const char* what;
@@ -56,7 +63,7 @@ TEST(VisiblePiecesTest, keepsTheTilesThatShowSomethingAndJoinsTheirRuns)
     }
 }
 
-TEST(VisiblePiecesTest, faintestAlphaCountsAsVisible)
+TEST_F(VisiblePiecesTest, faintestAlphaCountsAsVisible)
 {
     Texture2D* t = texture(20, 20, {{3, 3}}, 1);
     std::vector<Rect> out;
@@ -64,7 +71,7 @@ TEST(VisiblePiecesTest, faintestAlphaCountsAsVisible)
     EXPECT_EQ(out, std::vector<Rect>{Rect(0, 0, 10, 10)});
 }
 
-TEST(VisiblePiecesTest, unknownWithoutATileSize)
+TEST_F(VisiblePiecesTest, unknownWithoutATileSize)
 {
     Texture2D* t = texture(20, 20, {{3, 3}});
     std::vector<Rect> out{Rect(1, 1, 1, 1)};

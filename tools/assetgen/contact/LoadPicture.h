@@ -51,18 +51,24 @@ inline std::vector<Frame> loadSheetFrames(const std::string& plistPath, std::str
         if (std::string(k.text().get()) == "textureFileName") textureFile = k.next_sibling().text().get();
     if (texture) *texture = textureFile;
     const Canvas tex = loadPicture((std::filesystem::path(plistPath).parent_path() / textureFile).string());
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key"))
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        int x = 0, y = 0, w = -1, h = -1;
+        bool rotated = false;
         for (pugi::xml_node f = k.next_sibling("dict").child("key"); f; f = f.next_sibling("key")) {
-            int x, y, w, h;
-            if (std::string(f.text().get()) != "frame" ||
-                std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4)
-                continue;
-            Canvas c(w, h);
-            for (int j = 0; j < h; ++j)
-                for (int i = 0; i < w; ++i)
-                    if (tex.inside(x + i, y + j)) c.at(i, j) = tex.at(x + i, y + j);
-            out.push_back({k.text().get(), std::move(c)});
+            const std::string key = f.text().get();
+            if (key == "frame" && std::sscanf(f.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4)
+                w = -1;
+            if (key == "rotated") rotated = std::string(f.next_sibling().name()) == "true";
         }
+        if (w < 0 || h < 0) continue;
+        // A frame laid on its side is stored turned a quarter clockwise, its region h wide.
+        const int rw = rotated ? h : w, rh = rotated ? w : h;
+        Canvas c(rw, rh);
+        for (int j = 0; j < rh; ++j)
+            for (int i = 0; i < rw; ++i)
+                if (tex.inside(x + i, y + j)) c.at(i, j) = tex.at(x + i, y + j);
+        out.push_back({k.text().get(), rotated ? c.turnedAnticlockwise() : std::move(c)});
+    }
     return out;
 }
 
