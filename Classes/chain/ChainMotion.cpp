@@ -484,6 +484,16 @@ void ChainMotion::restoreRollingSpeed(float dt)
 void ChainMotion::ballRollingOut(float)
 {
     host_.stopShooting();
+    // A shot still in flight when the front reached the hole may clear what was left: with no ball
+    // to roll in, the walk below would never report the chain in the hole, and the level would
+    // never end. The hole was reached, so the level is lost as it would be.
+    bool anyBall = false;
+    for (DLinkList* chain : *board_.chains) anyBall = anyBall || !chain->isEmpty();
+    if (!anyBall) {
+        clock_.unschedule(LevelTick::RollOut);
+        host_.chainsInHole();
+        return;
+    }
     for (DLinkList* chain : board_.chains->snapshot()) {
         if (!chain->head) continue;
         if (!chain->head->ball) attachMarker(chain);

@@ -43,7 +43,8 @@ protected:
 
 // Plays the soak once reported: balls passing each other (a long push, an attraction pull, the
 // roll-out), a fired ball landing after the finish began (it then rolled on into the hole), shots
-// at the rear that held the chain back for ever, and the cases from the field.
+// at the rear that held the chain back for ever, a shot that cleared the last balls while they
+// rolled out into the hole (the roll-out then never ended), and the cases from the field.
 TEST_F(SoakShare, PlaysThatOnceWentWrongEnd)
 {
     const std::vector<Play> plays = {
@@ -52,6 +53,10 @@ TEST_F(SoakShare, PlaysThatOnceWentWrongEnd)
     };
     for (const Play& p : plays) expectEnds(p);
 }
+
+// A shot in flight as the front reached the hole cleared the last balls: the roll-out had nothing
+// left to roll in and never ended. Played first, from a fresh profile, as the soak played it.
+TEST_F(SoakShare, ChainClearedDuringTheRollOutStillEndsTheLevel) { expectEnds({9, 70442007}); }
 
 TEST_F(SoakShare, EveryLevelOnceEnds)
 {
