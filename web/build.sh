@@ -31,47 +31,10 @@ JPEG_SRC=(libjpeg-turbo 2.1.5 libjpeg-turbo-2.1.5)
 
 say() { echo "web: $*"; }
 die() { echo "web: $*" >&2; exit 1; }
-# sudo asks for a password only where someone can type it (not under ctest).
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; elif [ -t 0 ]; then sudo "$@"; else sudo -n "$@"; fi; }
 
-# apt-get source needs a deb-src entry; add one for bookworm main at the address the machine's own
-# Debian entry uses.
-ensure_deb_src() {
-  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
-  if grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' "${lists[@]}"; then return 0; fi
-  local uri
-  uri=$(grep -Ehs '^[[:space:]]*URIs:.*/debian/?$|^[[:space:]]*deb[[:space:]].*/debian/?[[:space:]]+bookworm[[:space:]]' "${lists[@]}" |
-        grep -Eo 'https?://[^[:space:]]+/debian/?' | head -n 1)
-  uri=${uri:-http://deb.debian.org/debian}
-  say "adding a deb-src entry for bookworm main ($uri)"
-  as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null <<SRC
-Types: deb-src
-URIs: $uri
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  as_root apt-get update
-}
-
-# Unpacks bookworm's source package $1, which must be upstream version $2, into $DEPS/src/$3 (once).
-fetch_source() {
-  local pkg=$1 upstream=$2 dir=$3
-  [ -d "$DEPS/src/$dir" ] && return 0
-  ensure_deb_src
-  mkdir -p "$DEPS/src/download"
-  say "fetching the source of $pkg $upstream"
-  # As root, apt would hand the download to its _apt user, who cannot write into our tree.
-  local sandbox=()
-  [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  (cd "$DEPS/src/download" && apt-get source "${sandbox[@]}" -t bookworm --download-only "$pkg" >/dev/null) ||
-    die "cannot fetch the source package $pkg (is there a deb-src entry for bookworm?)"
-  local dsc
-  dsc=$(ls "$DEPS/src/download/${pkg}_${upstream}"[+.-]*.dsc 2>/dev/null | tail -n 1)
-  [ -n "$dsc" ] || die "the source of $pkg is not version $upstream: $(ls "$DEPS/src/download" | grep "^${pkg}_.*dsc")"
-  dpkg-source --no-check -x "$dsc" "$DEPS/src/download/$dir" >/dev/null
-  mv "$DEPS/src/download/$dir" "$DEPS/src/$dir"
-}
+# Unpacks bookworm's source package $1, which must be upstream version $2, into $DEPS/src/$3 (once;
+# tools/debian-source.sh adds the deb-src entry where the machine has none).
+fetch_source() { "$ROOT/tools/debian-source.sh" "$1" "$2" "$3" "$DEPS/src" || die "cannot unpack the source of $1 $2"; }
 
 # Configures, builds and installs one CMake source tree into $PREFIX, unless its stamp says that
 # this version was installed with these options already.
