@@ -33,6 +33,8 @@
 #include "engine/backends/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
+#include "BenchAssets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,12 +58,7 @@ void useAssetsIfBuilt()
     static bool done = false;
     if (done) return;
     done = true;
-    setLogQuiet(true);
-    const char* env = std::getenv("MARBLE_ASSETS");
-    const std::string assets = env && env[0] ? env : MARBLE_ASSET_DIR;
-    if (std::filesystem::exists(assets)) FileUtils::getInstance()->setResourceRoot(assets);
-    std::filesystem::path store = std::filesystem::temp_directory_path() / "bench_game_frame_UserDefault.xml";
-    UserDefault::getInstance()->setFilePath(store.string());
+    useBenchAssets("bench_game_frame_UserDefault.xml", false);
 }
 
 // Fires every 0.1 s, in turn at points along the track and towards the corners of the board (those

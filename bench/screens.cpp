@@ -19,6 +19,8 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/UserDefault.h"
 
+#include "BenchAssets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,13 +37,7 @@ void startOnce()
     static bool done = false;
     if (done) return;
     done = true;
-    setLogQuiet(true);
-    const char* env = std::getenv("MARBLE_ASSETS");
-    const std::string assets = env && env[0] ? env : MARBLE_ASSET_DIR;
-    if (std::filesystem::exists(assets)) FileUtils::getInstance()->setResourceRoot(assets);
-    const std::filesystem::path store = std::filesystem::temp_directory_path() / "bench_screens_UserDefault.xml";
-    std::filesystem::remove(store);
-    UserDefault::getInstance()->setFilePath(store.string());
+    useBenchAssets("bench_screens_UserDefault.xml", true);
     AppDelegate::registerScreens();
     Director::getInstance()->runWithScene(SceneFlow::build(Screen::Welcome));
     Director::getInstance()->step(1.0f / 60);
