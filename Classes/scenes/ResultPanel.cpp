@@ -1,6 +1,7 @@
 #include "Classes/scenes/ResultPanel.h"
 
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/ScreenParts.h"
 #include "Classes/ui/KivNumber.h"
 
 #include "engine/nodes/Sprite.h"
@@ -32,12 +33,8 @@ ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int sco
     LayerColor* backdrop = LayerColor::create(Color4B(0, 0, 0, 200));
     backdrop->setScale(3.0f);
     layer->addChild(backdrop, -1);
-    addFrame(layer, "jklmainpagebg.png", Vec2(640, 360));
-    Sprite* sheet = Sprite::create("exit/bgbg.png");
-    sheet->setScale(2.0f);
-    sheet->setOpacity(150);
-    sheet->setPosition(640, 360);
-    layer->addChild(sheet, 0);
+    screenparts::addPageBackground(layer, 0);
+    screenparts::addDimmingSheet(layer, 0);
     addFrame(layer, "jklgameoverbg.png", Vec2(640, 320));
     addFrame(layer, title, Vec2(640, 516));
     addFrame(layer, "jkllevel.png", Vec2(626, 307));
