@@ -30,7 +30,7 @@ CAVE_FACING = 60.0
 THEME_LOOK = {
     1: ([0, 0, 10], ['straight', 'wiggle']),
     2: ([0, 90, 15, -15], ['left', 'right', 'straight']),
-    3: ([30, -30, 45, 20], ['wiggle', 'random', 'straight']),
+    3: ([0, 0, 20], ['left', 'right', 'wiggle']),
     4: ([0, 45, -45, 60], ['left', 'right', 'wiggle', 'random']),
 }
 
@@ -226,12 +226,12 @@ def candidates(job, rng):
 
 DIFFICULTY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'build', 'tools', 'difficulty',
                           'difficulty')
-JUDGE_SEEDS = (101, 20)   # first seed and count: other seeds than the table's (1..20), so the table
+JUDGE_SEEDS = (101, 40)   # first seed and count: other seeds than the table's (1..20), so the table
                           # measures the designs rather than the plays they were picked by
-JUDGED_FITS = 12          # candidates played before the closest is taken
+JUDGED_FITS = 24          # candidates played before the closest is taken
 # Casual win rate wanted at the first and the last level of each group of levels (the four themes
 # and the bonus levels 41..48): falling through every theme, and from one theme to the next.
-CASUAL_TARGET = {1: (0.98, 0.70), 2: (0.90, 0.55), 3: (0.55, 0.15), 4: (0.45, 0.10), 5: (0.35, 0.05)}
+CASUAL_TARGET = {1: (0.98, 0.70), 2: (0.90, 0.55), 3: (0.45, 0.15), 4: (0.45, 0.10), 5: (0.35, 0.03)}
 ROOM_RANGE = (850.0, 4300.0)
 JUDGE = False             # set by design.py --judge
 
