@@ -30,12 +30,20 @@ CAVE_FACING = 60.0
 THEME_LOOK = {
     1: ([0, 0, 10], ['straight', 'wiggle']),
     2: ([0, 90, 15, -15], ['left', 'right', 'straight']),
-    3: ([0, 0, 20], ['left', 'right', 'wiggle']),
+    3: ([30, -30, 45, 20], ['wiggle', 'random', 'straight']),
     4: ([0, 45, -45, 60], ['left', 'right', 'wiggle', 'random']),
 }
 
 
+# Levels 21 to 30 carry runs of at most two balls of a colour; slanted zig-zags there hide lanes
+# behind lanes and no casual player gets through, so those levels walk square lattices into open
+# loops whose lanes the shooter sees along.
+OPEN_LOOK = ([0, 0, 20], ['left', 'right', 'wiggle'])
+
+
 def look_for(level):
+    if 21 <= level <= 30:
+        return OPEN_LOOK
     return THEME_LOOK[(level - 1) // 10 % 4 + 1]
 
 
