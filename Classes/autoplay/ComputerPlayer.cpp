@@ -59,9 +59,10 @@ Vec2 ComputerPlayer::touchPointFor(const Vec2& from, float angle)
     return last;
 }
 
-void ComputerPlayer::fire(const Vec2& shooter, float angle)
+void ComputerPlayer::fire(const Vec2& shooter, const ShotChooser::Choice& choice)
 {
-    tap_(touchPointFor(shooter, angle + aimError()));
+    discarded_ = choice.outcome.chain < 0 && choice.outcome.cleared == 0;
+    tap_(touchPointFor(shooter, choice.angle + aimError()));
     ++shots_;
     phase_ = Phase::Fired;
     timer_ = kShotTimeout;
@@ -75,7 +76,9 @@ void ComputerPlayer::step(LevelManager& level, float dt)
         timer_ = 0;
         return;
     }
-    const bool ready = now.shooter.loadedReady && now.ballsInAir == 0;
+    // A ball it threw off the board changes nothing there; a player who knows that need not watch it go.
+    const int ignored = skill_.firesPastDiscards && discarded_ ? 1 : 0;
+    const bool ready = now.shooter.loadedReady && now.ballsInAir <= ignored;
     switch (phase_) {
     case Phase::Waiting:
         timer_ = ready ? timer_ + dt : 0;
@@ -96,7 +99,7 @@ void ComputerPlayer::step(LevelManager& level, float dt)
         }
         const ShotChooser::Choice choice = chooser_.choose(view);
         if (!choice.swap) {
-            fire(view.shooter.at, choice.angle);
+            fire(view.shooter.at, choice);
             break;
         }
         tap_(view.shooter.at);
@@ -108,7 +111,7 @@ void ComputerPlayer::step(LevelManager& level, float dt)
     case Phase::Swapping: {
         if ((timer_ -= dt) > 0) break;
         const BoardView view = BoardView::capture(level);
-        fire(view.shooter.at, chooser_.chooseLoaded(view).angle);
+        fire(view.shooter.at, chooser_.chooseLoaded(view));
         break;
     }
     case Phase::Fired:

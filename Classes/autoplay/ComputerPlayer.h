@@ -40,7 +40,7 @@ public:
 
 private:
     enum class Phase { Waiting, Reacting, Swapping, Fired };
-    void fire(const engine::Vec2& shooter, float angle);
+    void fire(const engine::Vec2& shooter, const ShotChooser::Choice& choice);
     float reaction();
     float aimError();
 
@@ -50,5 +50,6 @@ private:
     Tap tap_;
     Phase phase_ = Phase::Waiting;
     float timer_ = 0;
+    bool discarded_ = false;  // the last shot was aimed off the board
     int shots_ = 0, swaps_ = 0;
 };

@@ -104,6 +104,22 @@ TEST(ShotChooser, aColourMissingFromTheChainFliesOffRatherThanAddingABall)
     EXPECT_LT(ShotChooser(skill("expert")).evaluate(v, P, 0, atTheChain).value, c.outcome.value);
 }
 
+TEST(ShotChooser, expertStartsARunOfItsColourAtTheRearWhenEveryBallIsOutAndNoneOfItsColoursIsLeft)
+{
+    // The shooter only offers colours the chain has lost: flying off would go on for ever.
+    BoardView v = board(touching(40, {B, G, Y, B, G, Y}), P);
+    v.shooter.thirdColour = R;
+    v.allOut = true;
+    const ShotChooser::Choice c = ShotChooser(skill("expert")).choose(v);
+    EXPECT_EQ(c.outcome.chain, 0) << "angle " << c.angle;
+    EXPECT_EQ(c.outcome.run, 1);
+    EXPECT_LT(c.outcome.hit, 3) << "in the rear half, far from the hole";
+    EXPECT_EQ(ShotChooser(skill("casual")).choose(v).outcome.chain, -1);
+    // One held colour on the board: no lock, that one is worth waiting for.
+    v.shooter.thirdColour = G;
+    EXPECT_EQ(ShotChooser(skill("expert")).choose(v).outcome.chain, -1);
+}
+
 TEST(ShotChooser, lightningGoesWhereItsBoltsCrossMostBalls)
 {
     // A short chain straight above the shooter: the middle bolt (the aim) runs along none of it,
