@@ -3,13 +3,13 @@
 const std::vector<Skill>& skillTable()
 {
     // A novice reacts in about a second, misses by a few degrees and shoots the ball it holds. An
-    // expert reacts within a fifth of a second, aims within a fraction of a degree, swaps, plans
+    // expert reacts within a sixth of a second, aims within a fraction of a degree, swaps, plans
     // combos and two shots at a time, and knows a ball thrown off the board needs no watching.
     static const std::vector<Skill> table = {
         //  name      reaction spread aimErr swaps  combos danger powers settle lookahead breadth swapCost locks discards
         {"novice", 0.60f, 0.40f, 2.0f, false, false, false, false, 0.20f},
         {"casual", 0.50f, 0.35f, 1.3f, true, false, true, true, 0.15f},
-        {"expert", 0.12f, 0.08f, 0.2f, true, true, true, true, 0.05f, 0.3f, 12, 1.0f, true, true},
+        {"expert", 0.10f, 0.06f, 0.2f, true, true, true, true, 0.05f, 0.3f, 12, 1.0f, true, true},
     };
     return table;
 }

@@ -309,12 +309,13 @@ int main(int argc, char** argv)
                   "hole is the fewest ball places that were left between the front ball and the hole (0 for a lost "
                   "play); stars are the won screen's, 0 for a lost play.\n",
                   s.firstLevel, s.lastLevel, s.seeds);
-    std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: |\n";
+    std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers | plans two shots | breaks colour locks |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: | :---: | :---: |\n";
     for (const Skill& k : skillTable()) {
-        char row[256];
-        std::snprintf(row, sizeof row, "| %s | %.2f-%.2f | %.1f | %s | %s | %s | %s |\n", k.name.c_str(), double(k.reactionSeconds),
+        char row[320];
+        std::snprintf(row, sizeof row, "| %s | %.2f-%.2f | %.1f | %s | %s | %s | %s | %s | %s |\n", k.name.c_str(), double(k.reactionSeconds),
                       double(k.reactionSeconds + k.reactionSpread), double(k.aimErrorDegrees), k.swaps ? "yes" : "no",
-                      k.weighsCombos ? "yes" : "no", k.weighsDanger ? "yes" : "no", k.usesPowers ? "yes" : "no");
+                      k.weighsCombos ? "yes" : "no", k.weighsDanger ? "yes" : "no", k.usesPowers ? "yes" : "no",
+                      k.lookahead > 0 ? "yes" : "no", k.breaksColourLocks ? "yes" : "no");
         skills += row;
     }
     const std::string md = table.markdown(header + skills);

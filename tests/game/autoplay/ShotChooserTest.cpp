@@ -75,6 +75,22 @@ TEST(ShotChooser, expertPrefersTheShotWhoseGapClosesIntoACombo)
     EXPECT_EQ(casual.outcome.combos, 0);
 }
 
+TEST(ShotChooser, expertClearsThePairThatLeavesItsWaitingBallAClear)
+{
+    // Two red pairs worth the same: the first (indices 2, 3) between a blue and a green, the second
+    // (8, 9) between two yellows that close into a pair once it is gone, a pair the waiting yellow
+    // then clears.
+    const BoardView v = board(touching(40, {G, B, R, R, G, B, G, Y, R, R, Y, P}), R, Y);
+    const ShotChooser::Choice expert = ShotChooser(skill("expert")).choose(v);
+    EXPECT_FALSE(expert.swap);
+    EXPECT_EQ(expert.outcome.cleared, 3);
+    EXPECT_GE(expert.outcome.hit, 7) << "the pair between the yellows";
+    // One shot at a time, the first of two equal shots is as good as the other.
+    const ShotChooser::Choice casual = ShotChooser(skill("casual")).choose(v);
+    EXPECT_EQ(casual.outcome.cleared, 3);
+    EXPECT_LE(casual.outcome.hit, 4);
+}
+
 TEST(ShotChooser, swapsWhenOnlyTheWaitingBallClears)
 {
     const BoardView v = board(touching(40, {B, G, Y, R, R, Y, G, B}), P, R);
