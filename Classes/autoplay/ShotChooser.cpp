@@ -407,6 +407,12 @@ ShotChooser::Choice ShotChooser::chooseLoaded(const BoardView& view) const
     return bestFor(view, view.shooter.loadedColour, view.shooter.loadedKind);
 }
 
+ShotChooser::Choice ShotChooser::chooseBehind(const BoardView& view, int chain, int index) const
+{
+    if (skill_.lookahead > 0) return plan(view, false, chain, index);
+    return chooseLoaded(view);
+}
+
 float ShotChooser::followUp(const BoardView& view, const Row& row, const Reach& reach, int colour, int kind) const
 {
     float best = -0.5f;  // it can always fly off
@@ -426,7 +432,7 @@ float ShotChooser::followUp(const BoardView& view, const Row& row, const Reach& 
     return best;
 }
 
-ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap) const
+ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int fenceChain, int fenceIndex) const
 {
     const std::vector<float> angles = candidates(view);
     // Where a plain shot can slide in now; the second shot is taken to reach the same places.
@@ -489,6 +495,13 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap) const
         for (float angle : angles) {
             Shot shot{angle, Outcome(), Row()};
             shot.outcome = evaluate(view, ball.colour, ball.kind, angle, &shot.rest);
+            if (fenceChain >= 0) {
+                // A lightning strike or an arrow reaches too far to be sure of; a slide must stay behind.
+                if (ball.kind || shot.outcome.chain < 0) continue;
+                if (shot.outcome.chain == fenceChain &&
+                    view.chains[std::size_t(fenceChain)].balls[std::size_t(shot.outcome.hit)].index >= fenceIndex)
+                    continue;
+            }
             if (locked && !ball.kind && shot.outcome.run == 1) {
                 const SeenChain& c = view.chains[std::size_t(shot.outcome.chain)];
                 shot.outcome.value = -0.3f - 0.2f * float(c.balls[std::size_t(shot.outcome.hit)].index) / float(c.path.size());

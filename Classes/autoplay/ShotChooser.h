@@ -32,6 +32,10 @@ public:
     Choice choose(const BoardView& view) const;
     // The best shot of the loaded ball, with no swap first (what comes after a swap).
     Choice chooseLoaded(const BoardView& view) const;
+    // While a ball it fired is still on its way into `chain` at about `index`: the best shot of the
+    // loaded ball among those that land well behind it (or on another chain), which that ball
+    // cannot change. Two-shot planners only; others get the plain best shot of the loaded ball.
+    Choice chooseBehind(const BoardView& view, int chain, int index) const;
     // The outcome of firing a ball of colour and kind (0 = plain) along angle.
     Outcome evaluate(const BoardView& view, int colour, int kind, float angle) const { return evaluate(view, colour, kind, angle, nullptr); }
     // The angles worth trying: at every seen ball where the shot would meet it, and just behind and
@@ -61,7 +65,8 @@ private:
     static std::size_t insertAt(Row& row, int j, bool after, int colour, int kind);
     static void closeGaps(Row& row);
     // Two shots ahead: the first shot of the best pair, the loaded or (after a swap) the waiting ball.
-    Choice plan(const BoardView& view, bool maySwap) const;
+    // With fenceChain >= 0 only shots that land on another chain or behind fenceIndex count.
+    Choice plan(const BoardView& view, bool maySwap, int fenceChain = -1, int fenceIndex = 0) const;
     float followUp(const BoardView& view, const Row& row, const Reach& reach, int colour, int kind) const;
     Outcome lightning(const BoardView& view, float angle) const;
     Outcome arrow(const BoardView& view, const Landing& l) const;

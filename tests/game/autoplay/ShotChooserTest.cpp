@@ -91,6 +91,21 @@ TEST(ShotChooser, expertClearsThePairThatLeavesItsWaitingBallAClear)
     EXPECT_LE(casual.outcome.hit, 4);
 }
 
+TEST(ShotChooser, whileABallSlidesInTheExpertOnlyShootsWellBehindIt)
+{
+    // Red pairs at indices 3, 4 and 9, 10; a ball still on its way to index 40 + 10 * 28.
+    const BoardView v = board(touching(40, {G, B, Y, R, R, G, B, Y, G, R, R, G, P}), R);
+    const ShotChooser expert(skill("expert"));
+    const int sliding = v.chains[0].balls[10].index;
+    const ShotChooser::Choice behind = expert.chooseBehind(v, 0, sliding - 3 * 28);
+    EXPECT_EQ(behind.outcome.cleared, 3);
+    EXPECT_LE(behind.outcome.hit, 4);
+    // Nothing to clear behind it: no shot worth firing before it lands.
+    EXPECT_EQ(expert.chooseBehind(v, 0, v.chains[0].balls[2].index).outcome.cleared, 0);
+    // On another chain the fence is no matter.
+    EXPECT_EQ(expert.chooseBehind(v, 1, 0).outcome.cleared, 3);
+}
+
 TEST(ShotChooser, swapsWhenOnlyTheWaitingBallClears)
 {
     const BoardView v = board(touching(40, {B, G, Y, R, R, Y, G, B}), P, R);
