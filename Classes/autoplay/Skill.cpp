@@ -9,7 +9,7 @@ const std::vector<Skill>& skillTable()
         //  name      reaction spread aimErr swaps  combos danger powers settle lookahead breadth swapCost locks discards
         {"novice", 0.60f, 0.40f, 2.0f, false, false, false, false, 0.20f},
         {"casual", 0.50f, 0.35f, 1.3f, true, false, true, true, 0.15f},
-        {"expert", 0.10f, 0.06f, 0.2f, true, true, true, true, 0.05f, 0.3f, 12, 1.0f, true, true, true},
+        {"expert", 0.10f, 0.06f, 0.2f, true, true, true, true, 0.02f, 0.3f, 12, 1.0f, true, true, true},
     };
     return table;
 }
