@@ -311,6 +311,16 @@ ShotChooser::Outcome ShotChooser::arrow(const BoardView& view, const Landing& l)
     return out;
 }
 
+int ShotChooser::takenBy(const SeenChain& chain, const Landing& l)
+{
+    // A plain ball that comes down next to a function ball is taken by it, as in the game.
+    const std::size_t j = std::size_t(l.hit);
+    if (chain.balls[j].kind) return l.hit;
+    if (j > 0 && chain.balls[j - 1].kind && chain.balls[j - 1].at.distance(l.at) < kFunctionReach) return int(j - 1);
+    if (j + 1 < chain.balls.size() && chain.balls[j + 1].kind && chain.balls[j + 1].at.distance(l.at) < kFunctionReach) return int(j + 1);
+    return l.hit;
+}
+
 ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, int kind, float angle, Row* rest) const
 {
     if (kind == kLightningKind) return lightning(view, angle);
@@ -320,14 +330,8 @@ ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, in
         miss.value = kind ? -3.0f : -0.5f;  // a wasted power, or only a new colour to hold
         return miss;
     }
-    // A plain ball that comes down next to a function ball is taken by it, as in the game.
     const SeenChain& chain = view.chains[std::size_t(l.chain)];
-    if (!kind && !chain.balls[std::size_t(l.hit)].kind) {
-        const std::size_t j = std::size_t(l.hit);
-        if (j > 0 && chain.balls[j - 1].kind && chain.balls[j - 1].at.distance(l.at) < kFunctionReach) l.hit = int(j - 1);
-        else if (j + 1 < chain.balls.size() && chain.balls[j + 1].kind && chain.balls[j + 1].at.distance(l.at) < kFunctionReach)
-            l.hit = int(j + 1);
-    }
+    if (!kind) l.hit = takenBy(chain, l);
     if (kind) return arrow(view, l);  // the shooter holds no other kind than lightning and arrows
     const SeenBall& target = chain.balls[std::size_t(l.hit)];
     if (target.kind == kGoalKind) {
@@ -441,13 +445,8 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int f
     for (float angle : angles) {
         Landing l;
         if (!land(view, angle, l)) continue;
-        const SeenChain& chain = view.chains[std::size_t(l.chain)];
-        const std::size_t j = std::size_t(l.hit);
-        if (!chain.balls[j].kind) {
-            if (j > 0 && chain.balls[j - 1].kind && chain.balls[j - 1].at.distance(l.at) < kFunctionReach) continue;
-            if (j + 1 < chain.balls.size() && chain.balls[j + 1].kind && chain.balls[j + 1].at.distance(l.at) < kFunctionReach) continue;
-        }
-        reach.sides[std::size_t(l.chain)][j] |= slidesInAhead(view, l) ? 2 : 1;
+        if (takenBy(view.chains[std::size_t(l.chain)], l) != l.hit) continue;
+        reach.sides[std::size_t(l.chain)][std::size_t(l.hit)] |= slidesInAhead(view, l) ? 2 : 1;
     }
     std::vector<Row> still;  // the chains as they stand
     for (std::size_t c = 0; c < view.chains.size(); ++c) {
@@ -461,9 +460,12 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int f
     const SeenShooter& s = view.shooter;
     const Ball held[3] = {{s.loadedColour, s.loadedKind}, {s.nextColour, s.nextKind}, {s.thirdColour, s.thirdKind}};
     // The best second shot of a ball on the chains a first shot leaves; a function ball's on the
-    // board as it is.
-    auto second = [&](const Ball& b, const Row* changed) {
-        if (b.kind || !b.colour) return bestFor(view, b.colour, b.kind).outcome.value;
+    // board as it is (worked out once).
+    float asItIs[3];
+    for (int k = 0; k < 3; ++k) asItIs[k] = held[k].kind ? bestFor(view, held[k].colour, held[k].kind).outcome.value : 0;
+    auto second = [&](int k, const Row* changed) {
+        const Ball& b = held[k];
+        if (b.kind) return asItIs[k];
         float best = -0.5f;
         for (const Row& r : still) best = std::max(best, followUp(view, changed && changed->chain == r.chain ? *changed : r, reach, b.colour, b.kind));
         return best;
@@ -484,8 +486,7 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int f
     for (int first = 0; first < (maySwap && skill_.swaps ? 2 : 1); ++first) {
         const Ball& ball = held[first];
         if (first == 1 && ball.colour == held[0].colour && ball.kind == held[0].kind) break;
-        const Ball& free = held[first == 0 ? 1 : 2];
-        const Ball& swapped = held[first == 0 ? 2 : 0];
+        const int free = first == 0 ? 1 : 2, swapped = first == 0 ? 2 : 0;
         struct Shot {
             float angle;
             Outcome outcome;
@@ -496,7 +497,7 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int f
             Shot shot{angle, Outcome(), Row()};
             shot.outcome = evaluate(view, ball.colour, ball.kind, angle, &shot.rest);
             if (fenceChain >= 0) {
-                // A lightning strike or an arrow reaches too far to be sure of; a slide must stay behind.
+                // Lightning and arrows reach too far to be sure of; an insertion must land behind the fence.
                 if (ball.kind || shot.outcome.chain < 0) continue;
                 if (shot.outcome.chain == fenceChain &&
                     view.chains[std::size_t(fenceChain)].balls[std::size_t(shot.outcome.hit)].index >= fenceIndex)
@@ -521,7 +522,7 @@ ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int f
         for (const Shot& shot : shots) {
             const Row* changed = shot.rest.chain >= 0 ? &shot.rest : nullptr;
             float next = second(free, changed);
-            if (swapped.colour || swapped.kind) next = std::max(next, second(swapped, changed) - skill_.swapCost);
+            if (held[swapped].colour || held[swapped].kind) next = std::max(next, second(swapped, changed) - skill_.swapCost);
             const float value = shot.outcome.value + skill_.lookahead * next - (first == 1 ? skill_.swapCost : 0.0f);
             if (!any || value > bestValue) {
                 best.angle = shot.angle;

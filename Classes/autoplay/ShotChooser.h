@@ -62,6 +62,8 @@ private:
     Outcome settle(const BoardView& view, Row& row, std::size_t s, int colour) const;
     static Row rowOf(const BoardView& view, int chain, const std::vector<int>& indices);
     static bool slidesInAhead(const BoardView& view, const Landing& l);
+    // The ball a plain shot landing at l slides in next to: a function ball beside the one met takes it.
+    static int takenBy(const SeenChain& chain, const Landing& l);
     static std::size_t insertAt(Row& row, int j, bool after, int colour, int kind);
     static void closeGaps(Row& row);
     // Two shots ahead: the first shot of the best pair, the loaded or (after a swap) the waiting ball.
