@@ -21,7 +21,7 @@ struct Skill {
     float swapCost = 0;      // what a swap's delay is worth against a shot, in balls
     bool breaksColourLocks = false;  // starts a run of a held colour when none of them is on the board
     bool firesPastDiscards = false;  // fires again while a ball it threw off the board is still flying
-    bool firesPastQuietShots = false;  // clears well behind a ball that slides in without a clear, unwaiting
+    bool firesPastQuietShots = false;  // fires a clear well behind a ball still sliding in without a clear
 };
 
 // novice, casual, expert (in that order).
