@@ -16,6 +16,7 @@ BoardView BoardView::capture(LevelManager& level, bool withBalls)
 {
     BoardView view;
     view.playing = level.gameStatus == LevelManager::Playing && !level.isFinishing;
+    view.allOut = level.motion.remainBallNum == 0;
     if (withBalls && level.chains) {
         for (DLinkList* chain : *level.chains) {
             SeenChain seen;
@@ -42,6 +43,10 @@ BoardView BoardView::capture(LevelManager& level, bool withBalls)
         if (s->nextBall) {
             view.shooter.nextColour = s->nextBall->type;
             view.shooter.nextKind = kindOf(s->nextBall);
+        }
+        if (s->thirdBall) {
+            view.shooter.thirdColour = s->thirdBall->type;
+            view.shooter.thirdKind = kindOf(s->thirdBall);
         }
     }
     view.ballsInAir = int((level.flyingBalls ? level.flyingBalls->count() : 0) + level.shots.slidingBalls->count());

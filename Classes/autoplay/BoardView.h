@@ -27,6 +27,7 @@ struct SeenShooter {
     engine::Vec2 at;
     int loadedColour = 0, loadedKind = 0;  // the ball in the mouth
     int nextColour = 0, nextKind = 0;      // the ball at the centre, loaded by a swap
+    int thirdColour = 0, thirdKind = 0;    // the small ball behind the centre, next after that
     bool loadedReady = false;              // the loaded ball sits in the mouth
 };
 
@@ -35,6 +36,7 @@ struct BoardView {
     SeenShooter shooter;
     int ballsInAir = 0;   // fired balls still flying or sliding into a chain
     bool playing = false; // the level runs and is neither paused nor ended
+    bool allOut = false;  // the progress bar is full: every ball of the level has come onto the track
 
     // The board of the level in play. Balls off the screen (still rolling in) are left out. Without
     // `withBalls` only the shooter, the balls in the air and the play state are filled in (cheap

@@ -15,6 +15,7 @@ constexpr int kFingerId = 7;
 constexpr float kSwapSeconds = 0.15f;     // the swap's move is 0.1 s; a person waits for it
 constexpr float kShotTimeout = 0.3f;      // a touch that fired nothing (shooter not ready) is given up
 constexpr float kSwapSquareHalf = 60;     // touches within this of the shooter (x and y) swap
+constexpr int kQuietMargin = 3 * 28;      // curve points behind a sliding ball that its run cannot reach
 constexpr float kPauseButtonX = 1175, kPauseButtonY = 670, kPauseButtonHalf = 45;
 
 } // namespace
@@ -59,9 +60,14 @@ Vec2 ComputerPlayer::touchPointFor(const Vec2& from, float angle)
     return last;
 }
 
-void ComputerPlayer::fire(const Vec2& shooter, float angle)
+void ComputerPlayer::fire(const BoardView& view, const ShotChooser::Choice& choice)
 {
-    tap_(touchPointFor(shooter, angle + aimError()));
+    const ShotChooser::Outcome& o = choice.outcome;
+    discarded_ = o.chain < 0 && o.cleared == 0;
+    const bool quiet = skill_.firesPastQuietShots && o.chain >= 0 && o.run > 0 && o.run < 3;
+    quietChain_ = quiet ? o.chain : -1;
+    quietIndex_ = quiet ? view.chains[std::size_t(o.chain)].balls[std::size_t(o.hit)].index : 0;
+    tap_(touchPointFor(view.shooter.at, choice.angle + aimError()));
     ++shots_;
     phase_ = Phase::Fired;
     timer_ = kShotTimeout;
@@ -75,7 +81,11 @@ void ComputerPlayer::step(LevelManager& level, float dt)
         timer_ = 0;
         return;
     }
-    const bool ready = now.shooter.loadedReady && now.ballsInAir == 0;
+    if (now.ballsInAir == 0) quietChain_ = -1;
+    // A ball it threw off the board changes nothing there, and one that slides in without a clear
+    // changes nothing well behind it: a player who knows that need not watch it land.
+    const int ignored = (skill_.firesPastDiscards && discarded_) || quietChain_ >= 0 ? 1 : 0;
+    const bool ready = now.shooter.loadedReady && now.ballsInAir <= ignored;
     switch (phase_) {
     case Phase::Waiting:
         timer_ = ready ? timer_ + dt : 0;
@@ -94,9 +104,20 @@ void ComputerPlayer::step(LevelManager& level, float dt)
             timer_ = 0;
             break;
         }
+        if (view.ballsInAir > 0 && quietChain_ >= 0) {
+            // Only a clear well behind the ball still sliding in is worth not waiting for.
+            const ShotChooser::Choice behind = chooser_.chooseBehind(view, quietChain_, quietIndex_ - kQuietMargin);
+            if (behind.outcome.cleared >= 3) {
+                fire(view, behind);
+            } else {
+                phase_ = Phase::Waiting;
+                timer_ = 0;
+            }
+            break;
+        }
         const ShotChooser::Choice choice = chooser_.choose(view);
         if (!choice.swap) {
-            fire(view.shooter.at, choice.angle);
+            fire(view, choice);
             break;
         }
         tap_(view.shooter.at);
@@ -108,7 +129,7 @@ void ComputerPlayer::step(LevelManager& level, float dt)
     case Phase::Swapping: {
         if ((timer_ -= dt) > 0) break;
         const BoardView view = BoardView::capture(level);
-        fire(view.shooter.at, chooser_.chooseLoaded(view).angle);
+        fire(view, chooser_.chooseLoaded(view));
         break;
     }
     case Phase::Fired:

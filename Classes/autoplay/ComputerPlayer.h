@@ -40,7 +40,7 @@ public:
 
 private:
     enum class Phase { Waiting, Reacting, Swapping, Fired };
-    void fire(const engine::Vec2& shooter, float angle);
+    void fire(const BoardView& view, const ShotChooser::Choice& choice);
     float reaction();
     float aimError();
 
@@ -50,5 +50,8 @@ private:
     Tap tap_;
     Phase phase_ = Phase::Waiting;
     float timer_ = 0;
+    bool discarded_ = false;  // the last shot was aimed off the board
+    // The last shot slides in clearing nothing: its chain and the index of the ball it meets (-1: none).
+    int quietChain_ = -1, quietIndex_ = 0;
     int shots_ = 0, swaps_ = 0;
 };

@@ -51,12 +51,24 @@ float danger(const BoardView& view)
     return std::clamp((front - 0.6f) / 0.3f, 0.0f, 1.0f);
 }
 
-struct Item {
+} // namespace
+
+struct ShotChooser::Item {
     int colour, kind, index;
     const SeenBall* seen;  // null for the shot's own ball
 };
 
-} // namespace
+// One chain as the chooser follows it through a shot.
+struct ShotChooser::Row {
+    int chain = -1;
+    std::vector<Item> items;
+    std::vector<bool> link;  // link[k]: items k and k + 1 touch
+};
+
+// Where a shot can slide in now, per chain and seen ball: 1 behind it, 2 ahead of it.
+struct ShotChooser::Reach {
+    std::vector<std::vector<unsigned char>> sides;
+};
 
 struct ShotChooser::Landing {
     int chain = -1, hit = -1;  // hit: the seen ball met (after the neighbouring-function rule)
@@ -138,28 +150,33 @@ float ShotChooser::powerWorth(const BoardView& view, const SeenChain&, const See
     }
 }
 
-ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing& l, int colour, int kind) const
+ShotChooser::Row ShotChooser::rowOf(const BoardView& view, int chain, const std::vector<int>& indices)
+{
+    const SeenChain& c = view.chains[std::size_t(chain)];
+    Row row;
+    row.chain = chain;
+    for (std::size_t j = 0; j < c.balls.size(); ++j) row.items.push_back({c.balls[j].colour, c.balls[j].kind, indices[j], &c.balls[j]});
+    for (std::size_t k = 0; k + 1 < row.items.size(); ++k) row.link.push_back(row.items[k + 1].index - row.items[k].index <= kRunGap);
+    return row;
+}
+
+bool ShotChooser::slidesInAhead(const BoardView& view, const Landing& l)
 {
     const SeenChain& chain = view.chains[std::size_t(l.chain)];
     const int count = int(chain.path.size());
-    Outcome out;
-    out.chain = l.chain;
-    out.hit = l.hit;
-
-    std::vector<Item> items;
-    for (std::size_t j = 0; j < chain.balls.size(); ++j)
-        items.push_back({chain.balls[j].colour, chain.balls[j].kind, l.indices[j], &chain.balls[j]});
-    std::vector<bool> link;  // link[k]: items k and k + 1 touch
-    for (std::size_t k = 0; k + 1 < items.size(); ++k) link.push_back(items[k + 1].index - items[k].index <= kRunGap);
-
-    // The side of the target the ball slides in on, as the game decides it.
-    const int j = l.hit;
-    const int i = items[std::size_t(j)].index;
+    const int i = l.indices[std::size_t(l.hit)];
     const Vec2 target = chain.path[std::size_t(i)];
     const Vec2 q = l.at - l.dir * (kHitDistance - target.distance(l.at));
     const Vec2 behind = chain.path[std::size_t(std::max(i - kSpacing, 0))];
     const Vec2 ahead = chain.path[std::size_t(std::min(i + kSpacing, count - 1))];
-    const bool after = behind.distance(q) > ahead.distance(q);
+    return behind.distance(q) > ahead.distance(q);
+}
+
+std::size_t ShotChooser::insertAt(Row& row, int j, bool after, int colour, int kind)
+{
+    std::vector<Item>& items = row.items;
+    std::vector<bool>& link = row.link;
+    const int i = items[std::size_t(j)].index;
     std::size_t s;
     if (after) {
         s = std::size_t(j) + 1;
@@ -175,6 +192,26 @@ ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing
         link.insert(link.begin() + long(s), true);  // the new ball touches the target
         if (s > 0) link[s - 1] = !room || index - items[s - 1].index <= kRunGap;
     }
+    return s;
+}
+
+ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing& l, int colour, int kind, Row* rest) const
+{
+    Row row = rowOf(view, l.chain, l.indices);
+    const std::size_t s = insertAt(row, l.hit, slidesInAhead(view, l), colour, kind);
+    Outcome out = settle(view, row, s, colour);
+    out.chain = l.chain;
+    out.hit = l.hit;
+    if (rest) *rest = std::move(row);
+    return out;
+}
+
+ShotChooser::Outcome ShotChooser::settle(const BoardView& view, Row& row, std::size_t s, int colour) const
+{
+    const SeenChain& chain = view.chains[std::size_t(row.chain)];
+    std::vector<Item>& items = row.items;
+    std::vector<bool>& link = row.link;
+    Outcome out;
 
     // The run around the new ball.
     std::size_t lo = s, hi = s;
@@ -186,7 +223,8 @@ ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing
         return out;
     }
 
-    // Clears: the run, then every gap that closes between equal colours and makes three.
+    // Clears: the run, then every gap that closes between equal colours and makes three. The row
+    // keeps the gap open between the ends of each clear.
     auto clear = [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k <= b; ++k) {
             if (!items[k].seen) {
@@ -197,6 +235,9 @@ ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing
         }
         out.cleared += int(b - a + 1);
         items.erase(items.begin() + long(a), items.begin() + long(b) + 1);
+        const std::size_t from = a > 0 ? a - 1 : a, to = std::min(b + 1, link.size());
+        link.erase(link.begin() + long(from), link.begin() + long(to));
+        if (a > 0 && a < items.size()) link.insert(link.begin() + long(a - 1), false);
     };
     clear(lo, hi);
     std::size_t gap = lo;  // items[gap - 1] and items[gap] are the ends of the new gap
@@ -212,7 +253,21 @@ ShotChooser::Outcome ShotChooser::insertion(const BoardView& view, const Landing
         gap = a;
     }
     out.value += 3.0f * float(out.combos);
+    // Ends of one colour pull every part of the chain together.
+    if (gap > 0 && gap < items.size() && items[gap - 1].colour == items[gap].colour) closeGaps(row);
     return out;
+}
+
+void ShotChooser::closeGaps(Row& row)
+{
+    int shift = 0;
+    for (std::size_t k = 0; k < row.link.size(); ++k) {
+        row.items[k + 1].index -= shift;
+        if (row.link[k]) continue;
+        shift += row.items[k + 1].index - row.items[k].index - kSpacing;
+        row.items[k + 1].index = row.items[k].index + kSpacing;
+        row.link[k] = true;
+    }
 }
 
 ShotChooser::Outcome ShotChooser::lightning(const BoardView& view, float angle) const
@@ -256,7 +311,17 @@ ShotChooser::Outcome ShotChooser::arrow(const BoardView& view, const Landing& l)
     return out;
 }
 
-ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, int kind, float angle) const
+int ShotChooser::takenBy(const SeenChain& chain, const Landing& l)
+{
+    // A plain ball that comes down next to a function ball is taken by it, as in the game.
+    const std::size_t j = std::size_t(l.hit);
+    if (chain.balls[j].kind) return l.hit;
+    if (j > 0 && chain.balls[j - 1].kind && chain.balls[j - 1].at.distance(l.at) < kFunctionReach) return int(j - 1);
+    if (j + 1 < chain.balls.size() && chain.balls[j + 1].kind && chain.balls[j + 1].at.distance(l.at) < kFunctionReach) return int(j + 1);
+    return l.hit;
+}
+
+ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, int kind, float angle, Row* rest) const
 {
     if (kind == kLightningKind) return lightning(view, angle);
     Landing l;
@@ -265,14 +330,8 @@ ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, in
         miss.value = kind ? -3.0f : -0.5f;  // a wasted power, or only a new colour to hold
         return miss;
     }
-    // A plain ball that comes down next to a function ball is taken by it, as in the game.
     const SeenChain& chain = view.chains[std::size_t(l.chain)];
-    if (!kind && !chain.balls[std::size_t(l.hit)].kind) {
-        const std::size_t j = std::size_t(l.hit);
-        if (j > 0 && chain.balls[j - 1].kind && chain.balls[j - 1].at.distance(l.at) < kFunctionReach) l.hit = int(j - 1);
-        else if (j + 1 < chain.balls.size() && chain.balls[j + 1].kind && chain.balls[j + 1].at.distance(l.at) < kFunctionReach)
-            l.hit = int(j + 1);
-    }
+    if (!kind) l.hit = takenBy(chain, l);
     if (kind) return arrow(view, l);  // the shooter holds no other kind than lightning and arrows
     const SeenBall& target = chain.balls[std::size_t(l.hit)];
     if (target.kind == kGoalKind) {
@@ -295,7 +354,7 @@ ShotChooser::Outcome ShotChooser::evaluate(const BoardView& view, int colour, in
         out.value = skill_.usesPowers ? 1.5f : 0.5f;
         return out;
     }
-    return insertion(view, l, colour, kind);
+    return insertion(view, l, colour, kind, rest);
 }
 
 std::vector<float> ShotChooser::candidates(const BoardView& view) const
@@ -336,6 +395,7 @@ ShotChooser::Choice ShotChooser::bestFor(const BoardView& view, int colour, int 
 
 ShotChooser::Choice ShotChooser::choose(const BoardView& view) const
 {
+    if (skill_.lookahead > 0) return plan(view, skill_.swaps);
     const SeenShooter& s = view.shooter;
     Choice loaded = bestFor(view, s.loadedColour, s.loadedKind);
     if (!skill_.swaps || (s.nextColour == s.loadedColour && s.nextKind == s.loadedKind)) return loaded;
@@ -343,4 +403,135 @@ ShotChooser::Choice ShotChooser::choose(const BoardView& view) const
     if (next.outcome.value <= loaded.outcome.value + 0.5f) return loaded;
     next.swap = true;
     return next;
+}
+
+ShotChooser::Choice ShotChooser::chooseLoaded(const BoardView& view) const
+{
+    if (skill_.lookahead > 0) return plan(view, false);
+    return bestFor(view, view.shooter.loadedColour, view.shooter.loadedKind);
+}
+
+ShotChooser::Choice ShotChooser::chooseBehind(const BoardView& view, int chain, int index) const
+{
+    if (skill_.lookahead > 0) return plan(view, false, chain, index);
+    return chooseLoaded(view);
+}
+
+float ShotChooser::followUp(const BoardView& view, const Row& row, const Reach& reach, int colour, int kind) const
+{
+    float best = -0.5f;  // it can always fly off
+    const SeenChain& chain = view.chains[std::size_t(row.chain)];
+    const std::vector<unsigned char>& sides = reach.sides[std::size_t(row.chain)];
+    for (std::size_t k = 0; k < row.items.size(); ++k) {
+        const Item& target = row.items[k];
+        if (!target.seen || stopsRuns(target.kind)) continue;
+        const unsigned char can = sides[std::size_t(target.seen - chain.balls.data())];
+        for (int side = 0; side < 2; ++side) {
+            if (!(can & (1 << side))) continue;
+            Row next = row;
+            const std::size_t s = insertAt(next, int(k), side == 1, colour, kind);
+            best = std::max(best, settle(view, next, s, colour).value);
+        }
+    }
+    return best;
+}
+
+ShotChooser::Choice ShotChooser::plan(const BoardView& view, bool maySwap, int fenceChain, int fenceIndex) const
+{
+    const std::vector<float> angles = candidates(view);
+    // Where a plain shot can slide in now; the second shot is taken to reach the same places.
+    Reach reach;
+    for (const SeenChain& c : view.chains) reach.sides.emplace_back(c.balls.size(), 0);
+    for (float angle : angles) {
+        Landing l;
+        if (!land(view, angle, l)) continue;
+        if (takenBy(view.chains[std::size_t(l.chain)], l) != l.hit) continue;
+        reach.sides[std::size_t(l.chain)][std::size_t(l.hit)] |= slidesInAhead(view, l) ? 2 : 1;
+    }
+    std::vector<Row> still;  // the chains as they stand
+    for (std::size_t c = 0; c < view.chains.size(); ++c) {
+        std::vector<int> indices;
+        for (const SeenBall& b : view.chains[c].balls) indices.push_back(b.index);
+        still.push_back(rowOf(view, int(c), indices));
+    }
+    struct Ball {
+        int colour, kind;
+    };
+    const SeenShooter& s = view.shooter;
+    const Ball held[3] = {{s.loadedColour, s.loadedKind}, {s.nextColour, s.nextKind}, {s.thirdColour, s.thirdKind}};
+    // The best second shot of a ball on the chains a first shot leaves; a function ball's on the
+    // board as it is (worked out once).
+    float asItIs[3];
+    for (int k = 0; k < 3; ++k) asItIs[k] = held[k].kind ? bestFor(view, held[k].colour, held[k].kind).outcome.value : 0;
+    auto second = [&](int k, const Row* changed) {
+        const Ball& b = held[k];
+        if (b.kind) return asItIs[k];
+        float best = -0.5f;
+        for (const Row& r : still) best = std::max(best, followUp(view, changed && changed->chain == r.chain ? *changed : r, reach, b.colour, b.kind));
+        return best;
+    };
+    // Every ball is out and none of the colours it holds is on the board: the shooter keeps offering
+    // colours the chain has lost (balls pushed back out came in again in new ones). Only a clear of
+    // its own colours changes that, so it starts a run of one of them at the rear instead of
+    // throwing them away.
+    bool locked = skill_.breaksColourLocks && view.allOut;
+    for (const SeenChain& c : view.chains)
+        for (const SeenBall& b : c.balls)
+            for (const Ball& h : held) locked &= b.colour != h.colour;
+    Choice best;
+    float bestValue = 0;
+    bool any = false;
+    // Fire the loaded ball (then the waiting one, or the third after a swap), or swap first and fire
+    // the waiting ball (then the third, or the loaded one after another swap).
+    for (int first = 0; first < (maySwap && skill_.swaps ? 2 : 1); ++first) {
+        const Ball& ball = held[first];
+        if (first == 1 && ball.colour == held[0].colour && ball.kind == held[0].kind) break;
+        const int free = first == 0 ? 1 : 2, swapped = first == 0 ? 2 : 0;
+        struct Shot {
+            float angle;
+            Outcome outcome;
+            Row rest;
+        };
+        std::vector<Shot> shots;
+        for (float angle : angles) {
+            Shot shot{angle, Outcome(), Row()};
+            shot.outcome = evaluate(view, ball.colour, ball.kind, angle, &shot.rest);
+            if (fenceChain >= 0) {
+                // Lightning and arrows reach too far to be sure of; an insertion must land behind the fence.
+                if (ball.kind || shot.outcome.chain < 0) continue;
+                if (shot.outcome.chain == fenceChain &&
+                    view.chains[std::size_t(fenceChain)].balls[std::size_t(shot.outcome.hit)].index >= fenceIndex)
+                    continue;
+            }
+            if (locked && !ball.kind && shot.outcome.run == 1) {
+                const SeenChain& c = view.chains[std::size_t(shot.outcome.chain)];
+                shot.outcome.value = -0.3f - 0.2f * float(c.balls[std::size_t(shot.outcome.hit)].index) / float(c.path.size());
+            }
+            bool seen = false;
+            for (Shot& o : shots)
+                if (o.outcome.chain == shot.outcome.chain && o.outcome.hit == shot.outcome.hit && o.outcome.cleared == shot.outcome.cleared &&
+                    o.outcome.run == shot.outcome.run) {
+                    if (shot.outcome.value > o.outcome.value) o = shot;
+                    seen = true;
+                    break;
+                }
+            if (!seen) shots.push_back(std::move(shot));
+        }
+        std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.outcome.value > b.outcome.value; });
+        if (shots.size() > std::size_t(skill_.planBreadth)) shots.resize(std::size_t(skill_.planBreadth));
+        for (const Shot& shot : shots) {
+            const Row* changed = shot.rest.chain >= 0 ? &shot.rest : nullptr;
+            float next = second(free, changed);
+            if (held[swapped].colour || held[swapped].kind) next = std::max(next, second(swapped, changed) - skill_.swapCost);
+            const float value = shot.outcome.value + skill_.lookahead * next - (first == 1 ? skill_.swapCost : 0.0f);
+            if (!any || value > bestValue) {
+                best.angle = shot.angle;
+                best.swap = first == 1;
+                best.outcome = shot.outcome;
+                bestValue = value;
+                any = true;
+            }
+        }
+    }
+    return best;
 }

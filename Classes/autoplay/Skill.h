@@ -14,6 +14,14 @@ struct Skill {
     bool weighsDanger;       // prefers clears near the hole when the chain comes close to it
     bool usesPowers;         // aims lightning, arrows and the goal and colour balls where they pay
     float settleSeconds;     // waits this long after its last ball landed before the next decision
+    // Two-shot plans (0 for one shot at a time): a first shot is worth its own value and this share
+    // of the best shot the next ball (or, after a swap, the third) has on the chain it leaves.
+    float lookahead = 0;
+    int planBreadth = 0;     // the first shots, best first, whose follow-ups are weighed
+    float swapCost = 0;      // what a swap's delay is worth against a shot, in balls
+    bool breaksColourLocks = false;  // starts a run of a held colour when none of them is on the board
+    bool firesPastDiscards = false;  // fires again while a ball it threw off the board is still flying
+    bool firesPastQuietShots = false;  // fires a clear well behind a ball still sliding in without a clear
 };
 
 // novice, casual, expert (in that order).

@@ -161,3 +161,21 @@ std::string DifficultyTable::csv() const
         }
     return out;
 }
+
+std::string DifficultyTable::playsCsv() const
+{
+    std::string out = "level,skill,seed,won,timed_out,seconds,shots,score,stars,closest_balls,fault\n";
+    for (int level : levels())
+        for (const std::string& n : skills()) {
+            auto it = plays_.find({level, n});
+            if (it == plays_.end()) continue;
+            std::vector<PlayResult> plays = it->second;
+            std::sort(plays.begin(), plays.end(), [](const PlayResult& a, const PlayResult& b) { return a.seed < b.seed; });
+            for (const PlayResult& r : plays)
+                out += std::to_string(level) + "," + n + "," + std::to_string(r.seed) + "," + std::to_string(int(r.won)) + "," +
+                       std::to_string(int(r.timedOut)) + "," + format("%.1f", r.frames / 60.0) + "," + std::to_string(r.shots) + "," +
+                       std::to_string(r.score) + "," + std::to_string(r.stars) + "," + format("%.2f", r.closestBalls) + "," +
+                       (r.fault.empty() ? "" : "\"" + r.fault + "\"") + "\n";
+        }
+    return out;
+}

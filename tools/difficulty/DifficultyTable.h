@@ -31,6 +31,8 @@ public:
     // `header` lines go above the table (what was run, on which build).
     std::string markdown(const std::string& header) const;
     std::string csv() const;
+    // One row per play, by level, skill and seed: which seeds a skill lost, and how close it came.
+    std::string playsCsv() const;
 
 private:
     std::string themeSummary(const std::vector<std::string>& names) const;

@@ -2,7 +2,9 @@
 // and on all cores (one process per worker: the level manager is a singleton), and writes the table.
 //
 //   difficulty [--seeds N] [--first-seed N] [--levels A-B] [--skills a,b] [--jobs N] [--md FILE]
-//              [--csv FILE] [--bench] [--try FILE]
+//              [--csv FILE] [--plays FILE] [--bench] [--try FILE]
+//
+// --plays FILE writes one CSV row per play (level, skill, seed, won, ...): the seeds a skill lost.
 //
 // --try FILE plays one level (--levels L) on the main path whose control points FILE holds ("x y" a
 // line) instead of the level's own, and prints only "skill wins plays" lines: the level designer
@@ -43,14 +45,14 @@ struct Settings {
     int firstLevel = 1, lastLevel = 48;
     std::vector<const Skill*> skills;
     int jobs = 0;  // 0: every core
-    std::string md, csv;
+    std::string md, csv, plays;
     bool bench = false;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr, "difficulty: %s\nusage: difficulty [--seeds N] [--levels A-B] [--skills %s,...] [--jobs N] "
-                         "[--md FILE] [--csv FILE] [--bench]\n",
+                         "[--md FILE] [--csv FILE] [--plays FILE] [--bench]\n",
                  problem.c_str(), skillNames().c_str());
     std::exit(2);
 }
@@ -76,6 +78,7 @@ Settings parse(int argc, char** argv)
         else if (a == "--jobs") s.jobs = number(value(), 1, 256, "--jobs");
         else if (a == "--md") s.md = value();
         else if (a == "--csv") s.csv = value();
+        else if (a == "--plays") s.plays = value();
         else if (a == "--bench") s.bench = true;
         else if (a == "--first-seed") s.firstSeed = number(value(), 1, 1000000, "--first-seed");
         else if (a == "--try") s.trial = value();
@@ -306,12 +309,13 @@ int main(int argc, char** argv)
                   "hole is the fewest ball places that were left between the front ball and the hole (0 for a lost "
                   "play); stars are the won screen's, 0 for a lost play.\n",
                   s.firstLevel, s.lastLevel, s.seeds);
-    std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: |\n";
+    std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers | plans two shots | breaks colour locks |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: | :---: | :---: |\n";
     for (const Skill& k : skillTable()) {
-        char row[256];
-        std::snprintf(row, sizeof row, "| %s | %.2f-%.2f | %.1f | %s | %s | %s | %s |\n", k.name.c_str(), double(k.reactionSeconds),
+        char row[320];
+        std::snprintf(row, sizeof row, "| %s | %.2f-%.2f | %.1f | %s | %s | %s | %s | %s | %s |\n", k.name.c_str(), double(k.reactionSeconds),
                       double(k.reactionSeconds + k.reactionSpread), double(k.aimErrorDegrees), k.swaps ? "yes" : "no",
-                      k.weighsCombos ? "yes" : "no", k.weighsDanger ? "yes" : "no", k.usesPowers ? "yes" : "no");
+                      k.weighsCombos ? "yes" : "no", k.weighsDanger ? "yes" : "no", k.usesPowers ? "yes" : "no",
+                      k.lookahead > 0 ? "yes" : "no", k.breaksColourLocks ? "yes" : "no");
         skills += row;
     }
     const std::string md = table.markdown(header + skills);
@@ -320,6 +324,7 @@ int main(int argc, char** argv)
     bool ok = true;
     if (!s.md.empty()) ok &= writeFile(s.md, md);
     if (!s.csv.empty()) ok &= writeFile(s.csv, table.csv());
+    if (!s.plays.empty()) ok &= writeFile(s.plays, table.playsCsv());
     for (const std::string& f : table.faultLines()) std::fprintf(stderr, "difficulty: chain invariant broken: %s\n", f.c_str());
     return table.faults() ? 1 : ok ? 0 : 1;
 }

@@ -75,6 +75,37 @@ TEST(ShotChooser, expertPrefersTheShotWhoseGapClosesIntoACombo)
     EXPECT_EQ(casual.outcome.combos, 0);
 }
 
+TEST(ShotChooser, expertClearsThePairThatLeavesItsWaitingBallAClear)
+{
+    // Two red pairs worth the same: the first (indices 2, 3) between a blue and a green, the second
+    // (8, 9) between two yellows that close into a pair once it is gone, a pair the waiting yellow
+    // then clears.
+    const BoardView v = board(touching(40, {G, B, R, R, G, B, G, Y, R, R, Y, P}), R, Y);
+    const ShotChooser::Choice expert = ShotChooser(skill("expert")).choose(v);
+    EXPECT_FALSE(expert.swap);
+    EXPECT_EQ(expert.outcome.cleared, 3);
+    EXPECT_GE(expert.outcome.hit, 7) << "the pair between the yellows";
+    // One shot at a time, the first of two equal shots is as good as the other.
+    const ShotChooser::Choice casual = ShotChooser(skill("casual")).choose(v);
+    EXPECT_EQ(casual.outcome.cleared, 3);
+    EXPECT_LE(casual.outcome.hit, 4);
+}
+
+TEST(ShotChooser, whileABallSlidesInTheExpertOnlyShootsWellBehindIt)
+{
+    // Red pairs at indices 3, 4 and 9, 10; a ball still on its way to index 40 + 10 * 28.
+    const BoardView v = board(touching(40, {G, B, Y, R, R, G, B, Y, G, R, R, G, P}), R);
+    const ShotChooser expert(skill("expert"));
+    const int sliding = v.chains[0].balls[10].index;
+    const ShotChooser::Choice behind = expert.chooseBehind(v, 0, sliding - 3 * 28);
+    EXPECT_EQ(behind.outcome.cleared, 3);
+    EXPECT_LE(behind.outcome.hit, 4);
+    // Nothing to clear behind it: no shot worth firing before it lands.
+    EXPECT_EQ(expert.chooseBehind(v, 0, v.chains[0].balls[2].index).outcome.cleared, 0);
+    // On another chain the fence is no matter.
+    EXPECT_EQ(expert.chooseBehind(v, 1, 0).outcome.cleared, 3);
+}
+
 TEST(ShotChooser, swapsWhenOnlyTheWaitingBallClears)
 {
     const BoardView v = board(touching(40, {B, G, Y, R, R, Y, G, B}), P, R);
@@ -102,6 +133,22 @@ TEST(ShotChooser, aColourMissingFromTheChainFliesOffRatherThanAddingABall)
     const float atTheChain = float(std::atan2(300 - 100, 292 - 640) * 180 / 3.1415926);
     EXPECT_EQ(ShotChooser(skill("expert")).evaluate(v, P, 0, atTheChain).run, 1);
     EXPECT_LT(ShotChooser(skill("expert")).evaluate(v, P, 0, atTheChain).value, c.outcome.value);
+}
+
+TEST(ShotChooser, expertStartsARunOfItsColourAtTheRearWhenEveryBallIsOutAndNoneOfItsColoursIsLeft)
+{
+    // The shooter only offers colours the chain has lost: flying off would go on for ever.
+    BoardView v = board(touching(40, {B, G, Y, B, G, Y}), P);
+    v.shooter.thirdColour = R;
+    v.allOut = true;
+    const ShotChooser::Choice c = ShotChooser(skill("expert")).choose(v);
+    EXPECT_EQ(c.outcome.chain, 0) << "angle " << c.angle;
+    EXPECT_EQ(c.outcome.run, 1);
+    EXPECT_LT(c.outcome.hit, 3) << "in the rear half, far from the hole";
+    EXPECT_EQ(ShotChooser(skill("casual")).choose(v).outcome.chain, -1);
+    // One held colour on the board: no lock, that one is worth waiting for.
+    v.shooter.thirdColour = G;
+    EXPECT_EQ(ShotChooser(skill("expert")).choose(v).outcome.chain, -1);
 }
 
 TEST(ShotChooser, lightningGoesWhereItsBoltsCrossMostBalls)
