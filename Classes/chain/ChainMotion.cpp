@@ -123,6 +123,7 @@ bool ChainMotion::moveGroup(MyNode* start, MyNode* front, int steps, int last)
             if (!isFront) debugLog("remove balls because of move backwards");
             else frontStays = false;
             ++remainBallNum;
+            host_.ballsReturnedToEmit();
         } else {
             n->ball->setCurrentPositionInCurve(std::min(to, last));
         }

@@ -35,6 +35,8 @@ public:
         virtual int clearCheck(MyNode* node, bool clear) = 0;
         // Turns a random chain ball into a function ball of this kind.
         virtual void generateFunctionBall(int kind) = 0;
+        // Balls pushed back past the start are to be emitted again.
+        virtual void ballsReturnedToEmit() = 0;
 
     protected:
         ~Host() = default;

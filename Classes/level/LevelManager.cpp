@@ -506,6 +506,15 @@ void LevelManager::chainsCleared()
     scheduler()->scheduleUpdate(this, 0, [this](float step) { update(step); });
 }
 
+// The colours the shooter gives follow the chain only once every ball is out. Balls that went back
+// come out again in colours of the run rule, which the last colour check never saw: until the next
+// check the rule is off, as before the last ball first came out, instead of handing out only colours
+// that may be gone.
+void LevelManager::ballsReturnedToEmit()
+{
+    if (shooter) shooter->chainColorsKnown = 0;
+}
+
 void LevelManager::chainsInHole()
 {
     unschedule(LevelTick::FlyingBalls);

@@ -151,6 +151,7 @@ private:
     void stopShooting() override;
     void chainsCleared() override;
     void chainsInHole() override;
+    void ballsReturnedToEmit() override;
 
     engine::RefPtr<engine::Node> caveNodes_[3];  // this level's cave pictures and effect, on the layer
     int finishFrames_[2] = {-1, -1};             // frames of each chain's finish run; -1 = none

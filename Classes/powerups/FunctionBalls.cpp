@@ -68,8 +68,12 @@ void FunctionBalls::destroyBall(Ball* b)
 {
     if (!b) return;
     RefPtr<Ball> hold = b;
-    if (MyNode* n = b->list ? b->list->GetNode(b) : nullptr) b->list->DeleteNode(n);
+    DLinkList* chain = b->list;
+    if (MyNode* n = chain ? chain->GetNode(b) : nullptr) chain->DeleteNode(n);
     b->explode();
+    // Once every ball is out the shooter gives only colours still in the chain; a blast, bolt or
+    // arrow can take the last ball of a colour without a run being cleared.
+    if (chain && motion_.remainBallNum == 0 && board_.shooter) board_.shooter->checkColor(chain);
 }
 
 void FunctionBalls::destroyBalls(const std::vector<Ball*>& victims)

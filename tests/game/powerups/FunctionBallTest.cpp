@@ -137,6 +137,22 @@ TEST_F(FunctionBallTest, aFiredArrowDestroysOnlyTheBallItHits)
     EXPECT_TRUE(layer->calls.empty());  // no bomb went off
 }
 
+// Once every ball is out the shooter holds only colours still in the chain, also when an effect
+// rather than a cleared run took the last ball of a colour.
+TEST_F(FunctionBallTest, anArrowThatTakesTheLastBallOfAColourTakesItFromTheShooterToo)
+{
+    DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 184}});
+    lm->motion.remainBallNum = 0;
+    shooter()->checkColor(chain);
+    shooter()->currentBall->resetBallType(BallType(B));
+    shooter()->nextBall->resetBallType(BallType(B));
+    engine::RefPtr<Ball> arrow = flyingBall(NoType, pointAt(128) + Vec2(0, -50), 90, ArrowBall);
+    lm->checkFlyingBallUpdate(0.025f);
+    ASSERT_EQ(coloursOf(chain), (std::vector<int>{R, G}));
+    for (Ball* held : {shooter()->currentBall, shooter()->nextBall, shooter()->thirdBall})
+        EXPECT_TRUE(held->type == R || held->type == G) << "holds colour " << held->type;
+}
+
 TEST_F(FunctionBallTest, aClearedArrowBallGivesSixArrowShotsInARow)
 {
     DLinkList* chain = makeChain({{B, 50}, {R, 100}, {R, 128, ArrowBall}, {R, 156}});

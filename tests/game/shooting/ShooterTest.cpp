@@ -122,6 +122,21 @@ TEST_F(ShooterTest, colourRuleFollowsTheChainOnceEveryBallIsEmitted)
     EXPECT_FALSE(shooter->chainColorsKnown);
 }
 
+// Balls pushed back past the start come out again in colours the last check never saw: the shooter
+// must not go on handing out only the colours of that check.
+TEST_F(ShooterTest, ballsPushedBackToBeEmittedAgainLiftTheColourRule)
+{
+    DLinkList* chain = makeChain({{R, 10}, {R, 38}, {B, 66}});
+    lm->motion.remainBallNum = 0;
+    shooter->checkColor(chain);
+    ASSERT_TRUE(shooter->chainColorsKnown);
+    lm->pushBallFrom(chain, nodeAt(chain, 0)->ball, -20);
+    ASSERT_EQ(lm->motion.remainBallNum, 1);
+    std::set<int> colours;
+    for (int i = 0; i < 100; ++i) colours.insert(shooter->getAllowedColorBall()->type);
+    EXPECT_EQ(colours.size(), 7u);
+}
+
 TEST_F(ShooterTest, aLoadedBallOfAVanishedColourIsReplacedEvenWhileMovingIn)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
