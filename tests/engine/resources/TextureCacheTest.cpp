@@ -69,6 +69,35 @@ TEST_F(TextureCacheTest, FilePicturesLetGoOfTheirPixelsAndReadThemAgain)
     EXPECT_FALSE(unnamed->isFileBacked());
 }
 
+// A made-up picture with a maker lets go of its pixels like a file picture and has them made again;
+// a maker that fails, or makes a picture of another size, leaves it without pixels and says so once.
+TEST_F(TextureCacheTest, MadeUpPicturesWithAMakerLetGoOfTheirPixelsAndMakeThemAgain)
+{
+    int made = 0;
+    std::vector<uint8_t> next{1, 2, 3, 4, 5, 6, 7, 8};
+    Texture2D* t = Texture2D::createWithPixels(2, 1, next, "board");
+    t->setPixelMaker([&] { ++made; return next; });
+    EXPECT_TRUE(t->canRemakePixels());
+    EXPECT_FALSE(t->isFileBacked());
+    t->releasePixels();
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(made, 0) << "letting go makes nothing";
+    ASSERT_TRUE(t->reloadPixels());
+    EXPECT_EQ(t->pixels(), next);
+    EXPECT_TRUE(t->reloadPixels());
+    EXPECT_EQ(made, 1) << "pixels already there are not made again";
+
+    for (const std::vector<uint8_t>& wrong : {std::vector<uint8_t>{}, std::vector<uint8_t>(12, 9)}) {
+        SCOPED_TRACE(wrong.size());
+        t->releasePixels();
+        next = wrong;
+        lines.clear();
+        EXPECT_FALSE(t->reloadPixels());
+        EXPECT_FALSE(t->hasPixels());
+        EXPECT_EQ(lines.size(), 1u) << allLines();
+    }
+}
+
 TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
 {
     const auto png = restest::solidPNG(8, 8);
