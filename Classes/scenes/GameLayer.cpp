@@ -86,8 +86,7 @@ Scene* GameLayer::scene()
 Scene* GameLayer::sceneForLevel(int level)
 {
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
-    loadScreenSheets();
-    releaseMenuSheetPixels();
+    loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = themeOfLevel(level);

@@ -22,6 +22,19 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Texture2D* Texture2D::createUnread(int width, int height, const std::string& key)
+{
+    if (width <= 0 || height <= 0 || key.empty()) return nullptr;
+    auto* t = new Texture2D;
+    t->width_ = width;
+    t->height_ = height;
+    t->id_ = g_nextId++;
+    t->key_ = key;
+    t->fileBacked_ = true;
+    t->autorelease();
+    return t;
+}
+
 void Texture2D::releasePixels() const
 {
     if (canRemakePixels()) std::vector<uint8_t>().swap(pixels_);

@@ -17,6 +17,9 @@ public:
     // Takes straight (not premultiplied) RGBA8 pixels, rows top to bottom. Null for an empty size or
     // a pixel buffer of the wrong length.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key = "");
+    // A file-backed texture of the picture file `key`, its pixels not read yet: reloadPixels() reads
+    // them when a renderer first needs them. Null for an empty size or key.
+    static Texture2D* createUnread(int width, int height, const std::string& key);
     ~Texture2D() override;
 
     int pixelsWide() const { return width_; }
