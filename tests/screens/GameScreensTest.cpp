@@ -81,8 +81,9 @@ TEST_F(GameScreensTest, aimLineOverALateLevel)
     EXPECT_GT(shot("game-aim-line.png"), 10);
 }
 
-// The board (level picture over theme background) is made in code and keeps no CPU copy once drawn;
-// after the device lost its textures it is composed again and the frame is drawn exactly as before.
+// The board (level picture over theme background) and the packed pieces of the theme cover are made
+// in code and keep no CPU copy once drawn; after the device lost its textures they are made again and
+// the frame is drawn exactly as before.
 TEST_F(GameScreensTest, composedBoardIsDrawnTheSameAfterALostDevice)
 {
     Director::getInstance()->runWithScene(GameLayer::sceneForLevel(42));
