@@ -86,8 +86,7 @@ Scene* GameLayer::scene()
 Scene* GameLayer::sceneForLevel(int level)
 {
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
-    loadScreenSheets();
-    releaseMenuSheetPixels();
+    loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = themeOfLevel(level);
@@ -155,16 +154,12 @@ void GameLayer::startThemeMusic()
 
 namespace {
 
-// The level picture laid over the theme background once, as one opaque picture, when both are the
-// same size; null otherwise. Drawing one opaque picture instead of blending a full-screen picture over
-// another every frame is a large part of a frame's drawing time.
-Texture2D* composeBoard(const Texture2D* background, const Texture2D* level)
+// The level picture laid over the theme background, as one opaque picture; empty when either cannot
+// be read. Both let go of their pixels again afterwards.
+std::vector<uint8_t> composeBoardPixels(const Texture2D* background, const Texture2D* level)
 {
-    if (!background || !level || background->pixelsWide() != level->pixelsWide() ||
-        background->pixelsHigh() != level->pixelsHigh())
-        return nullptr;
     // Pictures let go of their pixels after use (below, or once drawn): read them again.
-    if (!background->reloadPixels() || !level->reloadPixels()) return nullptr;
+    if (!background->reloadPixels() || !level->reloadPixels()) return {};
     const std::vector<uint8_t>& under = background->pixels();
     const std::vector<uint8_t>& over = level->pixels();
     std::vector<uint8_t> out(under.size());
@@ -173,7 +168,28 @@ Texture2D* composeBoard(const Texture2D* background, const Texture2D* level)
         for (std::size_t k = 0; k < 3; ++k) out[i + k] = uint8_t((over[i + k] * a + under[i + k] * (255 - a) + 127) / 255);
         out[i + 3] = 255;
     }
-    return Texture2D::createWithPixels(background->pixelsWide(), background->pixelsHigh(), std::move(out));
+    background->releasePixels();
+    level->releasePixels();
+    return out;
+}
+
+// The level picture laid over the theme background once, as one opaque picture, when both are the
+// same size; null otherwise. Drawing one opaque picture instead of blending a full-screen picture over
+// another every frame is a large part of a frame's drawing time. The board keeps no CPU copy once a
+// renderer holds it: it is composed again from the two files when a lost device needs it.
+Texture2D* composeBoard(Texture2D* background, Texture2D* level)
+{
+    if (!background || !level || background->pixelsWide() != level->pixelsWide() ||
+        background->pixelsHigh() != level->pixelsHigh())
+        return nullptr;
+    std::vector<uint8_t> out = composeBoardPixels(background, level);
+    if (out.empty()) return nullptr;
+    Texture2D* board = Texture2D::createWithPixels(background->pixelsWide(), background->pixelsHigh(), std::move(out));
+    if (board)
+        board->setPixelMaker([under = RefPtr<Texture2D>(background), over = RefPtr<Texture2D>(level)] {
+            return composeBoardPixels(under.get(), over.get());
+        });
+    return board;
 }
 
 } // namespace
@@ -200,8 +216,6 @@ void GameLayer::buildBackground()
         // without their pixels: only the board is drawn.
         levelPicture = Sprite::createWithTexture(board);
         levelPicture->setBlendFunc(copy);
-        themeTexture->releasePixels();
-        levelTexture->releasePixels();
     } else {
         levelPicture = Sprite::createWithTexture(levelTexture);
         Sprite* background = Sprite::createWithTexture(themeTexture);

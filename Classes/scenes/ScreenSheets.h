@@ -3,16 +3,30 @@
 // side by side). Loading them again is cheap: sheets already loaded are skipped.
 #include "engine/resources/SpriteFrameCache.h"
 
+#include <string>
+#include <vector>
+
 inline void loadScreenSheets()
 {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
         {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"});
 }
 
-// The sheets only the menus draw. A game started directly keeps their frames for the screens after
-// the level, not their pixels: a menu that draws them reads them again.
-inline void releaseMenuSheetPixels()
+// The sheets only the menus draw.
+inline const std::vector<std::string>& menuSheets()
 {
-    for (const char* sheet : {"jklmainpage.plist", "jklthemebg.plist"})
-        if (engine::Texture2D* t = engine::SpriteFrameCache::getInstance()->sheetTexture(sheet)) t->releasePixels();
+    static const std::vector<std::string> sheets{"jklmainpage.plist", "jklthemebg.plist"};
+    return sheets;
+}
+
+// A game started directly: the game's own sheets are decoded now; the menus' sheets give their frames
+// for the screens after the level, their pictures read only when a menu first draws them. Menu sheets
+// loaded before keep no pixels while the game plays: a menu that draws them reads them again.
+inline void loadGameSheets()
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFiles({"jklmarbles.plist", "jklgameplay.plist"});
+    cache->addSpriteFramesWithFiles(menuSheets(), engine::SpriteFrameCache::Pixels::Unread);
+    for (const std::string& sheet : menuSheets())
+        if (engine::Texture2D* t = cache->sheetTexture(sheet)) t->releasePixels();
 }

@@ -102,7 +102,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
         texture_ = t;
     }
     setTextureRectInternal(frame->rect(), frame->isRotated(), frame->originalSize(), frame->offset());
-    if (pieceTile_) frame->visiblePieces(pieceTile_);
+    if (pieceTile_) preparePieces();
 }
 
 void Sprite::setDisplayFrameWithName(const std::string& frameName)
@@ -113,8 +113,14 @@ void Sprite::setDisplayFrameWithName(const std::string& frameName)
 void Sprite::setSkipEmptyTiles(int tile)
 {
     pieceTile_ = tile > 0 ? tile : 0;
-    // Found now, while the frame's pixels are surely still on the CPU side.
-    if (frame_ && pieceTile_) frame_->visiblePieces(pieceTile_);
+    if (pieceTile_) preparePieces();
+}
+
+void Sprite::preparePieces()
+{
+    // Found and packed now, while the frame's pixels are surely still on the CPU side.
+    const std::vector<Rect>* placed = nullptr;
+    if (frame_) frame_->packedPieces(pieceTile_, &placed);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world)
@@ -122,26 +128,32 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world)
     if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
     const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
     if (!pieces || rotated_) {
-        drawPart(renderer, world, quad_, rect_);
+        drawPart(renderer, world, quad_, rect_, texture_);
         return;
     }
-    for (const Rect& p : *pieces) {
+    const std::vector<Rect>* placed = nullptr;
+    const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
+    for (std::size_t i = 0; i < pieces->size(); ++i) {
+        const Rect& p = (*pieces)[i];
         // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
         const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
         const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
-        drawPart(renderer, world, Rect(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height), p);
+        const Rect local(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height);
+        if (packed) drawPart(renderer, world, local, (*placed)[i], packed);
+        else drawPart(renderer, world, local, p, texture_);
     }
 }
 
-void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels) const
+void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels,
+                      const Texture2D* texture) const
 {
     QuadCommand q;
-    q.texture = texture_;
+    q.texture = texture;
     q.local = local;
     q.transform = world;
     q.color = Color4B(color_.r, color_.g, color_.b, opacity_);
     q.blend = blend_;
-    const float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
+    const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
     const float u0 = texels.minX() / tw, u1 = texels.maxX() / tw;
     const float v0 = texels.minY() / th, v1 = texels.maxY() / th;
     // Corners bl, br, tr, tl of the picture in texture space (v grows downwards). A rotated frame is

@@ -53,8 +53,10 @@ public:
 
 private:
     void setTextureRectInternal(const Rect& rect, bool rotated, Size untrimmed, Vec2 offset);
-    // One quad: `local` in the content box showing `texels` of the texture (flips and rotation applied).
-    void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels) const;
+    void preparePieces();
+    // One quad: `local` in the content box showing `texels` of `texture` (flips and rotation applied).
+    void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels,
+                  const Texture2D* texture) const;
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained

@@ -68,6 +68,20 @@ Image::Format Image::detectFormat(const uint8_t* data, std::size_t size)
     return Format::Unknown;
 }
 
+bool Image::pngSize(const uint8_t* data, std::size_t size, int& width, int& height)
+{
+    // The header chunk comes first: length 13, "IHDR", width and height.
+    constexpr std::size_t kHeaderEnd = sizeof kPngSignature + 16;
+    if (detectFormat(data, size) != Format::PNG || size < kHeaderEnd || !pngIsComplete(data, size)) return false;
+    const uint8_t* ihdr = data + sizeof kPngSignature;
+    if (be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+    const uint32_t w = be32(ihdr + 8), h = be32(ihdr + 12);
+    if (w == 0 || h == 0 || !ImageDecoder::checkSize(long(w), long(h), {kMaxSide, kMaxPixels}).empty()) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 void Image::clear()
 {
     width_ = height_ = 0;

@@ -19,6 +19,10 @@ public:
 
     static Format detectFormat(const uint8_t* data, std::size_t size);
 
+    // The size a whole PNG file states in its header, read without decoding it; false for anything
+    // else (JPEG, a damaged or cut-off PNG, a size over the limits).
+    static bool pngSize(const uint8_t* data, std::size_t size, int& width, int& height);
+
     // Decodes PNG or JPEG bytes. A truncated or damaged file is refused whole: false, nothing kept,
     // and the reason in *error.
     bool initWithData(const uint8_t* data, std::size_t size, std::string* error = nullptr);

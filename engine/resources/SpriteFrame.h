@@ -29,6 +29,12 @@ public:
     // once and kept, so they outlive the texture's CPU pixels. Null when they cannot be known: a
     // rotated frame, or pixels already gone before the first call. Then the frame is drawn whole.
     const std::vector<Rect>* visiblePieces(int tile);
+    // Those pieces gathered into a narrower texture of their own (PackedColumns), made once with
+    // them: the frame's texture then gives up its CPU pixels and a renderer holds only the packed
+    // one. *placed gets each piece's texels in it, in the order of visiblePieces(). Null when packing
+    // saves nothing or cannot draw the same pixels: the pieces then come from the frame's texture.
+    // After a lost device the packed texture is made again from the frame's texture.
+    Texture2D* packedPieces(int tile, const std::vector<Rect>** placed);
 
 private:
     SpriteFrame() = default;
@@ -39,6 +45,9 @@ private:
     Size originalSize_;
     int piecesTile_ = 0;  // tile size `pieces_` was found for; 0: none found yet
     std::vector<Rect> pieces_;
+    int packedTile_ = 0;  // tile size the packing was tried for; 0: not yet
+    RefPtr<Texture2D> packed_;
+    std::vector<Rect> placed_;
 };
 
 } // namespace engine

@@ -202,7 +202,7 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
         addSheet(sheet, TextureCache::getInstance()->addImage(sheet.texPath));
 }
 
-void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists)
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists, Pixels pixels)
 {
     std::vector<Sheet> sheets;
     std::vector<std::string> texturePaths;
@@ -214,7 +214,12 @@ void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& 
         texturePaths.push_back(sheet.texPath);
         sheets.push_back(std::move(sheet));
     }
-    const std::vector<Texture2D*> textures = TextureCache::getInstance()->addImages(texturePaths);
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<Texture2D*> textures;
+    if (pixels == Pixels::Unread)
+        for (const std::string& path : texturePaths) textures.push_back(cache->addImageUnread(path));
+    else
+        textures = cache->addImages(texturePaths);
     for (std::size_t i = 0; i < sheets.size(); ++i) addSheet(sheets[i], textures[i]);
 }
 

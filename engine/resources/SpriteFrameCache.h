@@ -34,8 +34,11 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // Same with the texture file given by the caller instead of the sheet's metadata.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
-    // Loads several sheets as above, their textures decoded in parallel.
-    void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
+    // Loads several sheets as above, their textures decoded in parallel; or, with Pixels::Unread, the
+    // frames only, their textures' pixels read when a renderer first draws them
+    // (TextureCache::addImageUnread): for sheets that may never be drawn.
+    enum class Pixels { Decoded, Unread };
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plists, Pixels pixels = Pixels::Decoded);
     bool isSheetLoaded(const std::string& plist) const;
     // The texture the frames of a loaded sheet show; null when no frame of that sheet is loaded.
     Texture2D* sheetTexture(const std::string& plist) const;

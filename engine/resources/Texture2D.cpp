@@ -22,14 +22,36 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Texture2D* Texture2D::createUnread(int width, int height, const std::string& key)
+{
+    if (width <= 0 || height <= 0 || key.empty()) return nullptr;
+    auto* t = new Texture2D;
+    t->width_ = width;
+    t->height_ = height;
+    t->id_ = g_nextId++;
+    t->key_ = key;
+    t->fileBacked_ = true;
+    t->autorelease();
+    return t;
+}
+
 void Texture2D::releasePixels() const
 {
-    if (fileBacked_) std::vector<uint8_t>().swap(pixels_);
+    if (canRemakePixels()) std::vector<uint8_t>().swap(pixels_);
 }
 
 bool Texture2D::reloadPixels() const
 {
     if (!pixels_.empty()) return true;
+    if (maker_) {
+        std::vector<uint8_t> made = maker_();
+        if (made.size() != std::size_t(width_) * std::size_t(height_) * 4) {
+            log("Texture2D: the pixels of \"%s\" (%d x %d) could not be made again", key_.c_str(), width_, height_);
+            return false;
+        }
+        pixels_ = std::move(made);
+        return true;
+    }
     if (!fileBacked_) return false;
     Image image;
     if (!image.initWithFile(key_)) return false;  // the image has logged the file

@@ -107,6 +107,21 @@ Texture2D* TextureCache::addImage(const std::string& path)
     return adopt(path, d);
 }
 
+Texture2D* TextureCache::addImageUnread(const std::string& path)
+{
+    Decoded d;
+    if (!needsReading(path, d) || !read(path, d)) return cached(d.key);
+    int w = 0, h = 0;
+    if (!Image::pngSize(d.data->data(), d.data->size(), w, h)) {
+        decode(d);
+        return adopt(path, d);
+    }
+    Texture2D* texture = Texture2D::createUnread(w, h, d.key);
+    texture->retain();
+    textures_.emplace(d.key, texture);
+    return texture;
+}
+
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
 {
     // Files are read here, decoded on worker threads (decoding big sheets is most of a cold start;

@@ -29,6 +29,10 @@ public:
     // Loads several files as addImage does, decoding them in parallel; failures log the same lines.
     // The textures in the order of the names, null where loading failed.
     std::vector<Texture2D*> addImages(const std::vector<std::string>& paths);
+    // The texture of a PNG resource file whose pixels are read only when a renderer first draws it
+    // (Texture2D::createUnread): the file is read and checked now, not decoded. A file whose header
+    // does not give its size (a JPEG) is loaded as addImage does; failures log the same lines.
+    Texture2D* addImageUnread(const std::string& path);
     // The cached texture of that file, or null; never loads.
     Texture2D* textureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);

@@ -23,6 +23,9 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -104,6 +107,13 @@ int runGame(const desktop::Options& options, const Replay* replay)
 int main(int argc, char** argv)
 {
     using namespace desktop;
+#if defined(__GLIBC__)
+    // Decoded pictures and the driver's copies of them are blocks of megabytes. Once one is freed,
+    // glibc's sliding threshold sends the next ones to the heap, where what they leave when freed
+    // stays resident. A fixed threshold keeps every big block in a mapping of its own, handed back
+    // to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     ParseResult parsed = parseOptions(argc, argv, options);
     if (!parsed.ok) {

@@ -47,6 +47,15 @@ TEST_F(CoverPiecesTest, coverDrawnInPiecesLooksExactlyLikeTheWholeCover)
         const Size whole = cover->displayFrame()->trimmedSize();
         // What the pieces save: the covers are mostly transparent.
         EXPECT_LT(shown, 0.25f * whole.width * whole.height);
+        // Drawn from a narrow texture of the columns the pieces use, unless they span the width (the
+        // third theme's icicles): the sheet itself keeps no pixels then.
+        const std::vector<Rect>* placed = nullptr;
+        const Texture2D* packed = cover->displayFrame()->packedPieces(cover->getSkipEmptyTiles(), &placed);
+        if (theme != 3) {
+            ASSERT_NE(packed, nullptr);
+            EXPECT_LE(packed->pixelsWide() * 4, cover->getTexture()->pixelsWide());
+            EXPECT_FALSE(cover->getTexture()->hasPixels());
+        }
 
         step();
         const PixelImage inPieces = readRenderPixels(sdl_);

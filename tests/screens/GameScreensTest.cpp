@@ -81,6 +81,35 @@ TEST_F(GameScreensTest, aimLineOverALateLevel)
     EXPECT_GT(shot("game-aim-line.png"), 10);
 }
 
+// The board (level picture over theme background) and the packed pieces of the theme cover are made
+// in code and keep no CPU copy once drawn; after the device lost its textures they are made again and
+// the frame is drawn exactly as before.
+TEST_F(GameScreensTest, composedBoardIsDrawnTheSameAfterALostDevice)
+{
+    Director::getInstance()->runWithScene(GameLayer::sceneForLevel(42));
+    step(2);
+    Node* game = Director::getInstance()->getRunningScene()->getChildren()[0];
+    Sprite* board = nullptr;
+    for (Node* n : game->getChildren())
+        if (n->getZOrder() == -1) board = dynamic_cast<Sprite*>(n);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->getTexture(), nullptr);
+    EXPECT_TRUE(board->getTexture()->key().empty()) << "made in code, not read from a file";
+    EXPECT_FALSE(board->getTexture()->hasPixels());
+
+    Director::getInstance()->draw();
+    const PixelImage before = readRenderPixels(sdl_);
+    Director::getInstance()->reloadDeviceObjects();
+    Director::getInstance()->draw();
+    const PixelImage after = readRenderPixels(sdl_);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); ++i) differing += before.rgba[i] != after.rgba[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_FALSE(board->getTexture()->hasPixels()) << "let go again once uploaded";
+}
+
 TEST_F(GameScreensTest, resultScreensWithTheirStarsAndPanel)
 {
     loadScreenSheets();

@@ -4,11 +4,16 @@
 // levels), written to <build>/screens/ to be looked at. The checks are coarse: something is drawn,
 // and what should differ does.
 #include "Classes/app/AppDelegate.h"
+#include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/ScreenSheets.h"
 #include "screens/ScreenshotFixture.h"
 
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -125,6 +130,83 @@ TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)
     profile->currentTheme = 5;
     show(Screen::LevelSelect);
     EXPECT_GT(shot("levels-bonus.png"), 10);
+}
+
+// A game started directly names the menus' sheets without reading their pictures. Every screen
+// after it still shows all its frames: each is drawn exactly as after the normal way in, where the
+// sheets were decoded at once.
+class ScreensAfterDirectStartTest : public ScreenshotFixture {
+protected:
+    static void hideParticles(Node* node)
+    {
+        if (dynamic_cast<ParticleSystem*>(node)) node->setVisible(false);
+        for (Node* child : node->getChildren()) hideParticles(child);
+    }
+    void SetUp() override
+    {
+        ScreenshotFixture::SetUp();
+        if (!IsSkipped()) AppDelegate::registerScreens();
+    }
+    void TearDown() override
+    {
+        ScreenshotFixture::TearDown();
+        SceneFlow::clearFactories();
+    }
+};
+
+TEST_F(ScreensAfterDirectStartTest, everyScreenLooksAsAfterTheNormalWayIn)
+{
+    const Screen screens[] = {Screen::Welcome,      Screen::Help,     Screen::ThemeSelect,
+                              Screen::LevelSelect, Screen::LevelWon, Screen::LevelFailed};
+    auto drawEach = [&] {
+        std::vector<PixelImage> pictures;
+        for (Screen screen : screens) {
+            Director::getInstance()->reset();
+            // Each screen from the same fresh profile: a result screen saves progress.
+            KivUserDefaultManager::purgeKivUserDefaultManager();
+            UserDefault::destroyInstance();
+            const std::string settings = outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml";
+            std::filesystem::remove(settings);
+            UserDefault::getInstance()->setFilePath(settings);
+            sharedKivUserDefaultManager()->soundEffectOn = false;
+            sharedKivUserDefaultManager()->musicOn = false;
+            seedRandom(std::uint32_t(11));
+            EXPECT_TRUE(SceneFlow::go(screen, 0, ScreenArgs{1200, 2, 0}));
+            step(30);
+            // Particles take their randomness from a process-wide stream: the two ways in differ.
+            hideParticles(Director::getInstance()->getRunningScene());
+            Director::getInstance()->draw();
+            pictures.push_back(readRenderPixels(sdl_));
+        }
+        return pictures;
+    };
+    Director::getInstance()->runWithScene(GameLayer::sceneForLevel(42));
+    step(2);
+    for (const std::string& sheet : menuSheets()) {
+        Texture2D* texture = SpriteFrameCache::getInstance()->sheetTexture(sheet);
+        ASSERT_NE(texture, nullptr) << sheet << ": its frames are there";
+        EXPECT_FALSE(texture->hasPixels()) << sheet << ": its picture is not read";
+    }
+    // The level goes as the game leaves it: its manager first, then the scene.
+    LevelManager::purgeLevelManager();
+    Director::getInstance()->reset();
+    LevelManager::purgeLevelManager();
+    const std::vector<PixelImage> afterGame = drawEach();
+
+    Director::getInstance()->reset();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    loadScreenSheets();
+    const std::vector<PixelImage> normal = drawEach();
+
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "screen " << int(screens[i]));
+        ASSERT_FALSE(normal[i].empty());
+        ASSERT_EQ(afterGame[i].rgba.size(), normal[i].rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < normal[i].rgba.size(); ++k) differing += afterGame[i].rgba[k] != normal[i].rgba[k];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 } // namespace

@@ -163,12 +163,29 @@ TEST_F(SpriteTest, skippingEmptyTilesDrawsPiecesExactlyWhereTheWholePictureWould
         const std::vector<QuadCommand> whole = draw(0), pieces = draw(10);
         ASSERT_EQ(whole.size(), 1u);
         ASSERT_EQ(pieces.size(), 2u);  // one tile around each spot
+        // The pieces come from a packed texture of their own (32 texels wide: two tiles and the
+        // texels around them); in it each piece's texels sit shifted along x only.
+        const std::vector<Rect>* placed = nullptr;
+        const Texture2D* packed = f->packedPieces(10, &placed);
+        ASSERT_NE(packed, nullptr);
+        EXPECT_EQ(packed->pixelsWide(), 32);
+        EXPECT_EQ(packed->pixelsHigh(), 64);
+        const std::vector<Rect>& inSheet = *f->visiblePieces(10);
         float area = 0;
-        for (const QuadCommand& p : pieces) {
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const QuadCommand& p = pieces[k];
+            EXPECT_EQ(p.texture, packed);
             area += p.local.size.width * p.local.size.height;
             Vec2 corners[4];
             p.corners(corners);
-            for (int i = 0; i < 4; ++i) expectNear(corners[i], screenOf(whole[0], p.uv[i]));
+            for (int i = 0; i < 4; ++i) {
+                // Back to the sheet's texture: the piece's shift undone.
+                Vec2 texel(p.uv[i].x * 32, p.uv[i].y * 64);
+                std::size_t at = 0;
+                while (at + 1 < placed->size() && !(*placed)[at].containsPoint(texel)) ++at;
+                texel.x += inSheet[at].minX() - (*placed)[at].minX();
+                expectNear(corners[i], screenOf(whole[0], Vec2(texel.x / 64, texel.y / 64)));
+            }
         }
         EXPECT_FLOAT_EQ(area, 2 * 10 * 10);
     }

@@ -69,6 +69,67 @@ TEST_F(TextureCacheTest, FilePicturesLetGoOfTheirPixelsAndReadThemAgain)
     EXPECT_FALSE(unnamed->isFileBacked());
 }
 
+// A made-up picture with a maker lets go of its pixels like a file picture and has them made again;
+// a maker that fails, or makes a picture of another size, leaves it without pixels and says so once.
+TEST_F(TextureCacheTest, MadeUpPicturesWithAMakerLetGoOfTheirPixelsAndMakeThemAgain)
+{
+    int made = 0;
+    std::vector<uint8_t> next{1, 2, 3, 4, 5, 6, 7, 8};
+    Texture2D* t = Texture2D::createWithPixels(2, 1, next, "board");
+    t->setPixelMaker([&] { ++made; return next; });
+    EXPECT_TRUE(t->canRemakePixels());
+    EXPECT_FALSE(t->isFileBacked());
+    t->releasePixels();
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(made, 0) << "letting go makes nothing";
+    ASSERT_TRUE(t->reloadPixels());
+    EXPECT_EQ(t->pixels(), next);
+    EXPECT_TRUE(t->reloadPixels());
+    EXPECT_EQ(made, 1) << "pixels already there are not made again";
+
+    for (const std::vector<uint8_t>& wrong : {std::vector<uint8_t>{}, std::vector<uint8_t>(12, 9)}) {
+        SCOPED_TRACE(wrong.size());
+        t->releasePixels();
+        next = wrong;
+        lines.clear();
+        EXPECT_FALSE(t->reloadPixels());
+        EXPECT_FALSE(t->hasPixels());
+        EXPECT_EQ(lines.size(), 1u) << allLines();
+    }
+}
+
+// An unread picture is checked and sized from its header but not decoded: its pixels are read when a
+// renderer first asks. A JPEG, whose size the header walk does not give, is decoded at once; a file
+// that is not a whole picture is refused as addImage refuses it.
+TEST_F(TextureCacheTest, UnreadPicturesAreSizedNowAndReadOnFirstUse)
+{
+    write("sheet.png", restest::solidPNG(6, 4, engine::Color4B(1, 2, 3, 4)));
+    Texture2D* t = cache()->addImageUnread("sheet.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->pixelsHigh(), 4);
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_TRUE(t->isFileBacked());
+    EXPECT_EQ(cache()->addImage("sheet.png"), t) << "one texture per file, however it was asked for";
+    ASSERT_TRUE(t->reloadPixels());
+    EXPECT_EQ(t->pixels()[0], 1);
+    EXPECT_EQ(t->pixels()[3], 4);
+
+    write("photo.jpg", restest::encode(8, 8, 3, [](int, int) { return engine::Color4B(90, 90, 90, 255); }, true));
+    Texture2D* jpg = cache()->addImageUnread("photo.jpg");
+    ASSERT_NE(jpg, nullptr);
+    EXPECT_TRUE(jpg->hasPixels());
+    EXPECT_EQ(jpg->pixelsWide(), 8);
+
+    const auto png = restest::solidPNG(8, 8);
+    write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)));
+    lines.clear();
+    EXPECT_EQ(cache()->addImageUnread("cut.png"), nullptr);
+    EXPECT_EQ(cache()->addImageUnread("missing.png"), nullptr);
+    EXPECT_EQ(lines.size(), 2u) << allLines();
+    EXPECT_EQ(cache()->count(), 2u);
+}
+
 TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
 {
     const auto png = restest::solidPNG(8, 8);
