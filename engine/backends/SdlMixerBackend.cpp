@@ -11,91 +11,38 @@ namespace engine {
 
 namespace {
 int toMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-// The SDL2_mixer calls the backend makes. The library (and the decoders it pulls in) is opened the
-// first time a backend is made, so a program that stays silent (--mute) never maps it; the browser
-// build links it in.
-#define MARBLE_MIXER_CALLS(X)                                                                                  \
-    X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadMUS)        \
-    X(Mix_FreeMusic) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_PauseMusic)   \
-    X(Mix_ResumeMusic) X(Mix_PlayingMusic) X(Mix_PausedMusic) X(Mix_VolumeMusic) X(Mix_PlayChannelTimed)       \
-    X(Mix_HaltChannel) X(Mix_Playing) X(Mix_Volume)
-
-struct MixerLibrary {
-#define MARBLE_MIXER_POINTER(name) decltype(&::name) name = nullptr;
-    MARBLE_MIXER_CALLS(MARBLE_MIXER_POINTER)
-#undef MARBLE_MIXER_POINTER
-};
-
-#if !defined(__EMSCRIPTEN__)
-#if defined(_WIN32)
-constexpr const char* kMixerLibraryFile = "SDL2_mixer.dll";
-#elif defined(__APPLE__)
-constexpr const char* kMixerLibraryFile = "libSDL2_mixer-2.0.0.dylib";
-#else
-constexpr const char* kMixerLibraryFile = "libSDL2_mixer-2.0.so.0";
-#endif
-#endif
-
-// The calls, or null (with one log line, the first time) when the library cannot be opened. It stays
-// open to the end of the run.
-const MixerLibrary* mixerLibrary()
-{
-    static MixerLibrary calls;
-    static const bool ready = [] {
-#if defined(__EMSCRIPTEN__)
-#define MARBLE_MIXER_BIND(name) calls.name = &::name;
-        MARBLE_MIXER_CALLS(MARBLE_MIXER_BIND)
-#undef MARBLE_MIXER_BIND
-        return true;
-#else
-        void* library = SDL_LoadObject(kMixerLibraryFile);
-        bool found = library != nullptr;
-#define MARBLE_MIXER_BIND(name)                                                                                \
-    if (found && !(calls.name = reinterpret_cast<decltype(calls.name)>(SDL_LoadFunction(library, #name)))) found = false;
-        MARBLE_MIXER_CALLS(MARBLE_MIXER_BIND)
-#undef MARBLE_MIXER_BIND
-        if (!found) log("SdlMixerBackend: cannot use %s (%s); music and effects stay silent", kMixerLibraryFile, SDL_GetError());
-        return found;
-#endif
-    }();
-    return ready ? &calls : nullptr;
-}
-
-const MixerLibrary& mix() { return *mixerLibrary(); }
 } // namespace
 
 SdlMixerBackend::SdlMixerBackend(int channels)
 {
-    if (!mixerLibrary()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerBackend: no sound (%s); music and effects stay silent", SDL_GetError());
         return;
     }
     audioSubsystem_ = true;
     // The game's sounds are MP3; the other decoders load on demand.
-    if (!(mix().Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("SdlMixerBackend: no MP3 decoder (%s)", Mix_GetError());
-    if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("SdlMixerBackend: no MP3 decoder (%s)", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("SdlMixerBackend: cannot open the sound device (%s); music and effects stay silent", Mix_GetError());
         return;
     }
     open_ = true;
     channels = std::max(1, channels);
-    channels = mix().Mix_AllocateChannels(channels);
+    channels = Mix_AllocateChannels(channels);
     channelIds_.assign(std::size_t(std::max(0, channels)), 0);
 }
 
 SdlMixerBackend::~SdlMixerBackend()
 {
     if (open_) {
-        mix().Mix_HaltMusic();
-        mix().Mix_HaltChannel(-1);
-        for (auto& t : tracks_) mix().Mix_FreeMusic(t.second);
-        for (auto& e : effects_) mix().Mix_FreeChunk(e.second);
-        mix().Mix_CloseAudio();
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& t : tracks_) Mix_FreeMusic(t.second);
+        for (auto& e : effects_) Mix_FreeChunk(e.second);
+        Mix_CloseAudio();
     }
     if (audioSubsystem_) {
-        mix().Mix_Quit();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -123,11 +70,11 @@ Sound* SdlMixerBackend::loadOnce(std::map<std::string, Sound*>& loaded, const st
     return loaded[file] = sound;
 }
 
-Mix_Music* SdlMixerBackend::music(const std::string& file) { return loadOnce(tracks_, file, mix().Mix_LoadMUS, "music"); }
+Mix_Music* SdlMixerBackend::music(const std::string& file) { return loadOnce(tracks_, file, Mix_LoadMUS, "music"); }
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file)
 {
-    return loadOnce(effects_, file, [](const char* path) { return mix().Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }, "effect");
+    return loadOnce(effects_, file, [](const char* path) { return Mix_LoadWAV(path); }, "effect");
 }
 
 void SdlMixerBackend::preloadMusic(const std::string& file) { music(file); }
@@ -140,7 +87,7 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop)
         stopMusic();
         return;
     }
-    if (mix().Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
+    if (Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
         log("SdlMixerBackend: cannot play \"%s\": %s", file.c_str(), Mix_GetError());
         current_.clear();
         return;
@@ -150,27 +97,27 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop)
 
 void SdlMixerBackend::stopMusic()
 {
-    if (open_) mix().Mix_HaltMusic();
+    if (open_) Mix_HaltMusic();
     current_.clear();
 }
 
 void SdlMixerBackend::pauseMusic()
 {
-    if (open_ && mix().Mix_PlayingMusic() && !mix().Mix_PausedMusic()) mix().Mix_PauseMusic();
+    if (open_ && Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
 }
 
 void SdlMixerBackend::resumeMusic()
 {
-    if (open_ && mix().Mix_PausedMusic()) mix().Mix_ResumeMusic();
+    if (open_ && Mix_PausedMusic()) Mix_ResumeMusic();
 }
 
-bool SdlMixerBackend::isMusicPlaying() const { return open_ && mix().Mix_PlayingMusic() && !mix().Mix_PausedMusic(); }
+bool SdlMixerBackend::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
-std::string SdlMixerBackend::currentMusic() const { return open_ && mix().Mix_PlayingMusic() ? current_ : std::string(); }
+std::string SdlMixerBackend::currentMusic() const { return open_ && Mix_PlayingMusic() ? current_ : std::string(); }
 
 void SdlMixerBackend::setMusicVolume(float volume)
 {
-    if (open_) mix().Mix_VolumeMusic(toMixVolume(volume));
+    if (open_) Mix_VolumeMusic(toMixVolume(volume));
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& file) { chunk(file); }
@@ -179,19 +126,19 @@ int SdlMixerBackend::playEffect(const std::string& file)
 {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;
-    int channel = mix().Mix_PlayChannelTimed(-1, c, 0, -1);
+    int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0 && !channelIds_.empty()) {
         // Every channel busy: the effect that started first gives way.
         auto oldest = std::min_element(channelIds_.begin(), channelIds_.end());
         channel = int(oldest - channelIds_.begin());
-        mix().Mix_HaltChannel(channel);
-        channel = mix().Mix_PlayChannelTimed(channel, c, 0, -1);
+        Mix_HaltChannel(channel);
+        channel = Mix_PlayChannel(channel, c, 0);
     }
     if (channel < 0 || channel >= int(channelIds_.size())) {
         log("SdlMixerBackend: cannot play effect \"%s\": %s", file.c_str(), Mix_GetError());
         return 0;
     }
-    mix().Mix_Volume(channel, toMixVolume(effectsVolume_));
+    Mix_Volume(channel, toMixVolume(effectsVolume_));
     const int id = nextId_++;
     channelIds_[std::size_t(channel)] = id;
     return id;
@@ -201,7 +148,7 @@ bool SdlMixerBackend::isEffectPlaying(int id) const
 {
     if (!open_ || id <= 0) return false;
     for (std::size_t ch = 0; ch < channelIds_.size(); ++ch)
-        if (channelIds_[ch] == id) return mix().Mix_Playing(int(ch)) != 0;
+        if (channelIds_[ch] == id) return Mix_Playing(int(ch)) != 0;
     return false;
 }
 
@@ -211,18 +158,18 @@ void SdlMixerBackend::stopEffect(int id)
     // A finished effect's channel may already sound a newer one: only the channel still holding
     // this id is stopped.
     for (std::size_t ch = 0; ch < channelIds_.size(); ++ch)
-        if (channelIds_[ch] == id) mix().Mix_HaltChannel(int(ch));
+        if (channelIds_[ch] == id) Mix_HaltChannel(int(ch));
 }
 
 void SdlMixerBackend::stopAllEffects()
 {
-    if (open_) mix().Mix_HaltChannel(-1);
+    if (open_) Mix_HaltChannel(-1);
 }
 
 void SdlMixerBackend::setEffectsVolume(float volume)
 {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (open_) mix().Mix_Volume(-1, toMixVolume(effectsVolume_));
+    if (open_) Mix_Volume(-1, toMixVolume(effectsVolume_));
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 # cpack -G DEB (from the build folder): a Debian package of what `cmake --install` puts in place,
 # under /usr. Runtime dependencies come from dpkg-shlibdeps over the program when it is there (it
-# names the packages of every library the program links, with their versions) and the sound library
-# the program opens itself; without it, the same list written out for Debian 12.
+# names the packages of every library the program links, with their versions); without it, the
+# same list written out for Debian 12.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marble-chain)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -22,8 +22,6 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The sound library is opened at run time, not linked, so dpkg-shlibdeps cannot see it.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.0.2)")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libsdl2-2.0-0 (>= 2.0.18), libsdl2-mixer-2.0-0 (>= 2.0.2), libpugixml1v5 (>= 1.11), libstb0, libpng16-16, libjpeg62-turbo")

@@ -283,23 +283,6 @@ TEST_F(ProgramTest, PacedRunWithSoundOnTheDummyDriverEnds)
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
-#if defined(__GLIBC__)
-// The sound library and its decoders are opened only by a program that makes sound: a muted one
-// never maps them. The system's loader names every library it opens (LD_DEBUG=files).
-TEST_F(ProgramTest, OnlyAProgramWithSoundOpensTheSoundLibrary)
-{
-    writeFirstScreenAssets();
-    for (const bool mute : {true, false}) {
-        SCOPED_TRACE(mute ? "muted" : "with sound");
-        ProcessResult r = runProgram(std::string("--frames 2 ") + (mute ? "--mute " : "") + "--data-dir '" + dir_ + "'",
-                                     assetsEnv() + " LD_DEBUG=files");
-        EXPECT_EQ(r.code, 0) << r.output;
-        EXPECT_NE(r.output.find("libSDL2-2.0.so"), std::string::npos) << "the loader's lines are there";
-        EXPECT_EQ(r.output.find("libSDL2_mixer") != std::string::npos, !mute);
-    }
-}
-#endif
-
 } // namespace
 
 // A replay that cannot be played is refused before anything opens, with its reason and status 2;

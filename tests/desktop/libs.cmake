@@ -1,8 +1,4 @@
-# The sound backend's checks ask SDL2_mixer itself what it was told; the backend opens the same library.
-if(NOT TARGET PkgConfig::SDL2MIXER)
-  pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-endif()
-target_link_libraries(${target} PRIVATE desktop desktop_host game engine_sdl engine PkgConfig::STB mp3lame PkgConfig::SDL2MIXER)
+target_link_libraries(${target} PRIVATE desktop desktop_host game engine_sdl engine PkgConfig::STB mp3lame)
 # The screenshot and command-line tests run the real program.
 add_dependencies(${target} marble-chain)
 # The system's GL, EGL and D-Bus libraries keep a few kilobytes for the life of any process that
