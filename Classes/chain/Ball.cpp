@@ -199,13 +199,12 @@ static SpriteFrame* spinFrame(int colour, int frame)
 {
     static SpriteFrame* table[(Color7 - Color1 + 1) * Ball::kSpinFrames] = {};
     static uint64_t tableDrops = ~uint64_t(0);
-    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     if (SpriteFrameCache::dropCount() != tableDrops) {
         std::fill(std::begin(table), std::end(table), nullptr);
         tableDrops = SpriteFrameCache::dropCount();
     }
     SpriteFrame*& f = table[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
-    if (!f) f = cache->spriteFrameByName(spinFrameName(colour, frame));
+    if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame));
     return f;
 }
 

@@ -11,18 +11,7 @@ Ref::Ref() { ++g_live; }
 
 Ref::~Ref() { --g_live; }
 
-void Ref::retain()
-{
-    ENGINE_ASSERT(refCount_ > 0, "retain of a released object");
-    ++refCount_;
-}
-
-void Ref::release()
-{
-    ENGINE_ASSERT(refCount_ > 0, "release of a released object");
-    if (refCount_ == 0) return;
-    if (--refCount_ == 0) delete this;
-}
+void Ref::badCount(const char* message, const char* function) { assertFailed(message, function, __LINE__); }
 
 Ref* Ref::autorelease()
 {

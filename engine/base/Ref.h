@@ -16,8 +16,20 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();          // deletes the object when the count reaches 0
+    // Inline: every sprite frame change retains one frame and releases another, ball by ball.
+    void retain()
+    {
+        if (refCount_ == 0) badCount("retain of a released object", "retain");
+        ++refCount_;
+    }
+    void release()           // deletes the object when the count reaches 0
+    {
+        if (refCount_ == 0) {
+            badCount("release of a released object", "release");
+            return;
+        }
+        if (--refCount_ == 0) delete this;
+    }
     Ref* autorelease();      // one release at the next pool drain
     unsigned referenceCount() const { return refCount_; }
 
@@ -25,6 +37,7 @@ public:
     static long liveCount();
 
 private:
+    static void badCount(const char* message, const char* function);  // the continuing assertion, out of the way
     unsigned refCount_ = 1;
 };
 
