@@ -8,6 +8,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "engine/backends/SdlScreenshot.h"
+#include "engine/render/TestQuads.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <string>
 
 using namespace engine;
+using testquads::solid;
+using testquads::textured;
 
 namespace {
 
@@ -87,26 +90,6 @@ protected:
         return img;
     }
 
-    static QuadCommand solid(Rect rect, Color4B color, BlendFunc blend = BlendFunc::alpha())
-    {
-        QuadCommand q;
-        q.local = Rect(0, 0, rect.size.width, rect.size.height);
-        q.transform.tx = rect.origin.x;
-        q.transform.ty = rect.origin.y;
-        q.color = color;
-        q.blend = blend;
-        return q;
-    }
-    static QuadCommand textured(const Texture2D* t, Rect rect, Color4B tint = Color4B(255, 255, 255, 255))
-    {
-        QuadCommand q = solid(rect, tint);
-        q.texture = t;
-        q.uv[0] = Vec2(0, 1);
-        q.uv[1] = Vec2(1, 1);
-        q.uv[2] = Vec2(1, 0);
-        q.uv[3] = Vec2(0, 0);
-        return q;
-    }
     // The pixel that shows design point (x, y).
     static SDL_Color designPixel(const PixelImage& img, float x, float y)
     {

@@ -7,6 +7,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "engine/backends/GlesRenderer.h"
+#include "engine/render/TestQuads.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 #include "engine/base/Log.h"
@@ -116,27 +117,8 @@ Difference compare(const Picture& a, const Picture& b)
     return d;
 }
 
-QuadCommand solid(Rect rect, Color4B color, BlendFunc blend = BlendFunc::alpha())
-{
-    QuadCommand q;
-    q.local = Rect(0, 0, rect.size.width, rect.size.height);
-    q.transform.tx = rect.origin.x;
-    q.transform.ty = rect.origin.y;
-    q.color = color;
-    q.blend = blend;
-    return q;
-}
-
-QuadCommand textured(const Texture2D* t, Rect rect, Color4B tint = Color4B(255, 255, 255, 255))
-{
-    QuadCommand q = solid(rect, tint);
-    q.texture = t;
-    q.uv[0] = Vec2(0, 1);
-    q.uv[1] = Vec2(1, 1);
-    q.uv[2] = Vec2(1, 0);
-    q.uv[3] = Vec2(0, 0);
-    return q;
-}
+using testquads::solid;
+using testquads::textured;
 
 // A transform that turns and scales a quad about its centre at `at`.
 AffineTransform turned(Size size, Vec2 at, float degrees, float scale)
