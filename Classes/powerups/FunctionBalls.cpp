@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -64,22 +65,37 @@ FunctionBalls::FunctionBalls(Board& board, ChainMotion& motion, LevelClock& cloc
 
 // ---- Destroying chain balls --------------------------------------------------------------------
 
-void FunctionBalls::destroyBall(Ball* b)
+// Takes a ball out of its chain and blows it up; the chain it was in (null for none).
+DLinkList* FunctionBalls::takeOut(Ball* b)
 {
-    if (!b) return;
     RefPtr<Ball> hold = b;
     DLinkList* chain = b->list;
     if (MyNode* n = chain ? chain->GetNode(b) : nullptr) chain->DeleteNode(n);
     b->explode();
-    // Once every ball is out the shooter gives only colours still in the chain; a blast, bolt or
-    // arrow can take the last ball of a colour without a run being cleared.
+    return chain;
+}
+
+// Once every ball is out the shooter gives only colours still in the chain; a blast, bolt or arrow
+// can take the last ball of a colour without a run being cleared.
+void FunctionBalls::recheckColours(DLinkList* chain)
+{
     if (chain && motion_.remainBallNum == 0 && board_.shooter) board_.shooter->checkColor(chain);
+}
+
+void FunctionBalls::destroyBall(Ball* b)
+{
+    if (b) recheckColours(takeOut(b));
 }
 
 void FunctionBalls::destroyBalls(const std::vector<Ball*>& victims)
 {
     std::vector<RefPtr<Ball>> held(victims.begin(), victims.end());
-    for (Ball* b : victims) destroyBall(b);
+    std::vector<DLinkList*> chains;
+    for (Ball* b : victims) {
+        DLinkList* chain = takeOut(b);
+        if (chain && std::find(chains.begin(), chains.end(), chain) == chains.end()) chains.push_back(chain);
+    }
+    for (DLinkList* chain : chains) recheckColours(chain);
 }
 
 void FunctionBalls::explodeBallInRange(const Vec2& centre, float explodeRange)

@@ -66,6 +66,8 @@ private:
     void arrow(const Hit& h);
 
     void destroyBall(Ball* b);
+    DLinkList* takeOut(Ball* b);
+    void recheckColours(DLinkList* chain);
     void destroyBalls(const std::vector<Ball*>& victims);
     void parkProbe(Ball* probe);
     engine::Vec2 shooterPoint() const;
