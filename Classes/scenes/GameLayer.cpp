@@ -95,6 +95,14 @@ Scene* GameLayer::sceneForLevel(int level)
 
 GameLayer::~GameLayer() = default;
 
+void GameLayer::onEnterTransitionDidFinish()
+{
+    Layer::onEnterTransitionDidFinish();
+    // The screen we came from is gone now; nothing the level shows is on the menus' sheets, whose
+    // device copies would otherwise sit there for the whole level.
+    releaseMenuSheets();
+}
+
 bool GameLayer::init()
 {
     if (!Layer::init()) return false;

@@ -19,6 +19,18 @@ inline const std::vector<std::string>& menuSheets()
     return sheets;
 }
 
+// The menus' sheets leave the CPU and the device while a level plays (a menu drawn afterwards reads
+// them again). Call it only once no menu is drawn any more.
+inline void releaseMenuSheets()
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const std::string& sheet : menuSheets())
+        if (engine::Texture2D* t = cache->sheetTexture(sheet)) {
+            t->releasePixels();
+            t->releaseDeviceCopies();
+        }
+}
+
 // A game started directly: the game's own sheets are decoded now; the menus' sheets give their frames
 // for the screens after the level, their pictures read only when a menu first draws them. Menu sheets
 // loaded before keep no pixels while the game plays: a menu that draws them reads them again.
@@ -27,6 +39,5 @@ inline void loadGameSheets()
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFiles({"jklmarbles.plist", "jklgameplay.plist"});
     cache->addSpriteFramesWithFiles(menuSheets(), engine::SpriteFrameCache::Pixels::Unread);
-    for (const std::string& sheet : menuSheets())
-        if (engine::Texture2D* t = cache->sheetTexture(sheet)) t->releasePixels();
+    releaseMenuSheets();
 }

@@ -53,6 +53,7 @@ public:
     // Figures of the last frame, for tests and benchmarks.
     int geometryCallsLastFrame() const { return callsLastFrame_; }
     std::size_t cachedTextureCount() const { return textures_.size(); }
+    bool holdsCopyOf(const Texture2D* texture) const { return textures_.count(texture->uniqueId()) != 0; }
 
 private:
     struct BatchKey {

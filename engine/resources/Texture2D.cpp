@@ -40,6 +40,11 @@ void Texture2D::releasePixels() const
     if (canRemakePixels()) std::vector<uint8_t>().swap(pixels_);
 }
 
+void Texture2D::releaseDeviceCopies() const
+{
+    if (canRemakePixels()) TextureReleaseQueue::post(id_);
+}
+
 bool Texture2D::reloadPixels() const
 {
     if (!pixels_.empty()) return true;

@@ -47,6 +47,10 @@ public:
     // True when the pixels are there afterwards; false, with one log line, when the file cannot be
     // read again, the maker made nothing, or the picture no longer has the texture's size.
     bool reloadPixels() const;
+    // A texture that can read or make its pixels again (see above) lets every renderer drop its
+    // device copy at the renderer's next frame start, as for a destroyed texture; a renderer that
+    // draws it afterwards reads the pixels again and uploads them. No effect on other textures.
+    void releaseDeviceCopies() const;
     // Process-unique, never reused: the renderer's cache key.
     uint64_t uniqueId() const { return id_; }
     // The cache key it was loaded under (usually the file path), empty for made-up textures.

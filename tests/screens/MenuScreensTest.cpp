@@ -132,6 +132,31 @@ TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)
     EXPECT_GT(shot("levels-bonus.png"), 10);
 }
 
+// The way into a level through the menus: once the level is in, the menus' big sheets are off the
+// device (they would sit there for the whole level); the first menu afterwards reads them again and
+// looks as before.
+TEST_F(MenuScreensTest, menuSheetsLeaveTheDeviceWhileALevelPlays)
+{
+    auto menuSheetsHeld = [this] {
+        int held = 0;
+        for (const std::string& sheet : menuSheets()) held += renderer_->holdsCopyOf(SpriteFrameCache::getInstance()->sheetTexture(sheet));
+        return held;
+    };
+    show(Screen::ThemeSelect);
+    ASSERT_EQ(menuSheetsHeld(), 2);
+    const PixelImage before = readRenderPixels(sdl_);
+
+    ASSERT_TRUE(SceneFlow::go(Screen::Game, 0.5f));
+    step(40);  // the fade is over, the level is drawn
+    EXPECT_GT(shot("game-after-menus.png"), 10);
+    EXPECT_EQ(menuSheetsHeld(), 0);
+
+    LevelManager::purgeLevelManager();
+    show(Screen::ThemeSelect);
+    EXPECT_EQ(menuSheetsHeld(), 2);
+    EXPECT_EQ(readRenderPixels(sdl_).rgba, before.rgba);
+}
+
 // A game started directly names the menus' sheets without reading their pictures. Every screen
 // after it still shows all its frames: each is drawn exactly as after the normal way in, where the
 // sheets were decoded at once.
