@@ -100,6 +100,9 @@ bool DesktopApp::init()
     if (windowSettings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = windowSettings_.width, h = windowSettings_.height;
     // Asking for GL up front spares SDL re-creating the window for the GL renderer.
+    // Everything is drawn in order, flat: a depth buffer would only take a window's worth of memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
     if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
