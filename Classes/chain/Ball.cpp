@@ -9,6 +9,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FrameTable.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 #include <algorithm>
@@ -193,16 +194,11 @@ static const std::string& spinFrameName(int colour, int frame)
 }
 
 // Every ball of a chain changes its spin frame on every move: the frames are looked up by name once
-// and kept in a table by colour and frame, emptied whenever the frame cache drops or replaces a frame.
-// A missing frame is looked up (and logged) again each time, as a name lookup would.
+// and kept by colour and frame. A missing frame is looked up (and logged) again each time, as a name
+// lookup would.
 static SpriteFrame* spinFrame(int colour, int frame)
 {
-    static SpriteFrame* table[(Color7 - Color1 + 1) * Ball::kSpinFrames] = {};
-    static uint64_t tableDrops = ~uint64_t(0);
-    if (SpriteFrameCache::dropCount() != tableDrops) {
-        std::fill(std::begin(table), std::end(table), nullptr);
-        tableDrops = SpriteFrameCache::dropCount();
-    }
+    static FrameTable<SpriteFrame*, (Color7 - Color1 + 1) * Ball::kSpinFrames> table;
     SpriteFrame*& f = table[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
     if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame));
     return f;
@@ -246,6 +242,22 @@ void Ball::setCurrentPositionInCurve(int i)
     if (getParent() && getZOrder() != z) getParent()->reorderChild(this, z);
 }
 
+// The nine-frame burst of a cleared ball of each colour, made once: every clear bursts several balls.
+// An animation missing a frame is made again each time (its lookups log), as before it was kept.
+static Animation* burstAnimation(int colour)
+{
+    static const char* const formats[] = {"zm1b%d.png", "zm2b%d.png", "zm3b%d.png", "zm4b%d.png", "zm5b%d.png", "zm6b%d.png", "zm7b%d.png"};
+    constexpr int kFrames = 9;
+    static FrameTable<RefPtr<Animation>, Color7 - Color1 + 1> table;
+    RefPtr<Animation>& kept = table[std::size_t(colour - Color1)];
+    if (kept) return kept.get();
+    Animation* anim = Animation::create();
+    for (int f = 1; f <= kFrames; ++f) anim->addSpriteFrameWithFrameName(format(formats[colour - Color1], f));
+    anim->setDelayPerUnit(0.04f);
+    if (anim->frameCount() == kFrames) kept = anim;
+    return anim;
+}
+
 void Ball::explode()
 {
     if (active == 0.0f) return;
@@ -256,11 +268,8 @@ void Ball::explode()
         return;
     }
     debugLog("------ball type------- :%d", type);
-    static const char* const formats[] = {"zm1b%d.png", "zm2b%d.png", "zm3b%d.png", "zm4b%d.png", "zm5b%d.png", "zm6b%d.png", "zm7b%d.png"};
     if (isColorType(type) && getParent()) {
-        Animation* anim = Animation::create();
-        for (int f = 1; f <= 9; ++f) anim->addSpriteFrameWithFrameName(format(formats[type - Color1], f));
-        anim->setDelayPerUnit(0.04f);
+        Animation* anim = burstAnimation(type);
         Sprite* burst = Sprite::create();
         burst->setPosition(getPosition());
         burst->setScale(2.0f);

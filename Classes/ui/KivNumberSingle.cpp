@@ -1,6 +1,7 @@
 #include "Classes/ui/KivNumberSingle.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/FrameTable.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 #include <cstdio>
@@ -37,10 +38,16 @@ void KivNumberSingle::setNumber(int value)
 {
     if (value < 0 || value > 9 || value == digit) return;
     digit = value;
-    const std::string name = frameNameFor(value);
+    // Score pop-ups make a number on every clear: each digit picture is looked up by name once.
+    static engine::FrameTable<engine::SpriteFrame*, 3 * 10> digits;
     engine::SpriteFrame* frame = nullptr;
-    if (name.empty()) engine::log("KivNumberSingle: number type %d has no digit pictures", numberType);
-    else frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(name);
+    if (numberType < 1 || numberType > 3) {
+        engine::log("KivNumberSingle: number type %d has no digit pictures", numberType);
+    } else {
+        engine::SpriteFrame*& kept = digits[std::size_t((numberType - 1) * 10 + value)];
+        if (!kept) kept = engine::SpriteFrameCache::getInstance()->spriteFrameByName(frameNameFor(value));
+        frame = kept;
+    }
     // Without its frame the digit shows nothing rather than the digit it showed before.
     if (frame) digitPicture->setDisplayFrame(frame);
     else digitPicture->setTexture(nullptr);

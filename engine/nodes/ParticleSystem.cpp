@@ -363,8 +363,13 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world)
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[std::size_t(i)];
         const Vec2 at = positionType_ == PositionType::Grouped ? p.pos : p.startPos + p.pos;
-        const float rad = p.rotation * kDegToRad;
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        // Most effects never turn their particles: no sine and cosine for those.
+        float cs = 1, sn = 0;
+        if (p.rotation != 0) {
+            const float rad = p.rotation * kDegToRad;
+            cs = std::cos(rad);
+            sn = std::sin(rad);
+        }
         AffineTransform local;
         local.a = cs;
         local.b = -sn;

@@ -1,4 +1,7 @@
 #include "engine/resources/ResourceFixture.h"
+#include "engine/resources/FrameTable.h"
+
+#include <functional>
 
 using engine::AutoreleasePool;
 using engine::Rect;
@@ -362,4 +365,35 @@ TEST_F(SpriteFrameCacheTest, BatchLoadMatchesOneByOne)
     EXPECT_EQ(linesNaming("bad.png"), 1) << allLines();
     EXPECT_EQ(linesNaming("missing.plist"), 1) << allLines();
     EXPECT_EQ(lines.size(), 2u) << allLines();
+}
+
+// A table of frames looked up once hands out nothing stale: replacing or removing any frame empties
+// it (the slots are looked up again), adding a new name leaves it alone.
+TEST_F(SpriteFrameCacheTest, FrameTableEmptiesWhenAFrameLeaves)
+{
+    write("a.plist", sheet(frame2("a.png", "{{0,0},{4,4}}", "{0,0}", false, "") +
+                           frame2("b.png", "{{4,0},{4,4}}", "{0,0}", false, ""), meta(2, "tex.png")));
+    cache()->addSpriteFramesWithFile("a.plist");
+    engine::FrameTable<SpriteFrame*, 2> table;
+    table[0] = cache()->spriteFrameByName("a.png");
+    ASSERT_NE(table[0], nullptr);
+
+    engine::Texture2D* texture = table[0]->texture();
+    cache()->addSpriteFrame(SpriteFrame::create(texture, Rect(8, 0, 4, 4)), "new.png");
+    EXPECT_NE(table[0], nullptr) << "a frame added under a new name drops nothing";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a frame replaced", [&] { cache()->addSpriteFrame(SpriteFrame::create(texture, Rect(0, 8, 4, 4)), "a.png"); }},
+        {"another frame removed", [&] { cache()->removeSpriteFrameByName("b.png"); }},
+        {"every frame removed", [&] { cache()->removeSpriteFrames(); }},
+    };
+    for (const auto& c : changes) {
+        table[0] = cache()->spriteFrameByName("a.png");
+        ASSERT_NE(table[0], nullptr) << c.what;
+        c.change();
+        EXPECT_EQ(table[0], nullptr) << c.what;
+    }
 }
