@@ -193,6 +193,7 @@ void SpriteFrameCache::addSheet(const Sheet& sheet, Texture2D* texture)
     if (!texture) return; // logged by the texture cache
     addFramesFromDict(*sheet.root->find("frames"), sheet.format, texture, sheet.sheetKey, sheet.plist);
     loadedSheets_.insert(sheet.sheetKey);
+    mainTextureKeys_[sheet.sheetKey] = texture->key();
 }
 
 void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
@@ -226,7 +227,6 @@ void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& 
 void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, Texture2D* texture,
                                          const std::string& sheetKey, const std::string& plist)
 {
-    const float texW = float(texture->pixelsWide()), texH = float(texture->pixelsHigh());
     for (const auto& [name, desc] : frames.dict()) {
         std::string why = "not a dict";
         std::optional<FrameFields> parsed = desc.isDict() ? readFrame(desc, format, why) : std::nullopt;
@@ -234,6 +234,18 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
             log("SpriteFrameCache: frame \"%s\" of \"%s\" skipped: %s", name.c_str(), plist.c_str(), why.c_str());
             continue;
         }
+        // A frame on a further page of the sheet names that page's texture, found next to the sheet.
+        // Those pages hold what is drawn now and then: their pixels are read when first drawn.
+        Texture2D* page = texture;
+        if (const std::string pageFile = desc.isDict() ? desc.string("textureFileName") : std::string(); !pageFile.empty()) {
+            page = TextureCache::getInstance()->addImageUnread(FileUtils::fullPathFromRelativeFile(pageFile, plist));
+            if (!page) {
+                log("SpriteFrameCache: frame \"%s\" of \"%s\" skipped: its texture \"%s\" cannot be loaded", name.c_str(),
+                    plist.c_str(), pageFile.c_str());
+                continue;
+            }
+        }
+        const float texW = float(page->pixelsWide()), texH = float(page->pixelsHigh());
         // The region the frame occupies in the texture.
         const Rect& r = parsed->rect;
         const Rect region = parsed->rotated ? Rect(r.origin.x, r.origin.y, r.size.height, r.size.width) : r;
@@ -245,7 +257,7 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
                 plist.c_str(), double(texW), double(texH));
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, region, parsed->rotated, parsed->offset, parsed->sourceSize);
+        SpriteFrame* frame = SpriteFrame::create(page, region, parsed->rotated, parsed->offset, parsed->sourceSize);
         put(frame, name, sheetKey);
         for (const PListValue& alias : desc["aliases"].array())
             if (!alias.string().empty()) put(frame, alias.string(), sheetKey);
@@ -297,9 +309,13 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
 
 Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const
 {
+    // The sheet's own texture, not one of its further pages.
     const std::string sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
+    auto main = mainTextureKeys_.find(sheetKey);
+    if (main == mainTextureKeys_.end()) return nullptr;
     for (const auto& kv : frames_)
-        if (kv.second.sheet == sheetKey) return kv.second.frame->texture();
+        if (kv.second.sheet == sheetKey && kv.second.frame->texture() && kv.second.frame->texture()->key() == main->second)
+            return kv.second.frame->texture();
     return nullptr;
 }
 

@@ -8,7 +8,9 @@
 // Spaces inside the brace strings are allowed; without metadata, brace-key frames are read too. A sheet states a rotated frame's rectangle in the
 // picture's own orientation; the SpriteFrame gets the region as stored in the texture (w, h swapped).
 // The texture file is found next to the sheet; without a name in the metadata it is the sheet's name
-// with ".png" in place of its extension.
+// with ".png" in place of its extension. A frame may name a texture of its own ("textureFileName" in
+// its dict, also found next to the sheet): a further page of the sheet, for pictures drawn now and
+// then, whose pixels are read only when a renderer first draws them.
 #include "engine/resources/SpriteFrame.h"
 
 #include <cstdint>
@@ -40,7 +42,8 @@ public:
     enum class Pixels { Decoded, Unread };
     void addSpriteFramesWithFiles(const std::vector<std::string>& plists, Pixels pixels = Pixels::Decoded);
     bool isSheetLoaded(const std::string& plist) const;
-    // The texture the frames of a loaded sheet show; null when no frame of that sheet is loaded.
+    // The texture the frames of a loaded sheet show (its own, not a further page's); null when no
+    // frame on it is loaded.
     Texture2D* sheetTexture(const std::string& plist) const;
 
     // Adds or replaces a frame under `name` (held by the cache).
@@ -82,6 +85,7 @@ private:
     FrameMap::iterator drop(FrameMap::iterator it);
 
     FrameMap frames_;
+    std::unordered_map<std::string, std::string> mainTextureKeys_;  // sheet -> the key of its own texture
     std::set<std::string> loadedSheets_;
     mutable std::unordered_set<std::string> missingLogged_; // names whose miss has been logged
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -136,12 +137,21 @@ TEST(AssetManifest, SheetsParseAndFramesLieInsideTheirTextures)
         const engine::PListValue& frames = (*root)["frames"];
         ASSERT_TRUE(frames.isDict());
         EXPECT_GT(frames.size(), 0u);
+        // The sheet's texture, and the further pages its frames may name, each read once.
+        std::map<std::string, engine::Image> pages;
+        auto page = [&](const std::string& file) -> const engine::Image& {
+            auto it = pages.find(file);
+            if (it != pages.end()) return it->second;
+            engine::Image& img = pages[file];
+            EXPECT_TRUE(img.initWithFile(assets::path(file))) << file;
+            EXPECT_LE(img.width(), 2048) << file;
+            EXPECT_LE(img.height(), 2048) << file;
+            return img;
+        };
         const std::string texture = (*root)["metadata"].string("textureFileName");
-        engine::Image img;
-        ASSERT_TRUE(img.initWithFile(assets::path(texture))) << texture;
-        EXPECT_LE(img.width(), 2048);
-        EXPECT_LE(img.height(), 2048);
+        ASSERT_GT(page(texture).width(), 0) << texture;
         for (const auto& [name, desc] : frames.dict()) {
+            const engine::Image& img = page(desc.string("textureFileName", texture));
             int x, y, w, h;
             ASSERT_EQ(std::sscanf(desc.string("frame").c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << name;
             // A frame laid on its side occupies h x w texels.
@@ -239,6 +249,10 @@ TEST(AssetManifest, NothingUnlistedIsGenerated)
     for (const std::string& sheet : assets::allSheets()) {
         wanted.insert(sheet);
         wanted.insert(sheet.substr(0, sheet.size() - 6) + ".png");
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(assets::path(sheet));
+        if (const std::optional<engine::PListValue> root = engine::PList::parse(text, sheet))
+            for (const auto& [name, desc] : (*root)["frames"].dict())
+                if (!desc.string("textureFileName").empty()) wanted.insert(desc.string("textureFileName"));
     }
     for (const char* tex : {"particle/fire.png", "particle/leaf.png", "particle/ending.png", "sunshine.png", ".generated"})
         wanted.insert(tex);

@@ -61,11 +61,18 @@ TEST_F(GameScreensTest, levelOneStartMidGameAndPause)
     step(24);
     double mid = shot("game-midgame.png");
     EXPECT_GT(mid, 10);
+    // The panels' pictures are on a page of the play sheet of their own: playing never needs it.
+    SpriteFrame* panel = SpriteFrameCache::getInstance()->spriteFrameByName("jklgamepausedbg.png");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->texture(), SpriteFrameCache::getInstance()->sheetTexture("jklgameplay.plist"));
+    EXPECT_FALSE(renderer_->holdsCopyOf(panel->texture()));
+    EXPECT_FALSE(panel->texture()->hasPixels());
 
     Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
     step(2);
     double paused = shot("game-paused.png");
     EXPECT_LT(paused, mid) << "the pause overlay dims the board";
+    EXPECT_TRUE(renderer_->holdsCopyOf(panel->texture())) << "read when the panel is first drawn";
 }
 
 // The aim line of the aim ball hangs from the turret over a late level's board (its picture is

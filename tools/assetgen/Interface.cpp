@@ -21,10 +21,11 @@ TextStyle fitted(const std::string& text, TextStyle st, float maxWidth)
     return st;
 }
 
-void pair(Output& out, const std::string& sheet, const std::string& base, const std::function<Canvas(bool)>& make)
+void pair(Output& out, const std::string& sheet, const std::string& base, const std::function<Canvas(bool)>& make,
+          Page page = Page::Main)
 {
-    out.frame(sheet, base + "1.png", make(false));
-    out.frame(sheet, base + "2.png", make(true));
+    out.frame(sheet, base + "1.png", make(false), page);
+    out.frame(sheet, base + "2.png", make(true), page);
 }
 
 void noteIcon(Canvas& c, V2 o, float s)
@@ -230,27 +231,29 @@ void themeSheetFrames(Output& out)
 
 void playSheetFrames(Output& out)
 {
+    // What the level shows stays on the main page; the pause and result panels' pictures go on the
+    // second.
     out.frame(kPlaySheet, "jkltopmenubg.png", topBar());
     out.frame(kPlaySheet, "jklprossbg1.png", progressTrough());
     out.frame(kPlaySheet, "jkllevel.png", label("Level", 30, 86));
     out.frame(kPlaySheet, "jklscore.png", label("Score", 30, 96));
-    out.frame(kPlaySheet, "jklcurrentscore.png", label("Score", 32, 180));
-    out.frame(kPlaySheet, "jklbestscore.png", label("Best", 32, 150));
+    out.frame(kPlaySheet, "jklcurrentscore.png", label("Score", 32, 180), Page::Panels);
+    out.frame(kPlaySheet, "jklbestscore.png", label("Best", 32, 150), Page::Panels);
     pair(out, kPlaySheet, "jklpausebtn", [](bool p) { return iconButton(76, orangeButton(), pauseIcon, p); });
-    out.frame(kPlaySheet, "jklgamepausedbg.png", pausedPanel());
-    pair(out, kPlaySheet, "jklmenubtn", [](bool p) { return labelButton(146, 64, "Menu", blueButton(), p, 30); });
-    pair(out, kPlaySheet, "jklrestartbtn", [](bool p) { return labelButton(146, 64, "Restart", orangeButton(), p, 30); });
-    pair(out, kPlaySheet, "jklresumebtn", [](bool p) { return labelButton(146, 64, "Resume", greenButton(), p, 30); });
-    pair(out, kPlaySheet, "jklnextbtn", [](bool p) { return labelButton(146, 64, "Next", greenButton(), p, 30); });
-    out.frame(kPlaySheet, "jklgameoverbg.png", resultPanel());
+    out.frame(kPlaySheet, "jklgamepausedbg.png", pausedPanel(), Page::Panels);
+    pair(out, kPlaySheet, "jklmenubtn", [](bool p) { return labelButton(146, 64, "Menu", blueButton(), p, 30); }, Page::Panels);
+    pair(out, kPlaySheet, "jklrestartbtn", [](bool p) { return labelButton(146, 64, "Restart", orangeButton(), p, 30); }, Page::Panels);
+    pair(out, kPlaySheet, "jklresumebtn", [](bool p) { return labelButton(146, 64, "Resume", greenButton(), p, 30); }, Page::Panels);
+    pair(out, kPlaySheet, "jklnextbtn", [](bool p) { return labelButton(146, 64, "Next", greenButton(), p, 30); }, Page::Panels);
+    out.frame(kPlaySheet, "jklgameoverbg.png", resultPanel(), Page::Panels);
     TextStyle win = titleStyle(54);
-    out.frame(kPlaySheet, "jklgamewin.png", textPicture("Level Complete!", fitted("Level Complete!", win, 480)));
+    out.frame(kPlaySheet, "jklgamewin.png", textPicture("Level Complete!", fitted("Level Complete!", win, 480)), Page::Panels);
     TextStyle fail = titleStyle(54);
     fail.top = hex(0xe8f0ff), fail.bottom = hex(0x9ab4e0), fail.outlineColour = hex(0x1a2a5a);
-    out.frame(kPlaySheet, "jklgamefailed.png", textPicture("Level Failed", fitted("Level Failed", fail, 480)));
+    out.frame(kPlaySheet, "jklgamefailed.png", textPicture("Level Failed", fitted("Level Failed", fail, 480)), Page::Panels);
     Canvas star(100, 100);
     drawStar(star, V2(50, 52), 44, true);
-    out.frame(kPlaySheet, "jklstar1.png", withShadow(star, V2(0, 3), 2.5f, 0.5f));
+    out.frame(kPlaySheet, "jklstar1.png", withShadow(star, V2(0, 3), 2.5f, 0.5f), Page::Panels);
     TextStyle combo = titleStyle(46);
     combo.glow = 6, combo.glowColour = hex(0xfff2a0, 0.7f);
     out.frame(kPlaySheet, "jkladd50bg.png", textPicture("Combo +50", combo));

@@ -57,10 +57,10 @@ bool Output::bytes(const std::string& rel, const std::vector<uint8_t>& data)
     });
 }
 
-void Output::frame(const std::string& plist, std::string name, Canvas image)
+void Output::frame(const std::string& plist, std::string name, Canvas image, Page page)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    frames_[plist].push_back(Frame{std::move(name), std::move(image)});
+    frames_[plist].push_back(Frame{std::move(name), std::move(image), page});
 }
 
 std::map<std::string, std::vector<Frame>> Output::takeFrames()

@@ -12,9 +12,15 @@
 
 namespace gen {
 
+// Which texture of its sheet a frame goes on. Pictures that only panels opened now and then show go
+// on the second one, so that playing never needs it on the device: the game reads it when a panel
+// first draws from it.
+enum class Page { Main, Panels };
+
 struct Frame {
     std::string name;
     Canvas image;
+    Page page = Page::Main;
 };
 
 // A picture or frame name from a pattern with up to two %d ("zm%db%d.png").
@@ -32,7 +38,7 @@ public:
     bool bytes(const std::string& rel, const std::vector<uint8_t>& data);
 
     // A frame for the sheet `plist` (a path relative to the root, "jklmarbles.plist").
-    void frame(const std::string& plist, std::string name, Canvas image);
+    void frame(const std::string& plist, std::string name, Canvas image, Page page = Page::Main);
     std::map<std::string, std::vector<Frame>> takeFrames();
 
     // Marks the run failed with a message on stderr.

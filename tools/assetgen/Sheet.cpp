@@ -92,29 +92,35 @@ PackResult packFrames(const std::vector<Frame>& frames, int padding)
     return best;
 }
 
-std::string sheetPlist(const PackResult& pack, const std::string& textureFile)
+std::string sheetPlist(const std::vector<SheetPage>& pages)
 {
     auto rect = [](int x, int y, int w, int h) {
         return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) + "}}";
     };
     auto size = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
+    // Frames in name order whatever page they are on: the plist reads the same for the same frames.
+    std::vector<std::pair<const PackedFrame*, std::size_t>> all;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const PackedFrame& f : pages[p].pack.frames) all.emplace_back(&f, p);
+    std::sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first->name < y.first->name; });
     PlistWriter w;
     w.beginDict("frames");
-    for (const PackedFrame& f : pack.frames) {
-        w.beginDict(f.name);
-        w.string("frame", rect(f.x, f.y, f.w, f.h));
+    for (const auto& [f, p] : all) {
+        w.beginDict(f->name);
+        w.string("frame", rect(f->x, f->y, f->w, f->h));
         w.string("offset", "{0,0}");
-        w.boolean("rotated", f.rotated);
-        w.string("sourceColorRect", rect(0, 0, f.w, f.h));
-        w.string("sourceSize", size(f.w, f.h));
+        w.boolean("rotated", f->rotated);
+        w.string("sourceColorRect", rect(0, 0, f->w, f->h));
+        w.string("sourceSize", size(f->w, f->h));
+        if (p > 0) w.string("textureFileName", pages[p].textureFile);
         w.endDict();
     }
     w.endDict();
     w.beginDict("metadata");
     w.integer("format", 2);
-    w.string("realTextureFileName", textureFile);
-    w.string("size", size(pack.width, pack.height));
-    w.string("textureFileName", textureFile);
+    w.string("realTextureFileName", pages.front().textureFile);
+    w.string("size", size(pages.front().pack.width, pages.front().pack.height));
+    w.string("textureFileName", pages.front().textureFile);
     w.endDict();
     return w.finish();
 }
@@ -124,17 +130,28 @@ bool writeSheet(Output& out, const std::string& plist, std::vector<Frame> frames
     std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.name < b.name; });
     for (size_t i = 1; i < frames.size(); ++i)
         if (frames[i].name == frames[i - 1].name) return out.fail(plist + ": frame " + frames[i].name + " made twice"), false;
-    const PackResult pack = packFrames(frames, 1);
-    if (!pack.ok) return out.fail(plist + ": frames do not fit one 2048 x 2048 texture"), false;
-    Canvas tex(pack.width, pack.height);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const PackedFrame& at = pack.frames[i];
-        blitExtruded(tex, at.rotated ? frames[i].image.turnedClockwise() : frames[i].image, at.x, at.y);
-    }
     const std::string base = plist.substr(0, plist.rfind('.'));
-    const std::string texRel = base + ".png";
-    const std::string texFile = texRel.substr(texRel.rfind('/') == std::string::npos ? 0 : texRel.rfind('/') + 1);
-    return out.png(texRel, tex) && out.text(plist, sheetPlist(pack, texFile));
+    const std::size_t dirLength = base.rfind('/') == std::string::npos ? 0 : base.rfind('/') + 1;
+    std::vector<SheetPage> pages;
+    for (Page page : {Page::Main, Page::Panels}) {
+        std::vector<Frame> on;
+        for (Frame& f : frames)
+            if (f.page == page) on.push_back(std::move(f));
+        if (on.empty() && page != Page::Main) continue;
+        SheetPage sheetPage;
+        sheetPage.pack = packFrames(on, 1);
+        if (!sheetPage.pack.ok) return out.fail(plist + ": frames do not fit one 2048 x 2048 texture"), false;
+        Canvas tex(sheetPage.pack.width, sheetPage.pack.height);
+        for (size_t i = 0; i < on.size(); ++i) {
+            const PackedFrame& at = sheetPage.pack.frames[i];
+            blitExtruded(tex, at.rotated ? on[i].image.turnedClockwise() : on[i].image, at.x, at.y);
+        }
+        const std::string texRel = base + (pages.empty() ? "" : "-" + std::to_string(pages.size() + 1)) + ".png";
+        sheetPage.textureFile = texRel.substr(dirLength);
+        if (!out.png(texRel, tex)) return false;
+        pages.push_back(std::move(sheetPage));
+    }
+    return out.text(plist, sheetPlist(pages));
 }
 
 } // namespace gen

@@ -29,10 +29,18 @@ struct PackResult {
 PackResult packFrames(const std::vector<Frame>& frames, int padding);
 
 // Frames are sorted by name first, so the sheet does not depend on the order they were made in.
-// `plist` is relative to the output root; the texture gets the same name ending in ".png".
+// `plist` is relative to the output root; the main texture gets the same name ending in ".png", the
+// panels' page (when any frame goes there) the name ending in "-2.png".
 bool writeSheet(Output& out, const std::string& plist, std::vector<Frame> frames);
 
-// The property-list text of a packed sheet.
-std::string sheetPlist(const PackResult& pack, const std::string& textureFile);
+// One texture of a sheet: its packing and its file name (next to the plist).
+struct SheetPage {
+    PackResult pack;
+    std::string textureFile;
+};
+
+// The property-list text of a packed sheet: the first page is the sheet's texture, the frames of
+// further pages name theirs ("textureFileName" in the frame's dict).
+std::string sheetPlist(const std::vector<SheetPage>& pages);
 
 } // namespace gen

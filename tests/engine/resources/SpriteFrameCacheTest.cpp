@@ -367,6 +367,35 @@ TEST_F(SpriteFrameCacheTest, BatchLoadMatchesOneByOne)
     EXPECT_EQ(lines.size(), 2u) << allLines();
 }
 
+// A frame may lie on a further page of its sheet, a texture of its own that is not read until drawn;
+// the sheet's texture stays the one its metadata names, and a frame whose page cannot be loaded is
+// skipped with a line naming the file.
+TEST_F(SpriteFrameCacheTest, FramesOnAFurtherPageTakeItsTextureUnread)
+{
+    write("page2.png", restest::solidPNG(32, 16));
+    const std::string onPage = "<key>textureFileName</key><string>page2.png</string>\n";
+    const std::string lost = "<key>textureFileName</key><string>nowhere.png</string>\n";
+    auto withKey = [](std::string frame, const std::string& key) { return frame.insert(frame.rfind("</dict>"), key); };
+    write("paged.plist", sheet(frame2("main.png", "{{0,0},{4,4}}", "{0,0}", false, "") +
+                               withKey(frame2("panel.png", "{{16,8},{16,8}}", "{0,0}", false, ""), onPage) +
+                               withKey(frame2("outside.png", "{{30,0},{8,8}}", "{0,0}", false, ""), onPage) +
+                               withKey(frame2("lost.png", "{{0,0},{4,4}}", "{0,0}", false, ""), lost),
+                               meta(2, "tex.png")));
+    cache()->addSpriteFramesWithFile("paged.plist");
+    SpriteFrame* main = cache()->spriteFrameByName("main.png");
+    SpriteFrame* panel = cache()->spriteFrameByName("panel.png");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(cache()->sheetTexture("paged.plist"), main->texture());
+    EXPECT_NE(panel->texture(), main->texture());
+    EXPECT_EQ(panel->texture()->pixelsWide(), 32);
+    EXPECT_FALSE(panel->texture()->hasPixels()) << "not read before it is drawn";
+    EXPECT_TRUE(panel->texture()->reloadPixels());
+    EXPECT_EQ(cache()->spriteFrameByName("outside.png"), nullptr) << "checked against its own page";
+    EXPECT_EQ(cache()->spriteFrameByName("lost.png"), nullptr);
+    EXPECT_EQ(linesNaming("nowhere.png"), 2) << allLines();  // the texture cache's line and the sheet's
+}
+
 // A table of frames looked up once hands out nothing stale: replacing or removing any frame empties
 // it (the slots are looked up again), adding a new name leaves it alone.
 TEST_F(SpriteFrameCacheTest, FrameTableEmptiesWhenAFrameLeaves)
