@@ -169,8 +169,11 @@ std::string defaultDataDir()
 
 std::string chooseAssetRoot(const std::string& programPath)
 {
-    if (const char* env = std::getenv("MARBLE_ASSETS"); env && env[0]) return isDirectory(env) ? env : std::string();
+    // Always an absolute folder: pictures found under it are read again later by the path they were
+    // found under, which a relative root would put in front of once more.
     char resolved[PATH_MAX];
+    if (const char* env = std::getenv("MARBLE_ASSETS"); env && env[0])
+        return isDirectory(env) && realpath(env, resolved) ? std::string(resolved) : std::string();
     if (programPath.empty() || !realpath(programPath.c_str(), resolved)) return {};
     std::string dir(resolved);
     dir = dir.substr(0, dir.rfind('/'));

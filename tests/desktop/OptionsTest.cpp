@@ -242,6 +242,12 @@ TEST_F(DataDir, AssetRootFromTheEnvironmentThenNextToTheProgram)
 
     setenv("MARBLE_ASSETS", (root_ + "/mine").c_str(), 1);
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/mine");
+    // A relative folder is made absolute: files found under it are read again by the found path.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(root_ + "/bin");
+    setenv("MARBLE_ASSETS", "../mine", 1);
+    EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), root_ + "/mine");
+    std::filesystem::current_path(cwd);
     setenv("MARBLE_ASSETS", (root_ + "/missing").c_str(), 1);
     EXPECT_EQ(desktop::chooseAssetRoot(root_ + "/bin/prog"), "");  // a wrong folder is not silently replaced
     unsetenv("MARBLE_ASSETS");
