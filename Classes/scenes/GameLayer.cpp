@@ -95,11 +95,12 @@ Scene* GameLayer::sceneForLevel(int level)
 
 GameLayer::~GameLayer() = default;
 
-void GameLayer::onEnterTransitionDidFinish()
+void GameLayer::onOutgoingSceneGone()
 {
-    Layer::onEnterTransitionDidFinish();
-    // The screen we came from is gone now; nothing the level shows is on the menus' sheets, whose
-    // device copies would otherwise sit there for the whole level.
+    Layer::onOutgoingSceneGone();
+    // The screen we came from is no longer drawn; nothing the level shows is on the menus' sheets,
+    // whose device copies would otherwise sit there for the whole level. Gone before the level's
+    // first frame is drawn, they never share the device with its pictures.
     releaseMenuSheets();
 }
 

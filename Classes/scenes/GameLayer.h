@@ -35,7 +35,7 @@ public:
     static engine::Scene* sceneForLevel(int level);
     ~GameLayer() override;
     bool init() override;
-    void onEnterTransitionDidFinish() override;  // the menus' sheets leave the device
+    void onOutgoingSceneGone() override;  // the menus' sheets leave the device
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points) override;       // the score display counts up to the new score

@@ -115,6 +115,7 @@ void Director::applyNextScene()
         running_ = incoming;
         if (!incoming->isRunning()) {
             incoming->onEnter();
+            incoming->onOutgoingSceneGone();
             incoming->onEnterTransitionDidFinish();
         }
     }

@@ -50,6 +50,11 @@ void TransitionFade::tick(float dt)
 {
     if (finished_) return;
     elapsed_ += dt;
+    // From the frame the incoming scene is drawn alone (visit shows it from halfway).
+    if (!incomingShown_ && (duration_ <= 0 || elapsed_ / duration_ >= 0.5f)) {
+        incomingShown_ = true;
+        in_->onOutgoingSceneGone();
+    }
     if (elapsed_ + 1e-6f < duration_) return;
     finished_ = true;
     Director::getInstance()->finishTransition(this, in_, out_);

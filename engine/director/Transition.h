@@ -30,6 +30,7 @@ private:
     float duration_ = 0;
     float elapsed_ = 0;
     bool finished_ = false;
+    bool incomingShown_ = false;
     Color3B fadeColor_;
 };
 

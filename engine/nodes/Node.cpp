@@ -156,6 +156,11 @@ void Node::onEnterTransitionDidFinish()
     forEachChild(children_, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
+void Node::onOutgoingSceneGone()
+{
+    forEachChild(children_, [](Node* c) { c->onOutgoingSceneGone(); });
+}
+
 void Node::onExitTransitionDidStart()
 {
     forEachChild(children_, [](Node* c) { c->onExitTransitionDidStart(); });

@@ -92,6 +92,10 @@ public:
     // --- life on stage ------------------------------------------------------------------------
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
+    // The scene this node entered with is drawn alone from this frame on: the one it replaces is no
+    // longer drawn (a fade: from its halfway point; without a transition: as it enters, before
+    // onEnterTransitionDidFinish). What only the old scene needed can go now.
+    virtual void onOutgoingSceneGone();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
     // Stops actions and ticks of this node and all its descendants.

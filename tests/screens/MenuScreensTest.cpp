@@ -10,6 +10,7 @@
 #include "Classes/scenes/ScreenSheets.h"
 #include "screens/ScreenshotFixture.h"
 
+#include "engine/director/Transition.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
 
@@ -147,7 +148,14 @@ TEST_F(MenuScreensTest, menuSheetsLeaveTheDeviceWhileALevelPlays)
     const PixelImage before = readRenderPixels(sdl_);
 
     ASSERT_TRUE(SceneFlow::go(Screen::Game, 0.5f));
-    step(40);  // the fade is over, the level is drawn
+    // Frame by frame: while the theme page is still drawn its sheets stay; from the first frame that
+    // shows the level they are off the device, so they never sit there beside its pictures.
+    for (int f = 0; f < 40; ++f) {
+        step();
+        auto* fade = dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene());
+        const bool levelShown = !fade || fade->elapsed() >= 0.25f;
+        EXPECT_EQ(menuSheetsHeld(), levelShown ? 0 : 2) << "frame " << f;
+    }
     EXPECT_GT(shot("game-after-menus.png"), 10);
     EXPECT_EQ(menuSheetsHeld(), 0);
 

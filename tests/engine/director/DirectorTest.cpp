@@ -53,6 +53,11 @@ public:
         log("entered");
         Scene::onEnterTransitionDidFinish();
     }
+    void onOutgoingSceneGone() override
+    {
+        log("gone");
+        Scene::onOutgoingSceneGone();
+    }
     void onExitTransitionDidStart() override
     {
         log("exitStart");
@@ -129,7 +134,7 @@ TEST_F(DirectorTest, RunWithSceneEntersAtTheNextStep)
     EXPECT_EQ(director->getRunningScene(), nullptr);
     steps(1);
     EXPECT_EQ(director->getRunningScene(), a);
-    EXPECT_EQ(takeEvents(), (Events{"A.enter", "A.entered"}));
+    EXPECT_EQ(takeEvents(), (Events{"A.enter", "A.gone", "A.entered"}));
     steps(3);
     EXPECT_EQ(a->updates, 3);
     EXPECT_EQ(a->actionFrames, 3);
@@ -157,6 +162,7 @@ TEST_F(DirectorTest, FadeTransitionLifecycle)
     const int aUpdates = a->updates, aActions = a->actionFrames;
     // Fade to black over the first half, from black over the second: the last quad is the veil.
     int shown = 0;
+    // The incoming scene hears that it is drawn alone in the frame it is first shown, halfway.
     for (int frame : {14, 15, 29}) {
         steps(frame - shown);
         shown = frame;
@@ -164,10 +170,10 @@ TEST_F(DirectorTest, FadeTransitionLifecycle)
         const float darkness = p < 0.5f ? p * 2 : (1 - p) * 2;
         ASSERT_FALSE(renderer.quads.empty());
         EXPECT_NEAR(renderer.quads.back().color.a, 255 * darkness, 1) << "frame " << frame;
+        EXPECT_EQ(takeEvents(), frame == 15 ? Events{"B.gone"} : Events{}) << "frame " << frame;
     }
     EXPECT_TRUE(director->isInTransition());
     EXPECT_FALSE(touchOn());
-    EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(a->updates, aUpdates + 29);
     EXPECT_EQ(a->actionFrames, aActions + 29);
     EXPECT_EQ(b->updates, 29);
@@ -224,7 +230,7 @@ TEST_P(SceneChangeTest, OldSceneIsFreedOrKept)
     steps(1);
     EXPECT_EQ(director->getRunningScene(), a.get());
     ev = takeEvents();
-    EXPECT_EQ(ev, (Events{"B.exitStart", "B.exit", "B.cleanup", "A.enter", "A.entered"}));
+    EXPECT_EQ(ev, (Events{"B.exitStart", "B.exit", "B.cleanup", "A.enter", "A.gone", "A.entered"}));
     steps(5);
     EXPECT_EQ(a->updates, aUpdates + 5);  // its own ticks survived the push
     EXPECT_EQ(director->sceneStackSize(), 1u);
