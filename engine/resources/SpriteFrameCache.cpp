@@ -237,7 +237,7 @@ void SpriteFrameCache::addFramesFromDict(const PListValue& frames, int format, T
         // A frame on a further page of the sheet names that page's texture, found next to the sheet.
         // Those pages hold what is drawn now and then: their pixels are read when first drawn.
         Texture2D* page = texture;
-        if (const std::string pageFile = desc.isDict() ? desc.string("textureFileName") : std::string(); !pageFile.empty()) {
+        if (const std::string pageFile = desc.string("textureFileName"); !pageFile.empty()) {
             page = TextureCache::getInstance()->addImageUnread(FileUtils::fullPathFromRelativeFile(pageFile, plist));
             if (!page) {
                 log("SpriteFrameCache: frame \"%s\" of \"%s\" skipped: its texture \"%s\" cannot be loaded", name.c_str(),
