@@ -11,6 +11,7 @@
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/ScreenSheets.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -32,6 +33,10 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
     SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+    // The big sheets of the menus and of play are never on the device together for long.
+    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+        SceneFlow::setOnShown(menu, releasePlaySheets);
+    SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
 }
 
 AppDelegate::AppDelegate() = default;

@@ -95,15 +95,6 @@ Scene* GameLayer::sceneForLevel(int level)
 
 GameLayer::~GameLayer() = default;
 
-void GameLayer::onOutgoingSceneGone()
-{
-    Layer::onOutgoingSceneGone();
-    // The screen we came from is no longer drawn; nothing the level shows is on the menus' sheets,
-    // whose device copies would otherwise sit there for the whole level. Gone before the level's
-    // first frame is drawn, they never share the device with its pictures.
-    releaseMenuSheets();
-}
-
 bool GameLayer::init()
 {
     if (!Layer::init()) return false;

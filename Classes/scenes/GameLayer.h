@@ -35,7 +35,6 @@ public:
     static engine::Scene* sceneForLevel(int level);
     ~GameLayer() override;
     bool init() override;
-    void onOutgoingSceneGone() override;  // the menus' sheets leave the device
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points) override;       // the score display counts up to the new score

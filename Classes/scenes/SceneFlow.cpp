@@ -9,6 +9,7 @@ using namespace engine;
 
 namespace {
 ScreenFactory g_factories[int(Screen::Count)] = {};
+SceneFlow::ScreenShown g_onShown[int(Screen::Count)] = {};
 
 const char* screenName(Screen screen)
 {
@@ -30,6 +31,7 @@ bool change(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushI
     }
     Scene* scene = SceneFlow::build(screen, args);
     if (!scene) return false;
+    if (g_onShown[int(screen)]) scene->setOutgoingSceneGoneCallback(g_onShown[int(screen)]);
     Scene* shown = fadeSeconds > 0 && director->getRunningScene() ? TransitionFade::create(fadeSeconds, scene) : scene;
     if (!shown) {
         log("SceneFlow: no fade could be made for the %s screen", screenName(screen));
@@ -48,9 +50,15 @@ void setFactory(Screen screen, ScreenFactory factory)
     if (valid(screen)) g_factories[int(screen)] = factory;
 }
 
+void setOnShown(Screen screen, ScreenShown onShown)
+{
+    if (valid(screen)) g_onShown[int(screen)] = onShown;
+}
+
 void clearFactories()
 {
     for (ScreenFactory& f : g_factories) f = nullptr;
+    for (ScreenShown& f : g_onShown) f = nullptr;
 }
 
 Scene* build(Screen screen, const ScreenArgs& args)

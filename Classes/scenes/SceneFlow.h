@@ -23,6 +23,11 @@ using ScreenFactory = engine::Scene* (*)(const ScreenArgs&);
 namespace SceneFlow {
 // Sets (or, with null, clears) the factory of a screen.
 void setFactory(Screen screen, ScreenFactory factory);
+// What to do once a scene of the screen that the flow started is drawn alone, the one it replaced no
+// longer drawn (a fade's halfway frame, or at once): let go of what only the screens before drew.
+// Null: nothing. Cleared with the factories.
+using ScreenShown = void (*)();
+void setOnShown(Screen screen, ScreenShown onShown);
 void clearFactories();
 // A new scene of the screen, or null (with a log line) when it has no factory or its build failed.
 engine::Scene* build(Screen screen, const ScreenArgs& args = {});

@@ -22,17 +22,29 @@ inline const std::vector<std::string>& menuSheets()
     return sheets;
 }
 
-// The menus' sheets leave the CPU and the device while a level plays (a menu drawn afterwards reads
-// them again). Call it only once no menu is drawn any more.
-inline void releaseMenuSheets()
+// Sheets that leave the CPU and the device (a screen drawn afterwards reads them again). Call it only
+// once no screen that draws them is drawn any more.
+inline void releaseSheets(const std::vector<std::string>& sheets)
 {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (const std::string& sheet : menuSheets())
-        if (engine::Texture2D* t = cache->sheetTexture(sheet)) {
+    for (const std::string& sheet : sheets)
+        for (engine::Texture2D* t : cache->sheetTextures(sheet)) {
             t->releasePixels();
             t->releaseDeviceCopies();
         }
 }
+
+// The sheet only a level and its result screens draw, with its panels' page.
+inline const std::vector<std::string>& playSheets()
+{
+    static const std::vector<std::string> sheets{"jklgameplay.plist"};
+    return sheets;
+}
+
+// While a level plays, nothing of the menus' sheets stays; while the menus show, nothing of the play
+// sheet does.
+inline void releaseMenuSheets() { releaseSheets(menuSheets()); }
+inline void releasePlaySheets() { releaseSheets(playSheets()); }
 
 // A game started directly: the game's own sheets are decoded now; the menus' sheets give their frames
 // for the screens after the level, their pictures read only when a menu first draws them. Menu sheets

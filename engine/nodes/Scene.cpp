@@ -17,4 +17,10 @@ bool Scene::init()
     return true;
 }
 
+void Scene::onOutgoingSceneGone()
+{
+    Node::onOutgoingSceneGone();
+    if (outgoingGone_) outgoingGone_();
+}
+
 } // namespace engine

@@ -1,4 +1,6 @@
 #include "engine/resources/SpriteFrameCache.h"
+
+#include <algorithm>
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
@@ -317,6 +319,17 @@ Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const
         if (kv.second.sheet == sheetKey && kv.second.frame->texture() && kv.second.frame->texture()->key() == main->second)
             return kv.second.frame->texture();
     return nullptr;
+}
+
+std::vector<Texture2D*> SpriteFrameCache::sheetTextures(const std::string& plist) const
+{
+    const std::string sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
+    std::vector<Texture2D*> textures;
+    for (const auto& kv : frames_)
+        if (Texture2D* t = kv.second.frame->texture(); kv.second.sheet == sheetKey && t &&
+                                                     std::find(textures.begin(), textures.end(), t) == textures.end())
+            textures.push_back(t);
+    return textures;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)

@@ -45,6 +45,8 @@ public:
     // The texture the frames of a loaded sheet show (its own, not a further page's); null when no
     // frame on it is loaded.
     Texture2D* sheetTexture(const std::string& plist) const;
+    // Every texture the loaded frames of a sheet show: its own and its further pages', each once.
+    std::vector<Texture2D*> sheetTextures(const std::string& plist) const;
 
     // Adds or replaces a frame under `name` (held by the cache).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -133,36 +133,46 @@ TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)
     EXPECT_GT(shot("levels-bonus.png"), 10);
 }
 
-// The way into a level through the menus: once the level is in, the menus' big sheets are off the
-// device (they would sit there for the whole level); the first menu afterwards reads them again and
-// looks as before.
-TEST_F(MenuScreensTest, menuSheetsLeaveTheDeviceWhileALevelPlays)
+// The way into a level through the menus and back: once the level is shown, the menus' big sheets
+// are off the device (they would sit there for the whole level), and once a menu is shown again the
+// play sheet is; each is read again when a screen draws it, and looks as before.
+TEST_F(MenuScreensTest, menuAndPlaySheetsAreNotOnTheDeviceTogether)
 {
-    auto menuSheetsHeld = [this] {
-        int held = 0;
-        for (const std::string& sheet : menuSheets()) held += renderer_->holdsCopyOf(SpriteFrameCache::getInstance()->sheetTexture(sheet));
-        return held;
+    auto held = [this](const std::vector<std::string>& sheets) {
+        int n = 0;
+        for (const std::string& sheet : sheets)
+            for (Texture2D* t : SpriteFrameCache::getInstance()->sheetTextures(sheet)) n += renderer_->holdsCopyOf(t);
+        return n;
+    };
+    // Frame by frame through a fade: what the screen before drew stays until the new one is shown.
+    auto fadeTo = [&](Screen screen, const std::vector<std::string>& leaving, int whileShown) {
+        ASSERT_TRUE(SceneFlow::go(screen, 0.5f));
+        for (int f = 0; f < 40; ++f) {
+            step();
+            auto* fade = dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene());
+            const bool shown = !fade || fade->elapsed() >= 0.25f;
+            if (shown) EXPECT_EQ(held(leaving), 0) << "frame " << f;
+            else EXPECT_EQ(held(leaving), whileShown) << "frame " << f;
+        }
     };
     show(Screen::ThemeSelect);
-    ASSERT_EQ(menuSheetsHeld(), 2);
-    const PixelImage before = readRenderPixels(sdl_);
+    ASSERT_EQ(held(menuSheets()), 2);
+    const PixelImage themes = readRenderPixels(sdl_);
 
-    ASSERT_TRUE(SceneFlow::go(Screen::Game, 0.5f));
-    // Frame by frame: while the theme page is still drawn its sheets stay; from the first frame that
-    // shows the level they are off the device, so they never sit there beside its pictures.
-    for (int f = 0; f < 40; ++f) {
-        step();
-        auto* fade = dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene());
-        const bool levelShown = !fade || fade->elapsed() >= 0.25f;
-        EXPECT_EQ(menuSheetsHeld(), levelShown ? 0 : 2) << "frame " << f;
-    }
+    fadeTo(Screen::Game, menuSheets(), 2);
     EXPECT_GT(shot("game-after-menus.png"), 10);
-    EXPECT_EQ(menuSheetsHeld(), 0);
+    ASSERT_EQ(held(playSheets()), 1) << "the level's own sheet, not its panels' page";
 
+    // Out through the pause panel, as a player leaves.
     LevelManager::purgeLevelManager();
-    show(Screen::ThemeSelect);
-    EXPECT_EQ(menuSheetsHeld(), 2);
-    EXPECT_EQ(readRenderPixels(sdl_).rgba, before.rgba);
+    fadeTo(Screen::ThemeSelect, playSheets(), 1);
+    EXPECT_EQ(held(menuSheets()), 2);
+    EXPECT_EQ(readRenderPixels(sdl_).rgba, themes.rgba);
+    fadeTo(Screen::LevelSelect, playSheets(), 0);
+
+    fadeTo(Screen::Game, menuSheets(), 2);
+    EXPECT_EQ(held(playSheets()), 1) << "read again for the level";
+    LevelManager::purgeLevelManager();
 }
 
 // A game started directly names the menus' sheets without reading their pictures. Every screen
