@@ -1,6 +1,7 @@
 #!/bin/bash
 # Resident memory of the game on the way a player takes: welcome menu -> theme selection -> level
-# selection -> level 1, driven with the keyboard in a real window under Xvfb, from a fresh profile.
+# selection -> level 1 -> pause -> Menu (back to the theme selection), driven with the keyboard in a
+# real window under Xvfb, from a fresh profile.
 # Prints the resident set and its peak so far after each step. bench_memory measures a level
 # started directly; this shows what the menus add on top.
 #
@@ -29,10 +30,12 @@ window=$(DISPLAY=$display xdotool search --pid $game | head -1)
 DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null || true
 report welcome
 # Down shows the focus on Play, Return presses it; on the theme page the focus starts on the card;
-# on the level grid Up shows it on level 3 of a fresh profile, two steps left is level 1.
+# on the level grid Up shows it on level 3 of a fresh profile, two steps left is level 1; on the
+# pause panel Left shows it on Restart, one more is Menu.
 step() { local name=$1; shift; for key in "$@"; do DISPLAY=$display xdotool key "$key"; sleep 0.3; done; sleep 1.7; report "$name"; [ -n "${SHOTS:-}" ] && import -display $display -window root -resize 40% "$SHOTS/$(echo $name | tr -d " ").png" 2>/dev/null; return 0; }
 step themes Down Return
 step levels Down Return
 step "level 1" Up Left Left Return
 sleep 3
 report "playing 5 s"
+step "back to themes" p Left Left Return
