@@ -36,35 +36,39 @@ die() { echo "web: $*" >&2; exit 1; }
 # tools/debian-source.sh adds the deb-src entry where the machine has none).
 fetch_source() { "$ROOT/tools/debian-source.sh" "$1" "$2" "$3" "$DEPS/src" || die "cannot unpack the source of $1 $2"; }
 
+# Whether dependency $1 must be built from tree $2 with options $3...: not when its stamp says that
+# this version was installed with these options already. When it must, says so and clears its
+# build folder.
+needs_build() {
+  local name=$1 dir=$2 stamp=$PREFIX/.built-$1; shift
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$*" ]; then return 1; fi
+  say "building $dir for the web"
+  rm -rf "$DEPS/build/$name"
+}
+# Writes the stamp of dependency $1 built from tree $2 with options $3....
+built() { local name=$1; shift; echo "$*" >"$PREFIX/.built-$name"; }
+
 # Configures, builds and installs one CMake source tree into $PREFIX, unless its stamp says that
 # this version was installed with these options already.
 build_dep() {
   local name=$1 dir=$2; shift 2
-  local stamp=$PREFIX/.built-$name
-  local want="$dir $*"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
-  say "building $dir for the web"
-  rm -rf "$DEPS/build/$name"
+  needs_build "$name" "$dir" "$@" || return 0
   emcmake cmake -S "$DEPS/src/$dir" -B "$DEPS/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$DEPS/build/$name" -j "$JOBS" >/dev/null
   cmake --install "$DEPS/build/$name" >/dev/null
-  echo "$want" >"$stamp"
+  built "$name" "$dir" "$@"
 }
 
 # The same for a tree built by its own configure script (in a copy of the source).
 build_configure_dep() {
   local name=$1 dir=$2; shift 2
-  local stamp=$PREFIX/.built-$name
-  local want="$dir $*"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return 0; fi
-  say "building $dir for the web"
-  rm -rf "$DEPS/build/$name"
+  needs_build "$name" "$dir" "$@" || return 0
   mkdir -p "$DEPS/build"
   cp -a "$DEPS/src/$dir" "$DEPS/build/$name"
   (cd "$DEPS/build/$name" && emconfigure ./configure --prefix="$PREFIX" "$@" && emmake make -j "$JOBS" &&
    emmake make install) >/dev/null
-  echo "$want" >"$stamp"
+  built "$name" "$dir" "$@"
 }
 
 # stb is header-only on the web: Debian's headers, with the implementations compiled by the game's
