@@ -1,12 +1,11 @@
 #include "engine/resources/SpriteFrameCache.h"
-
-#include <algorithm>
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/resources/PList.h"
 #include "engine/resources/TextureCache.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -312,12 +311,10 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
 Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const
 {
     // The sheet's own texture, not one of its further pages.
-    const std::string sheetKey = FileUtils::getInstance()->fullPathForFilename(plist);
-    auto main = mainTextureKeys_.find(sheetKey);
+    auto main = mainTextureKeys_.find(FileUtils::getInstance()->fullPathForFilename(plist));
     if (main == mainTextureKeys_.end()) return nullptr;
-    for (const auto& kv : frames_)
-        if (kv.second.sheet == sheetKey && kv.second.frame->texture() && kv.second.frame->texture()->key() == main->second)
-            return kv.second.frame->texture();
+    for (Texture2D* t : sheetTextures(plist))
+        if (t->key() == main->second) return t;
     return nullptr;
 }
 
