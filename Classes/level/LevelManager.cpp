@@ -201,6 +201,12 @@ void LevelManager::initLevelData(int level)
     motion.maxSameColorNum = maxSameColorNumForLevel(level);
     motion.minSameColorNum = kMinSameColorNum;
     initCrossSectionDict();
+    if (row.crossingCount > 0) {
+        auto* ranges = Array<CrossSectionRange>::create();
+        for (int k = 0; k < row.crossingCount; ++k)
+            ranges->addObject(CrossSectionRange::create(float(row.crossings[k].first), float(row.crossings[k].last)));
+        crossSectionDict->setObject(ranges, level);
+    }
 }
 
 void LevelManager::initCave()

@@ -9,6 +9,12 @@
 
 constexpr int kLevelCount = 90;
 
+// Curve points of the main path, first and last inclusive, that run under a bridge: balls there
+// are drawn beneath it and cannot be hit.
+struct CrossingRange {
+    int first, last;
+};
+
 struct LevelRow {
     const engine::Vec2* controlPoints;          // main path, in travel order
     int controlPointCount;                      // 24..84; the path has count - 2 segments
@@ -19,6 +25,8 @@ struct LevelRow {
     engine::Vec2 shooterPosition;               // design units
     engine::Vec2 cavePosition;                  // levels 1..40; (0, 0) for the rest
     float caveRotation;                         // clockwise degrees, levels 1..40; 0 for the rest
+    const CrossingRange* crossings;             // null when the track never crosses itself
+    int crossingCount;
 };
 
 // Row of a level 1..90. An out-of-range level logs one line and answers level 1's row.

@@ -63,3 +63,14 @@ def load_paths():
     for level, which, body in re.findall(r'kLevel(\d+)(Main|Second)Path\[\d+\]\s*=\s*\{(.*?)\n\};', text, re.S):
         out[(int(level), which.lower())] = _points(body)
     return out
+
+
+def load_crossings():
+    """The crossing ranges now in Classes/track/LevelPaths.inc: {level: [(first, last)]}."""
+    out = {}
+    if not os.path.exists(PATHS):
+        return out
+    text = open(PATHS).read()
+    for level, body in re.findall(r'kLevel(\d+)Crossings\[\d+\]\s*=\s*\{(.*?)\};', text):
+        out[int(level)] = [(int(a), int(b)) for a, b in re.findall(r'\{\s*(\d+)\s*,\s*(\d+)\s*\}', body)]
+    return out

@@ -33,6 +33,7 @@ OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'track', 'LevelPaths.inc')
 TURN_RADIUS = 30.0    # tighter turns bunch the balls up
 
 
+CHECK_TABLES = False   # judge the crossings the tables hold rather than those the paths make
 SEARCHED = {}   # (level, which) -> control points found by auto.py
 FALLBACK = {}   # (level, which) -> control points now in the tables
 
@@ -115,7 +116,24 @@ def evaluate(info):
             cover = info['cave'] or pts[-1][:2]
         else:
             cover = info['cave'] or result['paths']['main'][1][-1][:2]
-        faults, figures = rules.check_path(pts, info['shooter'], cave, cover, which == 'second')
+        crossings = rules.find_crossings(pts) if which == 'main' else []
+        if which == 'main':
+            result['crossings'] = crossings
+            if CHECK_TABLES:
+                given_ranges = catalogue.load_crossings().get(level, [])
+                if given_ranges != crossings:
+                    result['faults'].append(('main', 'crossing', 'the tables give crossings %s, the path has %s'
+                                             % (given_ranges, crossings)))
+                crossings = given_ranges
+        faults, figures = rules.check_path(pts, info['shooter'], cave, cover, which == 'second', crossings)
+        if which == 'main' and level <= rules.PLAYABLE_LEVELS:
+            hole = info['cave'] or pts[-1][:2]
+            if not rules.picture_inside(hole, rules.CAVE_PICTURE):
+                faults.append(('hole picture', 'the cave picture at (%.0f, %.0f) is not all on the board'
+                               % (hole[0], hole[1])))
+            if not rules.picture_inside(info['shooter'], rules.SHOOTER_REACH):
+                faults.append(('shooter picture', 'the shooter at (%.0f, %.0f) is not all on the board'
+                               % tuple(info['shooter'])))
         exempt = levels.EXEMPT.get((level, which), ())
         faults = [f for f in faults if f[0] not in exempt]
         if figures['radius'] < TURN_RADIUS and 'radius' not in exempt:
@@ -190,6 +208,20 @@ def write_tables(results):
                     lines.append('    ' + ', '.join(row) + ',')
                     row = []
             lines.append('};')
+    crossing_names = {}
+    for r in results:
+        ranges = r.get('crossings')
+        if ranges:
+            name = 'kLevel%dCrossings' % r['level']
+            crossing_names[r['level']] = (name, len(ranges))
+            lines.append('constexpr CrossingRange %s[%d] = {%s};' % (
+                name, len(ranges), ', '.join('{%d, %d}' % (a, b) for a, b in ranges)))
+    lines.append('')
+    lines.append('constexpr CrossingData kCrossings[kLevelCount] = {')
+    for level in range(1, 91):
+        name, n = crossing_names.get(level, ('nullptr', 0))
+        lines.append('    {%s, %d},' % (name, n))
+    lines.append('};')
     lines.append('')
     for which, table in (('main', 'kMainPaths'), ('second', 'kSecondPaths')):
         lines.append('constexpr PathData %s[kLevelCount] = {' % table)
@@ -215,12 +247,24 @@ def main():
     ap.add_argument('--judge', action='store_true',
                     help='pick the searched paths of levels 2..48 by the casual win rate the computer player '
                          'gets on them (needs build/tools/difficulty/difficulty)')
+    ap.add_argument('--check', action='store_true',
+                    help='judge the tables as they stand (their paths and crossings), search nothing')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
+    global CHECK_TABLES
+    CHECK_TABLES = args.check
     infos = catalogue.load()
     auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
-    search_missing(infos, chosen, args.jobs, set(args.research or ()))
+    if args.check:
+        table = catalogue.load_paths()
+        for level in chosen:
+            if level not in levels.MAIN:
+                for which in ('main', 'second'):
+                    if (level, which) in table and (which == 'main' or level not in levels.SECOND):
+                        SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+    else:
+        search_missing(infos, chosen, args.jobs, set(args.research or ()))
     results = [evaluate(infos[l - 1]) for l in chosen]
     bad = report(results)
     if args.preview:

@@ -44,24 +44,24 @@ const TableRow kTableRows[] = {
     {5, 42, {904, 299}, {702, 339}, 356}, {6, 57, {686, 283}, {788, 483}, 168},
     {7, 55, {845, 439}, {821, 233}, 269}, {8, 56, {713, 318}, {910, 496}, 210},
     {9, 47, {847, 405}, {1036, 366}, 441}, {10, 75, {829, 323}, {371, 245}, 458},
-    {11, 50, {715, 313}, {1192, 451}, 360}, {12, 56, {633, 246}, {1018, 565}, 90},
-    {13, 62, {737, 305}, {913, 440}, 270}, {14, 56, {563, 258}, {881, 588}, 360},
+    {11, 50, {715, 313}, {1192, 451}, 360}, {12, 56, {633, 246}, {1045, 545}, 90},
+    {13, 62, {737, 305}, {913, 440}, 270}, {14, 56, {563, 258}, {881, 546}, 360},
     {15, 59, {704, 271}, {901, 121}, 270}, {16, 72, {606, 374}, {1122, 316}, 180},
     {17, 83, {753, 321}, {381, 299}, 90}, {18, 76, {636, 314}, {268, 270}, 360},
     {19, 71, {740, 363}, {420, 447}, 450}, {20, 75, {629, 360}, {165, 352}, 360},
     {21, 64, {669, 374}, {620, 185}, 135}, {22, 48, {882, 350}, {669, 150}, 45},
-    {23, 59, {236, 505}, {454, 585}, 225}, {24, 62, {626, 314}, {720, 68}, 315},
+    {23, 59, {236, 505}, {454, 546}, 225}, {24, 62, {626, 314}, {720, 68}, 315},
     {25, 68, {571, 348}, {835, 345}, 225}, {26, 58, {740, 324}, {584, 502}, 314},
-    {27, 59, {566, 414}, {530, 617}, 135}, {28, 67, {901, 509}, {731, 543}, 319},
-    {29, 68, {592, 422}, {307, 93}, 495}, {30, 68, {635, 337}, {311, 62}, 495},
+    {27, 59, {575, 375}, {530, 546}, 135}, {28, 67, {901, 508}, {731, 543}, 319},
+    {29, 68, {592, 422}, {307, 93}, 495}, {30, 68, {635, 337}, {311, 68}, 495},
     {31, 58, {527, 320}, {679, 409}, 288}, {32, 55, {676, 417}, {1131, 475}, 360},
     {33, 60, {708, 319}, {494, 409}, 438}, {34, 60, {622, 254}, {913, 191}, 594},
     {35, 66, {562, 396}, {189, 394}, 360}, {36, 70, {817, 337}, {587, 262}, 180},
-    {37, 74, {623, 426}, {257, 571}, 360}, {38, 67, {590, 299}, {986, 438}, 481},
+    {37, 74, {623, 426}, {245, 546}, 360}, {38, 67, {590, 299}, {986, 438}, 481},
     {39, 84, {665, 337}, {382, 169}, 270}, {40, 69, {727, 326}, {502, 234}, 157},
     {41, 52, {715, 455}, {0, 0}, 0}, {42, 61, {690, 380}, {0, 0}, 0}, {43, 47, {765, 330}, {0, 0}, 0},
     {44, 48, {875, 395}, {0, 0}, 0}, {45, 63, {750, 380}, {0, 0}, 0}, {46, 54, {710, 440}, {0, 0}, 0},
-    {47, 59, {640, 380}, {0, 0}, 0}, {48, 51, {790, 540}, {0, 0}, 0}, {49, 50, {680, 400}, {0, 0}, 0},
+    {47, 59, {640, 380}, {0, 0}, 0}, {48, 51, {790, 508}, {0, 0}, 0}, {49, 50, {680, 400}, {0, 0}, 0},
     {50, 57, {860, 320}, {0, 0}, 0}, {51, 62, {700, 350}, {0, 0}, 0}, {52, 38, {650, 400}, {0, 0}, 0},
     {53, 39, {640, 360}, {0, 0}, 0}, {54, 31, {640, 360}, {0, 0}, 0}, {55, 44, {650, 375}, {0, 0}, 0},
     {56, 55, {650, 375}, {0, 0}, 0}, {57, 51, {860, 315}, {0, 0}, 0}, {58, 54, {650, 375}, {0, 0}, 0},
@@ -276,14 +276,30 @@ TEST_F(LevelStart, ReplayDoesNotDoubleTheCurvePoints)
     EXPECT_EQ(manager->crossSectionDict, table) << "the table is made once and kept";
 }
 
-TEST_F(LevelStart, CrossSectionTableHoldsNoRanges)
+// The crossing table holds the started level's bridges, as the level data gives them, and nothing
+// of the level before.
+TEST_F(LevelStart, CrossSectionTableHoldsTheLevelsCrossings)
 {
+    int crossingLevels = 0;
     for (int level = 1; level <= kLevelCount; ++level) {
         manager->initLevelData(level);
         ASSERT_NE(manager->crossSectionDict, nullptr);
-        EXPECT_EQ(manager->crossSectionDict->objectForKey(level), nullptr) << "level " << level;
-        EXPECT_EQ(manager->crossSectionDict->count(), 0u);
+        const LevelRow& row = levelRow(level);
+        auto* ranges = dynamic_cast<engine::Array<CrossSectionRange>*>(manager->crossSectionDict->objectForKey(level));
+        EXPECT_EQ(manager->crossSectionDict->count(), row.crossingCount > 0 ? 1u : 0u) << "level " << level;
+        if (row.crossingCount == 0) {
+            EXPECT_EQ(ranges, nullptr) << "level " << level;
+            continue;
+        }
+        ++crossingLevels;
+        ASSERT_NE(ranges, nullptr) << "level " << level;
+        ASSERT_EQ(ranges->count(), std::size_t(row.crossingCount)) << "level " << level;
+        for (int k = 0; k < row.crossingCount; ++k) {
+            EXPECT_EQ((*ranges)[std::size_t(k)]->range, Vec2(float(row.crossings[k].first), float(row.crossings[k].last)))
+                << "level " << level;
+        }
     }
+    EXPECT_GT(crossingLevels, 0) << "no level crosses its own track";
 }
 
 TEST_F(LevelStart, LevelOutsideTheTablePlaysLevelOne)
