@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import auto       # noqa: E402
 import bezier     # noqa: E402
 import catalogue  # noqa: E402
+import flows      # noqa: E402
 import levels     # noqa: E402
 import preview    # noqa: E402
 import rules      # noqa: E402
@@ -236,6 +237,35 @@ def write_tables(results):
     print('wrote', OUTPUT)
 
 
+def write_lassos(chosen, seed):
+    """Designs the chosen lasso levels and writes them into the tables, the other levels as the
+    tables hold them."""
+    infos = catalogue.load()
+    for level in chosen:
+        info = infos[level - 1]
+        made = flows.design(level, info['count'], info['rolling'], seed)
+        if made is None:
+            raise SystemExit('level %d: no lasso meets the rules' % level)
+        ctrl, shooter, crossings, room = made
+        pts = bezier.build_path(ctrl)
+        end = pts[-1]
+        cave = (int(round(end[0])), int(round(end[1])))
+        catalogue.set_placement(level, shooter, cave, int(round(-end[2])) % 360)
+        SEARCHED[(level, 'main')] = ctrl
+        print('level %d: lasso, room %.0f, shooter %s, crossing %s' % (level, room, shooter, crossings))
+    infos = catalogue.load()
+    table = catalogue.load_paths()
+    for level in range(1, 91):
+        for which in ('main', 'second'):
+            if (level, which) not in SEARCHED and (level, which) in table and level not in levels.MAIN \
+                    and (which == 'main' or level not in levels.SECOND):
+                SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+    results = [evaluate(infos[l - 1]) for l in range(1, 91)]
+    bad = report(results)
+    write_tables(results)
+    return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--write', action='store_true')
@@ -249,6 +279,9 @@ def main():
                          'gets on them (needs build/tools/difficulty/difficulty)')
     ap.add_argument('--check', action='store_true',
                     help='judge the tables as they stand (their paths and crossings), search nothing')
+    ap.add_argument('--lasso', type=int, nargs='*',
+                    help='design these lasso levels (flows.py) anew and write them with their shooter and cave')
+    ap.add_argument('--seed', type=int, default=1, help='seed of the --lasso designs')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
     global CHECK_TABLES
@@ -256,6 +289,8 @@ def main():
     infos = catalogue.load()
     auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
+    if args.lasso:
+        return write_lassos(args.lasso, args.seed)
     if args.check:
         table = catalogue.load_paths()
         for level in chosen:
