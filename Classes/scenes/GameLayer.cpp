@@ -41,6 +41,8 @@ namespace {
 // 300, shooter 302 and 303).
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
+// Bridges over the crossings: above the balls that run under them (279), below all others (300).
+constexpr int kZBridges = 290;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
 constexpr int kZTopBar = 401;
 constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
@@ -229,6 +231,17 @@ void GameLayer::buildBackground()
     levelPicture->setPosition(640, 360);
     levelPicture->setScale(kThemeScale);
     addChild(levelPicture, kZLevelPicture);
+
+    // The level picture shows the bridges; their own picture covers the balls that pass beneath.
+    if (levelRow(profile->currentLevel).crossingCount > 0) {
+        if (Texture2D* bridges = cache->addImage(format("jklmaps/jklmap%dlvl%d_bridge.png", theme, levelInTheme))) {
+            Sprite* over = Sprite::createWithTexture(bridges);
+            over->setPosition(640, 360);
+            over->setScale(kThemeScale);
+            addChild(over, kZBridges);
+            cache->removeTexture(bridges);
+        }
+    }
 }
 
 void GameLayer::buildTopBar()
