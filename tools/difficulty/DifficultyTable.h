@@ -36,5 +36,7 @@ public:
 
 private:
     std::string themeSummary(const std::vector<std::string>& names) const;
+    std::string curveGoals() const;
+    double noise(int a, int b, const std::string& skill) const;
     std::map<std::pair<int, std::string>, std::vector<PlayResult>> plays_;
 };

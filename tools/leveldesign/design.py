@@ -237,16 +237,23 @@ def write_tables(results):
     print('wrote', OUTPUT)
 
 
-def write_lassos(chosen, seed):
+def _lasso(job):
+    level, count, rolling, seed = job
+    return level, flows.design(level, count, rolling, seed)
+
+
+def write_lassos(chosen, seed, jobs):
     """Designs the chosen lasso levels and writes them into the tables, the other levels as the
     tables hold them."""
     infos = catalogue.load()
+    with multiprocessing.Pool(jobs) as pool:
+        made_by_level = dict(pool.map(_lasso, [(l, infos[l - 1]['count'], infos[l - 1]['rolling'], seed)
+                                               for l in chosen]))
+    missing = [level for level in chosen if made_by_level[level] is None]
+    if missing:
+        raise SystemExit('no lasso meets the rules for level(s) %s' % missing)
     for level in chosen:
-        info = infos[level - 1]
-        made = flows.design(level, info['count'], info['rolling'], seed)
-        if made is None:
-            raise SystemExit('level %d: no lasso meets the rules' % level)
-        ctrl, shooter, crossings, room = made
+        ctrl, shooter, crossings, room = made_by_level[level]
         pts = bezier.build_path(ctrl)
         end = pts[-1]
         cave = (int(round(end[0])), int(round(end[1])))
@@ -290,7 +297,7 @@ def main():
     auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
     if args.lasso:
-        return write_lassos(args.lasso, args.seed)
+        return write_lassos(args.lasso, args.seed, args.jobs)
     if args.check:
         table = catalogue.load_paths()
         for level in chosen:

@@ -14,17 +14,17 @@ import shapes
 LASSO = {
     15: ('bottom', False, 90, 1),
     18: ('left', True, 80, 1),
-    24: ('bottom', True, 100, 2),
-    28: ('left', False, 90, 2),
+    29: ('bottom', True, 100, 2),
+    30: ('bottom', False, 90, 2),
     33: ('bottom', False, 70, 2),
-    38: ('left', True, 70, 3),
+    38: ('bottom', True, 70, 3),
     42: ('bottom', True, 80, 2),
-    45: ('left', False, 90, 3),
+    45: ('bottom', False, 80, 3),
     47: ('bottom', False, 90, 3),
 }
 # Room before the hole (visible length less the fast roll-in) each lasso level aims for; the
 # curve of the difficulty table is tuned through these.
-ROOM = {15: 2350, 18: 2300, 24: 2600, 28: 2700, 33: 1900, 38: 2000, 42: 1700, 45: 2300, 47: 2000}
+ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600, 45: 1500, 47: 1380}
 
 
 def _bends(a, b, n, amp, rng):
