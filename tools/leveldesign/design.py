@@ -11,6 +11,9 @@ searched level keeps the control points the tables hold for as long as they meet
     python3 tools/leveldesign/design.py --write         ... and write Classes/track/LevelPaths.inc
     python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
     python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
+    python3 tools/leveldesign/design.py --check         judge the tables as they stand (the suite runs it)
+    python3 tools/leveldesign/design.py --lasso 15 18   draw those lassos (flows.py) anew, with their
+                                                        shooter, cave and crossing, and write the tables
 """
 import argparse
 import math
@@ -62,13 +65,27 @@ def _search(job):
     return info['level'], found, time.time() - t
 
 
+def take_tables(chosen, table=None):
+    """The designs of the chosen levels as the tables hold them (the levels without a guide of
+    their own in levels.py)."""
+    table = table if table is not None else catalogue.load_paths()
+    for level in chosen:
+        if level in levels.MAIN:
+            continue
+        for which in ('main', 'second'):
+            if (level, which) in table and (which == 'main' or level not in levels.SECOND):
+                SEARCHED.setdefault((level, which), [tuple(map(int, p)) for p in table[(level, which)]])
+
+
 def search_missing(infos, chosen, jobs, research):
     """Takes the searched designs (auto.py) from the tables where they still meet the rules, and
     searches anew for the chosen levels whose paths are missing, break a rule or are asked for."""
     table = catalogue.load_paths()
+    # The lassos are drawn by design.py --lasso, never searched: they stay as the tables hold them.
+    take_tables([level for level in chosen if level in flows.LASSO], table)
     todo = []
     for level in chosen:
-        if level in levels.MAIN:
+        if level in levels.MAIN or level in flows.LASSO:
             continue
         info = infos[level - 1]
         for which in ('main', 'second'):
@@ -261,12 +278,7 @@ def write_lassos(chosen, seed, jobs):
         SEARCHED[(level, 'main')] = ctrl
         print('level %d: lasso, room %.0f, shooter %s, crossing %s' % (level, room, shooter, crossings))
     infos = catalogue.load()
-    table = catalogue.load_paths()
-    for level in range(1, 91):
-        for which in ('main', 'second'):
-            if (level, which) not in SEARCHED and (level, which) in table and level not in levels.MAIN \
-                    and (which == 'main' or level not in levels.SECOND):
-                SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+    take_tables(range(1, 91))
     results = [evaluate(infos[l - 1]) for l in range(1, 91)]
     bad = report(results)
     write_tables(results)
@@ -299,12 +311,7 @@ def main():
     if args.lasso:
         return write_lassos(args.lasso, args.seed, args.jobs)
     if args.check:
-        table = catalogue.load_paths()
-        for level in chosen:
-            if level not in levels.MAIN:
-                for which in ('main', 'second'):
-                    if (level, which) in table and (which == 'main' or level not in levels.SECOND):
-                        SEARCHED[(level, which)] = [tuple(map(int, p)) for p in table[(level, which)]]
+        take_tables(chosen)
     else:
         search_missing(infos, chosen, args.jobs, set(args.research or ()))
     results = [evaluate(infos[l - 1]) for l in chosen]
