@@ -43,6 +43,8 @@ constexpr int themeOfLevel(int level)
 // instead of its own main path, from now on in this process. The count must be the row's; false
 // (and a log line) otherwise. The game never calls it.
 bool setTrialMainPath(int level, const std::vector<engine::Vec2>& controlPoints);
+// The same for the shooter's place; false (and a log line) for a level outside 1..90.
+bool setTrialShooter(int level, engine::Vec2 position);
 
 // Longest run of one colour among emitted balls: 5 up to level 8, 4 up to 20, then 3.
 int maxSameColorNumForLevel(int level);

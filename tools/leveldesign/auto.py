@@ -246,8 +246,8 @@ JUDGE = False             # set by design.py --judge
 
 # Levels set apart from the straight line of their group, where the measured curve asked for it:
 # the theme openers close to the theme before, and no level easier than the one before it.
-LEVEL_TARGET = {3: 0.91, 4: 0.90, 10: 0.76, 20: 0.46, 27: 0.22, 31: 0.18, 35: 0.16, 36: 0.16, 41: 0.14, 43: 0.10,
-                44: 0.09, 46: 0.07}
+LEVEL_TARGET = {3: 0.94, 4: 0.90, 10: 0.76, 20: 0.42, 27: 0.22, 31: 0.18, 35: 0.16, 36: 0.16, 41: 0.12, 43: 0.08,
+                44: 0.08, 46: 0.06}
 
 
 def casual_target(level):
