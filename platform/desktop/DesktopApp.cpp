@@ -20,6 +20,7 @@ using engine::log;
 namespace {
 constexpr int kStartWidth = 1280, kStartHeight = 720;
 constexpr const char* kTitle = "Marble Chain";
+constexpr const char* kReplayTitle = "Marble Chain - watching a replay (Escape ends it)";
 
 int driverIndex(const char* name)
 {
@@ -103,13 +104,15 @@ bool DesktopApp::init()
     // Everything is drawn in order, flat: a depth buffer would only take a window's worth of memory.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
-    if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const char* title = watching() ? kReplayTitle : kTitle;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         log("desktop: cannot open a window: %s", SDL_GetError());
         return false;
     }
     if (!createRenderer()) return false;
+    input_.setWatchOnly(watching());
     if (screenshot) {
         target_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kStartWidth, kStartHeight);
         if (!target_ || SDL_SetRenderTarget(sdlRenderer_, target_) != 0) {
@@ -201,7 +204,8 @@ void DesktopApp::rememberWindowedSize()
 
 bool DesktopApp::saveWindowSettings()
 {
-    if (target_ || !window_ || options_.dataDir.empty()) return false;
+    // A replay being watched leaves the data folder as it found it.
+    if (target_ || !window_ || options_.dataDir.empty() || watching()) return false;
     rememberWindowedSize();
     windowSettings_.fullscreen = isFullscreen();
     return desktop::saveWindowSettings(windowSettingsPath(options_.dataDir), windowSettings_);
@@ -212,7 +216,7 @@ void DesktopApp::stepFrames(int steps)
     Director* director = Director::getInstance();
     const float dt = float(director->getAnimationInterval());
     // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
-    for (int i = 0; i < steps && !director->isEnded(); ++i) director->update(dt);
+    for (int i = 0; i < steps && !director->isEnded() && !director->isEnding(); ++i) director->update(dt);
     if (!director->isEnded()) drawFrame();
 }
 
@@ -264,12 +268,14 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     Director* director = Director::getInstance();
     // However the run ends (the game's Exit, the window closed), the progress is on disk first,
     // and the window's size and mode for the next start.
-    auto ended = [this] {
+    auto ended = [this, director] {
+        // An end asked for in the last frame is carried out now, after that frame was shown.
+        if (director->isEnding()) director->update(0);
         engine::UserDefault::getInstance()->flush();
         saveWindowSettings();
         return Pass::Ended;
     };
-    if (!sdlRenderer_ || director->isEnded()) return ended();
+    if (!sdlRenderer_ || director->isEnded() || director->isEnding()) return ended();
     bool quit = false;
     bool redraw = false;
     SDL_Event e;

@@ -31,6 +31,8 @@ namespace {
 
 void chooseResources(const char* programPath, const desktop::Options& options)
 {
+    // A replay is watched, not played: whatever happens in it, the profile on disk stays as it was.
+    engine::UserDefault::getInstance()->setReadOnly(!options.replay.empty());
     engine::UserDefault::getInstance()->setFilePath(desktop::settingsFilePath(options));
     const std::string assets = desktop::chooseAssetRoot(programPath);
     if (assets.empty())
@@ -69,10 +71,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (replay) {
         level = replay->level;
         player = std::make_unique<ReplayPlayer>(*replay);
-        player->onEnded = [&differs](const ReplayPlayer& p) {
+        player->onEnded = [&differs, director](const ReplayPlayer& p) {
             std::printf("%s\n", p.verdict().c_str());
             std::fflush(stdout);
             differs = !p.matched();
+            // Past its last frame the recording says nothing more: the run stops there.
+            if (p.reachedRecordingEnd()) director->end();
         };
         player->attach(*director);
     }
@@ -96,6 +100,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (recorder.recording()) saveReplay(recorder.current(), options);
     if (autoplay) autoplay->stop();
     recorder.detach();
+    if (player && !player->ended()) {
+        // Stopped by --frames or by the watcher before the replay came to its end.
+        std::printf("%s\n", player->stoppedVerdict().c_str());
+        std::fflush(stdout);
+        differs = true;
+    }
     if (player) player->detach();
     // The application object goes before the window and renderer it draws with.
     appentry::shutdown();
