@@ -88,6 +88,8 @@ int runGame(const desktop::Options& options, const Replay* replay)
     std::unique_ptr<AutoplayDriver> autoplay;
     if (!options.autoplay.empty()) {
         autoplay = std::make_unique<AutoplayDriver>(*skillByName(options.autoplay), unsigned(std::time(nullptr)));
+        // Past the last level there is nothing more to watch (the driver has said so).
+        autoplay->onDone = [director](const AutoplayDriver&) { director->end(); };
         autoplay->start(*director);
     }
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -346,4 +348,69 @@ TEST_F(ProgramTest, ARecordedComputerGameReplaysToTheSamePicture)
     std::size_t differ = 0;
     for (std::size_t i = 0; i < pa.px.size(); ++i) differ += pa.px[i] != pb.px[i];
     EXPECT_EQ(differ, 0u) << "bytes that differ between the played and the replayed frame";
+}
+
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderFiles(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    if (std::filesystem::exists(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = fileText(e.path().string());
+    return files;
+}
+
+} // namespace
+
+// The computer player started on the last level plays it to its won screen and ends the program,
+// saying the game is done. Its won replay, watched, ends the same way and stores nothing: neither
+// in an empty data folder (no best score, stars or unlock handed over) nor in the player's own.
+// Stopped early by --frames, a replay says so and exits 1; an unfinished recording stops at its end.
+TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
+{
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string env = "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'";
+    const std::string won = dir_ + "/won.replay", shot = " --screenshot '" + dir_ + "/shot.png'";
+    ProcessResult played = runProgram("--autoplay expert --level 48 --mute --frames 200000 --record '" + won + "' --data-dir '" +
+                                          dir_ + "/player'" + shot,
+                                      env);
+    ASSERT_EQ(played.code, 0) << played.output;
+    EXPECT_NE(played.output.find("autoplay: the game is done: level 48 won"), std::string::npos) << played.output;
+    ASSERT_NE(fileText(won).find("\nresult won "), std::string::npos) << fileText(won);
+
+    const std::map<std::string, std::string> profile = folderFiles(dir_ + "/player");
+    ASSERT_EQ(profile.count("UserDefault.xml"), 1u);
+    for (const std::string& data : {dir_ + "/empty", dir_ + "/player"}) {
+        SCOPED_TRACE(data);
+        const std::map<std::string, std::string> before = folderFiles(data);
+        ProcessResult r = runProgram("--replay '" + won + "' --mute --frames 200000 --data-dir '" + data + "'" + shot, env);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("the same end"), std::string::npos) << r.output;
+        EXPECT_EQ(folderFiles(data), before);
+    }
+
+    ProcessResult cut = runProgram("--replay '" + won + "' --mute --frames 300 --data-dir '" + dir_ + "/empty'" + shot, env);
+    EXPECT_EQ(cut.code, 1) << cut.output;
+    EXPECT_NE(cut.output.find("replay: level 48 stopped at frame "), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("before the recorded end (won at frame"), std::string::npos) << cut.output;
+
+    const std::string unfinished = dir_ + "/unfinished.replay";
+    ASSERT_EQ(runProgram("--autoplay expert --level 3 --mute --frames 400 --record '" + unfinished + "' --data-dir '" + dir_ +
+                             "/player2'" + shot,
+                         env)
+                  .code,
+              0);
+    ProcessResult stopped = runProgram("--replay '" + unfinished + "' --mute --frames 200000 --data-dir '" + dir_ + "/empty'" + shot, env);
+    EXPECT_EQ(stopped.code, 0) << stopped.output;
+    EXPECT_NE(stopped.output.find("replay: level 3 unfinished at frame 399; recorded: unfinished at frame 399: the same end"),
+              std::string::npos)
+        << stopped.output;
 }
