@@ -93,11 +93,47 @@ Scene* GameLayer::sceneForLevel(int level)
     return scene();
 }
 
-GameLayer::~GameLayer() = default;
+namespace {
+// The game layer whose ended level's board the level manager still holds, if any.
+GameLayer* g_endedBoard = nullptr;
+} // namespace
+
+GameLayer::~GameLayer()
+{
+    if (g_endedBoard == this) releaseEndedBoard();
+}
+
+void GameLayer::onExit()
+{
+    if (g_endedBoard == this) releaseEndedBoard();
+    Layer::onExit();
+}
+
+void GameLayer::releaseEndedBoard()
+{
+    if (!g_endedBoard) return;
+    g_endedBoard = nullptr;
+    LevelManager::purgeLevelManager();
+    // The fresh level manager the next game layer will set up.
+    LevelManager::sharedLevelManager()->isGameover = 1;
+}
+
+void GameLayer::freezeEndedBoard()
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    manager->isGameover = 1;
+    if (manager->shooter) manager->shooter->canShoot = 0;
+    // The chains and shots move no further: the level manager's ticks stop where they are.
+    Director::getInstance()->getScheduler()->pauseTarget(manager);
+    g_endedBoard = this;
+    // The count-up would still be under way when the fade starts.
+    if (KivNumber* score = scoreDisplay()) score->setNumber(currentScore);
+}
 
 bool GameLayer::init()
 {
     if (!Layer::init()) return false;
+    releaseEndedBoard();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     LevelManager* manager = LevelManager::sharedLevelManager();
     profile->isLevelEnded = false;
@@ -443,8 +479,7 @@ void GameLayer::gameOver()
     levelOver_ = true;
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
-    LevelManager::sharedLevelManager()->isGameover = 1;
-    LevelManager::purgeLevelManager();
+    freezeEndedBoard();
     SceneFlow::go(Screen::LevelFailed, 0.5f, {currentScore, 0, 0});
     shakeScreen(10);
 }
@@ -455,10 +490,8 @@ void GameLayer::levelFinished()
     levelOver_ = true;
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
-    LevelManager::purgeLevelManager();
     sharedKivUserDefaultManager()->isLevelEnded = true;
-    // The fresh level manager the next game layer will set up.
-    LevelManager::sharedLevelManager()->isGameover = 1;
+    freezeEndedBoard();
     setTouchEnabled(false);
     SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
 }

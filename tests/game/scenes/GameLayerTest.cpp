@@ -279,6 +279,45 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
     }
 }
 
+// Won or lost, the board stays drawn as it was through the fade: the shooter and the balls on
+// the layer, and the score showing its final value though its count-up was under way. Once the
+// game scene has left, the level manager lets go of the board.
+TEST_F(GameLayerTest, theEndedBoardStaysAsItWasThroughTheFadeWithTheFinalScore)
+{
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs&) { return standIn(Screen::Count); });
+    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs&) { return standIn(Screen::Count); });
+    for (int status : {LevelManager::GameOver, LevelManager::LevelFinished}) {
+        SCOPED_TRACE(status);
+        startGame(7);
+        step(30);
+        game->addScore(900);  // counts up by 2 a frame
+        step();
+        ASSERT_LT(game->scoreDisplay()->getDisplayedNumber(), 900);
+        Shooter* shooter = manager()->shooter;
+        ASSERT_NE(shooter, nullptr);
+        const std::size_t nodes = game->getChildrenCount();
+        manager()->gameStatus = status;
+        step();
+        ASSERT_TRUE(Director::getInstance()->isInTransition());
+        EXPECT_EQ(shooter->getParent(), game);
+        EXPECT_EQ(manager()->shooter, shooter);
+        EXPECT_GE(game->getChildrenCount(), nodes);
+        EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 900);
+        game->scoreDisplay()->retain();  // looked at once the scene has gone
+        KivNumber* score = game->scoreDisplay();
+        stepSeconds(0.2f);  // the outgoing half of the fade
+        EXPECT_EQ(shooter->getParent(), game);
+        EXPECT_EQ(score->getDisplayedNumber(), 900);
+        stepSeconds(0.4f);
+        score->release();
+        EXPECT_TRUE(standInOnStage(Screen::Count));
+        EXPECT_EQ(manager()->shooter, nullptr) << "let go once the game scene left";
+        EXPECT_TRUE(manager()->isGameover) << "the fresh level manager starts ended";
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
 TEST_F(GameLayerTest, twoExplosionsWithinSevenTenthsHideTheSecondAndKeepTheFirstOnItsLastFrame)
 {
     startGame();
