@@ -42,11 +42,15 @@ namespace {
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
-constexpr int kZTopBar = 401;
-constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
-constexpr int kZProgressBar = 410;
-constexpr int kZEffects = 600;       // pause button, fire, bonus, halo, wave, overlay
+constexpr int kZEffects = 600;       // fire, bonus, halo, wave; the score pop-ups and bursts of the level (600)
 constexpr int kZExplosion = 602;
+// The top bar lies over every effect of play, so a pop-up or burst that reaches it goes under it
+// and the bar stays readable; its pause button and the pause overlay over the bar.
+constexpr int kZTopBar = 610;
+constexpr int kZTopBarCaptions = 611; // "level" and "score" captions and the progress bar's frame
+constexpr int kZProgressBar = 612;
+constexpr int kZPauseButton = 620;
+constexpr int kZOverlay = 630;
 // Inside the top bar: its picture under the level and score digits.
 constexpr int kZTopBarPicture = 398;
 constexpr int kZTopBarDigits = 400;
@@ -167,7 +171,7 @@ bool GameLayer::init()
     Menu* pauseMenu = Menu::create(pause, nullptr);
     pauseMenu->alignItemsHorizontally(10);
     pauseMenu->setPosition(1175, 670);
-    addChild(pauseMenu, kZEffects);
+    addChild(pauseMenu, kZPauseButton);
 
     setKeypadEnabled(true);
     // After the menus (-128), so the pause button and the overlay's buttons are asked first.
@@ -502,7 +506,7 @@ void GameLayer::showPauseOverlay()
 {
     if (pauseLayer) return;
     pauseLayer = PauseLayer::create();
-    if (pauseLayer) addChild(pauseLayer.get(), kZEffects);
+    if (pauseLayer) addChild(pauseLayer.get(), kZOverlay);
 }
 
 void GameLayer::onPausePressed(Ref*)
