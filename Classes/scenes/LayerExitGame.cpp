@@ -31,8 +31,9 @@ bool LayerExitGame::init()
     Sprite* title = Sprite::create("exit/exittitle.png");
     Menu* picture = fileButton("exit/bgbgbg.jpg", "exit/bgbgbg.jpg", Vec2(400, 273),
                                [this](Ref* sender) { gotomarketFun(sender); });
-    Menu* cancel = fileButton("exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png", Vec2(606, 38),
-                              [this](Ref* sender) { cancelFun(sender); });
+    // The focus starts on the way back, never on leaving.
+    Menu* cancel = focusStartsOn(fileButton("exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png", Vec2(606, 38),
+                                            [this](Ref* sender) { cancelFun(sender); }));
     Menu* exit = fileButton("exit/exitgamebtn1.png", "exit/exitgamebtn2.png", Vec2(195, 38),
                             [this](Ref* sender) { exitFun(sender); });
     Menu* more = fileButton("exit/exitmorebtn1.png", "exit/exitmorebtn2.png", Vec2(400, 37),
