@@ -19,4 +19,9 @@ public:
     virtual void gotoMarket() = 0;
     virtual void openUrl() = 0;
     virtual void resetBannerPosition(int position) = 0;
+
+    // The controls the player has here, for the help screen: the phone's touches (the default),
+    // the desktop's mouse, keyboard and gamepad, or a browser's mouse or finger and keyboard.
+    enum class Controls { Touch, Desktop, Browser };
+    virtual Controls controls() const { return Controls::Touch; }
 };

@@ -27,4 +27,14 @@ void DesktopHostBridge::gotoMarket() { note("gotoMarket"); }
 void DesktopHostBridge::openUrl() { note("openUrl"); }
 void DesktopHostBridge::resetBannerPosition(int position) { note("resetBannerPosition", std::to_string(position).c_str()); }
 
+HostBridge::Controls DesktopHostBridge::controls() const
+{
+#if defined(__EMSCRIPTEN__)
+    return Controls::Browser;  // the same program in a page: mouse or finger, and the keys
+#else
+    return Controls::Desktop;
+#endif
+}
+
 } // namespace desktop
+

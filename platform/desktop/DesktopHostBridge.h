@@ -18,6 +18,7 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+    Controls controls() const override;
 };
 
 } // namespace desktop

@@ -196,9 +196,11 @@ Canvas mainPage()
             }
         }
     }
-    // Marbles along a curve across the foreground.
+    // Marbles along a curve across the foreground, with room left for the buttons the menus put
+    // at the bottom: Back in the middle and Help at the right.
     for (int i = 0; i < 22; ++i) {
         const float x = 30 + float(i) * 58;
+        if (std::fabs(x - 640) < 140 || x > 1130) continue;
         const V2 p(x, 655 + 22 * std::sin(x * 0.006f + 1));
         Canvas m = marbleFrame(i % 7 + 1, (i * 7) % 48);
         c.drawImageTransformed(withShadow(m, V2(3, 5), 3, 0.4f), p, 1.0f);
