@@ -113,6 +113,14 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
             if (inGame(p)) input->hover(p);
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 p = toDesign(x, y);
+        const float notches = float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (notches != 0 && inGame(p)) input->wheel(p, notches);
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && touching_) {
             touching_ = false;

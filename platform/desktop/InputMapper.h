@@ -2,7 +2,7 @@
 // Turns SDL events into engine input, queued on the director's input queue for its next update:
 // - the left mouse button is the single touch (id 0) at the pointer converted to design units; a
 //   press in the bars beside a kept-in-shape picture is outside the game and ignored; moving the
-//   pointer with no button down is a hover;
+//   pointer with no button down is a hover; the wheel turns over the pointer's place;
 // - keys and gamepad buttons become controls, the back key, the menu key or fullscreen through the
 //   table in ControlMap; a held arrow key repeats its press (the menu focus walks on; the game
 //   takes a press of a held turn as the same turn), other key repeats are dropped;
