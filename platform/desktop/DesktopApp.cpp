@@ -5,6 +5,7 @@
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -111,6 +112,7 @@ bool DesktopApp::init()
         log("desktop: cannot open a window: %s", SDL_GetError());
         return false;
     }
+    if (!screenshot) SDL_SetWindowMinimumSize(window_, WindowSettings::kMinWindowWidth, WindowSettings::kMinWindowHeight);
     if (!createRenderer()) return false;
     input_.setWatchOnly(watching());
     if (screenshot) {
@@ -186,10 +188,25 @@ void DesktopApp::toggleFullscreen()
     if (!full) rememberWindowedSize();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("desktop: fullscreen toggle failed: %s", SDL_GetError());
+    // Back in a window, its size is set again: with no window manager the window never became the
+    // screen's size while SDL took it for that, and the picture and the clicks would stay off
+    // until the next resize.
+    if (full) SDL_SetWindowSize(window_, windowSettings_.width, windowSettings_.height);
     syncFrameSize();
 }
 
 bool DesktopApp::isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+void DesktopApp::keepMinimumSize()
+{
+    // Window managers keep to the minimum size SDL asks for; without one, the window is put back.
+    if (!window_ || target_ || isFullscreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= WindowSettings::kMinWindowWidth && h >= WindowSettings::kMinWindowHeight) return;
+    SDL_SetWindowSize(window_, std::max(w, WindowSettings::kMinWindowWidth), std::max(h, WindowSettings::kMinWindowHeight));
+    syncFrameSize();
+}
 
 void DesktopApp::rememberWindowedSize()
 {
@@ -283,7 +300,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         switch (input_.handle(e)) {
         case InputMapper::Action::Quit: quit = true; break;
         case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
-        case InputMapper::Action::Redraw: redraw = true; rememberWindowedSize(); break;
+        case InputMapper::Action::Redraw: redraw = true; keepMinimumSize(); rememberWindowedSize(); break;
         case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
         case InputMapper::Action::None: break;
         }

@@ -77,6 +77,7 @@ private:
     void drawFrame();
     void present();
     void rememberWindowedSize();
+    void keepMinimumSize();
     void syncFrameSize();
     void surfaceRecreated();
 

@@ -19,10 +19,14 @@
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/WindowIcon.h"
+#if defined(MARBLE_X11_GUARD)
+#include "platform/desktop/X11Guard.h"
+#endif
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -60,6 +64,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
     desktop::setWindowIcon(app.window());
+#if defined(MARBLE_X11_GUARD)
+    desktop::guardX11Window(app.window(), [&app] {
+        engine::UserDefault::getInstance()->flush();
+        app.saveWindowSettings();
+    });
+#endif
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     engine::Director* director = engine::Director::getInstance();
 
@@ -109,6 +119,13 @@ int runGame(const desktop::Options& options, const Replay* replay)
         differs = true;
     }
     if (player) player->detach();
+#if defined(MARBLE_X11_GUARD)
+    if (desktop::x11WindowGone()) {
+        engine::UserDefault::getInstance()->flush();
+        std::fflush(nullptr);
+        _exit(code != 0 ? code : differs ? 1 : 0);
+    }
+#endif
     // The application object goes before the window and renderer it draws with.
     appentry::shutdown();
     return code != 0 ? code : differs ? 1 : 0;

@@ -414,3 +414,35 @@ TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
               std::string::npos)
         << stopped.output;
 }
+
+// A real window on a virtual screen with no window manager, handled from outside as a player's
+// desktop or another program would: shrunk below the smallest size it allows, it comes back to
+// that size; destroyed, or its connection killed, it ends as a close does, status 0, with the
+// window's settings written.
+TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    const struct {
+        const char* how;
+        const char* ending;
+    } cases[] = {{"windowclose", "window was destroyed"}, {"windowkill", "connection to the display was lost"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string data = dir_ + "/" + c.how;
+        // The program in the background; its status is the script's.
+        const std::string script =
+            "'" MARBLE_DESKTOP_PROGRAM "' --mute --windowed --level 2 --data-dir '" + data + "' & game=$!; "
+            "for i in $(seq 100); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+            "sleep 1; xdotool windowsize $w 120 60; sleep 1; xdotool getwindowgeometry $w; "
+            "xdotool " + std::string(c.how) + " $w; "
+            "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+            "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
+        ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                                  "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
+        EXPECT_NE(fileText(data + "/window.cfg").find("width=640"), std::string::npos) << r.output;
+    }
+}
