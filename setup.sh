@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libsdl2-mixer-dev libstb-dev libpugixml-dev
           libpng-dev libjpeg62-turbo-dev
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool libegl-dev libgles-dev libgl1-mesa-dri)
+          libbenchmark-dev xvfb xauth xdotool xfonts-base libegl-dev libgles-dev libgl1-mesa-dri)
 
 # The browser version: emscripten, and Debian's source packages of SDL2, SDL2_mixer and pugixml
 # (apt-get source needs dpkg-dev); the page is served by python3.

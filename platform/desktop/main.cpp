@@ -26,12 +26,23 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
+
+// The program cannot start: said on stderr, and, started with no terminal to show it (from a
+// desktop menu or a file manager), in a message box too. Returns the usage exit status.
+int refuseStart(const std::string& why)
+{
+    std::fprintf(stderr, "marble-chain: %s\n", why.c_str());
+    if (!isatty(STDERR_FILENO) && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marble Chain", why.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "marble-chain: (no message box either: %s)\n", SDL_GetError());
+    return desktop::kExitUsage;
+}
 
 void chooseResources(const char* programPath, const desktop::Options& options)
 {
@@ -146,8 +157,7 @@ int main(int argc, char** argv)
     Options options;
     ParseResult parsed = parseOptions(argc, argv, options);
     if (!parsed.ok) {
-        std::fprintf(stderr, "marble-chain: %s\n", parsed.error.c_str());
-        return kExitUsage;
+        return refuseStart(parsed.error);
     }
     if (options.help) {
         std::fputs(usageText("marble-chain").c_str(), stdout);
@@ -155,14 +165,12 @@ int main(int argc, char** argv)
     }
     std::string error;
     if (!prepareDataDir(options, error)) {
-        std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
-        return kExitUsage;
+        return refuseStart(error);
     }
     // Held until the program ends: a second copy on the same folder would tear the settings file.
     const DataDirLock dataLock(options.dataDir);
     if (!dataLock.held()) {
-        std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
-        return kExitUsage;
+        return refuseStart(dataLock.error());
     }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
     KivBridge::setHostBridge(&hostBridge);
@@ -171,8 +179,7 @@ int main(int argc, char** argv)
     if (!options.replay.empty()) {
         std::string why;
         if (!Replay::load(options.replay, replay, why)) {
-            std::fprintf(stderr, "marble-chain: replay %s: %s\n", options.replay.c_str(), why.c_str());
-            return kExitUsage;
+            return refuseStart("replay " + options.replay + ": " + why);
         }
     }
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);

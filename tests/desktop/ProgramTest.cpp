@@ -446,3 +446,20 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
         EXPECT_NE(fileText(data + "/window.cfg").find("width=640"), std::string::npos) << r.output;
     }
 }
+
+// Started with no terminal (from a desktop menu), a refused start says why in a message box as
+// well as on stderr: a window comes up and the program waits on it.
+TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool && test -d /usr/share/fonts/X11/misc").code != 0)
+        GTEST_SKIP() << "needs xvfb-run, xdotool and the X core fonts (apt-get install xvfb xdotool xfonts-base)";
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
+        "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
+        "kill $game; wait $game; true";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
+    const std::string err = fileText(dir_ + "/err");
+    EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no message box"), std::string::npos) << err;
+}
