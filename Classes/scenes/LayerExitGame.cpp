@@ -45,7 +45,7 @@ bool LayerExitGame::init()
     addChild(blocker, 0);
     frame->setPosition(400, 240);
     addChild(frame, 1);
-    title->setPosition(400, 461);
+    title->setPosition(400, 449);  // on the frame's title bar
     addChild(title, 20);
     addChild(picture, 3);
     addChild(cancel, 3);

@@ -433,12 +433,14 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
         // The program in the background; its status is the script's.
         const std::string script =
             "'" MARBLE_DESKTOP_PROGRAM "' --mute --windowed --level 2 --data-dir '" + data + "' & game=$!; "
-            "for i in $(seq 100); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
-            "sleep 1; xdotool windowsize $w 120 60; sleep 1; xdotool getwindowgeometry $w; "
+            "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+            "sleep 1; xdotool windowsize $w 120 60; "
+            "for i in $(seq 100); do xdotool getwindowgeometry $w | grep -q 'Geometry: 640x360' && break; sleep 0.1; done; "
+            "xdotool getwindowgeometry $w; "
             "xdotool " + std::string(c.how) + " $w; "
-            "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+            "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
             "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
-        ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+        ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
                                                   "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
@@ -457,7 +459,7 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
         "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
         "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 xvfb-run -a sh -c " + desktoptest::shellWord(script));
     EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;

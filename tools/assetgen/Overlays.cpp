@@ -131,9 +131,9 @@ void exitFiles(Output& out)
         out.png("exit/icon" + std::to_string(n) + ".png", appIcon(n));
         out.png("exit/desc" + std::to_string(n) + ".png", description(n));
     }
-    // The dialog's title stands in the top 40 units (centred 19 below the top edge), above the frame.
-    Canvas prompt(800, 480);
-    prompt.drawImage(panel(800, 440, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 30), 0, 40);
+    // The dialog's title stands on a bar across the top of the frame (centred 31 below its top edge).
+    Canvas prompt = panel(800, 480, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 30);
+    prompt.drawImage(bar(740, 52, ""), 30, 5);
     out.png("exit/promptbg.png", prompt);
     out.png("exit/exittitle.png", textPicture("Leave the game?", titleStyle(30), 2));
     out.jpg("exit/bgbgbg.jpg", promo(), 88);
