@@ -1,65 +1,10 @@
 // The golden plays (tests/golden) come to their recorded end in this build: result, score, frame
 // and the game's state. The browser and phone builds check the same list the same way.
-#include "Classes/level/LevelManager.h"
-#include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/replay/GoldenPlays.h"
-#include "support/TempResourceRoot.h"
-
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/resources/UserDefault.h"
-
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include "support/GoldenPlaysCheck.h"
 
 namespace {
 
-const std::string kGoldenDir = std::string(MARBLE_SOURCE_DIR) + "/tests/golden";
-
-class GoldenReplayTest : public TempResourceRoot {
-protected:
-    void SetUp() override
-    {
-        TempResourceRoot::SetUp();
-        engine::UserDefault::destroyInstance();
-        engine::UserDefault::getInstance()->setFilePath(dir + "/UserDefault.xml");
-        engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-    }
-    void TearDown() override
-    {
-        LevelManager::purgeLevelManager();
-        KivUserDefaultManager::purgeKivUserDefaultManager();
-        engine::UserDefault::destroyInstance();
-        engine::Audio::destroyInstance();
-        TempResourceRoot::TearDown();
-    }
-};
-
-TEST_F(GoldenReplayTest, EveryGoldenPlayComesToItsRecordedEnd)
-{
-    std::ifstream in(kGoldenDir + "/plays.txt");
-    ASSERT_TRUE(in) << kGoldenDir << "/plays.txt is missing";
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<GoldenPlay> plays;
-    std::string error;
-    ASSERT_TRUE(readGoldenPlays(text.str(), plays, error)) << error;
-    ASSERT_GE(plays.size(), 5u);
-    bool won = false, lost = false;
-    for (const GoldenPlay& play : plays) {
-        ReplayEnd actual;
-        const bool same = checkGoldenPlay(play, kGoldenDir, actual, error);
-        ASSERT_TRUE(error.empty()) << play.name << ": " << error;
-        EXPECT_TRUE(same) << "golden play " << play.name << " came to\n    " << actual.toText() << "\nrecorded as\n    "
-                          << (play.recorded ? play.end.toText() : "(nothing)")
-                          << "\nIf a rule of the game changed on purpose, record the plays again with "
-                             "tools/golden/record.sh, look at git diff tests/golden and commit it.";
-        won |= actual.result == Replay::Result::Won;
-        lost |= actual.result == Replay::Result::Lost;
-    }
-    EXPECT_TRUE(won && lost) << "the set should hold a won and a lost play";
-}
+TEST(GoldenPlays, EveryGoldenPlayComesToItsRecordedEnd) { expectGoldenPlays("desktop"); }
 
 TEST(GoldenPlayList, LinesReadBackAsWrittenAndBadOnesAreNamed)
 {
