@@ -1,7 +1,8 @@
 #!/bin/sh
 # Records the golden plays (tests/golden) again, on purpose: after a change to the game's rules
 # that moves where the recorded plays end. Builds the recorder in BUILD_DIR (default build), then
-# review the change with `git diff tests/golden` and commit it.
+# review the change with `git diff tests/golden` and commit it. Exit status 3: recorded, but the set
+# lacks a won or a lost play or a power-up kind (it says which): change a seed or a skill in plays.txt.
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build}
