@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -379,7 +380,7 @@ TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
         GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
     const std::string env = "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'";
     const std::string won = dir_ + "/won.replay", shot = " --screenshot '" + dir_ + "/shot.png'";
-    ProcessResult played = runProgram("--autoplay expert --level 48 --mute --frames 200000 --record '" + won + "' --data-dir '" +
+    ProcessResult played = runProgram("--autoplay expert --level 48 --seed 7 --mute --frames 200000 --record '" + won + "' --data-dir '" +
                                           dir_ + "/player'" + shot,
                                       env);
     ASSERT_EQ(played.code, 0) << played.output;
@@ -403,7 +404,7 @@ TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
     EXPECT_NE(cut.output.find("before the recorded end (won at frame"), std::string::npos) << cut.output;
 
     const std::string unfinished = dir_ + "/unfinished.replay";
-    ASSERT_EQ(runProgram("--autoplay expert --level 3 --mute --frames 400 --record '" + unfinished + "' --data-dir '" + dir_ +
+    ASSERT_EQ(runProgram("--autoplay expert --level 3 --seed 7 --mute --frames 400 --record '" + unfinished + "' --data-dir '" + dir_ +
                              "/player2'" + shot,
                          env)
                   .code,
@@ -464,4 +465,27 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
     EXPECT_EQ(err.find("no message box"), std::string::npos) << err;
+}
+
+// With --seed the computer player's run is the same game in a paced window as headless: the same
+// level seed, the same shots at the same frames, and --frames stops both at the same game frame.
+TEST_F(ProgramTest, TheSameSeedPlaysTheSameGamePacedAndHeadless)
+{
+    const std::string env = "SDL_VIDEODRIVER=offscreen";
+    const std::string paced = dir_ + "/paced.replay", headless = dir_ + "/headless.replay";
+    const std::string common = "--autoplay expert --level 1 --seed 7 --mute --frames 300 ";
+    ProcessResult a = runProgram(common + "--record '" + paced + "' --data-dir '" + dir_ + "/a'", env);
+    ASSERT_EQ(a.code, 0) << a.output;
+    ProcessResult b = runProgram(common + "--record '" + headless + "' --screenshot '" + dir_ + "/b.png' --data-dir '" + dir_ + "/b'", env);
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const std::string recorded = text(paced);
+    ASSERT_NE(recorded.find("event "), std::string::npos) << "no shot in the run: the comparison shows little\n" << recorded;
+    EXPECT_NE(recorded.find("seed 7\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded, text(headless));
 }
