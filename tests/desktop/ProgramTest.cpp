@@ -489,3 +489,37 @@ TEST_F(ProgramTest, TheSameSeedPlaysTheSameGamePacedAndHeadless)
     EXPECT_NE(recorded.find("seed 7\n"), std::string::npos) << recorded;
     EXPECT_EQ(recorded, text(headless));
 }
+
+// A replay watched in a real window: the title says so, clicks on the board and the pause button
+// change nothing, Escape ends it (a run stopped before its end: status 1, said so), and the data
+// folder stays empty: no profile, no replay, no window settings.
+TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string rec = dir_ + "/long.replay", data = dir_ + "/watcher";
+    ASSERT_EQ(runProgram("--autoplay expert --level 2 --seed 3 --mute --frames 3000 --record '" + rec + "' --data-dir '" + dir_ +
+                             "/player' --screenshot '" + dir_ + "/p.png'",
+                         "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'")
+                  .code,
+              0);
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --replay '" + rec + "' --windowed --mute --data-dir '" + data + "' & game=$!; "
+        "for i in $(seq 300); do w=$(xdotool search --name 'watching a replay' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        "echo title: $(xdotool getwindowname $w); sleep 1; "
+        "for at in '640 400' '1175 50' '300 500'; do xdotool mousemove --window $w $at click 1; sleep 0.3; done; "
+        "xdotool key --window $w space Tab; sleep 0.5; kill -0 $game && echo still watching; "
+        "xdotool key --window $w Escape; "
+        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+        "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("replay: level 2 stopped at frame "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("not ended by Escape"), std::string::npos) << r.output;
+    EXPECT_TRUE(folderFiles(data).empty()) << r.output;
+}
