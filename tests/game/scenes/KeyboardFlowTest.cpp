@@ -133,7 +133,8 @@ TEST_F(KeyboardFlowTest, TheRingStaysOnAToggleAcrossItsPresses)
 }
 
 // Where the focus starts: the first open level of the grid (never a lock), Cancel in the exit
-// dialog (never its advert), Next on the won screen and Retry on the failed one.
+// dialog (never its advert), Next on the won screen, Retry on the failed one, Resume on the pause
+// panel.
 TEST_F(KeyboardFlowTest, TheFocusStartsOnTheFirstOpenButton)
 {
     sharedKivUserDefaultManager()->saveSmallLevel(2);
@@ -150,6 +151,11 @@ TEST_F(KeyboardFlowTest, TheFocusStartsOnTheFirstOpenButton)
         key(Control::Down);
         EXPECT_EQ(focusedCentre(), c.start);
     }
+    startGame(1, 1);
+    key(Control::Pause);
+    key(Control::Down);
+    EXPECT_EQ(focusedCentre(), Vec2(795, 286));
+    clearStage();
     show(Screen::Welcome);
     backKey();
     stepSeconds(0.8f);
