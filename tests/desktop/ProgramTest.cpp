@@ -523,3 +523,28 @@ TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
     EXPECT_EQ(r.output.find("not ended by Escape"), std::string::npos) << r.output;
     EXPECT_TRUE(folderFiles(data).empty()) << r.output;
 }
+
+// With no window manager, a resized window switched to fullscreen and back (F11 twice) still maps
+// clicks where the picture is: a click on Play, where a 1000 x 700 window shows it, opens the
+// theme selection (its banner call is the second one of the run).
+TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklmainpage.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    // 1000 x 700 shows the 16:9 picture 1000 x 562.5 with bars of 68.75 above and below: Play, at
+    // (640, 270) of 1280 x 720, lies at (500, 420) of the window.
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --windowed --mute --data-dir '" + dir_ + "' & game=$!; "
+        "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        "sleep 1; xdotool windowsize $w 1000 700; sleep 1; "
+        "xdotool key --window $w F11; sleep 1; xdotool key --window $w F11; sleep 1; "
+        "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
+        "kill $game; wait $game; true";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    std::size_t banners = 0;
+    for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
+    EXPECT_EQ(banners, 2u) << r.output;
+}
