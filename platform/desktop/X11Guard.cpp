@@ -17,8 +17,9 @@ int (*g_previous)(Display*, XErrorEvent*) = nullptr;
 
 int onError(Display* display, XErrorEvent* error)
 {
-    // Requests on our window after it was destroyed: the window is gone, end as a close does.
-    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == g_window) {
+    // Requests on our window (or what SDL keeps of it) after it was destroyed: the program has no
+    // other window, so the window is gone; end as a close does.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
         if (!g_gone) {
             g_gone = true;
             engine::log("desktop: the window was destroyed from outside; ending");
