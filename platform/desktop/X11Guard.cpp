@@ -10,7 +10,6 @@ namespace desktop {
 
 namespace {
 
-Window g_window = 0;
 bool g_gone = false;
 std::function<void()> g_save;
 int (*g_previous)(Display*, XErrorEvent*) = nullptr;
@@ -47,7 +46,6 @@ void guardX11Window(SDL_Window* window, std::function<void()> save)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    g_window = info.info.x11.window;
     g_save = std::move(save);
     g_previous = XSetErrorHandler(onError);
     XSetIOErrorHandler(onConnectionLost);
