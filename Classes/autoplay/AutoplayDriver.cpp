@@ -54,9 +54,18 @@ void AutoplayDriver::step(float dt)
 {
     if (!director_) return;
     if (GameLayer* game = layerOf<GameLayer>(*director_)) {
-        onScreen_ = 0;
         if (!inLevel_) ++levels_;
         inLevel_ = true;
+        // Paused from outside (the window went to the background): Resume, as a player back at the
+        // game would, or the computer player would wait on the pause panel for ever.
+        if (game->pauseLayer && !game->isLevelOver()) {
+            onScreen_ += dt;
+            if (onScreen_ < kScreenWait) return;
+            tap_(engine::Vec2(kResumeX, kResumeY));
+            onScreen_ = kScreenWait - 2.0f;
+            return;
+        }
+        onScreen_ = 0;
         // Once the level is over the game layer lets its level manager go; nothing is left to play.
         if (!game->isLevelOver()) player_.step(*LevelManager::sharedLevelManager(), dt);
         return;

@@ -2,7 +2,7 @@
 // The computer player at the helm of the whole program, for a person to watch: in a game scene it
 // plays the level, on the won screen it taps Next and on the failed screen Retry; where Next leads
 // to the theme selection (a new theme, or the first again) it taps the card shown, and on the level
-// grid the level the profile is at. Each tap comes a moment after the screen has settled, so the
+// grid the level the profile is at; a level paused from outside it resumes. Each tap comes a moment after the screen has settled, so the
 // levels follow one another in order, to the won screen of the last level: there the game is done
 // and onDone is called once. Runs as a per-frame step of the director's scheduler once started.
 #include "Classes/autoplay/ComputerPlayer.h"
@@ -33,6 +33,8 @@ public:
     static constexpr float kScreenWait = 2.5f;  // seconds on a result screen before its button
     // Next on the won screen and Retry on the failed one stand at the same place.
     static constexpr float kButtonX = 795, kButtonY = 105;
+    // Resume on the pause panel.
+    static constexpr float kResumeX = 795, kResumeY = 286;
     // The middle of the theme card shown on the theme selection.
     static constexpr float kCardX = 637, kCardY = 342;
 

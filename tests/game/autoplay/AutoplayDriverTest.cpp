@@ -106,3 +106,29 @@ TEST_F(AutoplayThroughTheMenusTest, theLastLevelsWonScreenIsTheEndOfTheGame)
 }
 
 } // namespace
+
+namespace {
+
+// A level paused from outside (the window left the front) does not stop the computer player: it
+// presses Resume on the pause panel and plays the level on.
+TEST_F(AutoplayDriverTest, resumesALevelPausedFromOutside)
+{
+    sharedKivUserDefaultManager()->soundEffectOn = false;
+    startGame(1, 1);
+    AutoplayDriver driver(*skillByName("expert"), 3);
+    driver.start(*engine::Director::getInstance());
+    step(120);
+    engine::Director::getInstance()->getInputQueue()->controlPressed(engine::Control::Interrupt);
+    step();
+    ASSERT_EQ(manager()->gameStatus, LevelManager::Paused);
+    ASSERT_TRUE(game->pauseLayer);
+    const int shotsBefore = driver.player().shots();
+    step(int(AutoplayDriver::kScreenWait * 60) + 5);
+    EXPECT_NE(manager()->gameStatus, LevelManager::Paused);
+    EXPECT_FALSE(game->pauseLayer);
+    step(600);
+    EXPECT_GT(driver.player().shots(), shotsBefore);
+    driver.stop();
+}
+
+} // namespace
