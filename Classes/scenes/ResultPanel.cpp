@@ -19,13 +19,16 @@ Sprite* addFrame(Layer* layer, const char* name, Vec2 position)
 }
 
 // The labels of the three rows end at one line, a little left of where their numbers begin,
-// whatever the width of each word.
+// whatever the width of each word, and stand at one height ("Level" is the top bar's smaller
+// caption).
 constexpr float kLabelsEnd = 658;
+constexpr float kLabelHeight = 46;
 
 void addLabel(Layer* layer, const char* name, float y)
 {
     Sprite* s = addFrame(layer, name, Vec2(kLabelsEnd, y));
     s->setAnchorPoint(Vec2(1, 0.5f));
+    if (s->getContentSize().height > 0) s->setScale(kLabelHeight / s->getContentSize().height);
 }
 
 KivNumber* addNumber(Layer* layer, int value, Vec2 position)
