@@ -86,7 +86,7 @@ LevelManager::~LevelManager()
 
 void LevelManager::resetData()
 {
-    levelLimit = 48;
+    levelLimit = kPlayableLevels;
     motion.resetData();
     matcher.combos = 0;
     gameStatus = Playing;

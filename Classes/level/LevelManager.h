@@ -14,6 +14,7 @@
 #include "Classes/shooting/Matcher.h"
 #include "Classes/shooting/ShotResolver.h"
 #include "Classes/track/CrossSectionRange.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -116,7 +117,7 @@ public:
     bool checkChainInvariants(std::string* fault = nullptr) const;
 
     // ---- Data (in this order) --------------------------------------------------------------------
-    int levelLimit = 48;                          // after this level the counter wraps to 1
+    int levelLimit = kPlayableLevels;             // after this level the counter wraps to 1
     engine::ParticleSystem* sunshine = nullptr;   // glow of the path hint, child of the game layer
     unsigned char isGameover = 0;                 // the game scene's own flag
     std::uint32_t levelSeed = 0;                  // what the level's start seeded the game's generator with

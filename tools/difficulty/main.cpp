@@ -42,7 +42,7 @@ struct Settings {
     int seeds = 20;
     int firstSeed = 1;
     std::string trial;
-    int firstLevel = 1, lastLevel = 48;
+    int firstLevel = 1, lastLevel = kPlayableLevels;
     std::vector<const Skill*> skills;
     int jobs = 0;  // 0: every core
     std::string md, csv, plays;

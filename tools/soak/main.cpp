@@ -4,6 +4,8 @@
 // `--level L --seed S --plays 1` plays it again.
 #include "tools/soak/SoakPlay.h"
 
+#include "Classes/track/LevelCatalogue.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +30,7 @@ struct Options {
     bool exactSeed = false; // --seed with --plays 1 and --level: that very seed
 };
 
-constexpr int kLevels = 48;
+constexpr int kLevels = kPlayableLevels;
 
 // The seed of play i: one run's plays never share one, and runs with other base seeds differ.
 long seedOf(const Options& o, int i)
