@@ -10,6 +10,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -413,14 +414,8 @@ void GameLayer::update(float dt)
     }
 }
 
-int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
+int GameLayer::getStarNum() { return starsWon(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
 
-int GameLayer::starsFor(int score, int totalBalls)
-{
-    if (score < 20 * totalBalls) return 1;
-    if (score < 30 * totalBalls) return 2;
-    return 3;
-}
 
 std::vector<PlayObserver*>& GameLayer::observers()
 {
@@ -460,7 +455,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0, level_});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------

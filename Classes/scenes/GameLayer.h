@@ -52,9 +52,8 @@ public:
     void resetData();                    // after a restart: score 0 at once, overlay forgotten
 
     // ---- Result ---------------------------------------------------------------------------------
-    // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
+    // The stars the score earns (starsWon against the balls of the level).
     int getStarNum();
-    static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
     // The level has ended (won or lost): the level manager has let go and the scene is on its way out.

@@ -4,6 +4,7 @@
 #include "Classes/autoplay/ComputerPlayer.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/LevelCatalogue.h"
@@ -86,7 +87,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;
-    r.stars = r.won ? std::min(3, GameLayer::starsFor(r.score, levelRow(level).totalBalls) + 1) : 0;
+    r.stars = r.won ? starsWon(r.score, levelRow(level).totalBalls) : 0;
     LevelManager::purgeLevelManager();
     layer = nullptr;
     director->reset();
