@@ -55,6 +55,24 @@ TEST_F(ShooterTest, firedBallLeavesFromTheMouthAndTheNextOneMovesIn)
     EXPECT_EQ(third->getPosition(), engine::Vec2(400, 100));
 }
 
+// A shooter missing one of its three balls (not yet loaded, or let go of) fires nothing and stays
+// ready, rather than reaching through the missing ball.
+TEST_F(ShooterTest, aMissingBallFiresNothing)
+{
+    Ball* Shooter::*const slots[] = {&Shooter::currentBall, &Shooter::nextBall, &Shooter::thirdBall};
+    for (Ball* Shooter::*slot : slots) {
+        Ball* kept = shooter->*slot;
+        shooter->*slot = nullptr;
+        shooter->shoot();
+        EXPECT_EQ(lm->flyingBalls->count(), 0u);
+        EXPECT_TRUE(shooter->canShoot);
+        EXPECT_TRUE(sounds().empty());
+        shooter->*slot = kept;
+    }
+    shooter->shoot();
+    EXPECT_EQ(lm->flyingBalls->count(), 1u) << "with all three it fires";
+}
+
 TEST_F(ShooterTest, theSwapSquareIncludesItsEdgesAndNeverFires)
 {
     struct Case {
