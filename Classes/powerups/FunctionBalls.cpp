@@ -1,5 +1,6 @@
 #include "Classes/powerups/FunctionBalls.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
@@ -22,7 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 constexpr float kPauseSeconds = 7.0f;
 constexpr float kBombRange = 280.0f;
 constexpr int kGoalBalls = 6;               // 3 on each side of the hit ball
@@ -269,7 +269,7 @@ void FunctionBalls::dyeBallWithType(float angle, int colour)
     wave->setColor(Ball::getColor(BallType(colour)));
     wave->setRotation(angle);
     if (board_.gameLayer) board_.gameLayer->addChild(wave, 600);
-    const double a = double(angle) * kPi / 180.0;
+    const double a = double(angle) * kGamePi / 180.0;
     const Vec2 run(float(1024 * std::cos(a)), float(1024 * std::sin(a)));
     wave->runAction(Sequence::create(
         Spawn::create(MoveBy::create(0.3f, run), ScaleTo::create(0.3f, 10.0f), FadeOut::create(0.1f), FadeOut::create(0.2f)),

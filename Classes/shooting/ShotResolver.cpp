@@ -1,5 +1,6 @@
 #include "Classes/shooting/ShotResolver.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/ChainMotion.h"
@@ -25,7 +26,6 @@ constexpr int kSpacing = ChainMotion::kSpacing;
 constexpr int kRoomSteps = 55;              // neighbours at most this far apart are in the way
 constexpr int kAttractGap = 29;             // same colours further apart than this attract
 constexpr float kSlideSeconds = 0.2f;
-constexpr double kPi = 3.1415926;
 
 const CurvePoint* pointOf(const DLinkList* chain, int index)
 {
@@ -105,7 +105,7 @@ void ShotResolver::checkFlyingBallUpdate(float)
         }
         // Back along the flight until the ball just touches the target's point.
         const float d = at->position.distance(p);
-        const double a = double(ball->flyAngle) * kPi / 180.0;
+        const double a = double(ball->flyAngle) * kGamePi / 180.0;
         const Vec2 q(float(p.x - (kHitDistance - d) * std::cos(a)), float(p.y - (kHitDistance - d) * std::sin(a)));
         ball->setPosition(q);
         const CurvePoint* behind = pointOf(chain, index >= kSpacing ? index - kSpacing : 0);
