@@ -2,7 +2,6 @@
 
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/CrossSectionRange.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
@@ -92,7 +91,7 @@ void Board::flightEnded(Ball* b)
 bool Board::isUnderCrossSection(const Ball* b) const
 {
     if (!b || !crossSectionDict || crossSectionDict->count() == 0) return false;
-    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(sharedKivUserDefaultManager()->currentLevel));
+    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(playedLevel));
     if (!ranges) return false;
     const float i = float(b->currentPositionInCurve);
     for (const CrossSectionRange* r : *ranges)

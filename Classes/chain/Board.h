@@ -29,12 +29,13 @@ public:
     Ball* getBallFromCachedBallArray(BallType t);
     // A fired ball that has left the screen: off the flying list, into the cache.
     void flightEnded(Ball* b);
-    // The ball's index lies in one of the current level's crossing ranges (profile currentLevel).
+    // The ball's index lies in one of the crossing ranges of the level in play (playedLevel).
     bool isUnderCrossSection(const Ball* b) const;
     void initCrossSectionDict();  // creates the (empty) table once
     // The display effects of the layer, or null when it offers none.
     PlayEffects* playEffects() const;
 
+    int playedLevel = 1;                          // the level in play, told by whoever sets its data up
     engine::Layer* gameLayer = nullptr;           // not owned
     Shooter* shooter = nullptr;                   // child of the game layer
     engine::Vec2 shooterPosition{440, 460};

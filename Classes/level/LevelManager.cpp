@@ -188,6 +188,7 @@ void LevelManager::initLevelData(int level)
         log("LevelManager::initLevelData: level %d is outside 1..%d, playing level 1", level, kLevelCount);
         level = 1;
     }
+    playedLevel = level;
     const LevelRow& row = levelRow(level);
     motion.ballRollingNum = row.ballRollingNum;
     motion.totalBallNum = row.totalBalls;

@@ -181,7 +181,7 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
     } cases[] = {{1, {1, 2, 3, 4, 5}}, {8, {1, 2, 3, 4}}, {9, {1, 2, 3}}, {25, {1, 2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        profile->currentLevel = c.level;
+        lm->playedLevel = c.level;
         useStraightPath(6000);
         lm->motion.maxSameColorNum = maxSameColorNumForLevel(c.level);
         lm->motion.minSameColorNum = 1;
