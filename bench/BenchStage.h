@@ -39,6 +39,7 @@ struct BenchStage {
         LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
+        lm->effects = layer;
     }
     ~BenchStage()
     {

@@ -106,4 +106,7 @@ void Board::initCrossSectionDict()
     crossSectionDict->retain();
 }
 
-PlayEffects* Board::playEffects() const { return dynamic_cast<PlayEffects*>(gameLayer); }
+void Board::playSound(const char* file) const
+{
+    if (effects) effects->playSound(file);
+}

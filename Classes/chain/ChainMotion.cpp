@@ -5,7 +5,6 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
@@ -408,7 +407,7 @@ void ChainMotion::attractBallUpdate(float)
         if (!p) continue;
         if (indexOf(ball.get()) - indexOf(p) > kSpacing) continue;
         // The gap has closed.
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         attractedBalls->removeObjectAtIndex(i);
         if (attractedBalls->empty()) {
             attractAnyway = 0;

@@ -7,7 +7,6 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
@@ -167,7 +166,7 @@ void LevelManager::purgeLevelManager()
 void LevelManager::initLevel()
 {
     levelSeed = startLevelRandom();  // every draw of the level from here on follows from it
-    playSoundEffect("sound/ydpathhintsnd.mp3");
+    playSound("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
     initShooter(gameLayer);
@@ -358,7 +357,7 @@ void LevelManager::ballRollingIn()
 {
     motion.timeElapsed = 0;
     schedule(LevelTick::MoveFast, kTickInterval, kRepeatForever, 0);
-    playSoundEffect("sound/ydrollinginsnd.mp3");
+    playSound("sound/ydrollinginsnd.mp3");
     schedule(LevelTick::FlyingBalls, kTickInterval, kRepeatForever, 0);
     if (shooter) shooter->canShoot = 1;
 }

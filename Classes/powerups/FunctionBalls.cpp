@@ -7,7 +7,6 @@
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/Shooter.h"
 
 #include "engine/actions/Actions.h"
@@ -163,7 +162,7 @@ void FunctionBalls::onFunctionBall(Ball* ball, Ball* target)
 
 void FunctionBalls::pause(const Hit& h)
 {
-    playSoundEffect("sound/ydpausesnd.mp3");
+    board_.playSound("sound/ydpausesnd.mp3");
     motion_.pauseTime += kPauseSeconds;
     if (h.fx) h.fx->displayExplodeWave(h.point);
 }
@@ -176,7 +175,7 @@ void FunctionBalls::bomb(const Hit& h)
 
 void FunctionBalls::backward(const Hit& h)
 {
-    playSoundEffect("sound/ydbacktheballsnd.mp3");
+    board_.playSound("sound/ydbacktheballsnd.mp3");
     if (MyNode* n = !h.shot && h.chain ? h.chain->GetNode(h.target) : nullptr) h.chain->DeleteNode(n);
     motion_.pauseTime = 0;
     motion_.backwardPending = 1;
@@ -186,13 +185,13 @@ void FunctionBalls::backward(const Hit& h)
 
 void FunctionBalls::goal(const Hit& h)
 {
-    playSoundEffect("sound/ydallballsnd.mp3");
+    board_.playSound("sound/ydallballsnd.mp3");
     explodeBallIgnoreType(h.target, kGoalBalls);
 }
 
 void FunctionBalls::colour(const Hit& h)
 {
-    playSoundEffect("sound/ydgosnd.mp3");
+    board_.playSound("sound/ydgosnd.mp3");
     Shooter* shooter = board_.shooter;
     const float angle = h.ball ? h.ball->flyAngle : (shooter ? shooter->aimAngle() : -90.0f);
     int c = h.ball && !Ball::isFunctionBall(h.ball) ? h.ball->type : h.target->type;
@@ -215,13 +214,13 @@ void FunctionBalls::lightning(const Hit& h)
 
 void FunctionBalls::sameColour(const Hit& h)
 {
-    playSoundEffect("sound/ydallballsnd.mp3");
+    board_.playSound("sound/ydallballsnd.mp3");
     exploadeBallWithType(h.target->type);
 }
 
 void FunctionBalls::slowDown(const Hit& h)
 {
-    playSoundEffect("sound/ydmovelatersnd.mp3");
+    board_.playSound("sound/ydmovelatersnd.mp3");
     motion_.halfSpeedRolling();
     if (h.fx) h.fx->displayExplodeWave(h.point);
 }
@@ -387,7 +386,7 @@ void FunctionBalls::endLightningStrike(bool attract)
 
 void FunctionBalls::generateFunctionBall(int kind)
 {
-    playSoundEffect("sound/ydpropsnd.mp3");
+    board_.playSound("sound/ydpropsnd.mp3");
     DLinkList* chain = board_.chains ? board_.chains->objectAtIndex(0) : nullptr;
     if (!chain || !chain->head) return;
     const int length = chain->GetLength();

@@ -43,6 +43,8 @@ public:
     void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
     void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
     void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
+    void showClearScore(int points, const engine::Vec2& point) override;  // "+points" rising 80 and fading in 1.5 s
+    void playSound(const char* file) override;                    // when sound effects are on
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
 

@@ -5,7 +5,6 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/profile/SoundEffect.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -149,7 +148,7 @@ void Shooter::shoot()
     if (!canShoot || !currentBall || !nextBall || !thirdBall) return;
     canShoot = 0;
     unscheduleUpdate();  // back on when the new loaded ball reaches the mouth
-    playSoundEffect("sound/ydshootsnd.mp3");
+    if (board) board->playSound("sound/ydshootsnd.mp3");
 
     Node* layer = layerOf(this);
     Ball* n = getAllowedColorBall();
@@ -212,7 +211,7 @@ void Shooter::swapFinishedCallback() {}
 
 void Shooter::swapBall()
 {
-    playSoundEffect("sound/ydswapballsnd.mp3");
+    if (board) board->playSound("sound/ydswapballsnd.mp3");
     if (bodySprite) bodySprite->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(0, -20)), MoveBy::create(0.1f, Vec2(0, 20))));
 
     const Vec2 d = direction(aimAngle());
@@ -348,5 +347,5 @@ void Shooter::createLightning(const Color3B& colour, float duration, float rotat
     bolt->setScaleX(2.0f);
     if (getParent()) getParent()->addChild(bolt, kLightningZ);
     bolt->runAction(Sequence::create(Repeat::create(Animate::create(anim), times), CallFuncN::create([self = RefPtr<Shooter>(this)](Node* n) { self->removeSpriteCallback(n); })));
-    playSoundEffect("sound/ydlightsnd.mp3");
+    if (board) board->playSound("sound/ydlightsnd.mp3");
 }

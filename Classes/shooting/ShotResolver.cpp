@@ -5,7 +5,6 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/FunctionBallHandler.h"
 #include "Classes/shooting/Matcher.h"
 #include "Classes/track/CurvePoint.h"
@@ -82,7 +81,7 @@ void ShotResolver::checkFlyingBallUpdate(float)
         if (!target) continue;
         stale = true;
 
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         ball->unscheduleUpdate();
         ball->removeStreak();
         if (Ball::isFunctionBall(ball.get()) || Ball::isGoalOrColorBall(target.get())) {

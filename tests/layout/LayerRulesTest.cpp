@@ -31,6 +31,12 @@ const LayerRule kGameRule{"the game includes no SDL, backend or JNI header",
                           {"Classes/"},
                           {},
                           {"SDL", "engine/backends/", "jni/", "jni.h"}};
+// Play itself (the chain, shots, clears, function balls) is told its level and effects by whoever
+// runs it, so the same play runs in the game, headless in the tools and in tests.
+const LayerRule kPlayRule{"play reaches for no profile, interface or screen: it is told its level and effects",
+                          {"Classes/chain/", "Classes/shooting/", "Classes/powerups/"},
+                          {},
+                          {"Classes/profile/", "Classes/ui/", "Classes/scenes/", "Classes/level/"}};
 const LayerRule kUpwardRules[] = {
     {"the engine includes nothing above it", {"engine/"}, {}, {"Classes/", "platform/", "jni/", "tools/", "tests/", "bench/"}},
     {"the game includes nothing above it", {"Classes/"}, {}, {"platform/", "tools/", "jni/", "tests/", "bench/"}},
@@ -121,6 +127,12 @@ TEST(LayerRules, EngineIncludesNoGameJniPlatformOrSdlHeader)
 TEST(LayerRules, GameIncludesNoSdlBackendOrJniHeader)
 {
     const auto found = breaches(treeIncludes(), kGameRule, kTemporarilyAllowedBreaches);
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+TEST(LayerRules, PlayIsToldItsLevelAndEffects)
+{
+    const auto found = breaches(treeIncludes(), kPlayRule, kTemporarilyAllowedBreaches);
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 

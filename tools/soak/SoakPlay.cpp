@@ -41,6 +41,7 @@ LevelManager* startLevel(int level, long seed)
     step();
     LevelManager* lm = LevelManager::sharedLevelManager();
     lm->gameLayer = layer;
+    lm->effects = layer;
     lm->initShooter(layer);
     lm->curvePoints->removeAllObjects();
     sharedKivUserDefaultManager()->currentLevel = level;

@@ -78,6 +78,7 @@ protected:
         LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
+        lm->effects = layer;
     }
 
     void TearDown() override
