@@ -37,7 +37,7 @@ public:
         for (int k = 0; k < 40; ++k) {
             probe_->setPosition(mouth + heading(angle) * (35.0f * k));
             if (!onBoard(probe_->getPosition())) return nullptr;
-            if (Ball* hit = lm->checkCollision(probe_.get())) return hit;
+            if (Ball* hit = lm->shots.checkCollision(probe_.get())) return hit;
         }
         return nullptr;
     }

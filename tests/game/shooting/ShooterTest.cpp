@@ -148,7 +148,7 @@ TEST_F(ShooterTest, ballsPushedBackToBeEmittedAgainLiftTheColourRule)
     lm->motion.remainBallNum = 0;
     shooter->checkColor(chain);
     ASSERT_TRUE(shooter->chainColorsKnown);
-    lm->pushBallFrom(chain, nodeAt(chain, 0)->ball, -20);
+    lm->motion.pushBallFrom(chain, nodeAt(chain, 0)->ball, -20);
     ASSERT_EQ(lm->motion.remainBallNum, 1);
     std::set<int> colours;
     for (int i = 0; i < 100; ++i) colours.insert(shooter->getAllowedColorBall()->type);
