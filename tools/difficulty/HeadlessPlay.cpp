@@ -9,18 +9,13 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/LevelCatalogue.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
+#include "tools/headless/HeadlessSession.h"
+
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/resources/UserDefault.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,25 +37,14 @@ float ballsToHole(const LevelManager& lm)
 
 } // namespace
 
-void prepareHeadlessPlay()
-{
-    engine::setLogQuiet(true);
-    engine::setDebugLogEnabled(false);
-    engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-    char dir[] = "/tmp/difficulty-XXXXXX";
-    if (mkdtemp(dir)) engine::UserDefault::getInstance()->setFilePath(std::string(dir) + "/UserDefault.xml");
-}
-
 PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit)
 {
     PlayResult r;
     r.level = level;
     r.skill = skill.name;
     r.seed = seed;
-    engine::Director* director = engine::Director::getInstance();
     // The level manager lets go of the last level's nodes while their scene still holds them.
-    LevelManager::purgeLevelManager();
-    director->reset();
+    headless::HeadlessSession::endPlay();
     KivUserDefaultManager::purgeKivUserDefaultManager();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
@@ -69,6 +53,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
 
     engine::Scene* scene = GameLayer::sceneForLevel(level);
     engine::RefPtr<GameLayer> layer(static_cast<GameLayer*>(scene->getChildren()[0]));
+    engine::Director* director = engine::Director::getInstance();
     director->runWithScene(scene);
     ComputerPlayer player(skill, seed);
     r.closestBalls = 1e9f;
@@ -88,8 +73,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     r.shots = player.shots();
     r.score = layer->currentScore;
     r.stars = r.won ? starsWon(r.score, levelRow(level).totalBalls) : 0;
-    LevelManager::purgeLevelManager();
     layer = nullptr;
-    director->reset();
+    headless::HeadlessSession::endPlay();
     return r;
 }
