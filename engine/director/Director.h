@@ -5,9 +5,9 @@
 // headless callers. Nothing here reads the wall clock; the desktop loop paces real frames, updates
 // by the animation interval (several times to catch up after a stall) and draws once per shown
 // frame.
-#include "engine/actions/ActionManager.h"
+#include "engine/stage/ActionManager.h"
 #include "engine/base/Geometry.h"
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 #include "engine/input/InputQueue.h"
 #include "engine/nodes/MenuFocus.h"
 #include "engine/input/TouchDispatcher.h"

@@ -1,6 +1,6 @@
 #include "engine/nodes/Node.h"
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/stage/Action.h"
+#include "engine/stage/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 // holds a reference to itself, not to its node: a node freed while it has actions (say, one built but
 // never put on stage) removes them in its destructor. While a node's actions step, the node is kept
 // alive to the end of the pass, so removal from inside an action's callback is safe.
-#include "engine/actions/Action.h"
+#include "engine/stage/Action.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/stage/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Node.h"
 
