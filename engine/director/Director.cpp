@@ -14,7 +14,7 @@ Director* Director::getInstance()
     return director;
 }
 
-Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher)
+Director::Director()
 {
     keypad_->setUnclaimedControlHandler([this](Control c) { return focusControl(c); });
 }
@@ -215,6 +215,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     design_ = Size(width, height);
+    stage_.setWinSize(design_);
     policy_ = policy;
 }
 

@@ -16,7 +16,8 @@ public:
     ActionManager();
     ~ActionManager();
 
-    void addAction(Action* action, Node* target, bool paused);
+    // keepAlive: the target as the reference-counted object it is, held while its actions step.
+    void addAction(Action* action, Node* target, Ref* keepAlive, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);

@@ -150,6 +150,15 @@ TEST(LayerRules, GameFoldersIncludeEachOtherWithoutCycles)
     for (const auto& cycle : cycles) ADD_FAILURE() << "Classes folders in a cycle: " << describe(cycle);
 }
 
+// The engine's modules the same way: the stage (scheduler, action manager) below the nodes, the
+// actions and the director above them.
+TEST(LayerRules, EngineFoldersIncludeEachOtherWithoutCycles)
+{
+    const auto edges = folderEdges(treeIncludes(), "engine/");
+    EXPECT_GT(edges.size(), 10u) << "the engine's folders were not seen";
+    for (const auto& cycle : folderCycles(edges)) ADD_FAILURE() << "engine folders in a cycle: " << describe(cycle);
+}
+
 // An entry that matches nothing any more would let its fault come back unnoticed: once a fix has
 // landed, its entry goes.
 TEST(LayerRules, EveryKnownBreachListedIsStillThere)
