@@ -59,6 +59,7 @@ void ActionManager::finish(Entry& entry, std::size_t index)
     Action* action = entry.actions[index];
     if (!action) return;
     entry.actions[index] = nullptr;
+    holes_ = true;
     action->stop();
     action->release();
 }
@@ -159,6 +160,9 @@ void ActionManager::update(float dt)
 
 void ActionManager::sweep()
 {
+    // Slots only empty when an action finishes: most frames have nothing to sweep.
+    if (!holes_) return;
+    holes_ = false;
     for (auto& entry : order_) {
         auto& a = entry->actions;
         a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());

@@ -39,6 +39,7 @@ private:
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
     bool updating_ = false;
+    bool holes_ = false;  // a slot was emptied since the last sweep
 };
 
 } // namespace engine
