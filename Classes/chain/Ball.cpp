@@ -234,8 +234,7 @@ void Ball::setCurrentPositionInCurve(int i)
 
     Array<CurvePoint>* path = list ? list->path : nullptr;
     const int count = path ? int(path->count()) : 0;
-    ENGINE_ASSERT(i < count, "out of bound,god");
-    if (i < 0 || i >= count) return;
+    if (ENGINE_FAIL_IF(i < 0 || i >= count, "out of bound,god")) return;
     const CurvePoint* p = path->objectAtIndex(std::size_t(i));
     setPosition(p->position);
     setRotation(90.0f - p->angle);

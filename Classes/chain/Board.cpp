@@ -32,8 +32,7 @@ void Board::addBall(Ball* b, int z)
 
 void Board::addToCachedBallArray(Ball* b)
 {
-    ENGINE_ASSERT(b != nullptr, "b should not be NULL");
-    if (!b) return;
+    if (ENGINE_FAIL_IF(!b, "b should not be NULL")) return;
     if (Ball::isFunctionBall(b)) {
         debugLog("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);

@@ -99,8 +99,7 @@ void FunctionBalls::destroyBalls(const std::vector<Ball*>& victims)
 
 void FunctionBalls::explodeBallInRange(const Vec2& centre, float explodeRange)
 {
-    ENGINE_ASSERT(explodeRange > 0, "explodeRange should be > 0");
-    if (explodeRange <= 0 || !board_.chains) return;
+    if (ENGINE_FAIL_IF(explodeRange <= 0, "explodeRange should be > 0") || !board_.chains) return;
     destroyBalls(chainBallsWhere(board_.chains, [&](const Ball* b) { return within(b, centre, explodeRange); }));
 }
 

@@ -45,8 +45,7 @@ void gatherChainPoints(Array<DLinkList>* chains, std::vector<ChainPoint>& out)
         const int count = pointCount(chain);
         for (MyNode* n = chain->head->next; n; n = n->next) {
             const int i = n->ball->currentPositionInCurve;
-            ENGINE_ASSERT(i < count, "index out of bound");
-            if (i < 0 || i >= count) continue;
+            if (ENGINE_FAIL_IF(i < 0 || i >= count, "index out of bound")) continue;
             out.push_back({chain->path->objectAtIndex(std::size_t(i))->position, n, chain});
         }
     }

@@ -59,10 +59,8 @@ void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? c
 
 void Node::addChild(Node* child, int zOrder, int tag)
 {
-    ENGINE_ASSERT(child != nullptr, "addChild: child should not be null");
-    if (!child) return;
-    ENGINE_ASSERT(child->parent_ == nullptr, "addChild: child already has a parent");
-    if (child->parent_) return;
+    if (ENGINE_FAIL_IF(!child, "addChild: child should not be null")) return;
+    if (ENGINE_FAIL_IF(child->parent_, "addChild: child already has a parent")) return;
     child->retain();
     child->parent_ = this;
     child->zOrder_ = zOrder;
@@ -218,8 +216,7 @@ void Node::resumeSchedulerAndActions()
 
 Action* Node::runAction(Action* action)
 {
-    ENGINE_ASSERT(action != nullptr, "runAction: action should not be null");
-    if (!action) return nullptr;
+    if (ENGINE_FAIL_IF(!action, "runAction: action should not be null")) return nullptr;
     // A node paused on stage (a game pause) keeps new actions waiting too, as the scheduler does
     // with new ticks.
     Stage* stage = Stage::get();
