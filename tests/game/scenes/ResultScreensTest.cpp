@@ -237,6 +237,26 @@ TEST_F(ResultScreensTest, wonScreenShowsAndRecordsTheLevel)
     }
 }
 
+// The level shown and stored is the one the screen is handed, whatever the counter says (a level
+// started from the command line or a replay need not be the one before the counter).
+TEST_F(ResultScreensTest, wonScreenShowsTheLevelItIsHanded)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentLevel = 31;
+    profile->currentTheme = 2;
+    Scene* s = LayerLevelWin::scene(12, 900, 3);
+    run(s);
+    ASSERT_EQ(s->getChildrenCount(), 1u);
+    auto* screen = dynamic_cast<LayerLevelWin*>(s->getChildren()[0]);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getLevel(), 12);
+    ASSERT_NE(numberAt(screen, 285), nullptr);
+    EXPECT_EQ(numberAt(screen, 285)->getDisplayedNumber(), 12);
+    EXPECT_EQ(profile->getStarsNumber(2, 12), 3);
+    EXPECT_EQ(profile->getStarsNumber(2, 30), 0) << "not the level before the counter";
+    EXPECT_EQ(profile->getBestScores(12), 900);
+}
+
 TEST_F(ResultScreensTest, scoreCountsUpFromHalf)
 {
     const struct {
