@@ -67,6 +67,7 @@ bool LayerHelp::initWithPage(int page)
     MenuItemSprite* back = screenparts::spriteItem("jklbackbtn1.png", "jklbackbtn1.png",
                                                    [this](Ref* sender) { menuBackMain(sender); });
     back->setPosition(640, 50);
+    back->setFocusStart(true);
     addChild(screenparts::menuOf(back, Vec2(0, 0)), 10);
 
     screenparts::addPageBackground(this, -1);

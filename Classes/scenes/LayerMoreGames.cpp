@@ -93,6 +93,7 @@ bool LayerMoreGames::initWithOwner(int kind)
             return false;
         }
         entry->addChild(item, 0, n);
+        item->setFocusStart(n == 1);  // the list opens on its top
         entry->setPosition(400, y);
         content->addChild(entry, 2);
         Sprite* icon = picture(numbered("exit/icon%d.png", n), Vec2(60, 876.0f - 80.0f * float(n)));

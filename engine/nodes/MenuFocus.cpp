@@ -140,11 +140,17 @@ std::vector<Node*> MenuFocus::targets(Node* root, const TouchDispatcher& touches
     return out;
 }
 
+Node* MenuFocus::markedStart(const std::vector<Node*>& all)
+{
+    for (Node* n : all)
+        if (n->isFocusStart()) return n;
+    return nullptr;
+}
+
 Node* MenuFocus::startTarget(const std::vector<Node*>& all, const Rect& screen)
 {
     if (all.empty()) return nullptr;
-    for (Node* n : all)
-        if (n->isFocusStart()) return n;
+    if (Node* marked = markedStart(all)) return marked;
     const Vec2 middle(screen.midX(), screen.midY());
     return *std::min_element(all.begin(), all.end(), [&](Node* a, Node* b) {
         return distance(centreOf(a), middle) < distance(centreOf(b), middle);
@@ -164,7 +170,9 @@ Node* MenuFocus::successor(const std::vector<Node*>& all, Node* root) const
                 return n;
         }
     }
-    return startTarget(all, screen_);
+    // Only a screen that names its start takes the ring up by itself: a level in play, whose one
+    // target is its pause button, does not.
+    return markedStart(all);
 }
 
 Node* MenuFocus::current(Node* root, const TouchDispatcher& touches, const Rect& screen)

@@ -13,7 +13,8 @@
 // Where the focus starts: on the target marked as the screen's start (Node::setFocusStart), else on
 // the one nearest the screen's centre. Once shown by a key, the ring stays shown while keys are
 // used: when a press takes its target away, it moves to the target that took its place (a toggle's
-// other state, same size at the same spot), or, on a new screen, to that screen's start.
+// other state, same size at the same spot), or to the marked start of the screen now shown (a
+// screen that marks none, as a level in play, shows the ring again at the next arrow).
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/resources/Texture2D.h"
@@ -62,6 +63,7 @@ private:
     // The target that takes over when the focused one has gone; null when there is none.
     Node* successor(const std::vector<Node*>& all, Node* root) const;
     static Node* startTarget(const std::vector<Node*>& all, const Rect& screen);
+    static Node* markedStart(const std::vector<Node*>& all);
     void drawPicture(Renderer& renderer, const Rect& ring) const;
 
     RefPtr<Node> focused_;

@@ -259,6 +259,23 @@ TEST_F(MenuFocusTest, TheRingStartsOnTheMarkedTargetAndFollowsPressesThatTakeIts
     EXPECT_EQ(focus_.current(next, *td(), kScreen), nullptr);
 }
 
+// A screen that marks no start (a level in play, its one target the pause button) does not take
+// the ring up by itself; the next arrow shows it there.
+TEST_F(MenuFocusTest, AScreenWithoutAMarkedStartWaitsForAnArrow)
+{
+    MenuItem* start = button("start", Vec2(640, 360));
+    start->setFocusStart(true);
+    EXPECT_EQ(move(Dir::Up), start);
+    Scene* next = Scene::create();
+    scene_ = next;
+    MenuItem* pause = button("pause", Vec2(1175, 670));
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(focus_.current(next, *td(), kScreen), nullptr);
+    EXPECT_FALSE(focus_.isShown());
+    EXPECT_EQ(move(Dir::Down), pause);
+}
+
 // A button at the screen's edge keeps its whole ring on screen, pressed against the edge.
 TEST_F(MenuFocusTest, TheRingNeverLeavesTheScreen)
 {

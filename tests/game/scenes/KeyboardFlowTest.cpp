@@ -72,6 +72,10 @@ TEST_F(KeyboardFlowTest, FromTheWelcomeMenuToALevelWithArrowsAndEnter)
     stepSeconds(1.2f);
     ASSERT_TRUE(onStage<GameLayer>());
     EXPECT_EQ(profile->currentLevel, 2);
+    // In play the ring does not come up by itself on the pause button.
+    step();
+    EXPECT_EQ(focusedCentre(), Vec2(-1, -1));
+    EXPECT_FALSE(Director::getInstance()->getMenuFocus()->isShown());
 }
 
 // The exit dialog's blocker covers the menu: only the dialog's buttons take the focus.
