@@ -34,6 +34,7 @@ void ChainMotion::resetData()
     remainBallNum = 0;
     maxSameColorNum = 4;
     minSameColorNum = 1;
+    moveInterval = kTickInterval;
     sameColorBallCounter = 0;
     pauseTime = 0;
     functionBallCooldown = 14.0f;
@@ -262,7 +263,7 @@ void ChainMotion::moveBallFastUpdate(float dt)
             if (first && indexOf(first) > kSpacing - 1) emitBall(chain, true);
         } else {
             clock_.unschedule(LevelTick::MoveFast);
-            clock_.schedule(LevelTick::MoveNormal, kTickInterval);
+            clock_.schedule(LevelTick::MoveNormal, moveInterval);
             timeElapsed = 0;
         }
     }
@@ -467,7 +468,7 @@ void ChainMotion::halfSpeedRolling()
 {
     // Only a running normal motion slows down; rescheduling it would start it during the roll-in
     // or the roll-out.
-    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kSlowTickInterval);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, 2 * moveInterval);
     clock_.schedule(LevelTick::RestoreSpeed, 0);
 }
 
@@ -476,7 +477,7 @@ void ChainMotion::restoreRollingSpeed(float dt)
     slowDownElapsed_ += dt;
     if (slowDownElapsed_ <= 7.0f) return;
     clock_.unschedule(LevelTick::RestoreSpeed);
-    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kTickInterval);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, moveInterval);
     slowDownElapsed_ = 0;
 }
 

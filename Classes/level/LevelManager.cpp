@@ -2,6 +2,8 @@
 // level's clock for the parts of play.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/level/ChainTuning.h"
+
 #include "Classes/base/Random.h"
 
 #include "Classes/chain/Ball.h"
@@ -189,17 +191,19 @@ void LevelManager::initLevelData(int level)
         level = 1;
     }
     const LevelRow& row = levelRow(level);
-    motion.ballRollingNum = row.ballRollingNum;
-    motion.totalBallNum = row.totalBalls;
-    motion.remainBallNum = row.totalBalls;
+    const ChainNumbers numbers = chainNumbers(level, sharedKivUserDefaultManager()->difficulty);
+    motion.ballRollingNum = numbers.rollIn;
+    motion.totalBallNum = numbers.totalBalls;
+    motion.remainBallNum = numbers.totalBalls;
+    motion.moveInterval = numbers.moveInterval;
     shooterPosition = row.shooterPosition;
 
     Bezier::buildPath(row.controlPoints, row.controlPointCount, curvePoints);
     if (row.secondControlPoints)
         Bezier::buildPath(row.secondControlPoints, row.secondControlPointCount, secondCurvePoints);
 
-    motion.maxSameColorNum = maxSameColorNumForLevel(level);
-    motion.minSameColorNum = kMinSameColorNum;
+    motion.maxSameColorNum = numbers.maxSameColorNum;
+    motion.minSameColorNum = numbers.minSameColorNum;
     initCrossSectionDict();
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/level/ChainTuning.h"
 #include "Classes/track/LevelCatalogue.h"
 
 #include "engine/audio/Audio.h"
@@ -50,7 +51,7 @@ void prepareHeadlessPlay()
     if (mkdtemp(dir)) engine::UserDefault::getInstance()->setFilePath(std::string(dir) + "/UserDefault.xml");
 }
 
-PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit)
+PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit, Difficulty difficulty)
 {
     PlayResult r;
     r.level = level;
@@ -64,6 +65,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
     profile->musicOn = false;
+    profile->difficulty = difficulty;
     seedRandom(std::uint32_t(long(seed) * 1000 + level));
 
     engine::Scene* scene = GameLayer::sceneForLevel(level);
@@ -86,7 +88,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;
-    r.stars = r.won ? std::min(3, GameLayer::starsFor(r.score, levelRow(level).totalBalls) + 1) : 0;
+    r.stars = r.won ? std::min(3, GameLayer::starsFor(r.score, chainNumbers(level, difficulty).totalBalls) + 1) : 0;
     LevelManager::purgeLevelManager();
     layer = nullptr;
     director->reset();
