@@ -8,34 +8,39 @@
 
 namespace {
 
-// What a difficulty changes; Normal's row is the identity.
+// What a difficulty changes; Normal's row leaves the level table as it is. Calibrated with the
+// computer player (tools/difficulty --difficulty all, docs/difficulty.md): Relaxed's longer runs
+// and two-thirds speed carry the casual player over the short runs from level 21 on; Hard's half
+// again as many balls and shorter runs on levels 1-20 wear the casual player down, not the expert.
 struct Knobs {
     float balls;         // factor on the level's ball count
-    int longerRuns;      // added to the longest same-colour run
-    float moveInterval;  // seconds between normal motion ticks
+    int longerRuns;      // added to the longest same-colour run; a shorter run stays 1-2 balls at least
+    float moveInterval;  // seconds between normal motion ticks: one tick every 2 frames, 0.04 every 3
 };
 
 Knobs knobsOf(Difficulty d)
 {
     switch (d) {
-    case Difficulty::Relaxed: return {0.8f, 1, 0.04f};
-    case Difficulty::Hard: return {1.25f, 0, ChainMotion::kTickInterval};
+    case Difficulty::Relaxed: return {1.0f, 1, 0.04f};
+    case Difficulty::Hard: return {1.5f, -1, ChainMotion::kTickInterval};
     case Difficulty::Normal: break;
     }
     return {1.0f, 0, ChainMotion::kTickInterval};
 }
+
+constexpr int kShortestRunBound = 3;  // maxSameColorNum 3: runs of 1-2 balls, the rule from level 21
 
 } // namespace
 
 ChainNumbers chainNumbers(int level, Difficulty difficulty)
 {
     const LevelRow& row = levelRow(level);
+    const int maxRun = maxSameColorNumForLevel(level);
+    ChainNumbers n{row.ballRollingNum, row.totalBalls, maxRun, kMinSameColorNum, ChainMotion::kTickInterval};
+    if (difficulty == Difficulty::Normal) return n;
     const Knobs k = knobsOf(difficulty);
-    ChainNumbers n;
-    n.rollIn = row.ballRollingNum;
-    n.totalBalls = difficulty == Difficulty::Normal ? row.totalBalls : std::max(n.rollIn + 1, int(std::lround(float(row.totalBalls) * k.balls)));
-    n.maxSameColorNum = maxSameColorNumForLevel(level) + k.longerRuns;
-    n.minSameColorNum = kMinSameColorNum;
+    n.totalBalls = std::max(n.rollIn + 1, int(std::lround(float(row.totalBalls) * k.balls)));
+    n.maxSameColorNum = std::max(std::min(maxRun, kShortestRunBound), maxRun + k.longerRuns);
     n.moveInterval = k.moveInterval;
     return n;
 }

@@ -240,6 +240,12 @@ void addDigitJobs(std::vector<Job>& jobs)
         TextStyle tile = labelStyle(46);
         tile.outline = 3, tile.outlineColour = hex(0x6b2c05);
         digits(out, "jklthemebg.plist", "jkltarnum%d.png", 32, 46, tile);
+        // The options and records screens' numbers, on the menus' own sheet.
+        TextStyle cream = labelStyle(30);
+        cream.outline = 2;
+        digits(out, "jklmainpage.plist", "optnum%d.png", 18, 32, cream);
+        out.frame("jklmainpage.plist", "optcolon.png", textPicture(":", cream, 0));
+        out.frame("jklmainpage.plist", "optpercent.png", textPicture("%", cream, 0));
     });
 }
 

@@ -23,6 +23,7 @@ void addLevelPictureJobs(std::vector<Job>& jobs);
 void addOverlayJobs(std::vector<Job>& jobs);
 void addHelpJobs(std::vector<Job>& jobs);
 void addParticleJobs(std::vector<Job>& jobs);
+void addMenuScreenJobs(std::vector<Job>& jobs);
 
 struct GenerateReport {
     bool ok = false;
