@@ -219,6 +219,32 @@ void KivUserDefaultManager::saveBallSymbols(bool on)
     store->flush();
 }
 
+namespace {
+const char* const kRecordKeys[] = {"rec_seconds", "rec_fired", "rec_hits", "rec_combo", "rec_clear"};
+}
+
+PlayRecords KivUserDefaultManager::records()
+{
+    PlayRecords r;
+    int* fields[] = {&r.secondsPlayed, &r.ballsFired, &r.ballsHit, &r.bestCombo, &r.longestClear};
+    for (int i = 0; i < 5; ++i) *fields[i] = readClamped(kRecordKeys[i], kScores);
+    // More hits than shots can only be a damaged file.
+    r.ballsHit = std::min(r.ballsHit, r.ballsFired);
+    return r;
+}
+
+void KivUserDefaultManager::addRecords(const PlayRecords& play)
+{
+    const PlayRecords now = records();
+    auto sum = [](int a, int b) { return int(std::min<long long>(INT_MAX, (long long)a + std::max(0, b))); };
+    const int values[] = {sum(now.secondsPlayed, play.secondsPlayed), sum(now.ballsFired, play.ballsFired),
+                          sum(now.ballsHit, play.ballsHit), std::max(now.bestCombo, play.bestCombo),
+                          std::max(now.longestClear, play.longestClear)};
+    UserDefault* store = UserDefault::getInstance();
+    for (int i = 0; i < 5; ++i) store->setIntegerForKey(kRecordKeys[i], values[i]);
+    store->flush();
+}
+
 void KivUserDefaultManager::resetProgress()
 {
     // The player's settings are not progress: they stay as they are.

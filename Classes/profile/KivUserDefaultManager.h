@@ -5,6 +5,16 @@
 #include "Classes/profile/Difficulty.h"
 #include "engine/base/Ref.h"
 
+// What the records screen totals up, counted while playing. A profile from before records reads
+// zero; a damaged value is clamped to 0..INT_MAX.
+struct PlayRecords {
+    int secondsPlayed = 0;  // in levels, not paused
+    int ballsFired = 0;
+    int ballsHit = 0;       // fired balls that cleared a run
+    int bestCombo = 0;      // most clears in one combo
+    int longestClear = 0;   // most balls cleared at once
+};
+
 class KivUserDefaultManager : public engine::Ref {
 public:
     // What a stored value may mean; anything read from the store is clamped into these ranges, since
@@ -50,6 +60,9 @@ public:
     // Hands the volumes to the audio API.
     void applyVolumes() const;
     void saveBallSymbols(bool on);
+    PlayRecords records();
+    // Adds one play's counts to the totals (sums; bests where beaten) and stores them.
+    void addRecords(const PlayRecords& play);
     // Progress and records go back to a fresh profile's (the settings file is rewritten, not
     // deleted); the switches, volumes, difficulty and symbols stay.
     void resetProgress();

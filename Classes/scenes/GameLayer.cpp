@@ -29,6 +29,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -402,6 +403,10 @@ void GameLayer::turnShooter(float dt)
 
 void GameLayer::update(float dt)
 {
+    if (inPlay()) {
+        tallySeconds_ += dt;
+        levelSeconds_ += dt;
+    }
     turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;
     if (status == LevelManager::GameOver) {
@@ -441,6 +446,7 @@ void GameLayer::removePlayObserver(PlayObserver* o)
 void GameLayer::gameOver()
 {
     levelOver_ = true;
+    keepRecords();
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
@@ -453,6 +459,8 @@ void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
     levelOver_ = true;
+    keepRecords();
+    sharedKivUserDefaultManager()->saveBestTime(level_, int(std::ceil(levelSeconds_)));
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();
@@ -505,6 +513,21 @@ void GameLayer::resetData()
     // The level starts over with no ball emitted; the chain only reports its share once it moves.
     updateProgressInfo(0);
     pauseLayer = nullptr;
+    levelSeconds_ = 0;
+}
+
+void GameLayer::runCleared(int balls, int combo)
+{
+    tally_.longestClear = std::max(tally_.longestClear, balls);
+    tally_.bestCombo = std::max(tally_.bestCombo, combo);
+}
+
+void GameLayer::keepRecords()
+{
+    tally_.secondsPlayed = int(tallySeconds_);
+    sharedKivUserDefaultManager()->addRecords(tally_);
+    tally_ = PlayRecords();
+    tallySeconds_ -= float(int(tallySeconds_));  // the part of a second not counted yet
 }
 
 // ---- Score and display effects --------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/chain/PlayEffects.h"
 #include "Classes/scenes/PlayObserver.h"
+#include "Classes/profile/KivUserDefaultManager.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
@@ -45,6 +46,18 @@ public:
     void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
+    void shotFired() override { ++tally_.ballsFired; }
+    void shotCleared() override { ++tally_.ballsHit; }
+    void runCleared(int balls, int combo) override;
+
+    // ---- Records --------------------------------------------------------------------------------
+    // The counts since the last keepRecords (time in play, shots, hits, best combo and clear).
+    const PlayRecords& tally() const { return tally_; }
+    // Adds them to the profile's records and starts counting afresh: at the level's end and when
+    // the pause panel leaves or restarts it.
+    void keepRecords();
+    // Seconds of the level played so far, pauses not counted (from the start or the last restart).
+    float levelSeconds() const { return levelSeconds_; }
 
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);
@@ -115,6 +128,9 @@ private:
     // taken off the layer.
     void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
 
+    PlayRecords tally_;
+    float tallySeconds_ = 0;
+    float levelSeconds_ = 0;
     bool turnLeftHeld_ = false, turnRightHeld_ = false;
     float turnHeldFor_ = 0;  // seconds the current turn has been held
 };

@@ -6,6 +6,7 @@
 //
 // The slider's position is the groove's centre, in its parent's design units.
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 
 #include <functional>
 
