@@ -18,6 +18,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
+
+#include <algorithm>
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 
@@ -546,4 +548,20 @@ bool LevelManager::checkChainInvariants(std::string* fault) const
         }
     }
     return true;
+}
+
+float LevelManager::ballPlacesToHole(Vec2* hole) const
+{
+    float closest = 1e9f;
+    if (!chains) return closest;
+    for (DLinkList* chain : *chains) {
+        const Ball* front = chain->lastBall();
+        if (!front || !chain->path || chain->path->count() == 0) continue;
+        const int end = int(chain->path->count()) - kHoleMargin;
+        const float places = std::max(0.0f, float(end - front->currentPositionInCurve) / float(kSpacing));
+        if (places >= closest) continue;
+        closest = places;
+        if (hole) *hole = chain->path->lastObject()->position;
+    }
+    return closest;
 }

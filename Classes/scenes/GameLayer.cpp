@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/base/Random.h"
+#include "Classes/scenes/DangerCue.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
+constexpr int kZDangerGlow = 325;    // on the hole, over the cover
 constexpr int kZTopBar = 401;
 constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
 constexpr int kZProgressBar = 410;
@@ -266,6 +268,12 @@ void GameLayer::buildTopBar()
     progressView->setCurrentProgress(0);
     addChild(progressView, kZProgressBar);
 
+    dangerCue = DangerCue::create();
+    dangerCue->onChanged = [this](bool on) {
+        if (progressView) progressView->swapForegroundTexture(on ? "jklprossbg3.png" : "jklprossbg2.png");
+    };
+    addChild(dangerCue, kZDangerGlow);
+
     Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
     bar->setPosition(0, 3);
     topMenu->addChild(bar, kZTopBarPicture);
@@ -406,6 +414,13 @@ void GameLayer::update(float dt)
     if (inPlay()) {
         tallySeconds_ += dt;
         levelSeconds_ += dt;
+        if (dangerCue) {
+            Vec2 hole;
+            const float places = LevelManager::sharedLevelManager()->ballPlacesToHole(&hole);
+            dangerCue->track(places, hole, dt);
+        }
+    } else if (dangerCue) {
+        dangerCue->stop();
     }
     turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;

@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class DangerCue;
 class EffectLayer;
 class KivNumber;
 class ProgressView;
@@ -108,6 +109,7 @@ public:
     ProgressView* progressView = nullptr;        // child of this layer
     engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
     EffectLayer* effectLayer = nullptr;          // child of this layer
+    DangerCue* dangerCue = nullptr;              // child of this layer (not on an empty one)
     int currentScore = 0;
     engine::Sprite* topMenu = nullptr;           // child of this layer: bar picture, numbers
     engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden

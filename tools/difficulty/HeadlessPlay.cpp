@@ -26,20 +26,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-// Ball places (28 indices each) between the front ball of the nearest chain and the hole.
-float ballsToHole(const LevelManager& lm)
-{
-    float closest = 1e9f;
-    if (!lm.chains) return closest;
-    for (DLinkList* chain : *lm.chains) {
-        const Ball* front = chain->lastBall();
-        if (!front || !chain->path) continue;
-        const int hole = int(chain->path->count()) - LevelManager::kHoleMargin;
-        closest = std::min(closest, std::max(0.0f, float(hole - front->currentPositionInCurve) / LevelManager::kSpacing));
-    }
-    return closest;
-}
-
 } // namespace
 
 void prepareHeadlessPlay()
@@ -75,7 +61,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     r.closestBalls = 1e9f;
     for (; r.frames < frameLimit && !profile->isLevelEnded; ++r.frames) {
         LevelManager* lm = LevelManager::sharedLevelManager();
-        r.closestBalls = std::min(r.closestBalls, ballsToHole(*lm));
+        r.closestBalls = std::min(r.closestBalls, lm->ballPlacesToHole());
         player.step(*lm, kDt);
         director->step(kDt);
         if (profile->isLevelEnded || !r.fault.empty()) continue;
