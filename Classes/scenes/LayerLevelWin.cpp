@@ -11,6 +11,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Sprite.h"
 
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -75,6 +77,9 @@ bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
     addChild(menu, 300);
     addChild(restart, 300);
     addChild(next, 300);
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("wondiff") + difficultyName(profile->difficulty) + ".png");
+    difficulty->setPosition(880, 470);
+    addChild(difficulty, 300);
 
     // One star more than the game counted, three at most.
     stars = levelStars + 1 <= 2 ? levelStars + 1 : 3;
