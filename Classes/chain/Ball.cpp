@@ -190,14 +190,11 @@ static const std::string& spinFrameName(int colour, int frame, bool symbols)
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const char* set : {"hd", "pl"})
+        static const char* const patterns[2][2] = {{"jklmarb%dhd0%d.png", "jklmarb%dhd%d.png"},
+                                                   {"jklmarb%dpl0%d.png", "jklmarb%dpl%d.png"}};
+        for (const auto& set : patterns)
             for (int c = 1; c <= 7; ++c)
-                for (int f = 0; f < Ball::kSpinFrames; ++f)
-                {
-                    char name[32];
-                    std::snprintf(name, sizeof name, "jklmarb%d%s%02d.png", c, set, f + 1);
-                    all.emplace_back(name);
-                }
+                for (int f = 0; f < Ball::kSpinFrames; ++f) all.push_back(format(set[f > 8], c, f + 1));
         return all;
     }();
     return names[std::size_t((symbols ? 0 : kColourFrames) + (colour - Color1) * Ball::kSpinFrames + frame)];

@@ -198,8 +198,8 @@ TEST(AssetManifest, ParticleFilesNameTheirTextures)
 }
 
 // Names in the code that are not looked up as assets: the game scene drops textures from the cache
-// under these keys.
-const char* const kNotAssets[] = {"jklmap%d.jpg"};
+// under these keys; the options screen names its button pairs by a base and these endings.
+const char* const kNotAssets[] = {"jklmap%d.jpg", "1.png", "2.png"};
 
 // Every asset name written in the game's sources ("...png", "...jpg", "...plist", "...mp3"; a %d
 // stands for a number).
