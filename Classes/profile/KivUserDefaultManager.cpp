@@ -132,6 +132,7 @@ void KivUserDefaultManager::saveSoundSetting(bool effects, bool music)
     store->setBoolForKey(kSoundKey, effects);
     store->setBoolForKey(kMusicKey, music);
     store->flush();
+    applyVolumes();  // a switch turned on brings its last volume back
 }
 
 int KivUserDefaultManager::getSmallLevel() { return readClamped(kSmallLevelKey, kLevels); }
@@ -207,8 +208,8 @@ void KivUserDefaultManager::saveEffectsVolume(int volume)
 void KivUserDefaultManager::applyVolumes() const
 {
     engine::Audio* audio = engine::Audio::getInstance();
-    audio->setBackgroundMusicVolume(float(musicLevel) / float(kMaxVolume));
-    audio->setEffectsVolume(float(effectsLevel) / float(kMaxVolume));
+    audio->setBackgroundMusicVolume(float(musicVolume()) / float(kMaxVolume));
+    audio->setEffectsVolume(float(effectsVolume()) / float(kMaxVolume));
 }
 
 void KivUserDefaultManager::saveBallSymbols(bool on)

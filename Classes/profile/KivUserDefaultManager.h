@@ -57,7 +57,7 @@ public:
     int effectsVolume() const { return soundEffectOn ? effectsLevel : 0; }
     void saveMusicVolume(int volume);
     void saveEffectsVolume(int volume);
-    // Hands the volumes to the audio API.
+    // Hands the volumes (0 for a switch that is off) to the audio API.
     void applyVolumes() const;
     void saveBallSymbols(bool on);
     PlayRecords records();
