@@ -161,6 +161,7 @@ TEST_F(OptionsTest, keysStepTheFocusedSliderAndAPressOnItChangesNothing)
     key(Control::Right);
     EXPECT_EQ(sharedKivUserDefaultManager()->musicVolume(), 90);
     key(Control::Accept);
+    step();
     EXPECT_EQ(sharedKivUserDefaultManager()->musicVolume(), 90) << "not the middle of the groove";
     ASSERT_TRUE(focusOn(o->effectsSlider()) || (key(Control::Down), focusOn(o->effectsSlider())));
     for (int i = 0; i < 12; ++i) key(Control::Left);
@@ -183,6 +184,7 @@ TEST_F(OptionsTest, difficultyAndSymbolButtonsActByTapAndByKeyAndAreStored)
     for (int i = 0; i < 6 && d->focusedTarget() != o->difficultyItem(Difficulty::Hard); ++i) key(Control::Right);
     ASSERT_EQ(d->focusedTarget(), o->difficultyItem(Difficulty::Hard));
     key(Control::Accept);
+    step();  // the press taps the button's centre in the next frame
     EXPECT_EQ(sharedKivUserDefaultManager()->difficulty, Difficulty::Hard);
 
     KivUserDefaultManager* again = reloaded();
