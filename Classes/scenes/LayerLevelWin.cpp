@@ -78,7 +78,8 @@ bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
     addChild(restart, 300);
     addChild(next, 300);
     Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("wondiff") + difficultyName(profile->difficulty) + ".png");
-    difficulty->setPosition(880, 470);
+    difficulty->setScale(0.9f);
+    difficulty->setPosition(900, 450);
     addChild(difficulty, 300);
 
     // One star more than the game counted, three at most.

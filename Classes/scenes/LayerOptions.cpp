@@ -112,9 +112,16 @@ void LayerOptions::buildRows()
         addChild(n, kZRows);
     }
 
-    for (int d = 0; d < kDifficultyCount; ++d)
+    for (int d = 0; d < kDifficultyCount; ++d) {
         choices_[d] = addButton(this, kChoiceFrames[d], Vec2(kControlX - 190 + 190 * float(d), kRowY[2]),
                                 [this, d](Ref*) { chooseDifficulty(Difficulty(d)); });
+        // A level under way keeps the chain it started with, and its stars go to that difficulty:
+        // the choice waits for the menus.
+        if (overPlay_) {
+            choices_[d]->setEnabled(false);
+            choices_[d]->setOpacity(140);
+        }
+    }
     symbols_ = addButton(this, "opton", Vec2(kControlX - 190, kRowY[3]), [this](Ref*) { switchSymbols(); });
     if (KivBridge::hasFullscreen()) {
         addLabel(this, "optfullscreen.png", kRowY[4]);

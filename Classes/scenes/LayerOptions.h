@@ -2,7 +2,8 @@
 // The options screen: music and effects volume, difficulty, ball symbols, fullscreen (where the
 // host has a window that can fill the screen) and reset progress behind a confirmation dialog.
 // Every control acts at once and stores its setting. Reached from the welcome menu (back: the
-// welcome menu) and pushed over a paused level (back: pops it, the level's pause panel is there).
+// welcome menu) and pushed over a paused level (back: pops it, the level's pause panel is there);
+// over a level the difficulty is shown but not offered, since the level runs on as it started.
 // Left and Right step a slider the focus ring is on; the back key closes the dialog, else leaves.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"

@@ -286,6 +286,8 @@ TEST_F(OptionsTest, fromThePausePanelItComesBackToThePausedLevel)
     ASSERT_NE(layerOnStage<LayerOptions>(), nullptr);
     tap(Vec2(kSliderLeft + 190, kEffectsY));
     EXPECT_EQ(sharedKivUserDefaultManager()->effectsVolume(), 50);
+    tap(kHard);
+    EXPECT_EQ(sharedKivUserDefaultManager()->difficulty, Difficulty::Normal) << "the level runs on as it started";
     backKey();
     step(2);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
