@@ -34,7 +34,8 @@ void ChainMotion::resetData()
     remainBallNum = 0;
     maxSameColorNum = 4;
     minSameColorNum = 1;
-    moveInterval = kTickInterval;
+    speed = 1;
+    speedCarry_ = 0;
     sameColorBallCounter = 0;
     pauseTime = 0;
     functionBallCooldown = 14.0f;
@@ -53,6 +54,16 @@ void ChainMotion::forgetChains()
 {
     attractedBalls->removeAllObjects();
     pushCollisionPairs->removeAllObjects();
+}
+
+int ChainMotion::forwardSteps()
+{
+    // At speed 1 every tick moves one index, exactly as without a speed; other speeds carry the
+    // fraction to the next tick.
+    speedCarry_ += speed;
+    const int steps = int(speedCarry_);
+    speedCarry_ -= float(steps);
+    return steps;
 }
 
 void ChainMotion::updateProgress()
@@ -263,7 +274,7 @@ void ChainMotion::moveBallFastUpdate(float dt)
             if (first && indexOf(first) > kSpacing - 1) emitBall(chain, true);
         } else {
             clock_.unschedule(LevelTick::MoveFast);
-            clock_.schedule(LevelTick::MoveNormal, moveInterval);
+            clock_.schedule(LevelTick::MoveNormal, kTickInterval);
             timeElapsed = 0;
         }
     }
@@ -309,7 +320,8 @@ void ChainMotion::moveBallNormalUpdate(float dt)
                 pushBallFrom(chain, chain->firstBall(), -4);
             } else {
                 backwardSteps = 0;
-                if (Ball* first = chain->firstBall()) pushBallFrom(chain, first, 1);
+                const int steps = forwardSteps();
+                if (Ball* first = chain->firstBall(); first && steps > 0) pushBallFrom(chain, first, steps);
                 if (functionBallCooldown <= 0) rollFunctionBall(chain);
             }
             Ball* first = chain->firstBall();
@@ -468,7 +480,7 @@ void ChainMotion::halfSpeedRolling()
 {
     // Only a running normal motion slows down; rescheduling it would start it during the roll-in
     // or the roll-out.
-    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, 2 * moveInterval);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kSlowTickInterval);
     clock_.schedule(LevelTick::RestoreSpeed, 0);
 }
 
@@ -477,7 +489,7 @@ void ChainMotion::restoreRollingSpeed(float dt)
     slowDownElapsed_ += dt;
     if (slowDownElapsed_ <= 7.0f) return;
     clock_.unschedule(LevelTick::RestoreSpeed);
-    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, moveInterval);
+    if (clock_.isScheduled(LevelTick::MoveNormal)) clock_.schedule(LevelTick::MoveNormal, kTickInterval);
     slowDownElapsed_ = 0;
 }
 

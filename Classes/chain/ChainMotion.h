@@ -20,7 +20,7 @@ public:
     static constexpr int kSpacing = 28;            // touching balls
     static constexpr int kHoleMargin = 14;         // front index >= count - 14: the chain is at the hole
     static constexpr float kTickInterval = 0.025f; // fast, normal, attraction, push and roll-out ticks
-    static constexpr float kSlowTickInterval = 2 * kTickInterval;  // the slow-down doubles moveInterval
+    static constexpr float kSlowTickInterval = 0.05f;
     static constexpr int kBackwardRun = 448;       // indices of one backward run, 4 per tick
 
     // What the motion asks of the level it runs in.
@@ -83,7 +83,7 @@ public:
     engine::RefPtr<engine::Array<Ball>> attractedBalls;
     int maxSameColorNum = 4;                      // bounds of a same-colour run of emitted balls
     int minSameColorNum = 1;
-    float moveInterval = kTickInterval;           // seconds between normal motion ticks (the difficulty's)
+    float speed = 1;                              // indices a normal tick moves, on average (the difficulty's)
     int sameColorBallCounter = 0;                 // length of the current run; 0 = draw a new one
     float pauseTime = 0;                          // seconds the chains stand still
     float functionBallCooldown = 14.0f;           // seconds to the next function-ball roll
@@ -106,9 +106,11 @@ private:
     void removeBallForGood(Ball* b);
     void rollFunctionBall(DLinkList* chain);
     void updateProgress();
+    int forwardSteps();  // this normal tick's share of the speed
 
     Board& board_;
     LevelClock& clock_;
     Host& host_;
     float slowDownElapsed_ = 0;                  // seconds of the running slow-down
+    float speedCarry_ = 0;                       // the part of an index the speed has not moved yet
 };

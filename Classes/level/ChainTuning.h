@@ -9,7 +9,7 @@ struct ChainNumbers {
     int totalBalls = 0;           // balls the level emits in all
     int maxSameColorNum = 0;      // a same-colour run of emitted balls is min..max-1 long
     int minSameColorNum = 0;
-    float moveInterval = 0;       // seconds between ticks of the chain's normal motion
+    float speed = 1;              // indices the chain's normal motion moves a tick, on average
 };
 
 // The numbers of level 1..90 at this difficulty.

@@ -197,7 +197,7 @@ void LevelManager::initLevelData(int level)
     motion.ballRollingNum = numbers.rollIn;
     motion.totalBallNum = numbers.totalBalls;
     motion.remainBallNum = numbers.totalBalls;
-    motion.moveInterval = numbers.moveInterval;
+    motion.speed = numbers.speed;
     shooterPosition = row.shooterPosition;
 
     Bezier::buildPath(row.controlPoints, row.controlPointCount, curvePoints);

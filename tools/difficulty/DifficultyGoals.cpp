@@ -69,14 +69,26 @@ std::vector<GoalCheck> checkGoals(const std::map<Difficulty, DifficultyTable>& t
     out.push_back(everyLevel(relaxed, "novice", 0.50, 1, 20, "relaxed: novice wins >= 50% of levels 1-20"));
     out.push_back(everyLevel(hard, "expert", 0.95, 1, 1000, "hard: expert wins >= 95% of every level"));
     GoalCheck half;
-    half.goal = "hard: casual wins at most half its normal rate (mean over the levels)";
-    if (hard && normal && hasSkill(*hard, "casual") && hasSkill(*normal, "casual") && hard->levels() == normal->levels()) {
-        const double h = meanRate(*hard, "casual"), n = meanRate(*normal, "casual");
-        half.checked = true;
-        half.met = h <= n / 2;
+    half.goal = "hard: casual wins at most half its normal rate on every level";
+    if (hard && normal && hasSkill(*hard, "casual") && hasSkill(*normal, "casual")) {
+        std::string misses;
+        int counted = 0;
+        for (int level : hard->levels()) {
+            const double n = normal->summary(level, "casual").winRate, h = hard->summary(level, "casual").winRate;
+            if (normal->summary(level, "casual").plays == 0) continue;
+            ++counted;
+            if (h > n / 2) {
+                char m[48];
+                std::snprintf(m, sizeof m, " %d (%.0f%% of %.0f%%)", level, h * 100, n * 100);
+                misses += m;
+            }
+        }
+        half.checked = counted > 0;
+        half.met = misses.empty();
         char d[96];
-        std::snprintf(d, sizeof d, "hard %.1f%%, normal %.1f%%, half of it %.1f%%", h * 100, n * 100, n * 50);
-        half.detail = d;
+        std::snprintf(d, sizeof d, "mean hard %.1f%%, normal %.1f%% over %d levels", meanRate(*hard, "casual") * 100,
+                      meanRate(*normal, "casual") * 100, counted);
+        half.detail = d + (misses.empty() ? std::string() : "; above half:" + misses);
     }
     out.push_back(half);
     return out;

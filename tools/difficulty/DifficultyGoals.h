@@ -1,8 +1,7 @@
 #pragma once
 // What each difficulty is tuned to: Relaxed lets the casual player win at least 70% of every level
 // and the novice at least 50% of levels 1 to 20; Hard still lets the expert win at least 95% of
-// every level and leaves the casual player at most half its Normal win rate (over all the levels
-// played: one level's rate at 100 seeds is too noisy to halve).
+// every level and leaves the casual player at most half its Normal win rate on every level.
 #include "Classes/profile/Difficulty.h"
 #include "tools/difficulty/DifficultyTable.h"
 

@@ -35,7 +35,7 @@ TEST(DifficultyGoals, EachGoalIsMetMissedOrNotChecked)
     add(tables[Difficulty::Relaxed], "casual", {{1, 9}, {21, 7}, {30, 6}});
     add(tables[Difficulty::Relaxed], "novice", {{1, 8}, {21, 1}});
     add(tables[Difficulty::Normal], "casual", {{1, 9}, {21, 3}, {30, 2}});
-    add(tables[Difficulty::Hard], "casual", {{1, 4}, {21, 1}, {30, 0}});
+    add(tables[Difficulty::Hard], "casual", {{1, 4}, {21, 2}, {30, 0}});
     add(tables[Difficulty::Hard], "expert", {{1, 10}, {21, 10}, {30, 10}});
     const std::vector<GoalCheck> checks = checkGoals(tables);
 
@@ -51,7 +51,9 @@ TEST(DifficultyGoals, EachGoalIsMetMissedOrNotChecked)
     EXPECT_TRUE(goal(checks, "hard: expert").met);
     const GoalCheck& half = goal(checks, "hard: casual");
     EXPECT_TRUE(half.checked);
-    EXPECT_TRUE(half.met) << half.detail;  // 16.7% against half of 46.7%
+    EXPECT_FALSE(half.met) << half.detail;
+    EXPECT_NE(half.detail.find("above half: 21 (20% of 30%)"), std::string::npos) << half.detail;
+    EXPECT_EQ(half.detail.find(" 1 ("), std::string::npos) << "40% is under half of 90%";
 
     const std::string lines = goalLines(checks);
     EXPECT_NE(lines.find("NOT met: relaxed: casual"), std::string::npos) << lines;

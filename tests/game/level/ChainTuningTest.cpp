@@ -1,5 +1,5 @@
 // The difficulty's knobs: Normal hands the level table's numbers through as they are; Relaxed and
-// Hard change only longest runs, ball counts and the motion tick, and the level manager starts a
+// Hard change only longest runs, ball counts and the chain's speed, and the level manager starts a
 // level with the current difficulty's numbers on the same path.
 #include "Classes/level/ChainTuning.h"
 #include "Classes/track/LevelCatalogue.h"
@@ -15,12 +15,12 @@ TEST(ChainTuning, NormalIsTheLevelTableAndTheOthersTurnOnlyTheirKnobs)
         int level;
         Difficulty d;
         int totalBalls, maxRun;
-        float moveInterval;
+        float speed;
     } cases[] = {
-        {1, Difficulty::Normal, 90, 5, 0.025f},    {1, Difficulty::Relaxed, 90, 6, 0.04f},   {1, Difficulty::Hard, 135, 4, 0.025f},
-        {9, Difficulty::Normal, 100, 4, 0.025f},   {9, Difficulty::Relaxed, 100, 5, 0.04f},  {9, Difficulty::Hard, 150, 3, 0.025f},
-        {21, Difficulty::Normal, 120, 3, 0.025f},  {21, Difficulty::Relaxed, 120, 4, 0.04f}, {21, Difficulty::Hard, 180, 3, 0.025f},
-        {48, Difficulty::Normal, 120, 3, 0.025f},  {48, Difficulty::Hard, 180, 3, 0.025f},
+        {1, Difficulty::Normal, 90, 5, 1},    {1, Difficulty::Relaxed, 90, 6, 2.0f / 3},   {1, Difficulty::Hard, 135, 3, 1.15f},
+        {9, Difficulty::Normal, 100, 4, 1},   {9, Difficulty::Relaxed, 100, 5, 2.0f / 3},  {9, Difficulty::Hard, 150, 3, 1.15f},
+        {21, Difficulty::Normal, 120, 3, 1},  {21, Difficulty::Relaxed, 120, 4, 2.0f / 3}, {21, Difficulty::Hard, 180, 3, 1.15f},
+        {48, Difficulty::Normal, 120, 3, 1},  {48, Difficulty::Hard, 180, 3, 1.15f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " " << difficultyName(c.d));
@@ -30,11 +30,11 @@ TEST(ChainTuning, NormalIsTheLevelTableAndTheOthersTurnOnlyTheirKnobs)
         EXPECT_EQ(n.minSameColorNum, kMinSameColorNum);
         EXPECT_EQ(n.totalBalls, c.totalBalls);
         EXPECT_EQ(n.maxSameColorNum, c.maxRun);
-        EXPECT_FLOAT_EQ(n.moveInterval, c.moveInterval);
+        EXPECT_FLOAT_EQ(n.speed, c.speed);
         if (c.d == Difficulty::Normal) {
             EXPECT_EQ(n.totalBalls, row.totalBalls);
             EXPECT_EQ(n.maxSameColorNum, maxSameColorNumForLevel(c.level));
-            EXPECT_EQ(n.moveInterval, ChainMotion::kTickInterval);
+            EXPECT_EQ(n.speed, 1.0f) << "one index a tick, exactly";
         }
     }
 }
@@ -53,7 +53,7 @@ TEST_F(LevelStartByDifficulty, TheLevelStartsWithItsDifficultysNumbersOnTheSameP
         EXPECT_EQ(lm->motion.remainBallNum, n.totalBalls);
         EXPECT_EQ(lm->motion.ballRollingNum, n.rollIn);
         EXPECT_EQ(lm->motion.maxSameColorNum, n.maxSameColorNum);
-        EXPECT_FLOAT_EQ(lm->motion.moveInterval, n.moveInterval);
+        EXPECT_FLOAT_EQ(lm->motion.speed, n.speed);
         std::vector<engine::Vec2> path;
         for (const CurvePoint* p : *lm->curvePoints) path.push_back(p->position);
         if (d == Difficulty::Relaxed) normalPath = path;
