@@ -160,6 +160,7 @@ bool decode(const std::string& line, PlayResult& r)
         const std::string text = encode(playLevelHeadless(j.level, *j.skill, j.seed, 60 * 60 * 10, j.difficulty));
         if (write(out, text.data(), text.size()) != ssize_t(text.size())) break;
     }
+    endHeadlessPlay();
     std::_Exit(0);
 }
 
