@@ -113,6 +113,7 @@ Settings parse(int argc, char** argv)
     if (s.skills.empty())
         for (const Skill& k : skillTable()) s.skills.push_back(&k);
     if (s.difficulties.empty()) s.difficulties = {Difficulty::Normal};
+    if (!s.plays.empty() && s.difficulties.size() > 1) usage("--plays needs one difficulty");
     if (!s.trial.empty() && s.firstLevel != s.lastLevel) usage("--try needs one level (--levels L)");
     if (!s.jobs) s.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     return s;
@@ -363,7 +364,7 @@ int main(int argc, char** argv)
         csv += rows;
         std::fprintf(stderr, "difficulty: %s: %zu plays in %.1f s on %d workers: %.1f plays/s\n", difficultyName(d), jobs.size(),
                      seconds, s.jobs, double(jobs.size()) / seconds);
-        if (!s.plays.empty() && s.difficulties.size() == 1) writeFile(s.plays, table.playsCsv());
+        if (!s.plays.empty()) writeFile(s.plays, table.playsCsv());
         for (const std::string& f : table.faultLines())
             std::fprintf(stderr, "difficulty: %s: chain invariant broken: %s\n", difficultyName(d), f.c_str());
         faults += table.faults();
