@@ -33,7 +33,7 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
     SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
-    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.level, a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
     SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return LayerOptions::scene(a.overPlay); });
     SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return LayerRecords::scene(); });

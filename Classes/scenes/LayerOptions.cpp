@@ -1,5 +1,6 @@
 #include "Classes/scenes/LayerOptions.h"
 
+#include "Classes/chain/Ball.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -179,6 +180,7 @@ void LayerOptions::switchSymbols()
     playButtonSound();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->saveBallSymbols(!profile->ballSymbols);
+    Ball::showSymbols(profile->ballSymbols);
     showState();
 }
 

@@ -2,6 +2,7 @@
 // and symbol buttons act on the store and the sound mixer at once and persist; reset progress asks
 // first and then leaves a fresh profile in a rewritten settings file; the screen pushed over a
 // paused level leads back to it.
+#include "Classes/chain/Ball.h"
 #include "Classes/scenes/LayerOptions.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/PauseLayer.h"
@@ -39,6 +40,12 @@ protected:
         for (const char* d : {"optrelaxed", "optnormal", "opthard"})
             for (const char* end : {"1.png", "2.png", "on1.png", "on2.png"}) addFrame(std::string(d) + end, 170, 62);
         for (int n = 0; n <= 9; ++n) addFrame(numbered("optnum%d.png", n), 18, 32);
+    }
+
+    void TearDown() override
+    {
+        Ball::showSymbols(true);  // the switch is process-wide: the next test starts with the default
+        MenuScreensFixture::TearDown();
     }
 
     LayerOptions* options()
@@ -178,6 +185,7 @@ TEST_F(OptionsTest, difficultyAndSymbolButtonsActByTapAndByKeyAndAreStored)
     EXPECT_EQ(sharedKivUserDefaultManager()->difficulty, Difficulty::Relaxed);
     tap(kSymbols);
     EXPECT_FALSE(sharedKivUserDefaultManager()->ballSymbols);
+    EXPECT_FALSE(Ball::symbolsShown()) << "the balls follow at once";
 
     // Hard by the focus ring: the arrows reach the button and Enter presses it.
     Director* d = Director::getInstance();
