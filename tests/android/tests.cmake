@@ -28,3 +28,20 @@ add_test(NAME AndroidJava.gameAudioPlaysThroughMediaPlayerAndSoundPool
                  -DFAKES=${dir}/fakes -DCHECK=${dir}/check
                  -DSOURCE=${CMAKE_SOURCE_DIR}/android/app/src/main/java/com/dorvika/pellovastrin/GameAudio.java
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/game_audio_check -P ${dir}/RunGameAudioCheck.cmake)
+
+# The phone build compiled for arm64 and armv7 with the stand-in Android toolchain (compile only),
+# from the libraries' Debian sources, as Gradle would configure it.
+set(phone_third_party ${CMAKE_BINARY_DIR}/phone-third-party)
+add_test(NAME AndroidBuild.thirdPartySourcesUnpackWithoutTouchingAptSources
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DDEST=${phone_third_party}
+                 -P ${dir}/FetchThirdParty.cmake)
+set_tests_properties(AndroidBuild.thirdPartySourcesUnpackWithoutTouchingAptSources PROPERTIES
+                     FIXTURES_SETUP phone_sources SKIP_REGULAR_EXPRESSION "skipped:" TIMEOUT 600)
+foreach(abi arm64-v8a armeabi-v7a)
+  add_test(NAME AndroidBuild.compilesForThePhone.${abi}
+           COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DABI=${abi} -DTHIRD_PARTY=${phone_third_party}
+                   -DOUT=${CMAKE_CURRENT_BINARY_DIR}/phone_${abi} -DJOBS=2 -P ${dir}/PhoneCompile.cmake)
+  # Two compile jobs each.
+  set_tests_properties(AndroidBuild.compilesForThePhone.${abi} PROPERTIES FIXTURES_REQUIRED phone_sources
+                       SKIP_REGULAR_EXPRESSION "skipped:" PROCESSORS 2 TIMEOUT 900)
+endforeach()
