@@ -45,3 +45,22 @@ foreach(abi arm64-v8a armeabi-v7a)
   set_tests_properties(AndroidBuild.compilesForThePhone.${abi} PROPERTIES FIXTURES_REQUIRED phone_sources
                        SKIP_REGULAR_EXPRESSION "skipped:" PROCESSORS 2 TIMEOUT 900)
 endforeach()
+
+# The app's own Java classes run on the JDK over fake Android classes (fakes/), against the real
+# native library, with the GL view's context from Mesa (fakes/android/opengl/EglStandIn.c). Not
+# under the sanitizers: a plain JVM cannot load an instrumented library.
+if(NOT SANITIZE)
+  find_package(JNI REQUIRED)
+  pkg_check_modules(STANDIN_EGL REQUIRED IMPORTED_TARGET egl glesv2)
+  add_library(eglstandin SHARED ${dir}/fakes/android/opengl/EglStandIn.c)
+  target_include_directories(eglstandin SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
+  target_link_libraries(eglstandin PRIVATE PkgConfig::STANDIN_EGL)
+  marble_strict(eglstandin)
+  add_test(NAME AndroidApp.runsOnTheJdkOverFakeAndroidClasses
+           COMMAND ${CMAKE_COMMAND} -DJAVAC=${Java_JAVAC_EXECUTABLE} -DJAVA=${Java_JAVA_EXECUTABLE}
+                   -DFAKES=${dir}/fakes -DAPP=${CMAKE_SOURCE_DIR}/android/app/src/main/java -DRUN=${dir}/apprun
+                   "-DLIBRARY_PATH=$<TARGET_FILE_DIR:marblejni>:$<TARGET_FILE_DIR:eglstandin>"
+                   -DASSETS=${MARBLE_ASSET_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/app_run -P ${dir}/RunApp.cmake)
+  set_tests_properties(AndroidApp.runsOnTheJdkOverFakeAndroidClasses PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "skipped:" TIMEOUT 300)
+endif()
