@@ -64,3 +64,11 @@ if(NOT SANITIZE)
   set_tests_properties(AndroidApp.runsOnTheJdkOverFakeAndroidClasses PROPERTIES
                        SKIP_REGULAR_EXPRESSION "skipped:" TIMEOUT 300)
 endif()
+# The fakes have the stubs' signatures wherever the compiled app reaches into the platform.
+add_test(NAME AndroidJava.fakesHaveThePlatformSignaturesTheAppUses
+         COMMAND ${CMAKE_COMMAND} -DJAVAC=${Java_JAVAC_EXECUTABLE} -DJAVA=${Java_JAVA_EXECUTABLE}
+                 -DFAKES=${dir}/fakes -DCHECKER=${dir}/apicheck
+                 -DAPP_CLASSES=${CMAKE_CURRENT_BINARY_DIR}/android_java/app
+                 -DSTUB_CLASSES=${CMAKE_CURRENT_BINARY_DIR}/android_java/stubs
+                 -DOUT=${CMAKE_CURRENT_BINARY_DIR}/fake_api_check -P ${dir}/FakeApiCheck.cmake)
+set_tests_properties(AndroidJava.fakesHaveThePlatformSignaturesTheAppUses PROPERTIES FIXTURES_REQUIRED android_classes)
