@@ -72,3 +72,14 @@ add_test(NAME AndroidJava.fakesHaveThePlatformSignaturesTheAppUses
                  -DSTUB_CLASSES=${CMAKE_CURRENT_BINARY_DIR}/android_java/stubs
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/fake_api_check -P ${dir}/FakeApiCheck.cmake)
 set_tests_properties(AndroidJava.fakesHaveThePlatformSignaturesTheAppUses PROPERTIES FIXTURES_REQUIRED android_classes)
+
+# The APK's packaging steps with the Debian tools: aapt2 link against the platform's framework
+# resources, zipalign, apksigner with a throwaway key. The APK has no dex and no native library.
+get_filename_component(java_home_bin ${Java_JAVA_EXECUTABLE} REALPATH)
+get_filename_component(java_home_bin ${java_home_bin} DIRECTORY)
+find_program(MARBLE_KEYTOOL keytool HINTS ${java_home_bin})
+add_test(NAME AndroidPackage.packsAlignsAndSignsWithoutDexOrNativeLibraries
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DASSETS=${MARBLE_ASSET_DIR} -DICONS=${MARBLE_ANDROID_RES}
+                 -DKEYTOOL=${MARBLE_KEYTOOL} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/apk -P ${dir}/PackApk.cmake)
+set_tests_properties(AndroidPackage.packsAlignsAndSignsWithoutDexOrNativeLibraries PROPERTIES
+                     SKIP_REGULAR_EXPRESSION "skipped:" TIMEOUT 300)
