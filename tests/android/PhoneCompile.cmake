@@ -1,5 +1,6 @@
-# The phone build of the native library for one ABI, as Gradle would start it (the arguments
-# android/app/build.gradle passes, the libraries from their unpacked sources), configured with the
+# The phone build of the native library for one ABI, as Gradle's assembleDebug would start it (a
+# debug build with the arguments android/app/build.gradle passes, the libraries from their unpacked
+# sources), configured with the
 # stand-in toolchain (cmake/PhoneStandIn.toolchain.cmake) and compiled: every source file of the
 # library, the libraries' own included. Nothing links: the stand-in has no bionic.
 # Run with -DSOURCE=<repository> -DABI=arm64-v8a|armeabi-v7a -DTHIRD_PARTY=<unpacked sources>
@@ -45,7 +46,7 @@ endif()
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${OUT} -G Ninja -Wno-dev
                         -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/PhoneStandIn.toolchain.cmake -DANDROID_ABI=${ABI}
-                        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${arguments}
+                        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${arguments}
                 RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the phone build for ${ABI} does not configure:\n${log}")

@@ -30,7 +30,9 @@ add_test(NAME AndroidJava.gameAudioPlaysThroughMediaPlayerAndSoundPool
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/game_audio_check -P ${dir}/RunGameAudioCheck.cmake)
 
 # The phone build compiled for arm64 and armv7 with the stand-in Android toolchain (compile only),
-# from the libraries' Debian sources, as Gradle would configure it.
+# from the libraries' Debian sources, as Gradle would configure it. It builds on its own flags, so a
+# sanitizer build would only repeat it.
+if(NOT SANITIZE)
 set(phone_third_party ${CMAKE_BINARY_DIR}/phone-third-party)
 add_test(NAME AndroidBuild.thirdPartySourcesUnpackWithoutTouchingAptSources
          COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DDEST=${phone_third_party}
@@ -45,6 +47,7 @@ foreach(abi arm64-v8a armeabi-v7a)
   set_tests_properties(AndroidBuild.compilesForThePhone.${abi} PROPERTIES FIXTURES_REQUIRED phone_sources
                        SKIP_REGULAR_EXPRESSION "skipped:" PROCESSORS 2 TIMEOUT 900)
 endforeach()
+endif()
 
 # The app's own Java classes run on the JDK over fake Android classes (fakes/), against the real
 # native library, with the GL view's context from Mesa (fakes/android/opengl/EglStandIn.c). Not
@@ -75,6 +78,8 @@ set_tests_properties(AndroidJava.fakesHaveThePlatformSignaturesTheAppUses PROPER
 
 # The APK's packaging steps with the Debian tools: aapt2 link against the platform's framework
 # resources, zipalign, apksigner with a throwaway key. The APK has no dex and no native library.
+# Nothing in it is built with the sanitizers' flags, so that build leaves it out too.
+if(NOT SANITIZE)
 get_filename_component(java_home_bin ${Java_JAVA_EXECUTABLE} REALPATH)
 get_filename_component(java_home_bin ${java_home_bin} DIRECTORY)
 find_program(MARBLE_KEYTOOL keytool HINTS ${java_home_bin})
@@ -83,3 +88,4 @@ add_test(NAME AndroidPackage.packsAlignsAndSignsWithoutDexOrNativeLibraries
                  -DKEYTOOL=${MARBLE_KEYTOOL} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/apk -P ${dir}/PackApk.cmake)
 set_tests_properties(AndroidPackage.packsAlignsAndSignsWithoutDexOrNativeLibraries PROPERTIES
                      SKIP_REGULAR_EXPRESSION "skipped:" TIMEOUT 300)
+endif()
