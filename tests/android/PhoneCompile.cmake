@@ -1,8 +1,8 @@
 # The phone build of the native library for one ABI, as Gradle's assembleDebug would start it (a
 # debug build with the arguments android/app/build.gradle passes, the libraries from their unpacked
-# sources), configured with the
-# stand-in toolchain (cmake/PhoneStandIn.toolchain.cmake) and compiled: every source file of the
-# library, the libraries' own included. Nothing links: the stand-in has no bionic.
+# sources), configured with the stand-in toolchain (cmake/PhoneStandIn.toolchain.cmake) and
+# compiled: every source file of the library, the libraries' own included. Nothing links: the
+# stand-in has no bionic.
 # Run with -DSOURCE=<repository> -DABI=arm64-v8a|armeabi-v7a -DTHIRD_PARTY=<unpacked sources>
 #          -DOUT=<scratch folder> -DJOBS=N.
 # Prints "skipped:" when this machine lacks the stand-in's packages.
