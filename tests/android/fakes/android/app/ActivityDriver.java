@@ -28,6 +28,9 @@ public final class ActivityDriver {
         activity.attach(filesDir, assets, packages, packageName);
     }
 
+    // Work for the UI thread, run while the driver waits (runUntil, runFor).
+    public void post(Runnable action) { posted.add(action); }
+
     void runOnUiThread(Runnable action) {
         if (Thread.currentThread() == uiThread) action.run();
         else posted.add(action);

@@ -4,6 +4,7 @@ import android.app.ActivityDriver;
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.media.MediaPlayer;
+import android.media.SoundPool;
 import android.opengl.GLSurfaceView;
 import android.os.Process;
 import android.view.KeyEvent;
@@ -51,6 +52,7 @@ public final class AppRun {
         current = activity;
         driver = new ActivityDriver(activity, files, assets, new PackageManager("com.dorvika.pellovastrin", 1700000000000L),
                                     "com.dorvika.pellovastrin", W, H);
+        SoundPool.loadsFinishOn = driver::post;
         driver.launch();
         view = driver.glView();
         check(view != null, "the activity's content is a GL view");
@@ -81,6 +83,9 @@ public final class AppRun {
                   "the music is read from the unpacked files: " + music.calls.get(0));
             tap(PLAY);
             byte[] themes = settle("themes");
+            SoundPool pool = SoundPool.last;
+            check(pool != null && pool.calls.stream().anyMatch(c -> c.startsWith("play ")),
+                  "the tap sounds its effect once the sound has loaded");
             check(difference(themes, welcome) > OTHER_SCREEN, "a tap on Play leaves the welcome menu ("
                   + percent(difference(themes, welcome)) + " of the pixels changed)");
             back();
