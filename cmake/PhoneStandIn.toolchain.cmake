@@ -89,7 +89,10 @@ if(NOT EXISTS ${include}/jni.h)
 endif()
 
 set(CMAKE_SYSROOT ${MARBLE_STANDIN_SYSROOT})
-set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++")
+# What the NDK's toolchain adds to every compile.
+set(ndk_flags "-DANDROID -fdata-sections -ffunction-sections -funwind-tables -fstack-protector-strong")
+set(CMAKE_C_FLAGS_INIT "${ndk_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${ndk_flags} -stdlib=libc++")
 # Nothing outside the sysroot is found for the phone, the host's libraries least of all.
 set(CMAKE_FIND_ROOT_PATH ${MARBLE_STANDIN_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
