@@ -19,10 +19,13 @@ public class Activity extends Context {
     volatile boolean finished;
     ActivityDriver driver;
 
-    protected void onCreate(Bundle savedInstanceState) { called("onCreate"); }
-    protected void onResume() { called("onResume"); }
-    protected void onPause() { called("onPause"); }
-    protected void onDestroy() { called("onDestroy"); }
+    // Android throws when a subclass's lifecycle method does not call its super's (ActivityDriver).
+    private boolean superCalled;
+
+    protected void onCreate(Bundle savedInstanceState) { superCalled = true; }
+    protected void onResume() { superCalled = true; }
+    protected void onPause() { superCalled = true; }
+    protected void onDestroy() { superCalled = true; }
     public void onWindowFocusChanged(boolean hasFocus) {}
 
     // The platform's default: the back key finishes the activity.
@@ -52,9 +55,6 @@ public class Activity extends Context {
     public void finish() { finished = true; }
     public boolean isFinishing() { return finished; }
 
-    // Android throws when a subclass's lifecycle method does not call its super's.
-    private boolean superCalled;
-    private void called(String what) { superCalled = true; }
     boolean takeSuperCalled() {
         boolean was = superCalled;
         superCalled = false;

@@ -42,8 +42,8 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
     private boolean sizeChanged;
     private long target;
     private CompletableFuture<byte[]> capture;
-    // Counts, for the test: contexts made, frames drawn.
-    private int contextsMade, framesDrawn;
+    // Contexts made so far, for the test.
+    private int contextsMade;
     private Throwable failure;
 
     public GLSurfaceView(Context context) { super(context); }
@@ -123,10 +123,7 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
         return next.get(timeoutMillis, TimeUnit.MILLISECONDS);
     }
     public int contextsMade() { synchronized (lock) { return contextsMade; } }
-    public int framesDrawn() { synchronized (lock) { return framesDrawn; } }
     public Throwable failure() { synchronized (lock) { return failure; } }
-    public int surfaceWidth() { synchronized (lock) { return surfaceWidth; } }
-    public int surfaceHeight() { synchronized (lock) { return surfaceHeight; } }
 
     // The view leaves its window: the GL thread ends and lets its context go.
     public void detach() {
@@ -236,10 +233,6 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
             }
             if (asked != null) asked.complete(EglStandIn.read(width, height));
             EglStandIn.swap(target);
-            synchronized (lock) {
-                ++framesDrawn;
-                lock.notifyAll();
-            }
             Thread.sleep(FRAME_MILLIS);
         }
     }

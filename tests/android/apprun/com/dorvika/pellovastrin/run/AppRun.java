@@ -9,6 +9,8 @@ import android.opengl.GLSurfaceView;
 import android.os.Process;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.view.View;
+import android.view.WindowManager;
 
 import com.dorvika.pellovastrin.TopActivity;
 
@@ -57,6 +59,11 @@ public final class AppRun {
         view = driver.glView();
         check(view != null, "the activity's content is a GL view");
         if (view == null) finish();
+        int flags = activity.getWindow().getAttributes().flags;
+        int wanted = WindowManager.LayoutParams.FLAG_FULLSCREEN | WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON;
+        check((flags & wanted) == wanted, "the window is full screen and keeps the screen on");
+        check((activity.getWindow().getDecorView().getSystemUiVisibility() & View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY) != 0,
+              "with the focus the system bars hide");
         File unpacked = new File(files, "game");
         if (mode.equals("first")) {
             int shipped = countFiles(new File(apkAssets, "game"));
