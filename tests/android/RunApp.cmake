@@ -18,6 +18,15 @@ endif()
 # The APK's assets/ folder: the generated files under game/, as Gradle packs them.
 file(CREATE_LINK ${ASSETS} ${OUT}/apk-assets/game SYMBOLIC)
 
+# The fake GL view itself first: the app run relies on its order.
+execute_process(COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_PATH} -cp ${OUT}/classes
+                        com.dorvika.pellovastrin.run.GlViewOrderCheck
+                RESULT_VARIABLE ran OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 60)
+message("--- the fake GL view\n${output}")
+if(NOT ran EQUAL 0)
+  message(FATAL_ERROR "the fake GL view does not call the renderer in the platform's order")
+endif()
+
 foreach(start first again)
   execute_process(COMMAND ${JAVA} -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBRARY_PATH}
                           -cp ${OUT}/classes com.dorvika.pellovastrin.run.AppRun
