@@ -37,6 +37,7 @@ public final class GlViewOrderCheck {
         check(startsWith(taken(), "created", "changed 64x32", "frame", "frame"), "the context, its size, then frames");
 
         view.onPause();
+        taken();  // the frames drawn before the pause
         view.queueEvent(() -> record("event"));
         Thread.sleep(100);
         check(taken().equals(Arrays.asList("event")), "paused: queued events run, no frames");
