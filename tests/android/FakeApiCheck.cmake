@@ -16,3 +16,4 @@ execute_process(COMMAND ${JAVA} -cp ${OUT}/checker FakeApiCheck ${APP_CLASSES} $
 if(NOT checked EQUAL 0)
   message(FATAL_ERROR "the fake Android classes differ from the stubs where the app uses them")
 endif()
+file(REMOVE_RECURSE ${OUT})

@@ -120,8 +120,9 @@ endif()
 if(output MATCHES "classes[0-9]*\\.dex" OR output MATCHES "(^|\n)lib/")
   message(FATAL_ERROR "the APK has code in it now: this check's note about what is missing is out of date")
 endif()
-file(REMOVE ${OUT}/throwaway.p12)
 string(REPLACE ";" ", " densities "${densities}")
-message("packed, aligned, signed and verified: ${OUT}/signed.apk with ${packed_count} asset files and icons at "
+message("packed, aligned, signed and verified: an APK with ${packed_count} asset files and icons at "
         "${densities}. NOT in it: classes.dex (the app's Java needs the SDK's d8 and android.jar) and "
         "lib/<abi>/libmarblejni.so (needs the NDK's bionic to link): it is no runnable app.")
+# The key and everything made with it go; a failed run leaves its files for a look.
+file(REMOVE_RECURSE ${OUT})

@@ -42,3 +42,5 @@ foreach(start first again)
     message(FATAL_ERROR "checked JNI warned in the ${start} start:\n${jni_warnings}${jni_capacity}")
   endif()
 endforeach()
+# Kept only when a check failed (its pictures show what was drawn).
+file(REMOVE_RECURSE ${OUT})
