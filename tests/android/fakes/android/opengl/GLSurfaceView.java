@@ -42,8 +42,8 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
     private boolean sizeChanged;
     private long target;
     private CompletableFuture<byte[]> capture;
-    // Contexts made so far, for the test.
-    private int contextsMade;
+    // Contexts made and frames drawn so far, for the test.
+    private int contextsMade, framesDrawn;
     private Throwable failure;
 
     public GLSurfaceView(Context context) { super(context); }
@@ -123,6 +123,7 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
         return next.get(timeoutMillis, TimeUnit.MILLISECONDS);
     }
     public int contextsMade() { synchronized (lock) { return contextsMade; } }
+    public int framesDrawn() { synchronized (lock) { return framesDrawn; } }
     public Throwable failure() { synchronized (lock) { return failure; } }
 
     // The view leaves its window: the GL thread ends and lets its context go.
@@ -233,6 +234,9 @@ public class GLSurfaceView extends View implements SurfaceHolder.Callback {
             }
             if (asked != null) asked.complete(EglStandIn.read(width, height));
             EglStandIn.swap(target);
+            synchronized (lock) {
+                ++framesDrawn;
+            }
             Thread.sleep(FRAME_MILLIS);
         }
     }

@@ -148,7 +148,7 @@ public final class AppRun {
         byte[] dialog = settle("exit-dialog");
         check(difference(dialog, welcome) > SAME_SCREEN, "the back key opens the exit dialog");
         tap(EXIT);
-        boolean ended = driver.runUntil(() -> Process.killed != 0, 5000);
+        boolean ended = driver.runUntil(() -> Process.killed != 0, 30000);
         check(ended && driver.finished(), "Exit finishes the activity");
         check(Process.killed == Process.myPid(), "and ends the app's own process");
         finish();
@@ -173,14 +173,17 @@ public final class AppRun {
         if (!ok) failures.add(what);
     }
 
-    // Lets the screen's transitions finish, then keeps its picture.
+    // Lets the screen's transitions finish, then keeps its picture. The game's clock follows the
+    // wall clock only while frames are quick (a slow frame catches up a few steps at most), so the
+    // wait is counted in frames: 120 are two seconds of the game or more.
     private static byte[] settle(String name) throws Exception {
-        driver.runFor(2000);
-        if (view.failure() != null) {
-            failures.add("the GL thread failed: " + view.failure());
+        int start = view.framesDrawn();
+        boolean drawn = driver.runUntil(() -> view.framesDrawn() >= start + 120 || view.failure() != null, 60000);
+        if (!drawn || view.failure() != null) {
+            failures.add(drawn ? "the GL thread failed: " + view.failure() : "the GL view stopped drawing before " + name);
             finish();
         }
-        byte[] picture = view.capture(5000);
+        byte[] picture = view.capture(30000);
         BufferedImage image = new BufferedImage(W, H, BufferedImage.TYPE_INT_RGB);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {

@@ -33,8 +33,7 @@ public final class GlViewOrderCheck {
 
         view.surfaceCreated(null);
         view.surfaceChanged(null, 1, 64, 32);
-        Thread.sleep(150);
-        check(startsWith(taken(), "created", "changed 64x32", "frame", "frame"), "the context, its size, then frames");
+        check(startsWith(framesIn(), "created", "changed 64x32", "frame", "frame"), "the context, its size, then frames");
 
         view.onPause();
         taken();  // the frames drawn before the pause
@@ -46,15 +45,14 @@ public final class GlViewOrderCheck {
         view.onResume();
         view.surfaceCreated(null);
         view.surfaceChanged(null, 1, 64, 32);
-        Thread.sleep(150);
-        check(startsWith(taken(), "changed 64x32", "frame"), "a kept context: the new surface's size, then frames");
+        check(startsWith(framesIn(), "changed 64x32", "frame"), "a kept context: the new surface's size, then frames");
 
         GLSurfaceView.deviceKeepsContexts = false;
         view.onPause();
         GLSurfaceView.deviceKeepsContexts = true;
+        taken();  // the frames drawn before the pause
         view.onResume();
-        Thread.sleep(150);
-        check(startsWith(taken(), "created", "changed 64x32", "frame"), "a lost context is made again, with its size");
+        check(startsWith(framesIn(), "created", "changed 64x32", "frame"), "a lost context is made again, with its size");
         check(view.contextsMade() == 2 && view.failure() == null, "two contexts made, no failure on the GL thread");
         view.detach();
         System.out.println(failures == 0 ? "the fake GL view keeps the platform's order" : failures + " checks failed");
@@ -62,6 +60,17 @@ public final class GlViewOrderCheck {
     }
 
     private static synchronized void record(String call) { calls.add(call); }
+
+    // The calls once two frames are in (the GL thread may be slow to start on a busy machine).
+    private static List<String> framesIn() throws InterruptedException {
+        for (int waited = 0; waited < 10000; waited += 10) {
+            synchronized (GlViewOrderCheck.class) {
+                if (calls.stream().filter("frame"::equals).count() >= 2) break;
+            }
+            Thread.sleep(10);
+        }
+        return taken();
+    }
 
     private static synchronized List<String> taken() {
         List<String> all = new ArrayList<>(calls);
