@@ -5,8 +5,6 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
@@ -189,7 +187,7 @@ void ChainMotion::drawRunLength(bool simpleOnly)
     const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
-    if (!simpleOnly && sharedKivUserDefaultManager()->currentLevel <= 3 && r > 0.4f)
+    if (!simpleOnly && board_.playedLevel <= 3 && r > 0.4f)
         sameColorBallCounter = int(std::floor(r2 * (hi + lo) * 0.5f + (hi + lo) * 0.5f));
     else
         sameColorBallCounter = int(std::floor(r2 * (hi - lo) + lo));
@@ -409,7 +407,7 @@ void ChainMotion::attractBallUpdate(float)
         if (!p) continue;
         if (indexOf(ball.get()) - indexOf(p) > kSpacing) continue;
         // The gap has closed.
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         attractedBalls->removeObjectAtIndex(i);
         if (attractedBalls->empty()) {
             attractAnyway = 0;
