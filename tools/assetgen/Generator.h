@@ -41,6 +41,9 @@ using Progress = std::function<void(std::size_t done, std::size_t total, std::si
 // per core.
 GenerateReport generateAssets(const std::string& outDir, int threads, const Progress& progress = nullptr);
 
+// The phone's launcher icon at each screen density, as an Android resource folder (mipmap-*dpi).
+bool writeLauncherIcons(const std::string& resDir);
+
 // Runs jobs on `threads` workers (the calling thread waits); `finished` after each job.
 void runJobs(const std::vector<Job>& jobs, Output& out, int threads, const std::function<void()>& finished = nullptr);
 
