@@ -24,4 +24,10 @@ public:
     // the desktop's mouse, keyboard and gamepad, or a browser's mouse or finger and keyboard.
     enum class Controls { Touch, Desktop, Browser };
     virtual Controls controls() const { return Controls::Touch; }
+
+    // A window that can fill the screen (the desktop's); the phone and the browser page have none,
+    // and the options screen then offers no fullscreen switch.
+    virtual bool hasFullscreen() const { return false; }
+    virtual bool isFullscreen() const { return false; }
+    virtual void setFullscreen(bool) {}
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Classes/base/Random.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/scenes/DangerCue.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
@@ -30,6 +32,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +46,7 @@ namespace {
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
+constexpr int kZDangerGlow = 325;    // on the hole, over the cover
 constexpr int kZEffects = 600;       // fire, bonus, halo, wave; the score pop-ups and bursts of the level (600)
 constexpr int kZExplosion = 602;
 // The top bar lies over every effect of play, so a pop-up or burst that reaches it goes under it
@@ -140,6 +144,7 @@ bool GameLayer::init()
     if (!Layer::init()) return false;
     releaseEndedBoard();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    Ball::showSymbols(profile->ballSymbols);
     LevelManager* manager = LevelManager::sharedLevelManager();
     profile->isLevelEnded = false;
     manager->isGameover = 0;
@@ -307,6 +312,12 @@ void GameLayer::buildTopBar()
     progressView->setCurrentProgress(0);
     addChild(progressView, kZProgressBar);
 
+    dangerCue = DangerCue::create();
+    dangerCue->onChanged = [this](bool on) {
+        if (progressView) progressView->swapForegroundTexture(on ? "jklprossbg3.png" : "jklprossbg2.png");
+    };
+    addChild(dangerCue, kZDangerGlow);
+
     Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
     bar->setPosition(0, 3);
     topMenu->addChild(bar, kZTopBarPicture);
@@ -444,6 +455,17 @@ void GameLayer::turnShooter(float dt)
 
 void GameLayer::update(float dt)
 {
+    if (inPlay()) {
+        tallySeconds_ += dt;
+        levelSeconds_ += dt;
+        if (dangerCue) {
+            Vec2 hole;
+            const float places = LevelManager::sharedLevelManager()->ballPlacesToHole(&hole);
+            dangerCue->track(places, hole, dt);
+        }
+    } else if (dangerCue) {
+        dangerCue->stop();
+    }
     turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;
     if (status == LevelManager::GameOver) {
@@ -477,6 +499,7 @@ void GameLayer::removePlayObserver(PlayObserver* o)
 void GameLayer::gameOver()
 {
     levelOver_ = true;
+    keepRecords();
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     freezeEndedBoard();
@@ -488,6 +511,8 @@ void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
     levelOver_ = true;
+    keepRecords();
+    sharedKivUserDefaultManager()->saveBestTime(level_, int(std::ceil(levelSeconds_)));
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     sharedKivUserDefaultManager()->isLevelEnded = true;
@@ -538,6 +563,21 @@ void GameLayer::resetData()
     // The level starts over with no ball emitted; the chain only reports its share once it moves.
     updateProgressInfo(0);
     pauseLayer = nullptr;
+    levelSeconds_ = 0;
+}
+
+void GameLayer::runCleared(int balls, int combo)
+{
+    tally_.longestClear = std::max(tally_.longestClear, balls);
+    tally_.bestCombo = std::max(tally_.bestCombo, combo);
+}
+
+void GameLayer::keepRecords()
+{
+    tally_.secondsPlayed = int(tallySeconds_);
+    sharedKivUserDefaultManager()->addRecords(tally_);
+    tally_ = PlayRecords();
+    tallySeconds_ -= float(int(tallySeconds_));  // the part of a second not counted yet
 }
 
 // ---- Score and display effects --------------------------------------------------------------------

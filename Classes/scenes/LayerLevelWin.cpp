@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace engine;
 
@@ -72,6 +73,10 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
     addChild(menu, 300);
     addChild(restart, 300);
     addChild(next, 300);
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("wondiff") + difficultyName(profile->difficulty) + ".png");
+    difficulty->setScale(0.9f);
+    difficulty->setPosition(900, 450);
+    addChild(difficulty, 300);
 
     stars = std::clamp(levelStars, 1, 3);
     for (int i = 0; i < stars; ++i) {

@@ -36,6 +36,9 @@ public:
     // key-input layer used move and press it; a press is a tap at the focused button's centre with
     // touch id kFocusTouchId, queued for the next frame. A finger or mouse press hides the ring.
     MenuFocus* getMenuFocus() { return &focus_; }
+    // The target the shown focus ring is on (a screen steps its own focusable controls with the
+    // arrows), or null when the ring is hidden or on nothing.
+    Node* focusedTarget();
     static constexpr int kFocusTouchId = 1000;
 
     // --- scenes -------------------------------------------------------------------------------

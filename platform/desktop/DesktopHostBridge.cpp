@@ -36,5 +36,16 @@ HostBridge::Controls DesktopHostBridge::controls() const
 #endif
 }
 
+void DesktopHostBridge::attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle)
+{
+    isOn_ = std::move(isOn);
+    toggle_ = std::move(toggle);
+}
+
+void DesktopHostBridge::setFullscreen(bool on)
+{
+    if (isOn_ && toggle_ && isOn_() != on) toggle_();
+}
+
 } // namespace desktop
 
