@@ -5,8 +5,6 @@
 
 namespace track_rules {
 
-constexpr int kPlayableLevels = 48;         // the levels the game reaches; the pictures rule holds for them
-
 constexpr double kScreenWidth = 1280;
 constexpr double kScreenHeight = 720;
 // The top bar covers y 614 to 693: pictures stay below its lower edge.

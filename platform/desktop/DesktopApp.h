@@ -50,12 +50,16 @@ public:
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
     const Options& options() const { return options_; }
+    // A replay is being watched (--replay): the player's input does not reach the game, the back
+    // key ends the run, the title says so and nothing is stored.
+    bool watching() const { return !options_.replay.empty(); }
     // "opengl", "opengles2" or "software" once init succeeded.
     const std::string& rendererName() const { return rendererName_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     unsigned presentedFrames() const { return presented_; }
+    unsigned steppedFrames() const { return stepped_; }  // game frames run, shown or caught up
     // The drawing surface's size as the game sees it: the window's size in the units mouse events
     // use, or the offscreen target's size in a screenshot run.
     void surfaceSize(int* width, int* height) const;
@@ -63,7 +67,7 @@ public:
     const WindowSettings& windowSettings() const { return windowSettings_; }
     bool isFullscreen() const;
     void toggleFullscreen();
-    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    // Writes them to the data folder (done when run() ends); false for a screenshot run or a replay.
     bool saveWindowSettings();
 
 private:
@@ -74,6 +78,7 @@ private:
     void drawFrame();
     void present();
     void rememberWindowedSize();
+    void keepMinimumSize();
     void syncFrameSize();
     void surfaceRecreated();
 
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::string rendererName_;
     unsigned presented_ = 0;
+    unsigned stepped_ = 0;  // game frames run
     double lastPass_ = -1; // time of the last pass; negative while the clock is stopped
     bool videoUp_ = false;
     bool padsUp_ = false;

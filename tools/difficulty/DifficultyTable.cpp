@@ -90,7 +90,6 @@ std::string DifficultyTable::markdown(const std::string& header) const
     std::string out = header;
     out += "\nEach cell gives the skills in the order " + joined + ".\n\n";
     out += themeSummary(names);
-    out += curveGoals();
     out += "\n## By level\n\n";
     out += "| level | wins % | median time to win, s | median shots | mean stars | closest to the hole, balls |\n";
     out += "| ---: | :---: | :---: | :---: | :---: | :---: |\n";
@@ -167,7 +166,7 @@ std::string DifficultyTable::curveGoals() const
     auto pct = [&](int level) { return 100 * summary(level, "casual").winRate; };
     const int firsts[] = {1, 11, 21, 31, 41};
     auto lastOf = [](int first) { return first == 41 ? 48 : first + 9; };
-    std::string out = "\n## The curve's goals\n\n| goal | the table | met |\n| --- | --- | :---: |\n";
+    std::string out = "| goal | the table | met |\n| --- | --- | :---: |\n";
     auto row = [&](const std::string& goal, const std::string& seen, bool met) {
         out += "| " + goal + " | " + seen + " | " + (met ? "yes" : "**no**") + " |\n";
     };

@@ -39,7 +39,9 @@ BALL = LIMITS['kBallDiameter']
 SQUARENESS = LIMITS['kCrossingSquareness']
 MAX_UNDER = LIMITS['kMaxUnderLength']
 CLEAR_OF_HOLE = LIMITS['kCrossingClearOfHole']
-PLAYABLE_LEVELS = int(LIMITS['kPlayableLevels'])
+# The levels the game reaches (LevelCatalogue.h): the rule that pictures are drawn whole holds for them.
+PLAYABLE_LEVELS = int(re.search(r'constexpr int kPlayableLevels = (\d+);', open(os.path.join(
+    os.path.dirname(HEADER), 'LevelCatalogue.h')).read()).group(1))
 
 
 def inside_box(x, y):

@@ -21,7 +21,7 @@ TEST_F(FlyingBallTest, aHitCountsUpToExactlyFiftySixUnits)
         SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
         Ball* shot = makeBall(B);
         shot->setPosition(pointAt(200) + c.offset);
-        EXPECT_EQ(lm->checkCollision(shot) != nullptr, c.hit);
+        EXPECT_EQ(lm->shots.checkCollision(shot) != nullptr, c.hit);
     }
 }
 
@@ -30,7 +30,7 @@ TEST_F(FlyingBallTest, theRearMostBallInReachIsHitNotTheNearest)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     Ball* shot = makeBall(G);
     shot->setPosition(Vec2(345, 320));  // 49 from the rear ball, 23 from the front one
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[0]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[0]);
 }
 
 TEST_F(FlyingBallTest, aNeighbouringFunctionBallCloserThanSixtySixIsPreferred)
@@ -50,7 +50,7 @@ TEST_F(FlyingBallTest, aNeighbouringFunctionBallCloserThanSixtySixIsPreferred)
         Ball* shot = makeBall(G);
         const float x = c.functionBehind ? 444 + c.distance : 556 - c.distance;
         shot->setPosition(Vec2(x, 300));
-        EXPECT_EQ(lm->checkCollision(shot), c.takesFunctionBall ? function : plain);
+        EXPECT_EQ(lm->shots.checkCollision(shot), c.takesFunctionBall ? function : plain);
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(FlyingBallTest, aFiredFunctionBallTakesTheBallItHit)
     DLinkList* chain = makeChain({{R, 172, PauseBall}, {B, 200}});
     Ball* shot = makeBall(G, ArrowBall);
     shot->setPosition(Vec2(504, 300));
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[1]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[1]);
 }
 
 TEST_F(FlyingBallTest, theSideOfTheSlotFollowsTheNearerNeighbourPointAndATieGoesBehind)
@@ -119,7 +119,7 @@ TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
             marker->currentPositionInCurve = c.marker;
         }
         Ball* shot = makeBall(Y);
-        lm->insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
+        lm->shots.insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
         EXPECT_EQ(shot->currentPositionInCurve, c.slot);
         if (c.pushed < 0) {
             EXPECT_EQ(lm->motion.pushCollisionPairs->count(), 0u);
@@ -136,7 +136,7 @@ TEST_F(FlyingBallTest, theSlideEndsInTheChainInIndexOrderAndMatches)
     DLinkList* chain = makeChain({{R, 100}, {R, 128}, {B, 200}});
     Ball* shot = makeBall(R);
     shot->setPosition(pointAt(156) + Vec2(0, 56));
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     EXPECT_EQ(ballsOf(chain).size(), 3u);  // not in the list while it slides
     stepSeconds(0.25f);
     EXPECT_EQ(coloursOf(chain), std::vector<int>{B});
@@ -147,7 +147,7 @@ TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     Ball* shot = makeBall(G);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) {
         chain->DeleteNode(b);
         b->removeFromParent();
@@ -168,7 +168,7 @@ TEST_F(FlyingBallTest, theLevelIsNotWonUnderABallSlidingIn)
     auto* s = engine::Director::getInstance()->getScheduler();
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     Ball* shot = makeBall(G);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) {
         chain->DeleteNode(b);
         b->removeFromParent();
@@ -189,7 +189,7 @@ TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 300}});
     lm->motion.backwardSteps = 100;
     Ball* shot = makeBall(Y);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     stepSeconds(0.25f);
     EXPECT_TRUE(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]));  // the green beyond the gap
 }
@@ -206,7 +206,7 @@ TEST_F(FlyingBallTest, sameColourNeighboursMoreThanTwentyNineApartAttractAfterLa
         lm->motion.attractedBalls->removeAllObjects();
         DLinkList* chain = makeChain({{B, 100}, {B, 128}, {R, c.frontIndex}});
         Ball* shot = makeBall(R);
-        lm->insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
+        lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
         stepSeconds(0.25f);
         ASSERT_EQ(ballsOf(chain).size(), 4u);
         EXPECT_EQ(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]), c.attracts);
@@ -218,7 +218,7 @@ TEST_F(FlyingBallTest, aBallLeftInFlightOrSlidingGoesWithTheLevel)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     engine::RefPtr<Ball> flying = flyingBall(G, Vec2(900, 600), 90);
     engine::RefPtr<Ball> sliding = makeBall(Y);
-    lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
     lm->clearShots();
     EXPECT_EQ(lm->flyingBalls->count(), 0u);
     EXPECT_EQ(flying->getParent(), nullptr);
@@ -235,7 +235,7 @@ TEST_F(FlyingBallTest, theLevelIsNotWonWhileAShotSlidesIntoTheEmptiedChain)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     lm->motion.remainBallNum = 0;
     Ball* shot = makeBall(Y);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) chain->DeleteNode(b);  // cleared meanwhile
     lm->moveBallNormalUpdate(0.025f);
     EXPECT_EQ(lm->isFinishing, 0);
@@ -254,8 +254,7 @@ TEST_F(FlyingBallTest, theLevelIsNotWonWhileAShotSlidesIntoTheEmptiedChain)
 // (curve points 130 to 170 of the test path) and hits the next one in its way.
 TEST_F(FlyingBallTest, aShotOverABallUnderABridgeHitsTheBallBeyond)
 {
-    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    profile->currentLevel = 5;
+    lm->playedLevel = 5;
     lm->initCrossSectionDict();
     auto* ranges = engine::Array<CrossSectionRange>::create();
     ranges->addObject(CrossSectionRange::create(130, 170));
@@ -265,7 +264,7 @@ TEST_F(FlyingBallTest, aShotOverABallUnderABridgeHitsTheBallBeyond)
     Ball* hit = nullptr;
     for (Vec2 p = pointAt(100); p.x < pointAt(300).x && !hit; p.x += 4) {
         shot->setPosition(p);
-        hit = lm->checkCollision(shot);
+        hit = lm->shots.checkCollision(shot);
     }
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit, ballsOf(chain)[1]) << "the ball under the bridge was hit";
@@ -273,7 +272,7 @@ TEST_F(FlyingBallTest, aShotOverABallUnderABridgeHitsTheBallBeyond)
     // Off the bridge the same ball is hit as any other.
     lm->crossSectionDict->removeAllObjects();
     shot->setPosition(pointAt(150) - Vec2(40, 0));
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[0]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[0]);
 }
 
 // On a level that crosses itself, a shot where the lanes cross hits the ball on the bridge, not
@@ -283,7 +282,6 @@ TEST_F(FlyingBallTest, whereTheLanesCrossTheBallOnTheBridgeIsHit)
     int level = 1;
     while (level <= 48 && levelRow(level).crossingCount == 0) ++level;
     ASSERT_LE(level, 48) << "no level crosses its own track";
-    sharedKivUserDefaultManager()->currentLevel = level;
     lm->initLevelData(level);
     const CrossingRange r = levelRow(level).crossings[0];
     const int under = (r.first + r.last) / 2;
@@ -301,5 +299,5 @@ TEST_F(FlyingBallTest, whereTheLanesCrossTheBallOnTheBridgeIsHit)
     ASSERT_FALSE(lm->isUnderCrossSection(ballsOf(chain)[1]));
     Ball* shot = makeBall(B);
     shot->setPosition(crossing + Vec2(0, 10));
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[1]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[1]);
 }
