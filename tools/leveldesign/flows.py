@@ -22,11 +22,9 @@ LASSO = {
     45: ('bottom', False, 80, 3),
     47: ('bottom', False, 90, 3),
 }
-# Lassos on a narrower lap (a hard bonus level): less of the sweep before the hole.
-NARROW = {42}
 # Room before the hole (visible length less the fast roll-in) each lasso level aims for; the
 # curve of the difficulty table is tuned through these.
-ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1300, 45: 1500, 47: 1380}
+ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600, 45: 1500, 47: 1380}
 
 
 def _bends(a, b, n, amp, rng):
@@ -42,12 +40,12 @@ def _bends(a, b, n, amp, rng):
     return out
 
 
-def _waypoints(kind, rng, bends, narrow=False):
+def _waypoints(kind, rng, bends):
     """The lasso's guide for an entry from the bottom or the left edge, before mirroring."""
     if kind == 'bottom':
         a = rng.uniform(470, 620)              # entry column, which the closing lane crosses
         top = rng.uniform(510, 545)
-        right = rng.uniform(a + 420, a + 520) if narrow else rng.uniform(1130, 1200)
+        right = rng.uniform(1130, 1200)
         low = rng.uniform(120, 170)            # the closing lane, under which the entry passes
         left = rng.uniform(80, 130)
         tail_y = rng.uniform(top - 90, top - 40)
@@ -88,7 +86,7 @@ def design(level, count, rolling, seed, tries=400):
     want = ROOM[level]
     best = None
     for _ in range(tries):
-        way = _waypoints(kind, rng, bends, level in NARROW)
+        way = _waypoints(kind, rng, bends)
         if mirrored:
             way = [(1280 - x, y) for x, y in way]
         pen = shapes.Pen(*way[0], bend=20)
