@@ -8,6 +8,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
 #include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -189,7 +190,7 @@ void ChainMotion::drawRunLength(bool simpleOnly)
     const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
-    if (!simpleOnly && sharedKivUserDefaultManager()->currentLevel <= 3 && r > 0.4f)
+    if (!simpleOnly && levelDrawsMostlyLongRuns(sharedKivUserDefaultManager()->currentLevel) && r > 0.4f)
         sameColorBallCounter = int(std::floor(r2 * (hi + lo) * 0.5f + (hi + lo) * 0.5f));
     else
         sameColorBallCounter = int(std::floor(r2 * (hi - lo) + lo));

@@ -89,7 +89,7 @@ Scene* GameLayer::sceneForLevel(int level)
     loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
-    profile->currentTheme = themeOfLevel(level);
+    profile->currentTheme = levelTheme(level);
     return scene();
 }
 
