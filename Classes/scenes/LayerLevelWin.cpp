@@ -6,6 +6,7 @@
 #include "Classes/profile/SoundEffect.h"
 #include "Classes/scenes/ResultPanel.h"
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "Classes/ui/MenuButton.h"
 
 #include "engine/actions/Actions.h"
@@ -63,7 +64,9 @@ bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
     score = levelScore;
     // The level manager has moved the counter on; after the last level it has started again at 1,
     // and the level won is still the last one.
-    level_ = profile->currentLevel - 1;
+    // A level from a file stays where it is: it has no next level and leaves no progress behind.
+    const bool fromFile = profile->currentLevel == kFileLevel;
+    level_ = fromFile ? kFileLevel : profile->currentLevel - 1;
     if (level_ < 1) level_ = kLastLevel;
 
     addResultPanel(this, "jklgamewin.png", level_, score);
@@ -91,9 +94,11 @@ bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
                                          ScaleTo::create(0.5f, 1.0f)));
     }
 
-    profile->saveSmallLevel(profile->currentLevel);
-    if (int theme = themeStartedBy(profile->currentLevel)) profile->saveTheme(theme);
-    profile->saveStarsNumber(profile->currentTheme, level_, stars);
+    if (!fromFile) {
+        profile->saveSmallLevel(profile->currentLevel);
+        if (int theme = themeStartedBy(profile->currentLevel)) profile->saveTheme(theme);
+        profile->saveStarsNumber(profile->currentTheme, level_, stars);
+    }
     playSoundEffect("sound/ydwinsnd.mp3");
     showBannerAndDrawOfferWall();
     return true;
@@ -117,6 +122,10 @@ void LayerLevelWin::nextlevelFun(Ref*)
     if (SceneFlow::isChanging()) return;
     playButtonSound();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    if (level_ == kFileLevel) {
+        SceneFlow::go(Screen::ThemeSelect, kFadeSeconds);
+        return;
+    }
     if (int theme = themeAfter(profile->currentLevel)) {
         // A new theme (or the first again): its levels are chosen on the theme selection.
         profile->currentTheme = theme;

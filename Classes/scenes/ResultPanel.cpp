@@ -2,6 +2,7 @@
 
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/ScreenParts.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "Classes/ui/KivNumber.h"
 
 #include "engine/nodes/Sprite.h"
@@ -42,14 +43,16 @@ ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int sco
     addFrame(layer, "jklbestscore.png", Vec2(587, 203));
 
     ResultNumbers numbers;
-    numbers.level = addNumber(layer, level, Vec2(674, 285));
+    // A level from a file has no number in the game's order, and no best score kept under one.
+    const bool fromFile = level == kFileLevel;
+    if (!fromFile) numbers.level = addNumber(layer, level, Vec2(674, 285));
     numbers.score = addNumber(layer, score / 2, Vec2(674, 233));
     if (numbers.score) {
         numbers.score->setNumberWithAnimation(score);
         numbers.score->setNumberUpdateInterval(10);
     }
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    profile->saveBestScores(level, score);
-    numbers.best = addNumber(layer, profile->getBestScores(level), Vec2(674, 181));
+    if (!fromFile) profile->saveBestScores(level, score);
+    numbers.best = addNumber(layer, fromFile ? score : profile->getBestScores(level), Vec2(674, 181));
     return numbers;
 }

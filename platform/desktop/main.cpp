@@ -14,6 +14,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/replay/ReplayRecorder.h"
+#include "Classes/track/LevelFile.h"
 #include "Classes/host/KivBridge.h"
 #include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -149,6 +150,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "marble-chain: replay %s: %s\n", options.replay.c_str(), why.c_str());
             return kExitUsage;
         }
+    }
+    // So is a level file that cannot be played; its level takes the place of the first level.
+    if (!options.levelFile.empty()) {
+        LevelFile level;
+        std::string why;
+        if (!loadLevelFile(options.levelFile, level, why)) {
+            std::fprintf(stderr, "marble-chain: level file %s\n", why.c_str());
+            return kExitUsage;
+        }
+        playLevelFileAsFileLevel(level);
+        options.level = kFileLevel;
     }
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
