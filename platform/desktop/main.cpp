@@ -48,6 +48,11 @@ void chooseResources(const char* programPath, const desktop::Options& options)
 // Every level played is recorded: the data folder keeps the last one, and --record FILE gets it too.
 void saveReplay(const Replay& replay, const desktop::Options& options)
 {
+    // A level file's play names a level number only this run had: played back it would be refused.
+    if (replay.level == kFileLevel) {
+        engine::log("desktop: a level file's play is not kept as a replay");
+        return;
+    }
     std::string error;
     for (const std::string& path : {desktop::lastReplayPath(options), options.record}) {
         if (path.empty()) continue;

@@ -4,6 +4,7 @@
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerMoreGames.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/LevelFile.h"
 #include "Classes/ui/KivNumber.h"
 #include "game/scenes/ScreensFixture.h"
 
@@ -231,6 +232,54 @@ TEST_F(ResultScreensTest, wonScreenShowsAndRecordsTheLevel)
         UserDefault::destroyInstance();
         std::filesystem::remove(dir + "/UserDefault.xml");
         UserDefault::getInstance()->setFilePath(dir + "/UserDefault.xml");
+    }
+}
+
+// A level from a file has no place in the game's order: its result screens show no level number,
+// keep no stars, progress or best score, and lead back to the theme selection or to itself again.
+TEST_F(ResultScreensTest, aFileLevelsScreensStoreNothingAndLeadBackToTheThemesOrItself)
+{
+    playLevelFileAsFileLevel(builtInLevelFile(7));
+    const struct {
+        const char* what;
+        bool won;
+        Vec2 button;
+        Screen to;
+    } cases[] = {
+        {"won, next", true, kRight, Screen::ThemeSelect},
+        {"won, restart", true, kMiddle, Screen::Game},
+        {"won, menu", true, kLeft, Screen::Welcome},
+        {"failed, restart", false, kRight, Screen::Game},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        const int smallLevel = profile->getSmallLevel(), theme = profile->getTheme();
+        Layer* screen = nullptr;
+        if (k.won) screen = showWon(kFileLevel, 1, 2550, 2);
+        else screen = showFailed(kFileLevel, 2550);
+        ASSERT_NE(screen, nullptr);
+        if (k.won) {
+            EXPECT_EQ(static_cast<LayerLevelWin*>(screen)->getLevel(), kFileLevel);
+        }
+        EXPECT_EQ(numberAt(screen, 285), nullptr) << "no level number";
+        ASSERT_NE(numberAt(screen, 181), nullptr);
+        EXPECT_EQ(numberAt(screen, 181)->getDisplayedNumber(), 2550) << "this play's score as the best";
+        EXPECT_EQ(profile->getBestScores(kFileLevel), 0);
+        for (int t = 1; t <= 4; ++t) EXPECT_EQ(profile->getStarsNumber(t, kFileLevel), 0);
+        EXPECT_EQ(profile->getSmallLevel(), smallLevel);
+        EXPECT_EQ(profile->getTheme(), theme);
+        tap(k.button);
+        stepThroughFade();
+        if (k.to == Screen::Game) {
+            ASSERT_NE(layerOnStage<GameLayer>(), nullptr);
+            EXPECT_EQ(profile->currentLevel, kFileLevel);
+        } else {
+            EXPECT_TRUE(standInOnStage(k.to));
+        }
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
     }
 }
 
