@@ -6,6 +6,7 @@
 // Exit status 0 when everything was written or every file read, 1 otherwise, 2 for a bad command line.
 #include "Classes/track/LevelFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ int exportLevels(const std::string& dir)
             std::fprintf(stderr, "levelfile: %s\n", error.c_str());
             return 1;
         }
+        engine::AutoreleasePool::instance().drain();  // the sampled path the hole was placed by
     }
     std::printf("%d levels written to %s\n", kLevelCount, dir.c_str());
     return 0;
