@@ -131,6 +131,16 @@ int KivUserDefaultManager::getBestScores(int level) { return readClamped(scoreKe
 
 void KivUserDefaultManager::saveBestScores(int level, int score) { saveIfGreater(scoreKey(level), score, kScores); }
 
+int KivUserDefaultManager::getLevelFileBest(const std::string& key)
+{
+    return key.empty() ? 0 : readClamped("levelFileBest_" + key, kScores);
+}
+
+void KivUserDefaultManager::saveLevelFileBest(const std::string& key, int score)
+{
+    if (!key.empty()) saveIfGreater("levelFileBest_" + key, score, kScores);
+}
+
 void KivUserDefaultManager::setLevelUnlocked(int level)
 {
     if (level <= unlockedLevel) return;

@@ -4,6 +4,8 @@
 // (stars, best scores, highest level and theme) only ever grows.
 #include "engine/base/Ref.h"
 
+#include <string>
+
 class KivUserDefaultManager : public engine::Ref {
 public:
     // What a stored value may mean; anything read from the store is clamped into these ranges, since
@@ -30,6 +32,9 @@ public:
     int getBestScores(int level);
     void saveBestScores(int level, int score);
     void setLevelUnlocked(int level);
+    // A level file's best score, by its levelFileKey (0 for none or an empty key).
+    int getLevelFileBest(const std::string& key);
+    void saveLevelFileBest(const std::string& key, int score);
 
     bool soundEffectOn = true;
     bool musicOn = true;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -372,8 +373,31 @@ LevelFile builtInLevelFile(int level)
     return file;
 }
 
+std::string levelFileKey(const LevelFile& level)
+{
+    LevelFile play = level;
+    play.name.clear();
+    play.author.clear();
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : writeLevelFile(play)) h = (h ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+namespace {
+std::string& playingKey()
+{
+    static std::string key;
+    return key;
+}
+} // namespace
+
+const std::string& playingLevelFileKey() { return playingKey(); }
+
 void playLevelFileAsFileLevel(const LevelFile& level)
 {
+    playingKey() = levelFileKey(level);
     LevelRow row{};
     row.ballRollingNum = level.rollIn;
     row.totalBalls = level.totalBalls;

@@ -80,5 +80,11 @@ bool saveLevelFile(const std::string& path, const LevelFile& level, std::string&
 // level shows it (for levels with no placement of their own: the main path's end, turned its way).
 LevelFile builtInLevelFile(int level);
 
-// Makes kFileLevel play `level` (see setFileLevel).
+// What a level is to play, as 16 hex digits: the same for the same paths and numbers whatever its
+// name, author or file name, so a best score follows a level through renames and copies.
+std::string levelFileKey(const LevelFile& level);
+
+// Makes kFileLevel play `level` (see setFileLevel); its key is the playing one from then on.
 void playLevelFileAsFileLevel(const LevelFile& level);
+// levelFileKey of the level kFileLevel plays; empty before the first.
+const std::string& playingLevelFileKey();

@@ -236,7 +236,8 @@ TEST_F(ResultScreensTest, wonScreenShowsAndRecordsTheLevel)
 }
 
 // A level from a file has no place in the game's order: its result screens show no level number,
-// keep no stars, progress or best score, and lead back to the theme selection or to itself again.
+// keep no stars or progress, keep its best score by what the level is, and lead back to the theme
+// selection or to itself again.
 TEST_F(ResultScreensTest, aFileLevelsScreensStoreNothingAndLeadBackToTheThemesOrItself)
 {
     playLevelFileAsFileLevel(builtInLevelFile(7));
@@ -264,7 +265,8 @@ TEST_F(ResultScreensTest, aFileLevelsScreensStoreNothingAndLeadBackToTheThemesOr
         }
         EXPECT_EQ(numberAt(screen, 285), nullptr) << "no level number";
         ASSERT_NE(numberAt(screen, 181), nullptr);
-        EXPECT_EQ(numberAt(screen, 181)->getDisplayedNumber(), 2550) << "this play's score as the best";
+        EXPECT_EQ(numberAt(screen, 181)->getDisplayedNumber(), 2550);
+        EXPECT_EQ(profile->getLevelFileBest(playingLevelFileKey()), 2550);
         EXPECT_EQ(profile->getBestScores(kFileLevel), 0);
         for (int t = 1; t <= 4; ++t) EXPECT_EQ(profile->getStarsNumber(t, kFileLevel), 0);
         EXPECT_EQ(profile->getSmallLevel(), smallLevel);
@@ -281,6 +283,7 @@ TEST_F(ResultScreensTest, aFileLevelsScreensStoreNothingAndLeadBackToTheThemesOr
         Director::getInstance()->reset();
         LevelManager::purgeLevelManager();
     }
+    EXPECT_EQ(sharedKivUserDefaultManager()->getLevelFileBest(levelFileKey(builtInLevelFile(8))), 0) << "another level's";
 }
 
 TEST_F(ResultScreensTest, scoreCountsUpFromHalf)

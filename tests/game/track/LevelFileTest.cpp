@@ -79,6 +79,23 @@ TEST(LevelFileRoundTrip, NameAuthorAndCrossingsComeBack)
     EXPECT_TRUE(sameBits(read.holeRotation, 12.345f));
 }
 
+TEST(LevelFileKey, FollowsWhatTheLevelIsNotItsName)
+{
+    const LevelFile level = builtInLevelFile(12);
+    const std::string key = levelFileKey(level);
+    EXPECT_EQ(key.size(), 16u);
+    LevelFile renamed = level;
+    renamed.name = "Another name";
+    renamed.author = "Someone";
+    EXPECT_EQ(levelFileKey(renamed), key);
+    LevelFile moved = level, fewer = level;
+    moved.mainPath[5].x += 1;
+    fewer.totalBalls -= 1;
+    EXPECT_NE(levelFileKey(moved), key);
+    EXPECT_NE(levelFileKey(fewer), key);
+    EXPECT_NE(levelFileKey(builtInLevelFile(13)), key);
+}
+
 // A level read from a file plays in its own slot exactly as the level it was written from: the
 // golden plays, recorded on the built-in levels, come to their recorded end on the files.
 TEST(LevelFilePlay, GoldenPlaysComeToTheirRecordedEndOnTheirLevelsWrittenOut)
