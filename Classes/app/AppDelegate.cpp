@@ -31,7 +31,7 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
     SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
-    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.level, a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
     // The big sheets of the menus and of play are never on the device together for long.
     for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})

@@ -1,4 +1,6 @@
 #include "Classes/chain/Ball.h"
+
+#include "Classes/base/GamePi.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
@@ -25,7 +27,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 // The appearing icon starts at five times the size it shrinks to; its picture is drawn at the
 // starting size, so it is shown at scale 1 first and never blown up.
 constexpr float kIconShrink = 5.0f;
@@ -233,8 +234,7 @@ void Ball::setCurrentPositionInCurve(int i)
 
     Array<CurvePoint>* path = list ? list->path : nullptr;
     const int count = path ? int(path->count()) : 0;
-    ENGINE_ASSERT(i < count, "out of bound,god");
-    if (i < 0 || i >= count) return;
+    if (ENGINE_FAIL_IF(i < 0 || i >= count, "out of bound,god")) return;
     const CurvePoint* p = path->objectAtIndex(std::size_t(i));
     setPosition(p->position);
     setRotation(90.0f - p->angle);
@@ -333,7 +333,7 @@ void Ball::update(float)
 bool Ball::flyStep()
 {
     const Vec2 before = getPosition();
-    const double a = double(flyAngle) * kPi / 180.0;
+    const double a = double(flyAngle) * kGamePi / 180.0;
     setPosition(float(before.x + flySpeed * std::cos(a)), float(before.y + flySpeed * std::sin(a)));
     return !(before.x < -60 || before.x > 1340 || before.y < -60 || before.y > 780);
 }

@@ -5,8 +5,6 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Log.h"
@@ -190,7 +188,7 @@ void ChainMotion::drawRunLength(bool simpleOnly)
     const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
-    if (!simpleOnly && levelDrawsMostlyLongRuns(sharedKivUserDefaultManager()->currentLevel) && r > 0.4f)
+    if (!simpleOnly && levelDrawsMostlyLongRuns(board_.playedLevel) && r > 0.4f)
         sameColorBallCounter = int(std::floor(r2 * (hi + lo) * 0.5f + (hi + lo) * 0.5f));
     else
         sameColorBallCounter = int(std::floor(r2 * (hi - lo) + lo));
@@ -410,7 +408,7 @@ void ChainMotion::attractBallUpdate(float)
         if (!p) continue;
         if (indexOf(ball.get()) - indexOf(p) > kSpacing) continue;
         // The gap has closed.
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         attractedBalls->removeObjectAtIndex(i);
         if (attractedBalls->empty()) {
             attractAnyway = 0;

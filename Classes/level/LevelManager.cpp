@@ -7,7 +7,6 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
@@ -86,7 +85,7 @@ LevelManager::~LevelManager()
 
 void LevelManager::resetData()
 {
-    levelLimit = 48;
+    levelLimit = kPlayableLevels;
     motion.resetData();
     matcher.combos = 0;
     gameStatus = Playing;
@@ -167,7 +166,7 @@ void LevelManager::purgeLevelManager()
 void LevelManager::initLevel()
 {
     levelSeed = startLevelRandom();  // every draw of the level from here on follows from it
-    playSoundEffect("sound/ydpathhintsnd.mp3");
+    playSound("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
     initShooter(gameLayer);
@@ -188,6 +187,7 @@ void LevelManager::initLevelData(int level)
         log("LevelManager::initLevelData: level %d is outside 1..%d, playing level 1", level, kLevelCount);
         level = 1;
     }
+    playedLevel = level;
     const LevelRow& row = levelRow(level);
     motion.ballRollingNum = row.ballRollingNum;
     motion.totalBallNum = row.totalBalls;
@@ -357,7 +357,7 @@ void LevelManager::ballRollingIn()
 {
     motion.timeElapsed = 0;
     schedule(LevelTick::MoveFast, kTickInterval, kRepeatForever, 0);
-    playSoundEffect("sound/ydrollinginsnd.mp3");
+    playSound("sound/ydrollinginsnd.mp3");
     schedule(LevelTick::FlyingBalls, kTickInterval, kRepeatForever, 0);
     if (shooter) shooter->canShoot = 1;
 }

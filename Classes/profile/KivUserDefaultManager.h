@@ -2,6 +2,7 @@
 // The player's switches and progress. Switches and progress live in the settings store; the level,
 // theme, music marker and level-ended flag travel between screens in memory only. Stored progress
 // (stars, best scores, highest level and theme) only ever grows.
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Ref.h"
 
 #include <string>
@@ -11,7 +12,7 @@ public:
     // What a stored value may mean; anything read from the store is clamped into these ranges, since
     // a damaged or edited file can hold any int.
     static constexpr int kThemeCount = 4;   // themes 1..4; 5, the bonus page, once its levels are open
-    static constexpr int kLastLevel = 48;   // levels 1..48
+    static constexpr int kLastLevel = kPlayableLevels;
     static constexpr int kMaxStars = 3;     // stars 0..3
 
     // The single instance, made and loaded on first use.

@@ -16,6 +16,7 @@
 //   event 950 press 5        (a control by number: engine::Control)
 //   event 990 aim 0.6 0.8    (a stick's direction; "hover X Y" the pointer without a button)
 //   end 3f2a9c01             (FNV-1a of every line above, each with its newline)
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ struct ReplayEvent {
 
 struct Replay {
     static constexpr int kVersion = 1;
-    static constexpr int kFirstLevel = 1, kLastLevel = 48;
+    static constexpr int kFirstLevel = 1, kLastLevel = kPlayableLevels;
 
     int level = 1;
     std::uint64_t seed = 0;  // 32-bit values (the generator's seed)

@@ -13,6 +13,7 @@
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/track/TrackPicture.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -113,6 +114,7 @@ bool GameLayer::init()
     buildBackground();
 
     manager->gameLayer = this;
+    manager->effects = this;
     manager->initLevel();
     level_ = profile->currentLevel;
     for (PlayObserver* o : observers()) o->levelStarted(level_, manager->levelSeed);
@@ -437,14 +439,8 @@ void GameLayer::update(float dt)
     }
 }
 
-int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
+int GameLayer::getStarNum() { return starsWon(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
 
-int GameLayer::starsFor(int score, int totalBalls)
-{
-    if (score < 20 * totalBalls) return 1;
-    if (score < 30 * totalBalls) return 2;
-    return 3;
-}
 
 std::vector<PlayObserver*>& GameLayer::observers()
 {
@@ -484,7 +480,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0, level_});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------
@@ -576,6 +572,23 @@ void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromSc
 void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
 
 void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
+
+void GameLayer::showClearScore(int points, const Vec2& point)
+{
+    KivNumber* label = KivNumber::create(points, 22, 2);
+    if (!label) return;
+    Sprite* plus = Sprite::createWithSpriteFrameName("jkladdbg.png");
+    plus->setPosition(-11, 22);
+    label->addChild(plus);
+    label->setPosition(point);
+    addChild(label, 600);
+    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
+                                      CallFuncN::create([](Node* n) { n->removeFromParentAndCleanup(true); })));
+    // Opacity does not pass to children: the digits and the plus sign fade themselves.
+    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
+}
+
+void GameLayer::playSound(const char* file) { playSoundEffect(file); }
 
 void GameLayer::PlayExplosion(const Vec2& point)
 {

@@ -43,6 +43,8 @@ public:
     void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
     void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
     void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
+    void showClearScore(int points, const engine::Vec2& point) override;  // "+points" rising 80 and fading in 1.5 s
+    void playSound(const char* file) override;                    // when sound effects are on
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
 
@@ -52,9 +54,8 @@ public:
     void resetData();                    // after a restart: score 0 at once, overlay forgotten
 
     // ---- Result ---------------------------------------------------------------------------------
-    // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
+    // The stars the score earns (starsWon against the balls of the level).
     int getStarNum();
-    static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
     // The level has ended (won or lost): the level manager has let go and the scene is on its way out.

@@ -11,11 +11,12 @@ class Scene;
 enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Count };
 
 // What a screen's scene is built with: the result screens take the score (and the won one the
-// stars), help takes its page.
+// stars and the level won), help takes its page.
 struct ScreenArgs {
     int score = 0;
     int stars = 0;
     int page = 0;
+    int level = 0;
 };
 
 using ScreenFactory = engine::Scene* (*)(const ScreenArgs&);

@@ -4,23 +4,18 @@
 #include "Classes/autoplay/ComputerPlayer.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/LevelCatalogue.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
+#include "tools/headless/HeadlessSession.h"
+
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/resources/UserDefault.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,40 +37,14 @@ float ballsToHole(const LevelManager& lm)
 
 } // namespace
 
-namespace {
-std::string g_settingsDir;  // prepareHeadlessPlay's folder, removed by endHeadlessPlay
-} // namespace
-
-void prepareHeadlessPlay()
-{
-    engine::setLogQuiet(true);
-    engine::setDebugLogEnabled(false);
-    engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-    char dir[] = "/tmp/difficulty-XXXXXX";
-    if (!mkdtemp(dir)) return;
-    g_settingsDir = dir;
-    engine::UserDefault::getInstance()->setFilePath(g_settingsDir + "/UserDefault.xml");
-}
-
-void endHeadlessPlay()
-{
-    if (g_settingsDir.empty()) return;
-    engine::UserDefault::destroyInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_settingsDir, ignored);
-    g_settingsDir.clear();
-}
-
 PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit)
 {
     PlayResult r;
     r.level = level;
     r.skill = skill.name;
     r.seed = seed;
-    engine::Director* director = engine::Director::getInstance();
     // The level manager lets go of the last level's nodes while their scene still holds them.
-    LevelManager::purgeLevelManager();
-    director->reset();
+    headless::HeadlessSession::endPlay();
     KivUserDefaultManager::purgeKivUserDefaultManager();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
@@ -84,6 +53,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
 
     engine::Scene* scene = GameLayer::sceneForLevel(level);
     engine::RefPtr<GameLayer> layer(static_cast<GameLayer*>(scene->getChildren()[0]));
+    engine::Director* director = engine::Director::getInstance();
     director->runWithScene(scene);
     ComputerPlayer player(skill, seed);
     r.closestBalls = 1e9f;
@@ -102,9 +72,8 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;
-    r.stars = r.won ? std::min(3, GameLayer::starsFor(r.score, levelRow(level).totalBalls) + 1) : 0;
-    LevelManager::purgeLevelManager();
+    r.stars = r.won ? starsWon(r.score, levelRow(level).totalBalls) : 0;
     layer = nullptr;
-    director->reset();
+    headless::HeadlessSession::endPlay();
     return r;
 }

@@ -14,6 +14,8 @@
 // line.
 #include "tools/difficulty/DifficultyTable.h"
 #include "tools/difficulty/HeadlessPlay.h"
+#include "tools/headless/HeadlessSession.h"
+#include "tools/headless/WorkerPool.h"
 
 #include "Classes/track/LevelCatalogue.h"
 
@@ -22,12 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <poll.h>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,7 +41,7 @@ struct Settings {
     int seeds = 20;
     int firstSeed = 1;
     std::string trial;
-    int firstLevel = 1, lastLevel = 48;
+    int firstLevel = 1, lastLevel = kPlayableLevels;
     std::vector<const Skill*> skills;
     int jobs = 0;  // 0: every core
     std::string md, csv, plays;
@@ -85,8 +84,8 @@ Settings parse(int argc, char** argv)
         else if (a == "--levels") {
             const std::string v = value();
             const std::size_t dash = v.find('-');
-            s.firstLevel = number(v.substr(0, dash), 1, 48, "--levels");
-            s.lastLevel = dash == std::string::npos ? s.firstLevel : number(v.substr(dash + 1), s.firstLevel, 48, "--levels");
+            s.firstLevel = number(v.substr(0, dash), 1, kPlayableLevels, "--levels");
+            s.lastLevel = dash == std::string::npos ? s.firstLevel : number(v.substr(dash + 1), s.firstLevel, kPlayableLevels, "--levels");
         } else if (a == "--skills") {
             std::stringstream list(value());
             for (std::string name; std::getline(list, name, ',');) {
@@ -99,7 +98,7 @@ Settings parse(int argc, char** argv)
     if (s.skills.empty())
         for (const Skill& k : skillTable()) s.skills.push_back(&k);
     if (!s.trial.empty() && s.firstLevel != s.lastLevel) usage("--try needs one level (--levels L)");
-    if (!s.jobs) s.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (!s.jobs) s.jobs = headless::coreCount();
     return s;
 }
 
@@ -111,7 +110,7 @@ std::string encode(const PlayResult& r)
     char buf[256];
     std::snprintf(buf, sizeof buf, "%d\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%.3f\t", r.level, r.skill.c_str(), r.seed, r.won, r.timedOut,
                   r.frames, r.shots, r.score, r.stars, double(r.closestBalls));
-    return buf + fault + "\n";
+    return buf + fault;
 }
 
 bool decode(const std::string& line, PlayResult& r)
@@ -134,96 +133,26 @@ bool decode(const std::string& line, PlayResult& r)
     return true;
 }
 
-// A worker reads job numbers, one a line, and answers each with its play's result line.
-[[noreturn]] void worker(int in, int out, const std::vector<Job>& jobs)
-{
-    prepareHeadlessPlay();
-    FILE* input = fdopen(in, "r");
-    char line[64];
-    while (std::fgets(line, sizeof line, input)) {
-        const Job& j = jobs[std::size_t(std::atoi(line))];
-        const std::string text = encode(playLevelHeadless(j.level, *j.skill, j.seed));
-        if (write(out, text.data(), text.size()) != ssize_t(text.size())) break;
-    }
-    endHeadlessPlay();
-    std::_Exit(0);
-}
-
-struct Worker {
-    pid_t pid;
-    int toWorker, fromWorker;
-    std::string buffer;
-    bool busy = false;
-};
-
 // Plays every job on `workers` processes, handing out the next job to whichever finishes first.
 DifficultyTable run(const std::vector<Job>& jobs, int workers, bool progress)
 {
-    std::vector<Worker> pool;
-    for (int w = 0; w < workers && w < int(jobs.size()); ++w) {
-        int down[2], up[2];
-        if (pipe(down) || pipe(up)) {
-            std::perror("difficulty: pipe");
-            std::exit(1);
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(down[1]);
-            close(up[0]);
-            for (const Worker& o : pool) {
-                close(o.toWorker);
-                close(o.fromWorker);
-            }
-            worker(down[0], up[1], jobs);
-        }
-        close(down[0]);
-        close(up[1]);
-        pool.push_back({pid, down[1], up[0], std::string(), false});
-    }
+    std::unique_ptr<headless::HeadlessSession> session;
+    headless::WorkerJobs work;
+    work.count = jobs.size();
+    work.setUp = [&] { session = std::make_unique<headless::HeadlessSession>(); };
+    work.tearDown = [&] { session.reset(); };
+    work.play = [&](std::size_t k) { return encode(playLevelHeadless(jobs[k].level, *jobs[k].skill, jobs[k].seed)); };
     DifficultyTable table;
-    std::size_t next = 0, done = 0;
-    auto give = [&](Worker& w) {
-        if (next >= jobs.size()) {
-            if (w.toWorker >= 0) close(w.toWorker);
-            w.toWorker = -1;
-            w.busy = false;
-            return;
-        }
-        const std::string line = std::to_string(next++) + "\n";
-        if (write(w.toWorker, line.data(), line.size()) < 0) std::perror("difficulty: write");
-        w.busy = true;
-    };
-    for (Worker& w : pool) give(w);
-    while (done < jobs.size()) {
-        std::vector<pollfd> fds;
-        for (const Worker& w : pool) fds.push_back({w.fromWorker, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (std::size_t k = 0; k < pool.size(); ++k) {
-            if (!(fds[k].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            const ssize_t n = read(pool[k].fromWorker, buf, sizeof buf);
-            if (n <= 0) {
-                if (pool[k].busy) {
-                    std::fprintf(stderr, "difficulty: a worker ended in the middle of a play\n");
-                    std::exit(1);
-                }
-                continue;
-            }
-            pool[k].buffer.append(buf, std::size_t(n));
-            for (std::size_t nl; (nl = pool[k].buffer.find('\n')) != std::string::npos;) {
-                PlayResult r;
-                if (decode(pool[k].buffer.substr(0, nl), r)) table.add(r);
-                pool[k].buffer.erase(0, nl + 1);
-                ++done;
-                if (progress && done % 100 == 0) std::fprintf(stderr, "difficulty: %zu of %zu plays\n", done, jobs.size());
-                give(pool[k]);
-            }
-        }
-    }
-    for (Worker& w : pool) {
-        if (w.toWorker >= 0) close(w.toWorker);
-        close(w.fromWorker);
-        waitpid(w.pid, nullptr, 0);
+    std::size_t done = 0;
+    const bool complete = headless::runOnWorkers(work, workers, [&](std::size_t, const std::string& line) {
+        PlayResult r;
+        if (decode(line, r)) table.add(r);
+        ++done;
+        if (progress && done % 100 == 0) std::fprintf(stderr, "difficulty: %zu of %zu plays\n", done, jobs.size());
+    });
+    if (!complete) {
+        std::fprintf(stderr, "difficulty: %zu of %zu plays answered\n", done, jobs.size());
+        std::exit(1);
     }
     return table;
 }
@@ -265,7 +194,7 @@ int bench(const Settings& s)
     run(sample, 1, false);
     const double one = double(sample.size()) / secondsSince(start);
     std::printf("one worker: %.1f plays/s (%zu plays)\n", one, sample.size());
-    const double table = 48.0 * 3 * 20 / all;
+    const double table = double(kPlayableLevels) * 3 * 20 / all;
     std::printf("the whole table (48 x 3 x 20) at that rate: %.0f s (goal: under 120 s)\n", table);
     return 0;
 }
