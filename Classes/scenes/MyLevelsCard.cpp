@@ -127,6 +127,7 @@ void MyLevelsCard::build()
         Sprite* tile = Sprite::createWithTexture(picture);
         tile->setPosition(tileCentre(i));
         tile->setScale(kTileScale);
+        tile->setFocusable(true);  // the keyboard focus stops on each tile; pressing it taps it
         addChild(tile, 1, i);
         if (entry.damaged || entry.bestScore <= 0) continue;
         if (KivNumber* best = KivNumber::create(entry.bestScore, 21, 1)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The card of the player's own levels on the theme selection: up to six of the level files in the
 // data folder's levels/ as small pictures of their tracks on their theme's ground, each with its best
-// score under it; a damaged file as a dark tile crossed out. A tap on a tile plays its level.
+// score under it; a damaged file as a dark tile crossed out. A tap on a tile, or the focus on it and
+// a press, plays its level.
 #include "Classes/level/MyLevels.h"
 #include "engine/nodes/Node.h"
 
