@@ -237,17 +237,25 @@ void LayerThemeSelect::tapMyLevels(Vec2 point)
     // The card stands still on its page: its own space is the screen's, moved to its corner.
     const Vec2 corner = scrollView->getPosition() + myLevelsCard_->getPosition() + scrollView->getContentOffset() -
                         Vec2(myLevelsCard_->getContentSize().width / 2, myLevelsCard_->getContentSize().height / 2);
-    const int tile = myLevelsCard_->tileAt(point - corner);
-    if (tile < 0) return;
-    if (!myLevelsCard_->chooseTile(tile)) {
-        playSoundEffect("sound/ydlevelclocksnd.mp3");  // a damaged file: nothing to play
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    switch (myLevelsCard_->tap(point - corner)) {
+    case MyLevelsCard::Action::None: return;
+    case MyLevelsCard::Action::Refused: playSoundEffect("sound/ydlevelclocksnd.mp3"); return;
+    case MyLevelsCard::Action::Asked:
+    case MyLevelsCard::Action::Kept: playButtonSound(); return;
+    case MyLevelsCard::Action::Changed:
+        // The folder changed: the screen is built again on this page (or the last, if it went).
+        playButtonSound();
+        profile->currentTheme = _currentTheme;
+        SceneFlow::go(Screen::ThemeSelect, 0);
+        return;
+    case MyLevelsCard::Action::Play:
+        playButtonSound();
+        profile->currentLevel = kFileLevel;
+        profile->currentTheme = levelTheme(kFileLevel);  // the game's background is the level's theme
+        SceneFlow::go(Screen::Game, kBeginFade);
         return;
     }
-    playButtonSound();
-    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    profile->currentLevel = kFileLevel;
-    profile->currentTheme = levelTheme(kFileLevel);  // the game's background is the level's theme
-    SceneFlow::go(Screen::Game, kBeginFade);
 }
 
 void LayerThemeSelect::menuBack(Ref*)
@@ -258,7 +266,12 @@ void LayerThemeSelect::menuBack(Ref*)
     SceneFlow::go(Screen::Welcome, kBackFade);
 }
 
-void LayerThemeSelect::keyBackClicked() { menuBack(nullptr); }
+void LayerThemeSelect::keyBackClicked()
+{
+    // Back over the delete panel keeps the level, as the panel's cross does.
+    if (myLevelsCard_ && myLevelsCard_->isAsking()) myLevelsCard_->keep();
+    else menuBack(nullptr);
+}
 
 void LayerThemeSelect::scrollViewDidScroll(ScrollView*) {}
 void LayerThemeSelect::scrollViewDidZoom(ScrollView*) {}

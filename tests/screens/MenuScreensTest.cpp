@@ -6,6 +6,7 @@
 #include "Classes/app/AppDelegate.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -134,7 +135,13 @@ TEST_F(MenuScreensTest, themeSelectionMyLevelsPage)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->myLevelsPage(), 5);
     EXPECT_EQ(screen->getCurrentTheme(), 5);
-    EXPECT_GT(shot("themes-my-levels.png"), 10);
+    const double page = shot("themes-my-levels.png");
+    EXPECT_GT(page, 10);
+    MyLevelsCard* card = screen->getMyLevelsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->tap(card->deleteButton(2)), MyLevelsCard::Action::Asked);
+    step(2);
+    EXPECT_LT(shot("themes-my-levels-delete.png"), page) << "the panel darkens the tiles";
     std::filesystem::remove_all(folder.folder());  // the other screens' tests share the settings folder
 }
 

@@ -247,6 +247,61 @@ TEST_F(ThemeSelectTest, aLastPageOfThePlayersOwnLevelsPlaysTheTileTapped)
     EXPECT_EQ(levelRow(kFileLevel).secondControlPointCount, levelRow(53).secondControlPointCount);
 }
 
+// Copy makes a second file at once; delete asks first, and only the tick deletes (the cross and the
+// back key keep the level). The screen is built again on the page after a change, without the page
+// once the last level has gone.
+TEST_F(ThemeSelectTest, ThePlayersOwnLevelsAreCopiedAndDeletedAfterAsking)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    ASSERT_TRUE(folder.add(builtInLevelFile(12), file, error)) << error;
+    auto shown = [this] {
+        LayerThemeSelect* s = layerOnStage<LayerThemeSelect>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    };
+    auto press = [&](Vec2 inCard) {
+        MyLevelsCard* card = shown()->getMyLevelsCard();
+        tap(inCard + Vec2(640, 340) - Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2));
+    };
+    LayerThemeSelect* s = open(5);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getCurrentTheme(), 5);
+
+    press(s->getMyLevelsCard()->copyButton(0));
+    stepSeconds(0.2f);
+    ASSERT_EQ(shown()->getMyLevelsCard()->levels().size(), 2u) << "built again with the copy";
+    EXPECT_EQ(shown()->getCurrentTheme(), 5);
+    EXPECT_EQ(shown()->getMyLevelsCard()->levels()[0].level.name, "Level 12 copy") << "level-12-copy.level comes first";
+
+    MyLevelsCard* card = shown()->getMyLevelsCard();
+    press(card->deleteButton(0));
+    EXPECT_TRUE(card->isAsking());
+    press(card->tileCentre(1));  // under the panel: not played
+    EXPECT_FALSE(SceneFlow::isChanging());
+    press(card->cancelButton());
+    EXPECT_FALSE(card->isAsking());
+    press(card->deleteButton(0));
+    backKey();
+    EXPECT_FALSE(card->isAsking());
+    EXPECT_TRUE(layerOnStage<LayerThemeSelect>()) << "back closed the panel, not the screen";
+    EXPECT_EQ(folder.list().size(), 2u);
+
+    press(card->deleteButton(0));
+    press(card->confirmButton());
+    stepSeconds(0.2f);
+    ASSERT_EQ(folder.list().size(), 1u);
+    EXPECT_EQ(folder.list()[0].file, "level-12.level");
+    ASSERT_EQ(shown()->getMyLevelsCard()->levels().size(), 1u);
+
+    press(shown()->getMyLevelsCard()->deleteButton(0));
+    press(shown()->getMyLevelsCard()->confirmButton());
+    stepSeconds(0.2f);
+    EXPECT_TRUE(folder.list().empty());
+    EXPECT_EQ(shown()->myLevelsPage(), 0) << "no page for an empty folder";
+    EXPECT_EQ(shown()->getCurrentTheme(), 4);
+}
+
 TEST_F(ThemeSelectTest, aPageOutsideTheScreensPagesOpensTheNearestOne)
 {
     const struct {
