@@ -65,7 +65,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
     desktop::setWindowIcon(app.window());
-    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated,
+                                   [](const std::string& path) {
+                                       std::string why;
+                                       if (!appentry::openLevelFile(path, why))
+                                           engine::log("desktop: dropped file not played: %s", why.c_str());
+                                   }});
     engine::Director* director = engine::Director::getInstance();
 
     int level = options.level;
