@@ -278,6 +278,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent)
 {
     if (!visible_) return;
     const AffineTransform world = nodeToParentTransform().then(parent);
+    // Most nodes are leaves: nothing to order or walk.
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);

@@ -124,33 +124,6 @@ void Sprite::preparePieces()
     if (frame_) frame_->packedPieces(pieceTile_, &placed);
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& world)
-{
-    if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
-    const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
-    if (!pieces || rotated_) {
-        if (uvDirty_) {
-            texelCorners(rect_, texture_, uv_);
-            uvDirty_ = false;
-        }
-        drawPart(renderer, world, quad_, uv_, texture_);
-        return;
-    }
-    const std::vector<Rect>* placed = nullptr;
-    const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
-    for (std::size_t i = 0; i < pieces->size(); ++i) {
-        const Rect& p = (*pieces)[i];
-        // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
-        const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
-        const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
-        const Rect local(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height);
-        const Texture2D* texture = packed ? packed : texture_;
-        Vec2 uv[4];
-        texelCorners(packed ? (*placed)[i] : p, texture, uv);
-        drawPart(renderer, world, local, uv, texture);
-    }
-}
-
 void Sprite::texelCorners(const Rect& texels, const Texture2D* texture, Vec2 uv[4]) const
 {
     const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
@@ -179,8 +152,9 @@ void Sprite::texelCorners(const Rect& texels, const Texture2D* texture, Vec2 uv[
     }
 }
 
-void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
-                      const Texture2D* texture) const
+// Inline: the whole picture, one quad per frame, is the common case.
+inline void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
+                             const Texture2D* texture) const
 {
     QuadCommand q;
     q.texture = texture;
@@ -191,6 +165,33 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Re
     q.blend = blend_;
     renderer.applyClip(q);
     renderer.drawQuad(q);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world)
+{
+    if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
+    const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
+    if (!pieces || rotated_) {
+        if (uvDirty_) {
+            texelCorners(rect_, texture_, uv_);
+            uvDirty_ = false;
+        }
+        drawPart(renderer, world, quad_, uv_, texture_);
+        return;
+    }
+    const std::vector<Rect>* placed = nullptr;
+    const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
+    for (std::size_t i = 0; i < pieces->size(); ++i) {
+        const Rect& p = (*pieces)[i];
+        // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
+        const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
+        const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
+        const Rect local(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height);
+        const Texture2D* texture = packed ? packed : texture_;
+        Vec2 uv[4];
+        texelCorners(packed ? (*placed)[i] : p, texture, uv);
+        drawPart(renderer, world, local, uv, texture);
+    }
 }
 
 } // namespace engine
