@@ -7,6 +7,8 @@
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/LayerOptions.h"
+#include "Classes/scenes/LayerRecords.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
@@ -17,11 +19,17 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 #include <cstdlib>
 #include <ctime>
 
 using namespace engine;
+
+namespace {
+const char* const kFocusRingPicture = "focusring.png";
+}
 
 // Every screen the flow leads to, built through one table.
 void AppDelegate::registerScreens()
@@ -33,8 +41,10 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
     SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.level, a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+    SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return LayerOptions::scene(a.overPlay); });
+    SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return LayerRecords::scene(); });
     // The big sheets of the menus and of play are never on the device together for long.
-    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records})
         SceneFlow::setOnShown(menu, releasePlaySheets);
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
 }
@@ -46,12 +56,16 @@ AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 bool AppDelegate::applicationDidFinishLaunching()
 {
     registerScreens();
+    sharedKivUserDefaultManager()->applyVolumes();
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);
     seedRandom(std::uint32_t(std::time(nullptr)));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The keyboard focus ring in the game's own look; without the picture, plain rings of colour.
+    if (FileUtils::getInstance()->isFileExist(kFocusRingPicture))
+        director->getMenuFocus()->setRingPicture(TextureCache::getInstance()->addImage(kFocusRingPicture), 32, 12);
     Scene* scene = firstScene();
     KivBridge::startBanner();
     director->runWithScene(scene);

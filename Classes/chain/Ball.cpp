@@ -181,27 +181,38 @@ void Ball::resetBallType(BallType t)
     initBallWithType(t);
 }
 
-// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png".
-static const std::string& spinFrameName(int colour, int frame)
+constexpr int kColourFrames = (Color7 - Color1 + 1) * Ball::kSpinFrames;
+
+// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png", then
+// the same without the colour-blind symbols, "jklmarb<c>pl01.png" ...
+static const std::string& spinFrameName(int colour, int frame, bool symbols)
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (int c = 1; c <= 7; ++c)
-            for (int f = 0; f < Ball::kSpinFrames; ++f)
-                all.push_back(f <= 8 ? format("jklmarb%dhd0%d.png", c, f + 1) : format("jklmarb%dhd%d.png", c, f + 1));
+        static const char* const patterns[2][2] = {{"jklmarb%dhd0%d.png", "jklmarb%dhd%d.png"},
+                                                   {"jklmarb%dpl0%d.png", "jklmarb%dpl%d.png"}};
+        for (const auto& set : patterns)
+            for (int c = 1; c <= 7; ++c)
+                for (int f = 0; f < Ball::kSpinFrames; ++f) all.push_back(format(set[f > 8], c, f + 1));
         return all;
     }();
-    return names[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
+    return names[std::size_t((symbols ? 0 : kColourFrames) + (colour - Color1) * Ball::kSpinFrames + frame)];
 }
 
+static bool s_symbols = true;
+
+void Ball::showSymbols(bool on) { s_symbols = on; }
+bool Ball::symbolsShown() { return s_symbols; }
+
 // Every ball of a chain changes its spin frame on every move: the frames are looked up by name once
-// and kept by colour and frame. A missing frame is looked up (and logged) again each time, as a name
-// lookup would.
+// and kept by set, colour and frame. A missing frame is looked up (and logged) again each time, as a
+// name lookup would.
 static SpriteFrame* spinFrame(int colour, int frame)
 {
-    static FrameTable<SpriteFrame*, (Color7 - Color1 + 1) * Ball::kSpinFrames> table;
-    SpriteFrame*& f = table[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
-    if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame));
+    static FrameTable<SpriteFrame*, 2 * kColourFrames> table;
+    const bool symbols = Ball::symbolsShown();
+    SpriteFrame*& f = table[std::size_t((symbols ? 0 : kColourFrames) + (colour - Color1) * Ball::kSpinFrames + frame)];
+    if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame, symbols));
     return f;
 }
 

@@ -32,6 +32,8 @@ void ChainMotion::resetData()
     remainBallNum = 0;
     maxSameColorNum = 4;
     minSameColorNum = 1;
+    speed = 1;
+    speedCarry_ = 0;
     sameColorBallCounter = 0;
     pauseTime = 0;
     functionBallCooldown = 14.0f;
@@ -50,6 +52,16 @@ void ChainMotion::forgetChains()
 {
     attractedBalls->removeAllObjects();
     pushCollisionPairs->removeAllObjects();
+}
+
+int ChainMotion::forwardSteps()
+{
+    // At speed 1 every tick moves one index, exactly as without a speed; other speeds carry the
+    // fraction to the next tick.
+    speedCarry_ += speed;
+    const int steps = int(speedCarry_);
+    speedCarry_ -= float(steps);
+    return steps;
 }
 
 void ChainMotion::updateProgress()
@@ -306,7 +318,8 @@ void ChainMotion::moveBallNormalUpdate(float dt)
                 pushBallFrom(chain, chain->firstBall(), -4);
             } else {
                 backwardSteps = 0;
-                if (Ball* first = chain->firstBall()) pushBallFrom(chain, first, 1);
+                const int steps = forwardSteps();
+                if (Ball* first = chain->firstBall(); first && steps > 0) pushBallFrom(chain, first, steps);
                 if (functionBallCooldown <= 0) rollFunctionBall(chain);
             }
             Ball* first = chain->firstBall();

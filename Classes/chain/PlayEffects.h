@@ -19,6 +19,12 @@ public:
     // Also plays the bomb sound and shakes the screen.
     virtual void PlayExplosion(const engine::Vec2& point) = 0;
     virtual void displayHaloBlue(const engine::Vec2& point) = 0;
+
+    // The play's counts for the records (nothing in the rules depends on them): a ball fired, a
+    // fired ball whose arrival cleared a run, a run of `balls` cleared as the combo's `combo`-th clear.
+    virtual void shotFired() {}
+    virtual void shotCleared() {}
+    virtual void runCleared(int /*balls*/, int /*combo*/) {}
     // The points a clear earns, floating up from the middle of the cleared run.
     virtual void showClearScore(int points, const engine::Vec2& point) = 0;
     // A one-shot sound of play, "sound/ydshootsnd.mp3".

@@ -2,6 +2,8 @@
 // level's clock for the parts of play.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/level/ChainTuning.h"
+
 #include "Classes/base/Random.h"
 
 #include "Classes/chain/Ball.h"
@@ -15,6 +17,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
+
+#include <algorithm>
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 
@@ -189,17 +193,19 @@ void LevelManager::initLevelData(int level)
     }
     playedLevel = level;
     const LevelRow& row = levelRow(level);
-    motion.ballRollingNum = row.ballRollingNum;
-    motion.totalBallNum = row.totalBalls;
-    motion.remainBallNum = row.totalBalls;
+    const ChainNumbers numbers = chainNumbers(level, sharedKivUserDefaultManager()->difficulty);
+    motion.ballRollingNum = numbers.rollIn;
+    motion.totalBallNum = numbers.totalBalls;
+    motion.remainBallNum = numbers.totalBalls;
+    motion.speed = numbers.speed;
     shooterPosition = row.shooterPosition;
 
     Bezier::buildPath(row.controlPoints, row.controlPointCount, curvePoints);
     if (row.secondControlPoints)
         Bezier::buildPath(row.secondControlPoints, row.secondControlPointCount, secondCurvePoints);
 
-    motion.maxSameColorNum = maxSameColorNumForLevel(level);
-    motion.minSameColorNum = kMinSameColorNum;
+    motion.maxSameColorNum = numbers.maxSameColorNum;
+    motion.minSameColorNum = numbers.minSameColorNum;
     initCrossSectionDict();
 }
 
@@ -542,4 +548,20 @@ bool LevelManager::checkChainInvariants(std::string* fault) const
         }
     }
     return true;
+}
+
+float LevelManager::ballPlacesToHole(Vec2* hole) const
+{
+    float closest = 1e9f;
+    if (!chains) return closest;
+    for (DLinkList* chain : *chains) {
+        const Ball* front = chain->lastBall();
+        if (!front || !chain->path || chain->path->count() == 0) continue;
+        const int end = int(chain->path->count()) - kHoleMargin;
+        const float places = std::max(0.0f, float(end - front->currentPositionInCurve) / float(kSpacing));
+        if (places >= closest) continue;
+        closest = places;
+        if (hole) *hole = chain->path->lastObject()->position;
+    }
+    return closest;
 }

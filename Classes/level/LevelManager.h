@@ -106,6 +106,10 @@ public:
     // Every chain sound (see DLinkList::checkInvariants) and no ball in two chains. On a fault
     // returns false and, when fault is given, says what is wrong.
     bool checkChainInvariants(std::string* fault = nullptr) const;
+    // Ball places (kSpacing indices each) between the front ball of the chain nearest its hole and
+    // that hole, 0 at the hole; a large number when no chain has a ball. `hole`, when given, is set
+    // to that chain's hole (its path's last point).
+    float ballPlacesToHole(engine::Vec2* hole = nullptr) const;
 
     // ---- Data (in this order) --------------------------------------------------------------------
     int levelLimit = kPlayableLevels;             // after this level the counter wraps to 1

@@ -1,5 +1,7 @@
 #include "Classes/replay/ReplayRecorder.h"
 
+#include "Classes/profile/KivUserDefaultManager.h"
+
 #include "Classes/scenes/GameLayer.h"
 
 #include "engine/director/Director.h"
@@ -23,6 +25,7 @@ ReplayEvent::Kind kindOf(InputEvent::Kind k)
     case InputEvent::Kind::ControlReleased: return ReplayEvent::Kind::Release;
     case InputEvent::Kind::Aim: return ReplayEvent::Kind::Aim;
     case InputEvent::Kind::Hover: return ReplayEvent::Kind::Hover;
+    case InputEvent::Kind::Wheel: break;  // not recorded
     }
     return ReplayEvent::Kind::Back;
 }
@@ -56,6 +59,7 @@ void ReplayRecorder::levelStarted(int level, std::uint32_t seed)
     replay_ = Replay();
     replay_.level = level;
     replay_.seed = seed;
+    replay_.difficulty = sharedKivUserDefaultManager()->difficulty;
     replay_.player = player_;
     start_ = director_ ? levelStartFrame(*director_) : 0;
     active_ = true;
@@ -80,7 +84,8 @@ Replay ReplayRecorder::current() const
 
 void ReplayRecorder::heard(const InputEvent& e)
 {
-    if (!active_ || e.frame < start_) return;
+    // A wheel only scrolls lists of the menus, never the level: nothing to keep.
+    if (!active_ || e.frame < start_ || e.kind == InputEvent::Kind::Wheel) return;
     const ReplayEvent::Kind kind = kindOf(e.kind);
     const bool touch = kind <= ReplayEvent::Kind::Cancelled;
     if (touch && director_ && !director_->getTouchDispatcher()->isDispatchEvents()) return;

@@ -11,6 +11,7 @@
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/chain/PlayEffects.h"
 #include "Classes/scenes/PlayObserver.h"
+#include "Classes/profile/KivUserDefaultManager.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
@@ -19,6 +20,7 @@
 
 #include <vector>
 
+class DangerCue;
 class EffectLayer;
 class KivNumber;
 class ProgressView;
@@ -35,6 +37,7 @@ public:
     static engine::Scene* sceneForLevel(int level);
     ~GameLayer() override;
     bool init() override;
+    void onExit() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points) override;       // the score display counts up to the new score
@@ -47,6 +50,18 @@ public:
     void playSound(const char* file) override;                    // when sound effects are on
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
+    void shotFired() override { ++tally_.ballsFired; }
+    void shotCleared() override { ++tally_.ballsHit; }
+    void runCleared(int balls, int combo) override;
+
+    // ---- Records --------------------------------------------------------------------------------
+    // The counts since the last keepRecords (time in play, shots, hits, best combo and clear).
+    const PlayRecords& tally() const { return tally_; }
+    // Adds them to the profile's records and starts counting afresh: at the level's end and when
+    // the pause panel leaves or restarts it.
+    void keepRecords();
+    // Seconds of the level played so far, pauses not counted (from the start or the last restart).
+    float levelSeconds() const { return levelSeconds_; }
 
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);
@@ -96,12 +111,18 @@ public:
     ProgressView* progressView = nullptr;        // child of this layer
     engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
     EffectLayer* effectLayer = nullptr;          // child of this layer
+    DangerCue* dangerCue = nullptr;              // child of this layer (not on an empty one)
     int currentScore = 0;
     engine::Sprite* topMenu = nullptr;           // child of this layer: bar picture, numbers
     engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
 
 private:
     static std::vector<PlayObserver*>& observers();
+    // The level has ended: its board stays drawn as it was, frozen, through the fade to the result
+    // screen, and the score shows its final value; the level manager lets go of it when this layer
+    // leaves the stage (or a new game layer is built first).
+    void freezeEndedBoard();
+    static void releaseEndedBoard();
     bool levelOver_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     // Playing: not paused, not ended, with a shooter.
@@ -116,6 +137,9 @@ private:
     // taken off the layer.
     void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
 
+    PlayRecords tally_;
+    float tallySeconds_ = 0;
+    float levelSeconds_ = 0;
     bool turnLeftHeld_ = false, turnRightHeld_ = false;
     float turnHeldFor_ = 0;  // seconds the current turn has been held
 };

@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace engine;
 
@@ -67,11 +68,15 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
 
     Menu* menu = frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 105), [this](Ref* s) { menuFun(s); });
     Menu* restart = frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 105), [this](Ref* s) { retryFun(s); });
-    Menu* next = frameButton("jklnextbtn1.png", "jklnextbtn2.png", Vec2(795, 105), [this](Ref* s) { nextlevelFun(s); });
+    Menu* next = focusStartsOn(frameButton("jklnextbtn1.png", "jklnextbtn2.png", Vec2(795, 105), [this](Ref* s) { nextlevelFun(s); }));
     if (!menu || !restart || !next) return false;
     addChild(menu, 300);
     addChild(restart, 300);
     addChild(next, 300);
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("wondiff") + difficultyName(profile->difficulty) + ".png");
+    difficulty->setScale(0.9f);
+    difficulty->setPosition(900, 450);
+    addChild(difficulty, 300);
 
     stars = std::clamp(levelStars, 1, 3);
     for (int i = 0; i < stars; ++i) {

@@ -76,6 +76,7 @@ void LayerWelcome::buildLayout()
 
     MenuItemSprite* play = screenparts::spriteItem("jklplaybtn1.png", "jklplaybtn2.png",
                                                    [this](Ref* s) { menuPlayCallback(s); });
+    play->setFocusStart(true);
     play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(2.5f, 0.8f), ScaleTo::create(1.0f, 0.9f))));
     addChild(screenparts::menuOf(play, Vec2(640, 270)), kButtonZ);
     MenuItemSprite* help = screenparts::spriteItem("jklhelpbtn1.png", "jklhelpbtn2.png",
@@ -85,6 +86,12 @@ void LayerWelcome::buildLayout()
     if (Menu* more = frameButton("jklmorebtn1.png", "jklmorebtn2.png", Vec2(1225, 170),
                                  [this](Ref* s) { menuMoreCallback(s); }))
         addChild(more, kButtonZ);
+    if (Menu* options = frameButton("optionsbtn1.png", "optionsbtn2.png", Vec2(1225, 285),
+                                    [this](Ref* s) { menuOptionsCallback(s); }))
+        addChild(options, kButtonZ);
+    if (Menu* records = frameButton("recordsbtn1.png", "recordsbtn2.png", Vec2(1225, 400),
+                                    [this](Ref* s) { menuRecordsCallback(s); }))
+        addChild(records, kButtonZ);
 
     musicOnMenu = toggle("jklmusicon.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
     musicOffMenu = toggle("jklmusicoff.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
@@ -146,6 +153,20 @@ void LayerWelcome::menuHelpCallback(Ref*)
     ScreenArgs args;
     args.page = 0;
     SceneFlow::go(Screen::Help, kHelpFade, args);
+}
+
+void LayerWelcome::menuOptionsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    SceneFlow::go(Screen::Options, kHelpFade);
+}
+
+void LayerWelcome::menuRecordsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    SceneFlow::go(Screen::Records, kHelpFade);
 }
 
 void LayerWelcome::menuMoreCallback(Ref*)

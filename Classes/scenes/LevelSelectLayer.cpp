@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 
 using namespace engine;
@@ -60,6 +61,10 @@ bool LevelSelectLayer::init()
     Sprite* title = Sprite::createWithSpriteFrameName("jklselectlevel.png");
     title->setPosition(640, 590);
     addChild(title, 2);
+    // The stars shown are the difficulty's own.
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("diff") + difficultyName(sharedKivUserDefaultManager()->difficulty) + ".png");
+    difficulty->setPosition(1150, 660);
+    addChild(difficulty, 2);
 
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int theme = profile->currentTheme;
@@ -70,6 +75,8 @@ bool LevelSelectLayer::init()
     const int smallLevel = profile->getSmallLevel();
     for (int level = firstLevelOf(theme); level <= lastLevelOf(theme); ++level)
         addLevelButton(level, smallLevel, buttonPosition(level - firstLevelOf(theme)));
+    // The focus starts on the page's first level (open: its page could be chosen), never on a lock.
+    focusStartsOn(dynamic_cast<Menu*>(getChildByTag(firstLevelOf(theme))));
 
     MenuItemSprite* back = screenparts::spriteItem("jklbackbtn1.png", "jklbackbtn2.png",
                                                    [this](Ref* sender) { menuBackCallback(sender); });

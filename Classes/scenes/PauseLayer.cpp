@@ -47,14 +47,17 @@ bool PauseLayer::init()
     panel->setPosition(origin.x + visible.width / 2 - 8, origin.y + visible.height / 2 - 40);
     addChild(panel, kZPanel);
 
-    addChild(frameButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
-                        [this](Ref* sender) { menuResumeCallback(sender); }),
+    // The focus starts on the way back into the level.
+    addChild(focusStartsOn(frameButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
+                                       [this](Ref* sender) { menuResumeCallback(sender); })),
              kZButtons);
     addChild(frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 286),
                         [this](Ref* sender) { menuReplayCallback(sender); }),
              kZButtons);
     addChild(frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
+             kZButtons);
+    addChild(frameButton("optgear1.png", "optgear2.png", Vec2(398, 428), [this](Ref* sender) { menuOptionsCallback(sender); }),
              kZButtons);
 
     showBannerAndDrawOfferWall();
@@ -74,6 +77,7 @@ void PauseLayer::menuReplayCallback(Ref*)
 {
     playButtonSound();
     KivBridge::hideBanner();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::sharedLevelManager()->replayLevel();
     // Keep this overlay alive until the callback returns: removing it drops the last references.
     RefPtr<PauseLayer> self(this);
@@ -85,9 +89,19 @@ void PauseLayer::menuReplayCallback(Ref*)
     sharedKivUserDefaultManager()->currentMusic = 0;
 }
 
+void PauseLayer::menuOptionsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    ScreenArgs args;
+    args.overPlay = true;
+    SceneFlow::push(Screen::Options, 0, args);
+}
+
 void PauseLayer::menuMenuCallback(Ref*)
 {
     playButtonSound();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::purgeLevelManager();
     SceneFlow::go(Screen::ThemeSelect, 0.8f);
 }

@@ -78,6 +78,7 @@ void Matcher::clearBall(MyNode* first, Array<Ball>* group)
 
     combos += 1;
     playClearSound();
+    if (PlayEffects* fx = board_.playEffects()) fx->runCleared(int(balls->count()), combos);
 
     MyNode* n = first;
     for (std::size_t k = 0; k < balls->count() && n; ++k) {

@@ -4,6 +4,7 @@
 #include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/chain/DLinkList.h"
 
 #include "engine/actions/Actions.h"
@@ -149,6 +150,7 @@ void Shooter::shoot()
     canShoot = 0;
     unscheduleUpdate();  // back on when the new loaded ball reaches the mouth
     if (board) board->playSound("sound/ydshootsnd.mp3");
+    if (PlayEffects* fx = board ? board->playEffects() : nullptr) fx->shotFired();
 
     Node* layer = layerOf(this);
     Ball* n = getAllowedColorBall();

@@ -5,6 +5,7 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/shooting/FunctionBallHandler.h"
 #include "Classes/shooting/Matcher.h"
 #include "Classes/track/CurvePoint.h"
@@ -227,7 +228,8 @@ void ShotResolver::flyingBallInsertFinishedCallback(Node* node)
         if (prev && prev->type == ball->type && index - prev->currentPositionInCurve > kAttractGap) motion_.addToBallAttracted(ball.get());
         if (next && next->type == ball->type && next->currentPositionInCurve - index > kAttractGap) motion_.addToBallAttracted(next);
     }
-    matcher_.clearCheck(self, true);
+    if (matcher_.clearCheck(self, true) >= 3)
+        if (PlayEffects* fx = board_.playEffects()) fx->shotCleared();
 }
 
 void ShotResolver::clearShots()

@@ -265,4 +265,10 @@ void Director::reset()
     timeScale_ = 1;
 }
 
+Node* Director::focusedTarget()
+{
+    if (!running_ || !focus_.isShown()) return nullptr;
+    return focus_.current(running_, *touch_, designRect());
+}
+
 } // namespace engine

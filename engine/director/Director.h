@@ -36,6 +36,9 @@ public:
     // key-input layer used move and press it; a press is a tap at the focused button's centre with
     // touch id kFocusTouchId, queued for the next frame. A finger or mouse press hides the ring.
     MenuFocus* getMenuFocus() { return &focus_; }
+    // The target the shown focus ring is on (a screen steps its own focusable controls with the
+    // arrows), or null when the ring is hidden or on nothing.
+    Node* focusedTarget();
     static constexpr int kFocusTouchId = 1000;
 
     // --- scenes -------------------------------------------------------------------------------
@@ -80,6 +83,9 @@ public:
     // Ends the run: the running scene leaves, everything is released at the next step.
     void end();
     bool isEnded() const { return ended_; }
+    // end() was called and the next update will carry it out: a host that owns the loop stops here,
+    // with the frame that asked for the end as its last picture.
+    bool isEnding() const { return pendingEnd_ && !ended_; }
     // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
     // True from the start of an update (frame getTotalFrames()) to its end: what happens now belongs

@@ -7,6 +7,7 @@
 #include "Classes/level/LevelStars.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/level/ChainTuning.h"
 #include "Classes/track/LevelCatalogue.h"
 
 #include "tools/headless/HeadlessSession.h"
@@ -21,23 +22,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-// Ball places (28 indices each) between the front ball of the nearest chain and the hole.
-float ballsToHole(const LevelManager& lm)
-{
-    float closest = 1e9f;
-    if (!lm.chains) return closest;
-    for (DLinkList* chain : *lm.chains) {
-        const Ball* front = chain->lastBall();
-        if (!front || !chain->path) continue;
-        const int hole = int(chain->path->count()) - LevelManager::kHoleMargin;
-        closest = std::min(closest, std::max(0.0f, float(hole - front->currentPositionInCurve) / LevelManager::kSpacing));
-    }
-    return closest;
-}
-
 } // namespace
 
-PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit)
+PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit, Difficulty difficulty)
 {
     PlayResult r;
     r.level = level;
@@ -49,6 +36,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->soundEffectOn = false;
     profile->musicOn = false;
+    profile->difficulty = difficulty;
     seedRandom(std::uint32_t(long(seed) * 1000 + level));
 
     engine::Scene* scene = GameLayer::sceneForLevel(level);
@@ -59,7 +47,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     r.closestBalls = 1e9f;
     for (; r.frames < frameLimit && !profile->isLevelEnded; ++r.frames) {
         LevelManager* lm = LevelManager::sharedLevelManager();
-        r.closestBalls = std::min(r.closestBalls, ballsToHole(*lm));
+        r.closestBalls = std::min(r.closestBalls, lm->ballPlacesToHole());
         player.step(*lm, kDt);
         director->step(kDt);
         if (profile->isLevelEnded || !r.fault.empty()) continue;
@@ -72,7 +60,7 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;
-    r.stars = r.won ? starsWon(r.score, levelRow(level).totalBalls) : 0;
+    r.stars = r.won ? starsWon(r.score, chainNumbers(level, difficulty).totalBalls) : 0;
     layer = nullptr;
     headless::HeadlessSession::endPlay();
     return r;

@@ -4,6 +4,7 @@
 // input, and the level manager's chain invariants checked after every frame (every tick runs
 // inside one).
 #include "Classes/autoplay/Skill.h"
+#include "Classes/profile/Difficulty.h"
 
 #include <string>
 
@@ -23,4 +24,5 @@ struct PlayResult {
 
 // The level's game generator is seeded from `seed` and the level; the player's own from `seed`.
 // Needs a headless::HeadlessSession for the process.
-PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit = 60 * 60 * 10);
+PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit = 60 * 60 * 10,
+                             Difficulty difficulty = Difficulty::Normal);

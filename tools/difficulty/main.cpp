@@ -2,7 +2,10 @@
 // and on all cores (one process per worker: the level manager is a singleton), and writes the table.
 //
 //   difficulty [--seeds N] [--first-seed N] [--levels A-B] [--skills a,b] [--jobs N] [--md FILE]
-//              [--csv FILE] [--plays FILE] [--bench] [--try FILE]
+//              [--csv FILE] [--plays FILE] [--bench] [--try FILE] [--difficulty relaxed|normal|hard|all]
+//
+// --difficulty plays the chain as tuned for that difficulty (default normal); all plays the three,
+// one table each, and prints whether each difficulty's goals are met.
 //
 // --plays FILE writes one CSV row per play (level, skill, seed, won, ...): the seeds a skill lost.
 //
@@ -12,6 +15,7 @@
 //
 // Exit status 0 when every play kept the chain invariants, 1 when one broke them, 2 for a bad command
 // line.
+#include "tools/difficulty/DifficultyGoals.h"
 #include "tools/difficulty/DifficultyTable.h"
 #include "tools/difficulty/HeadlessPlay.h"
 #include "tools/headless/HeadlessSession.h"
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,6 +40,7 @@ struct Job {
     int level;
     const Skill* skill;
     unsigned seed;
+    Difficulty difficulty;
 };
 
 struct Settings {
@@ -46,12 +52,13 @@ struct Settings {
     int jobs = 0;  // 0: every core
     std::string md, csv, plays;
     bool bench = false;
+    std::vector<Difficulty> difficulties;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr, "difficulty: %s\nusage: difficulty [--seeds N] [--levels A-B] [--skills %s,...] [--jobs N] "
-                         "[--md FILE] [--csv FILE] [--plays FILE] [--bench]\n",
+                         "[--md FILE] [--csv FILE] [--plays FILE] [--bench] [--difficulty relaxed|normal|hard|all]\n",
                  problem.c_str(), skillNames().c_str());
     std::exit(2);
 }
@@ -81,6 +88,13 @@ Settings parse(int argc, char** argv)
         else if (a == "--bench") s.bench = true;
         else if (a == "--first-seed") s.firstSeed = number(value(), 1, 1000000, "--first-seed");
         else if (a == "--try") s.trial = value();
+        else if (a == "--difficulty") {
+            const std::string v = value();
+            Difficulty d;
+            if (v == "all") s.difficulties.assign(std::begin(kDifficulties), std::end(kDifficulties));
+            else if (difficultyByName(v, d)) s.difficulties = {d};
+            else usage("unknown difficulty '" + v + "' (relaxed, normal, hard or all)");
+        }
         else if (a == "--levels") {
             const std::string v = value();
             const std::size_t dash = v.find('-');
@@ -97,6 +111,8 @@ Settings parse(int argc, char** argv)
     }
     if (s.skills.empty())
         for (const Skill& k : skillTable()) s.skills.push_back(&k);
+    if (s.difficulties.empty()) s.difficulties = {Difficulty::Normal};
+    if (!s.plays.empty() && s.difficulties.size() > 1) usage("--plays needs one difficulty");
     if (!s.trial.empty() && s.firstLevel != s.lastLevel) usage("--try needs one level (--levels L)");
     if (!s.jobs) s.jobs = headless::coreCount();
     return s;
@@ -141,7 +157,9 @@ DifficultyTable run(const std::vector<Job>& jobs, int workers, bool progress)
     work.count = jobs.size();
     work.setUp = [&] { session = std::make_unique<headless::HeadlessSession>(); };
     work.tearDown = [&] { session.reset(); };
-    work.play = [&](std::size_t k) { return encode(playLevelHeadless(jobs[k].level, *jobs[k].skill, jobs[k].seed)); };
+    work.play = [&](std::size_t k) {
+        return encode(playLevelHeadless(jobs[k].level, *jobs[k].skill, jobs[k].seed, 60 * 60 * 10, jobs[k].difficulty));
+    };
     DifficultyTable table;
     std::size_t done = 0;
     const bool complete = headless::runOnWorkers(work, workers, [&](std::size_t, const std::string& line) {
@@ -157,13 +175,23 @@ DifficultyTable run(const std::vector<Job>& jobs, int workers, bool progress)
     return table;
 }
 
-std::vector<Job> jobsFor(const Settings& s, int seeds)
+std::vector<Job> jobsFor(const Settings& s, int seeds, Difficulty difficulty)
 {
     std::vector<Job> jobs;
     for (int level = s.firstLevel; level <= s.lastLevel; ++level)
         for (const Skill* skill : s.skills)
-            for (int seed = s.firstSeed; seed < s.firstSeed + seeds; ++seed) jobs.push_back({level, skill, unsigned(seed)});
+            for (int seed = s.firstSeed; seed < s.firstSeed + seeds; ++seed)
+                jobs.push_back({level, skill, unsigned(seed), difficulty});
     return jobs;
+}
+
+// A table's own headings one level down, under a heading of its difficulty.
+std::string section(Difficulty d, const std::string& md)
+{
+    std::string out = std::string("\n## ") + (d == Difficulty::Relaxed ? "Relaxed" : d == Difficulty::Hard ? "Hard" : "Normal") + "\n";
+    std::string body = md;
+    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n###");
+    return out + body;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -183,7 +211,7 @@ bool writeFile(const std::string& path, const std::string& text)
 int bench(const Settings& s)
 {
     // The same plays on one worker and on all of them: every level with each skill, two seeds.
-    const std::vector<Job> jobs = jobsFor(s, 2);
+    const std::vector<Job> jobs = jobsFor(s, 2, s.difficulties.front());
     auto start = std::chrono::steady_clock::now();
     run(jobs, s.jobs, false);
     const double all = double(jobs.size()) / secondsSince(start);
@@ -220,24 +248,20 @@ int main(int argc, char** argv)
     if (s.bench) return bench(s);
     if (!s.trial.empty()) {
         if (!loadTrial(s)) return 2;
-        const DifficultyTable table = run(jobsFor(s, s.seeds), s.jobs, false);
+        const DifficultyTable table = run(jobsFor(s, s.seeds, s.difficulties.front()), s.jobs, false);
         for (const std::string& name : table.skills()) {
             const CellSummary c = table.summary(s.firstLevel, name);
             std::printf("%s %d %d %d\n", name.c_str(), c.wins, c.plays, c.faults);
         }
         return 0;
     }
-    const std::vector<Job> jobs = jobsFor(s, s.seeds);
-    const auto start = std::chrono::steady_clock::now();
-    const DifficultyTable table = run(jobs, s.jobs, true);
-    const double seconds = secondsSince(start);
-
-    char header[512];
+    char header[640];
     std::snprintf(header, sizeof header,
                   "# Difficulty\n\nLevels %d to %d played headless by the computer player (`tools/difficulty`), %d seeds per "
                   "level and skill. Time to win counts from the level's start, path hint included; closest to the "
                   "hole is the fewest ball places that were left between the front ball and the hole (0 for a lost "
-                  "play); stars are the won screen's, 0 for a lost play.\n",
+                  "play); stars are the won screen's, 0 for a lost play. Relaxed and Hard tune the chain's numbers "
+                  "(`Classes/level/ChainTuning.cpp`); Normal is the level table's.\n",
                   s.firstLevel, s.lastLevel, s.seeds);
     std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers | plans two shots | breaks colour locks |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: | :---: | :---: |\n";
     for (const Skill& k : skillTable()) {
@@ -248,13 +272,42 @@ int main(int argc, char** argv)
                       k.lookahead > 0 ? "yes" : "no", k.breaksColourLocks ? "yes" : "no");
         skills += row;
     }
-    const std::string md = table.markdown(header + skills);
+    std::map<Difficulty, DifficultyTable> tables;
+    std::string md = header + skills, csv;
+    int faults = 0;
+    for (Difficulty d : s.difficulties) {
+        const std::vector<Job> jobs = jobsFor(s, s.seeds, d);
+        const auto start = std::chrono::steady_clock::now();
+        const DifficultyTable& table = tables[d] = run(jobs, s.jobs, true);
+        const double seconds = secondsSince(start);
+        const std::string one = table.markdown("");
+        md += s.difficulties.size() == 1 && d == Difficulty::Normal ? one : section(d, one);
+        std::string rows = table.csv();
+        if (s.difficulties.size() > 1) {
+            // One CSV for all: the difficulty as a first column.
+            std::string tagged;
+            std::stringstream in(rows);
+            bool first = true;
+            for (std::string line; std::getline(in, line); first = false)
+                tagged += (first ? std::string("difficulty") : std::string(difficultyName(d))) + "," + line + "\n";
+            rows = csv.empty() ? tagged : tagged.substr(tagged.find('\n') + 1);
+        }
+        csv += rows;
+        std::fprintf(stderr, "difficulty: %s: %zu plays in %.1f s on %d workers: %.1f plays/s\n", difficultyName(d), jobs.size(),
+                     seconds, s.jobs, double(jobs.size()) / seconds);
+        if (!s.plays.empty()) writeFile(s.plays, table.playsCsv());
+        for (const std::string& f : table.faultLines())
+            std::fprintf(stderr, "difficulty: %s: chain invariant broken: %s\n", difficultyName(d), f.c_str());
+        faults += table.faults();
+    }
+    const std::string goals = goalLines(checkGoals(tables));
+    md += "\n## Goals\n\n";
+    std::stringstream goalText(goals);
+    for (std::string line; std::getline(goalText, line);) md += "- " + line + "\n";
     std::fputs(md.c_str(), stdout);
-    std::printf("\n%zu plays in %.1f s on %d workers: %.1f plays/s\n", jobs.size(), seconds, s.jobs, double(jobs.size()) / seconds);
+    std::fputs(("\n" + goals).c_str(), stderr);
     bool ok = true;
     if (!s.md.empty()) ok &= writeFile(s.md, md);
-    if (!s.csv.empty()) ok &= writeFile(s.csv, table.csv());
-    if (!s.plays.empty()) ok &= writeFile(s.plays, table.playsCsv());
-    for (const std::string& f : table.faultLines()) std::fprintf(stderr, "difficulty: chain invariant broken: %s\n", f.c_str());
-    return table.faults() ? 1 : ok ? 0 : 1;
+    if (!s.csv.empty()) ok &= writeFile(s.csv, csv);
+    return faults ? 1 : ok ? 0 : 1;
 }

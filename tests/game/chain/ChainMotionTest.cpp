@@ -205,6 +205,33 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
     }
 }
 
+// The difficulty's speed: one index a normal tick at 1, other speeds carrying the fraction, so that
+// 2/3 moves two indices in three ticks and 1.5 three in two.
+class Speed : public ChainFixture {};
+
+TEST_F(Speed, NormalMotionMovesBySpeedCarryingTheFraction)
+{
+    const struct {
+        float speed;
+        std::vector<int> fronts;  // after each of six ticks, from 300
+    } cases[] = {{1, {301, 302, 303, 304, 305, 306}}, {2.0f / 3, {300, 301, 302, 302, 303, 304}}, {1.5f, {301, 303, 304, 306, 307, 309}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        useStraightPath(5000);
+        DLinkList* chain = makeChain({300});
+        lm->motion.speed = c.speed;
+        lm->motion.functionBallCooldown = 1e9f;
+        lm->motion.totalBallNum = lm->motion.remainBallNum = 0;
+        std::vector<int> fronts;
+        for (int t = 0; t < 6; ++t) {
+            lm->moveBallNormalUpdate(kTick);
+            fronts.push_back(indices(chain).back());
+        }
+        EXPECT_EQ(fronts, c.fronts);
+        freshLevelManager();
+    }
+}
+
 class Attraction : public ChainFixture {};
 
 // With the chains held still by a pause, a ball 128 ahead of an equal-coloured predecessor is
