@@ -1,6 +1,7 @@
 // The real desktop program, run as a child process the way a user or a script would: no X server,
 // no sound card, a fresh data folder and a small asset folder of its own for each test.
 #include "desktop/ChildProcess.h"
+#include "Classes/track/LevelFile.h"
 #include "platform/desktop/DataDirLock.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,13 @@ ProcessResult runProgram(const std::string& args, const std::string& env = "SDL_
 {
     return desktoptest::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " '" MARBLE_DESKTOP_PROGRAM "' " +
                                    args);
+}
+
+// A virtual screen of the test's own: xvfb-run -a alone picks the first free display number, and
+// two tests started at once can pick the same one, the second then finding no X server.
+std::string xvfbRun()
+{
+    return "xvfb-run -a -n " + std::to_string(200 + getpid() % 5000);
 }
 
 struct Rgb {
@@ -326,6 +334,40 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
     EXPECT_NE(skill.output.find("\"master\" is not a skill"), std::string::npos) << skill.output;
 }
 
+// A level file is played in place of the game's levels; one that cannot be played is refused before
+// anything opens, with the line and field at fault and status 2.
+TEST_F(ProgramTest, LevelFilesArePlayedOrRefusedWithTheirReason)
+{
+    const std::string good = writeLevelFile(builtInLevelFile(7));
+    std::string otherFormat = good;
+    otherFormat.replace(otherFormat.find("format=\"1\""), 10, "format=\"9\"");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"cut", good.substr(0, good.size() / 3), "not a level file"},
+        {"format", otherFormat, "line 2: level format: format 9"},
+        {"huge", std::string(kMaxLevelFileBytes + 1, ' '), "over the 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_ + "/" + c.name + ".level";
+        std::ofstream(path) << c.text;
+        ProcessResult r = runProgram("--level-file '" + path + "' --mute --data-dir '" + dir_ + "/data'");
+        EXPECT_EQ(r.code, 2) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find("level file " + path + ": "), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.name << ": " << r.output;
+    }
+    const std::string path = dir_ + "/good.level", shot = dir_ + "/good.png";
+    std::ofstream(path) << good;
+    ProcessResult r = runProgram("--level-file '" + path + "' --mute --frames 30 --screenshot '" + shot + "' --data-dir '" +
+                                 dir_ + "/data'", "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("start level " + std::to_string(kFileLevel)), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/last.replay")) << "a level file's play is no replay";
+}
+
 // The computer player's game, recorded while it plays, is played back headless: the two runs show
 // the very same picture at the same frame of the level, and the data folder keeps the replay too.
 TEST_F(ProgramTest, ARecordedComputerGameReplaysToTheSamePicture)
@@ -442,7 +484,7 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
             "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
             "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
         ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                                  "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                                  "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
@@ -460,7 +502,7 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
         "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
         "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
@@ -515,7 +557,7 @@ TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
         "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
         "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
@@ -543,7 +585,7 @@ TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
         "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
         "kill $game; wait $game; true";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     std::size_t banners = 0;
     for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
     EXPECT_EQ(banners, 2u) << r.output;
