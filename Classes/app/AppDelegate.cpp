@@ -17,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -73,6 +74,10 @@ void AppDelegate::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
     if (sharedKivUserDefaultManager()->musicOn) Audio::getInstance()->pauseBackgroundMusic();
+    // Nothing may sound from a game nobody sees; effects are short and need no resuming.
+    Audio::getInstance()->stopAllEffects();
+    // A level in play pauses, so the player comes back to its pause panel, not a running chain.
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification, nullptr);
 }
 
 void AppDelegate::applicationWillEnterForeground()

@@ -23,6 +23,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -93,7 +94,7 @@ Scene* GameLayer::sceneForLevel(int level)
     return scene();
 }
 
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() { NotificationCenter::getInstance()->removeAllObservers(this); }
 
 bool GameLayer::init()
 {
@@ -133,6 +134,7 @@ bool GameLayer::init()
     pauseMenu->setPosition(1175, 670);
     addChild(pauseMenu, kZEffects);
 
+    NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundNotification, [this](Ref*) { pauseForBackground(); });
     setKeypadEnabled(true);
     // After the menus (-128), so the pause button and the overlay's buttons are asked first.
     setTouchTargeted(-1, true);
@@ -478,6 +480,14 @@ void GameLayer::onPausePressed(Ref*)
     if (LevelManager::sharedLevelManager()->gameStatus == LevelManager::Paused || sharedKivUserDefaultManager()->isLevelEnded) return;
     showPauseOverlay();
     LevelManager::sharedLevelManager()->pauseGame();
+}
+
+void GameLayer::pauseForBackground()
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    if (manager->gameStatus != LevelManager::Playing || sharedKivUserDefaultManager()->isLevelEnded) return;
+    showPauseOverlay();
+    manager->pauseGame();
 }
 
 void GameLayer::resumeGame()

@@ -23,6 +23,10 @@ class EffectLayer;
 class KivNumber;
 class ProgressView;
 
+// Posted by the application as it goes to the background (window hidden, tab hidden, app paused):
+// a level in play pauses under its overlay.
+inline constexpr const char* kEnterBackgroundNotification = "event_enter_background";
+
 class GameLayer : public engine::Layer, public PlayEffects {
 public:
     static GameLayer* create();
@@ -49,6 +53,7 @@ public:
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);
     void resumeGame();                   // toggles pause (back key, the overlay's Resume)
+    void pauseForBackground();           // a level in play pauses under its overlay; otherwise nothing
     void resetData();                    // after a restart: score 0 at once, overlay forgotten
 
     // ---- Result ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Classes/app/AppEntry.h"
 
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/GameLayer.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -83,6 +85,21 @@ TEST_F(AppEntryTest, backgroundAndForegroundPauseAndResumeMusicOnlyWhenMusicIsOn
         EXPECT_TRUE(Director::getInstance()->isAnimating());
         EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Playing);
     }
+}
+
+TEST_F(AppEntryTest, backgroundStopsEveryEffectAndTellsTheScenes)
+{
+    appentry::surfaceCreated(1280, 720);
+    int notes = 0;
+    NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundNotification, [&](Ref*) { ++notes; });
+    Audio::getInstance()->playEffect("sound/btnsnd.mp3");
+    appentry::enterBackground();
+    EXPECT_EQ(notes, 1);
+    const auto& calls = audio->calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const NullAudioBackend::Call& c) { return c.kind == NullAudioBackend::Call::Kind::StopAllEffects; }),
+              1);
+    appentry::enterForeground();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/ui/KivNumber.h"
 #include "Classes/scenes/PauseLayer.h"
+
+#include "engine/base/NotificationCenter.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/shooting/Shooter.h"
 #include "game/scenes/GameSceneFixture.h"
@@ -159,6 +161,26 @@ TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
     EXPECT_FALSE(game->pauseLayer);
     EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
     EXPECT_EQ(host.count("hideBanner"), 2) << "built and resumed";
+}
+
+TEST_F(GameLayerTest, goingToTheBackgroundPausesALevelInPlayUnderItsOverlayOnce)
+{
+    startGame();
+    stepSeconds(0.5f);
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);  // already paused
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    backKey();
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+
+    // An ended level stays as it is.
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    const int status = manager()->gameStatus;
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(manager()->gameStatus, status);
 }
 
 TEST_F(GameLayerTest, pausedTouchesOnTheBoardLeaveTheShooterAloneUntilResumed)
