@@ -96,7 +96,9 @@ bool DesktopApp::init()
     if (!screenshot && !options_.dataDir.empty()) windowSettings_ = loadWindowSettings(windowSettingsPath(options_.dataDir));
     if (options_.screen != Options::Screen::Remembered) windowSettings_.fullscreen = options_.screen == Options::Screen::Fullscreen;
     if (screenshot) windowSettings_ = WindowSettings{};
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A high-density screen gets a drawing surface of its own pixels (a page: CSS size times the
+    // device pixel ratio); the game is still told the window's size in pointer units.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (windowSettings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = windowSettings_.width, h = windowSettings_.height;
     // Asking for GL up front spares SDL re-creating the window for the GL renderer.

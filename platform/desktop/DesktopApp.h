@@ -49,6 +49,8 @@ public:
 
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
+    // The host says the program went to (or came back from) the background outside SDL's events.
+    void setBackground(bool background) { background ? input_.enterBackground() : input_.enterForeground(); }
     const Options& options() const { return options_; }
     // "opengl", "opengles2" or "software" once init succeeded.
     const std::string& rendererName() const { return rendererName_; }

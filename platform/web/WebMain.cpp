@@ -64,6 +64,21 @@ void loopPass()
     EM_ASM({ Module.gameEnded(); });
 }
 
+} // namespace
+
+// Called by the page (pre.js) as its tab is hidden or shown, frozen or resumed: the same background
+// and foreground entries a phone uses. No animation callback runs in a hidden tab, so SDL's own
+// window events would only be read on return.
+extern "C" EMSCRIPTEN_KEEPALIVE void marblePageHidden(int hidden)
+{
+    if (!g_app) return;
+    g_app->setBackground(hidden != 0);
+    // A hidden page may be discarded without another word: the progress is saved now.
+    if (hidden) engine::UserDefault::getInstance()->flush();
+}
+
+namespace {
+
 // The page's query (?level=12&mute), which pre.js hands over as the desktop program's options.
 // Only --level and --mute mean something in a page: the profile has its fixed place and a page
 // shows every frame it draws.

@@ -50,3 +50,24 @@ Module['gameEnded'] = function () {
   Module['ended'] = true;
   if (Module['setStatus']) Module['setStatus']('The game has ended. Reload the page to play again.');
 };
+
+// The tab hidden or shown, the page frozen, left or brought back: the game goes to the background
+// (music paused, effects stopped, a level paused under its panel, the profile saved) or comes back.
+// The sound output is suspended at once as well, whatever the game still had queued.
+Module['pageHiddenCalls'] = 0;
+function pageHidden(hidden) {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (audio) {
+    if (hidden && audio.state === 'running') audio.suspend();
+    else if (!hidden && audio.state === 'suspended') audio.resume();
+  }
+  if (Module['_marblePageHidden'] && Module['calledRun']) {
+    Module['pageHiddenCalls']++;
+    Module['_marblePageHidden'](hidden ? 1 : 0);
+  }
+}
+document.addEventListener('visibilitychange', function () { pageHidden(document.visibilityState === 'hidden'); });
+document.addEventListener('freeze', function () { pageHidden(true); });
+document.addEventListener('resume', function () { pageHidden(document.visibilityState === 'hidden'); });
+window.addEventListener('pagehide', function () { pageHidden(true); });
+window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(document.visibilityState === 'hidden'); });
