@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 using namespace engine;
@@ -472,6 +473,24 @@ void GameLayer::showPauseOverlay()
     if (pauseLayer) return;
     pauseLayer = PauseLayer::create();
     if (pauseLayer) addChild(pauseLayer.get(), kZEffects);
+    freezeBoard(true);
+}
+
+void GameLayer::freezeBoard(bool frozen)
+{
+    // Under the pause panel the board stands still to the last pixel (rolling shooter balls,
+    // glowing power-ups, particles), so a paused level is a still picture; the panel moves on.
+    if (frozen == boardFrozen_) return;
+    boardFrozen_ = frozen;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        for (Node* child : node->getChildren()) {
+            if (child == pauseLayer.get()) continue;
+            if (frozen) child->pauseSchedulerAndActions();
+            else child->resumeSchedulerAndActions();
+            walk(child);
+        }
+    };
+    walk(this);
 }
 
 void GameLayer::onPausePressed(Ref*)
@@ -501,6 +520,7 @@ void GameLayer::resumeGame()
             pauseLayer = nullptr;
             removeChild(overlay.get(), true);
         }
+        freezeBoard(false);
         manager->resumeGame();
     } else {
         showPauseOverlay();
@@ -515,6 +535,7 @@ void GameLayer::resetData()
     // The level starts over with no ball emitted; the chain only reports its share once it moves.
     updateProgressInfo(0);
     pauseLayer = nullptr;
+    freezeBoard(false);
 }
 
 // ---- Score and display effects --------------------------------------------------------------------

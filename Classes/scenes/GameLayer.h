@@ -107,6 +107,8 @@ public:
 private:
     static std::vector<PlayObserver*>& observers();
     bool levelOver_ = false;
+    void freezeBoard(bool frozen);  // pauses (resumes) every node but the pause panel
+    bool boardFrozen_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     // Playing: not paused, not ended, with a shooter.
     bool inPlay() const;

@@ -4,6 +4,7 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
+#include "engine/render/UnchangedFrameFilter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -50,6 +51,7 @@ DesktopApp::~DesktopApp()
     director->reset();
     director->setRenderer(nullptr);
     director->setPlatformPolicy(std::nullopt);  // the window's fit goes with the window
+    filter_.reset();
     renderer_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -154,6 +156,13 @@ bool DesktopApp::createRenderer()
     return false;
 }
 
+void DesktopApp::skipUnchangedFrames()
+{
+    if (!renderer_ || filter_) return;
+    filter_ = std::make_unique<engine::UnchangedFrameFilter>(renderer_.get());
+    Director::getInstance()->setRenderer(filter_.get());
+}
+
 void DesktopApp::syncFrameSize()
 {
     int w = 0, h = 0;
@@ -209,21 +218,22 @@ bool DesktopApp::saveWindowSettings()
     return desktop::saveWindowSettings(windowSettingsPath(options_.dataDir), windowSettings_);
 }
 
-void DesktopApp::stepFrames(int steps)
+bool DesktopApp::stepFrames(int steps)
 {
     Director* director = Director::getInstance();
     const float dt = float(director->getAnimationInterval());
     // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
     for (int i = 0; i < steps && !director->isEnded(); ++i) director->update(dt);
-    if (!director->isEnded()) drawFrame();
+    return !director->isEnded() && drawFrame();
 }
 
-void DesktopApp::drawFrame()
+bool DesktopApp::drawFrame()
 {
     Director* director = Director::getInstance();
     renderer_->setDesignSize(director->getWinSize());
     renderer_->setResolutionPolicy(director->getResolutionPolicy());
     director->draw();
+    return !filter_ || filter_->sentLastFrame();
 }
 
 void DesktopApp::present()
@@ -256,7 +266,8 @@ int DesktopApp::run()
         case Pass::Ended: return 0;
         case Pass::Waiting: std::this_thread::sleep_for(std::chrono::duration<double>(secondsToNextStep())); break;
         case Pass::Idle: SDL_WaitEventTimeout(nullptr, 100); break;
-        case Pass::Drawn: break;
+        case Pass::Drawn:
+        case Pass::Unchanged: break;
         }
     }
 }
@@ -285,15 +296,14 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         }
     }
     if (quit || director->isEnded()) return ended();
+    // A resized or re-exposed output has lost the picture it showed.
+    if (redraw && filter_) filter_->invalidate();
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
     if (!director->isAnimating()) {
         // Paused by the background hook: keep the last picture up; the clock restarts on return.
         director->update(0);
-        if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
-            drawFrame();
-            present();
-        }
+        if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) && drawFrame()) present();
         pacer_.reset();
         lastPass_ = -1;
         return Pass::Idle;
@@ -303,8 +313,9 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     // The first picture goes up at once; the pace starts from there.
     const int steps = presented_ == 0 ? 1 : pacer_.advance(elapsed);
     if (steps == 0) return Pass::Waiting;
-    stepFrames(steps);
+    const bool drawn = stepFrames(steps);
     if (director->isEnded()) return ended();
+    if (!drawn) return Pass::Unchanged;
     present();
     if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) return ended();
     return Pass::Drawn;

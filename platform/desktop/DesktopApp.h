@@ -18,6 +18,7 @@
 
 namespace engine {
 class SdlRenderer;
+class UnchangedFrameFilter;
 }
 
 namespace desktop {
@@ -37,6 +38,7 @@ public:
     // What one pass of the loop did.
     enum class Pass {
         Drawn,   // the due updates ran and a frame went up
+        Unchanged, // the due updates ran, but the picture was the one already shown: nothing drawn
         Waiting, // no update was due yet: secondsToNextStep() tells how long
         Idle,    // the game is in the background: only an event brings it back
         Ended,   // the director ended, the window closed or --frames are done (the store is flushed)
@@ -46,6 +48,10 @@ public:
     // a browser page, which must never block, makes one pass per animation callback.
     Pass runPass(double now);
     double secondsToNextStep() const { return pacer_.untilNextStep(); }
+    // From now on a frame the same as the last one shown is neither drawn nor presented (Unchanged):
+    // a paused level or a menu at rest costs no drawing. For a host whose output keeps its picture
+    // between presents (a page's canvas).
+    void skipUnchangedFrames();
 
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
@@ -72,8 +78,8 @@ private:
     bool initVideo();
     bool createRenderer();
     int runScreenshot();
-    void stepFrames(int steps);
-    void drawFrame();
+    bool stepFrames(int steps);
+    bool drawFrame();
     void present();
     void rememberWindowedSize();
     void syncFrameSize();
@@ -86,6 +92,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* target_ = nullptr;  // screenshot runs draw here instead of the window
     std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::UnchangedFrameFilter> filter_;  // between the director and renderer_, when on
     std::string rendererName_;
     unsigned presented_ = 0;
     double lastPass_ = -1; // time of the last pass; negative while the clock is stopped

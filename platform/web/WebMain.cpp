@@ -56,6 +56,10 @@ void loopPass()
         EM_ASM({ Module.frameShown($0, $1); }, start, emscripten_get_now() - start);
         return;
     }
+    if (pass == desktop::DesktopApp::Pass::Unchanged) {
+        EM_ASM({ Module.frameUnchanged(); });
+        return;
+    }
     if (pass != desktop::DesktopApp::Pass::Ended) return;
     emscripten_cancel_main_loop();
     appentry::shutdown();
@@ -117,6 +121,8 @@ int main(int argc, char** argv)
         return 1;
     }
     g_app = &app;
+    // The canvas keeps its picture between animation callbacks: a still screen is not drawn again.
+    app.skipUnchangedFrames();
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     appentry::setStartLevel(options.level);
     int w = 0, h = 0;

@@ -46,6 +46,10 @@ Module['frameShown'] = function (start, ms) {
   if (times.length > 1200) times.splice(0, times.length - 600);
 };
 
+// Passes of the game whose picture was the one already shown: updated, not drawn.
+Module['framesUnchanged'] = 0;
+Module['frameUnchanged'] = function () { Module['framesUnchanged']++; };
+
 Module['gameEnded'] = function () {
   Module['ended'] = true;
   if (Module['setStatus']) Module['setStatus']('The game has ended. Reload the page to play again.');

@@ -9,6 +9,7 @@
 #include "game/support/Printers.h"
 #include "game/support/RecordingHostBridge.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/TextureCache.h"
 
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -181,6 +183,34 @@ TEST_F(GameLayerTest, goingToTheBackgroundPausesALevelInPlayUnderItsOverlayOnce)
     NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);
     EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
     EXPECT_EQ(manager()->gameStatus, status);
+}
+
+TEST_F(GameLayerTest, underThePausePanelTheBoardStandsStillAndGoesOnWhereItStoppedAfterResumeOrRestart)
+{
+    startGame();
+    // A spinning piece deep in the board, one on the layer itself.
+    Node* holder = Node::create();
+    Node* deep = Node::create();
+    holder->addChild(deep);
+    game->addChild(holder);
+    deep->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    holder->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    stepSeconds(0.25f);
+    for (const char* leave : {"resume", "restart"}) {
+        SCOPED_TRACE(leave);
+        backKey();
+        ASSERT_TRUE(game->pauseLayer);
+        const float deepAt = deep->getRotation(), holderAt = holder->getRotation();
+        stepSeconds(0.5f);
+        EXPECT_EQ(deep->getRotation(), deepAt);
+        EXPECT_EQ(holder->getRotation(), holderAt);
+        if (std::string(leave) == "resume") backKey();
+        else game->resetData();
+        stepSeconds(0.25f);
+        EXPECT_NE(deep->getRotation(), deepAt);
+        EXPECT_NE(holder->getRotation(), holderAt);
+        if (std::string(leave) == "restart") manager()->resumeGame();
+    }
 }
 
 TEST_F(GameLayerTest, pausedTouchesOnTheBoardLeaveTheShooterAloneUntilResumed)
