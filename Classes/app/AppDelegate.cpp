@@ -2,7 +2,9 @@
 #include "Classes/base/Random.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/host/KivBridge.h"
+#include "Classes/profile/BonusLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
@@ -38,6 +40,21 @@ void AppDelegate::registerScreens()
     for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setOnShown(menu, releasePlaySheets);
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
+    // What a host that fetches files when first needed must have before each screen (the welcome
+    // menu's own files come with the program).
+    for (Screen menu : {Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+        SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
+    SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
+    for (Screen result : {Screen::LevelWon, Screen::LevelFailed})
+        SceneFlow::setFiles(result, [](const ScreenArgs&) { return GameLayer::resultScreenFiles(); });
+}
+
+// With a file gate the flow runs the screen once its files are there (null); else it is built now.
+Scene* AppDelegate::startThroughFlow(Screen screen)
+{
+    if (!SceneFlow::hasFileGate()) return SceneFlow::build(screen);
+    SceneFlow::go(screen, 0);
+    return nullptr;
 }
 
 AppDelegate::AppDelegate() = default;
@@ -55,7 +72,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     Scene* scene = firstScene();
     KivBridge::startBanner();
-    director->runWithScene(scene);
+    // Null: the flow runs the first screen itself, once its files are there.
+    if (scene) director->runWithScene(scene);
     return true;
 }
 
@@ -63,8 +81,17 @@ Scene* AppDelegate::firstScene()
 {
     // The desktop program's start level: straight into the game scene of that level and its theme.
     if (startLevel_ > 0) {
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        if (onlyOpenLevels_ && startLevel_ > profile->getSmallLevel()) {
+            log("AppDelegate: level %d is not open yet, showing the level grid of its theme", startLevel_);
+            loadScreenSheets();
+            profile->currentTheme = startLevel_ >= bonus::kFirstLevel ? bonus::kPage : themeOfLevel(startLevel_);
+            return startThroughFlow(Screen::LevelSelect);
+        }
         log("AppDelegate: start level %d chosen, straight into its game scene", startLevel_);
-        return GameLayer::sceneForLevel(startLevel_);
+        if (!SceneFlow::hasFileGate()) return GameLayer::sceneForLevel(startLevel_);
+        GameLayer::prepareLevel(startLevel_);
+        return startThroughFlow(Screen::Game);
     }
     if (Scene* welcome = SceneFlow::build(Screen::Welcome)) return welcome;
     return Scene::create();  // nothing to show, but the program runs on and says why

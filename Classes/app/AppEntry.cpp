@@ -15,6 +15,7 @@ namespace appentry {
 namespace {
 std::unique_ptr<AppDelegate> g_app;
 int g_startLevel = 0;
+bool g_onlyOpenLevels = false;
 }
 
 void surfaceCreated(int width, int height)
@@ -24,6 +25,7 @@ void surfaceCreated(int width, int height)
         GLView::sharedOpenGLView()->setFrameSize(float(width), float(height));
         g_app = std::make_unique<AppDelegate>();
         g_app->setStartLevel(g_startLevel);
+        g_app->setOnlyOpenLevels(g_onlyOpenLevels);
         g_app->run();
         return;
     }
@@ -41,7 +43,11 @@ void enterForeground()
     if (g_app) g_app->applicationWillEnterForeground();
 }
 
-void setStartLevel(int level) { g_startLevel = level; }
+void setStartLevel(int level, bool onlyOpen)
+{
+    g_startLevel = level;
+    g_onlyOpenLevels = onlyOpen;
+}
 
 void shutdown() { g_app.reset(); }
 

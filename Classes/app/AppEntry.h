@@ -11,7 +11,8 @@ void surfaceCreated(int width, int height);
 void enterBackground();
 void enterForeground();
 // Desktop option: level to start in (before the first surfaceCreated).
-void setStartLevel(int level);
+// onlyOpen: only when the profile has that level open (else its theme's level grid).
+void setStartLevel(int level, bool onlyOpen = false);
 // Ends the application object (process exit, tests).
 void shutdown();
 

@@ -87,12 +87,17 @@ Scene* GameLayer::scene()
 
 Scene* GameLayer::sceneForLevel(int level)
 {
+    prepareLevel(level);
+    return scene();
+}
+
+void GameLayer::prepareLevel(int level)
+{
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
     loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = themeOfLevel(level);
-    return scene();
 }
 
 GameLayer::~GameLayer() { NotificationCenter::getInstance()->removeAllObservers(this); }
@@ -143,6 +148,29 @@ bool GameLayer::init()
     return true;
 }
 
+std::string GameLayer::levelPictureFile(int theme, int level)
+{
+    return format("jklmaps/jklmap%dlvl%d.png", theme, level - 10 * (theme - 1));
+}
+
+std::string GameLayer::themeBackgroundFile(int theme) { return format("jklmaps/jklmap%d.jpg", theme); }
+
+std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplaysnd%d.mp3", theme); }
+
+std::vector<std::string> GameLayer::filesToPlay()
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const int theme = profile->currentTheme;
+    std::vector<std::string> files = resultScreenFiles();
+    files.push_back(levelPictureFile(theme, profile->currentLevel));
+    files.push_back(themeBackgroundFile(theme));
+    files.push_back(format("jklmap%d_coverbg.png", theme));
+    if (profile->musicOn) files.push_back(themeMusicFile(theme));
+    return files;
+}
+
+std::vector<std::string> GameLayer::resultScreenFiles() { return {"jklgameplay.png", "jklgameplay-2.png"}; }
+
 void GameLayer::startThemeMusic()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
@@ -150,7 +178,7 @@ void GameLayer::startThemeMusic()
     if (theme < 1 || theme > 4) return;
     int music = theme + 1;  // 2..5; 1 is the menu music
     if (profile->musicOn && profile->currentMusic != music) {
-        Audio::getInstance()->playBackgroundMusic(format("sound/gameplaysnd%d.mp3", theme), true);
+        Audio::getInstance()->playBackgroundMusic(themeMusicFile(theme), true);
         profile->currentMusic = music;
     }
 }
@@ -201,15 +229,13 @@ void GameLayer::buildBackground()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int theme = profile->currentTheme;
-    int levelInTheme = profile->currentLevel - 10 * (theme - 1);
     TextureCache* cache = TextureCache::getInstance();
-    const std::string levelFile = format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme);
-    Texture2D* levelTexture = cache->addImage(levelFile);
+    Texture2D* levelTexture = cache->addImage(levelPictureFile(theme, profile->currentLevel));
 
     // Only one theme background is kept in memory: drop the other themes' pictures.
     for (int t = 1; t <= 4; ++t)
-        if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
-    Texture2D* themeTexture = cache->addImage(format("jklmaps/jklmap%d.jpg", theme));
+        if (t != theme) cache->removeTextureForKey(themeBackgroundFile(t));
+    Texture2D* themeTexture = cache->addImage(themeBackgroundFile(theme));
 
     // An opaque picture: copied, not blended.
     const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};

@@ -17,6 +17,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
+#include <string>
 #include <vector>
 
 class EffectLayer;
@@ -37,6 +38,15 @@ public:
     static engine::Scene* scene();
     // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
     static engine::Scene* sceneForLevel(int level);
+    // What sceneForLevel does before building the scene: the sheets, the profile's level and theme.
+    static void prepareLevel(int level);
+    // The files a level of the profile's current level and theme reads (pictures, its music when
+    // on), and those the result screens after it read.
+    static std::vector<std::string> filesToPlay();
+    static std::vector<std::string> resultScreenFiles();
+    static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
+    static std::string themeBackgroundFile(int theme);
+    static std::string themeMusicFile(int theme);
     ~GameLayer() override;
     bool init() override;
 

@@ -178,8 +178,10 @@ TEST(AssetManifest, ParticleFilesNameTheirTextures)
 }
 
 // Names in the code that are not looked up as assets: the game scene drops textures from the cache
-// under these keys.
-const char* const kNotAssets[] = {"jklmap%d.jpg"};
+// under these keys. And the sheets' own textures, which the table stands for by their sheets: the
+// screens name them for a host that fetches files when first needed.
+const char* const kNotAssets[] = {"jklmap%d.jpg", "jklthemebg.png", "jklgameplay.png", "jklgameplay-2.png",
+                                  "jklmap%d_coverbg.png"};
 
 // Every asset name written in the game's sources ("...png", "...jpg", "...plist", "...mp3"; a %d
 // stands for a number).
