@@ -85,7 +85,7 @@ async function main() {
       `${drawn} new pictures in ${callbacks} animation callbacks`);
   } finally {
     await browser.close();
-    server.close();
+    await server.close();
   }
 }
 

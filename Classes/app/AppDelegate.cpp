@@ -29,13 +29,15 @@ using namespace engine;
 // Every screen the flow leads to, built through one table.
 void AppDelegate::registerScreens()
 {
+    // Every screen but the first makes sure of the sheets first: a sheet whose picture was fetched
+    // after the start (a page) is only loaded now; one loaded already is skipped.
     SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return LayerWelcome::scene(); });
-    SceneFlow::setFactory(Screen::Help, [](const ScreenArgs& a) { return LayerHelp::scene(a.page); });
-    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
-    SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
-    SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
-    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
-    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+    SceneFlow::setFactory(Screen::Help, [](const ScreenArgs& a) { return loadScreenSheets(), LayerHelp::scene(a.page); });
+    SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return loadScreenSheets(), LayerThemeSelect::scene(); });
+    SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return loadScreenSheets(), LevelSelectLayer::scene(); });
+    SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return loadScreenSheets(), GameLayer::scene(); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelFailed::scene(a.score); });
     // The big sheets of the menus and of play are never on the device together for long.
     for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setOnShown(menu, releasePlaySheets);

@@ -19,4 +19,7 @@ public:
     virtual void gotoMarket() = 0;
     virtual void openUrl() = 0;
     virtual void resetBannerPosition(int position) = 0;
+    // Whether the program may end itself: a page cannot close its tab, so its Exit goes back to the
+    // welcome menu instead.
+    virtual bool canQuit() const { return true; }
 };

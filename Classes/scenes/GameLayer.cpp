@@ -160,9 +160,14 @@ std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplay
 std::vector<std::string> GameLayer::filesToPlay()
 {
     const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    const int theme = profile->currentTheme;
+    return filesToPlay(profile->currentTheme, profile->currentLevel);
+}
+
+std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     std::vector<std::string> files = resultScreenFiles();
-    files.push_back(levelPictureFile(theme, profile->currentLevel));
+    files.push_back(levelPictureFile(theme, level));
     files.push_back(themeBackgroundFile(theme));
     files.push_back(format("jklmap%d_coverbg.png", theme));
     if (profile->musicOn) files.push_back(themeMusicFile(theme));

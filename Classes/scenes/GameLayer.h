@@ -43,6 +43,7 @@ public:
     // The files a level of the profile's current level and theme reads (pictures, its music when
     // on), and those the result screens after it read.
     static std::vector<std::string> filesToPlay();
+    static std::vector<std::string> filesToPlay(int theme, int level);
     static std::vector<std::string> resultScreenFiles();
     static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
     static std::string themeBackgroundFile(int theme);

@@ -7,6 +7,8 @@ namespace desktop {
 
 class DesktopHostBridge final : public HostBridge {
 public:
+    // canQuit false: a host whose program cannot end itself (a page).
+    explicit DesktopHostBridge(bool canQuit = true) : canQuit_(canQuit) {}
     void startBanner() override;
     void showBanner() override;
     void hideBanner() override;
@@ -18,6 +20,10 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+    bool canQuit() const override { return canQuit_; }
+
+private:
+    bool canQuit_;
 };
 
 } // namespace desktop

@@ -10,6 +10,10 @@
 #include "engine/resources/UserDefault.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/host/KivBridge.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/SceneFlow.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/director/Director.h"
 #include "engine/director/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -18,8 +22,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,12 +52,34 @@ int startAudioOnGesture(void*, SDL_Event* event)
     return 1;
 }
 
+// The share (0..1) of the files that are in the file system, asking the page for the others.
+float fileShare(const std::vector<std::string>& files)
+{
+    std::string list;
+    for (const std::string& f : files) list += f + '\n';
+    if (!list.empty()) list.pop_back();
+    return float(EM_ASM_DOUBLE({ return Module.fileShare(UTF8ToString($0)); }, list.c_str()));
+}
+
+// Once the welcome menu is up: the page's loading screen goes, and the files of the screens that
+// likely come next are fetched meanwhile (the later menus' sheet, the level the profile has reached),
+// so Play seldom waits.
+void firstFrameShown()
+{
+    EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    const int level = std::max(1, sharedKivUserDefaultManager()->getSmallLevel());
+    std::vector<std::string> next = GameLayer::filesToPlay(themeOfLevel(level), level);
+    next.push_back("jklthemebg.png");
+    fileShare(next);
+}
+
 void loopPass()
 {
     const double start = emscripten_get_now();
     const double interval = engine::Director::getInstance()->getAnimationInterval();
     const desktop::DesktopApp::Pass pass = g_app->runPass(g_clock.tick(start / 1000.0, interval));
     if (pass == desktop::DesktopApp::Pass::Drawn) {
+        if (g_app->presentedFrames() == 1) firstFrameShown();
         // For the browser test and the benchmark: frames shown, and how long this one took.
         EM_ASM({ Module.frameShown($0, $1); }, start, emscripten_get_now() - start);
         return;
@@ -106,7 +134,7 @@ desktop::Options pageOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const desktop::Options options = pageOptions(argc, argv);
-    static desktop::DesktopHostBridge hostBridge;
+    static desktop::DesktopHostBridge hostBridge(false);
     KivBridge::setHostBridge(&hostBridge);
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setFilePath(std::string(kProfileDir) + "/UserDefault.xml");
@@ -124,7 +152,9 @@ int main(int argc, char** argv)
     // The canvas keeps its picture between animation callbacks: a still screen is not drawn again.
     app.skipUnchangedFrames();
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
-    appentry::setStartLevel(options.level);
+    // A level from the address opens only when the profile has it open.
+    appentry::setStartLevel(options.level, true);
+    SceneFlow::setFileGate(fileShare);
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);
     appentry::surfaceCreated(w, h);

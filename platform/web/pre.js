@@ -52,7 +52,55 @@ Module['frameUnchanged'] = function () { Module['framesUnchanged']++; };
 
 Module['gameEnded'] = function () {
   Module['ended'] = true;
-  if (Module['setStatus']) Module['setStatus']('The game has ended. Reload the page to play again.');
+  if (Module['onerror']) Module['onerror']('the game has ended; reload the page to play again');
+};
+
+// The files fetched when a screen first needs them (Module.laterFiles, from the page: path under
+// the asset folder -> {url, size}). The game asks for the share of a screen's files that is there
+// (a newline-separated list) every frame it waits; the first ask starts each fetch, a failed one is
+// tried again two seconds later. Files the page does not list came with the program.
+var laterFetches = {};
+Module['laterBytes'] = 0;
+function fetchLater(rel, entry) {
+  var state = { loaded: 0, done: false };
+  laterFetches[rel] = state;
+  fetch(entry['url']).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    var reader = response.body.getReader(), parts = [];
+    function more() {
+      return reader.read().then(function (step) {
+        if (step.done) return;
+        parts.push(step.value);
+        state.loaded += step.value.length;
+        return more();
+      });
+    }
+    return more().then(function () {
+      var bytes = new Uint8Array(state.loaded), at = 0;
+      parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+      var path = '/assets/' + rel;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      Module['laterBytes'] += bytes.length;
+      state.done = true;
+    });
+  }).catch(function (e) {
+    console.warn('web: ' + rel + ' could not be fetched (' + e.message + '), trying again');
+    setTimeout(function () { delete laterFetches[rel]; }, 2000);
+  });
+  return state;
+}
+Module['fileShare'] = function (list) {
+  var later = Module['laterFiles'] || {}, total = 0, have = 0, all = true;
+  list.split('\n').forEach(function (rel) {
+    var entry = later[rel];
+    if (!entry) return;
+    var state = laterFetches[rel] || fetchLater(rel, entry);
+    total += entry['size'];
+    have += state.done ? entry['size'] : Math.min(state.loaded, entry['size']);
+    all = all && state.done;
+  });
+  return all ? 1 : Math.min(have / total, 0.99);
 };
 
 // The tab hidden or shown, the page frozen, left or brought back: the game goes to the background

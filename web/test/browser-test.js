@@ -214,7 +214,7 @@ async function main() {
   } finally {
     clearTimeout(timer);
     await browser.close();
-    server.close();
+    await server.close();
   }
   if (failures.length) {
     console.log(`${failures.length} failed: ${failures.join('; ')}`);

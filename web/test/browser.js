@@ -2,12 +2,11 @@
 // Chromium with the flags a quiet, repeatable run needs, and reading the game's picture.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/platform/web'));
+const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/site'));
 const WIDTH = 1280; // the page's size at start
 const HEIGHT = 720;
 
@@ -26,24 +25,28 @@ function findChromium() {
   return null;
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-// Serves WEB_DIR on a free local port; resolves to the server (its address in server.url).
-function serve(dir = WEB_DIR) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep)) return res.writeHead(403).end();
-    fs.readFile(file, (err, data) => {
-      if (err) return res.writeHead(404).end();
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
+// Serves DIR through web/serve.py, as a static host would (types, gzip copies, cache lifetimes), on
+// a free local port or the given one; resolves to the server (its address in server.url, close()
+// stops it).
+function serve(dir = WEB_DIR, port = 0) {
+  const { spawn } = require('child_process');
+  const child = spawn('python3', [path.join(__dirname, '../serve.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`web/serve.py ended (${code})`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /^(http:\S+)\n/.exec(out);
+      if (!m) return;
+      child.stdout.removeAllListeners('data');
+      resolve({ url: m[1], port: Number(new URL(m[1]).port), close: () => new Promise((done) => {
+        child.removeAllListeners('exit');
+        child.once('exit', () => done());
+        child.kill();
+      }) });
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    server.url = `http://127.0.0.1:${server.address().port}/`;
-    resolve(server);
-  }));
 }
 
 // Headless Chromium with a new, empty profile folder (removed again by close()).

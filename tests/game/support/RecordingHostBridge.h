@@ -35,6 +35,9 @@ public:
         record("resetBannerPosition:" + std::to_string(position));
     }
 
+    bool canQuit() const override { return quits; }
+    bool quits = true;  // false: a host whose program cannot end itself
+
     int count(const std::string& call) const
     {
         int n = 0;
