@@ -83,6 +83,11 @@ function fetchLater(rel, entry) {
       FS.writeFile(path, bytes);
       Module['laterBytes'] += bytes.length;
       state.done = true;
+      // Into the offline copy as well, even before the service worker has taken this page over.
+      if (window.caches && Module['offlineCache'])
+        caches.open(Module['offlineCache']).then(function (cache) {
+          return cache.put(entry['url'], new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+        }).catch(function () {});
     });
   }).catch(function (e) {
     console.warn('web: ' + rel + ' could not be fetched (' + e.message + '), trying again');

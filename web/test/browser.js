@@ -40,11 +40,13 @@ function serve(dir = WEB_DIR, port = 0) {
       const m = /^(http:\S+)\n/.exec(out);
       if (!m) return;
       child.stdout.removeAllListeners('data');
-      resolve({ url: m[1], port: Number(new URL(m[1]).port), close: () => new Promise((done) => {
+      let closing = null; // closing twice waits for the same end
+      resolve({ url: m[1], port: Number(new URL(m[1]).port), close: () => closing || (closing = new Promise((done) => {
         child.removeAllListeners('exit');
+        if (child.exitCode !== null || child.signalCode !== null) return done();
         child.once('exit', () => done());
         child.kill();
-      }) });
+      })) });
     });
   });
 }
@@ -107,7 +109,8 @@ async function colours(page, points) {
     c.height = img.height;
     const g = c.getContext('2d', { willReadFrequently: true });
     g.drawImage(img, 0, 0);
-    return points.map((p) => Array.from(g.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
+    const scale = img.width / window.innerWidth; // screenshots are in device pixels
+    return points.map((p) => Array.from(g.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
   }, png, points.map((p) => toPage(rect, p[0], p[1])));
 }
 
@@ -134,4 +137,18 @@ async function tap(page, x, y, { touch = false } = {}) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep };
+// Bytes the page takes from the network from now on (what arrives on the wire: compressed bodies
+// and headers), counted from its network log; read the running total with the returned function.
+async function countBytes(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  return () => bytes;
+}
+
+// Passes of the game's loop so far: pictures drawn, and passes whose picture was unchanged.
+const passes = (page) => page.evaluate(() => ({ drawn: Module.framesShown, unchanged: Module.framesUnchanged }));
+
+module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
+  countBytes, passes };
