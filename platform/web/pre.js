@@ -12,6 +12,9 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   addRunDependency('profile');
   FS.syncfs(true, function (err) {
     if (err) console.error('web: the saved profile could not be read: ' + err);
+    // A profile to start from where the browser has none (the benchmark's late levels).
+    if (typeof window['marbleProfileSeed'] === 'string' && !Module['profileText']())
+      FS.writeFile('/profile/UserDefault.xml', window['marbleProfileSeed']);
     removeRunDependency('profile');
   });
 });
