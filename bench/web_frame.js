@@ -17,7 +17,7 @@
 // MARBLE_WEB_DIR names another published folder to measure.
 'use strict';
 const path = require('path');
-const { WEB_DIR, findChromium, serve, launch, openGame, tap, sleep, countBytes } = require(path.join(__dirname, '../web/test/browser'));
+const { WEB_DIR, findChromium, serve, launch, openGame, tap, sleep, bytesBeforeFirstFrame } = require(path.join(__dirname, '../web/test/browser'));
 
 function option(name, fallback) {
   const i = process.argv.indexOf(`--${name}`);
@@ -46,11 +46,11 @@ async function visit(page, url, offline) {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', { ...LINK, offline });
-  const bytes = await countBytes(page);
   await openGame(page, url);
   const at = await page.evaluate(() => Module.firstFrameAt);
+  const bytes = await bytesBeforeFirstFrame(page);
   await cdp.detach();
-  return { ms: at, bytes: bytes() };
+  return { ms: at, bytes };
 }
 
 async function loads(browser, url) {

@@ -64,13 +64,19 @@ float fileShare(const std::vector<std::string>& files)
 // Once the welcome menu is up: the page's loading screen goes, and the files of the screens that
 // likely come next are fetched meanwhile (the later menus' sheet, the level the profile has reached),
 // so Play seldom waits.
-void firstFrameShown()
+void fetchLikelyNext(void*)
 {
-    EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
     const int level = std::max(1, sharedKivUserDefaultManager()->getSmallLevel());
     std::vector<std::string> next = GameLayer::filesToPlay(themeOfLevel(level), level);
     next.push_back("jklthemebg.png");
     fileShare(next);
+}
+
+void firstFrameShown()
+{
+    EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    // Once the picture is up, not while it is being made.
+    emscripten_async_call(fetchLikelyNext, nullptr, 100);
 }
 
 void loopPass()
@@ -79,9 +85,9 @@ void loopPass()
     const double interval = engine::Director::getInstance()->getAnimationInterval();
     const desktop::DesktopApp::Pass pass = g_app->runPass(g_clock.tick(start / 1000.0, interval));
     if (pass == desktop::DesktopApp::Pass::Drawn) {
-        if (g_app->presentedFrames() == 1) firstFrameShown();
         // For the browser test and the benchmark: frames shown, and how long this one took.
         EM_ASM({ Module.frameShown($0, $1); }, start, emscripten_get_now() - start);
+        if (g_app->presentedFrames() == 1) firstFrameShown();
         return;
     }
     if (pass == desktop::DesktopApp::Pass::Unchanged) {

@@ -15,8 +15,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep, countBytes,
-  passes } = require('./browser');
+const { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
+  bytesBeforeFirstFrame, passes } = require('./browser');
 
 const MUSIC_SWITCH = [1225, 660];
 const SOUND_SWITCH = [60, 660];
@@ -364,9 +364,8 @@ async function main() {
     await check(`at most ${FIRST_MENU_BYTES / 1e6} MB before the welcome menu, cold`, async () => {
       const context = await browser.createBrowserContext();
       const cold = await context.newPage();
-      const bytes = await countBytes(cold);
       await openGame(cold, server.url);
-      const first = bytes();
+      const first = await bytesBeforeFirstFrame(cold);
       console.log(`      ${(first / 1e6).toFixed(2)} MB before the welcome menu; the whole site ${(siteBytes() / 1e6).toFixed(2)} MB as served`);
       assert(first <= FIRST_MENU_BYTES, `${first} bytes`);
       await context.close();

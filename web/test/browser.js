@@ -137,18 +137,21 @@ async function tap(page, x, y, { touch = false } = {}) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Bytes the page takes from the network from now on (what arrives on the wire: compressed bodies
-// and headers), counted from its network log; read the running total with the returned function.
-async function countBytes(page) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  return () => bytes;
+// Bytes the page took from the network (what came over the wire: compressed bodies and headers)
+// for the page itself and every request it started before its first frame was shown, from the
+// page's own network log (resource timing). The files fetched behind the welcome menu start after.
+function bytesBeforeFirstFrame(page) {
+  return page.evaluate(() => {
+    const until = Module.firstFrameAt;
+    const page = performance.getEntriesByType('navigation')[0];
+    let bytes = page ? page.transferSize : 0;
+    for (const e of performance.getEntriesByType('resource')) if (e.startTime < until) bytes += e.transferSize;
+    return bytes;
+  });
 }
 
 // Passes of the game's loop so far: pictures drawn, and passes whose picture was unchanged.
 const passes = (page) => page.evaluate(() => ({ drawn: Module.framesShown, unchanged: Module.framesUnchanged }));
 
 module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
-  countBytes, passes };
+  bytesBeforeFirstFrame, passes };
