@@ -9,6 +9,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/SceneFlow.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 
@@ -56,6 +57,13 @@ bool PauseLayer::init()
     addChild(frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
              kZButtons);
+    // The panel's top right corner, clear of its title.
+    const Vec2 mute(858, 418);
+    soundOn_ = frameButton("jklpausesoundon.png", "jklpausesoundon.png", mute, [this](Ref* sender) { muteCallback(sender); });
+    soundOff_ = frameButton("jklpausesoundoff.png", "jklpausesoundoff.png", mute, [this](Ref* sender) { muteCallback(sender); });
+    for (Menu* m : {soundOn_, soundOff_})
+        if (m) addChild(m, kZButtons);
+    showMuteState();
 
     showBannerAndDrawOfferWall();
     setTouchEnabled(true);
@@ -83,6 +91,35 @@ void PauseLayer::menuReplayCallback(Ref*)
     }
     // The track playing goes on; the next game scene built starts its own from the beginning.
     sharedKivUserDefaultManager()->currentMusic = 0;
+}
+
+bool PauseLayer::showsMuted() const { return soundOff_ && soundOff_->isVisible(); }
+
+void PauseLayer::showMuteState()
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const bool muted = !profile->soundEffectOn && !profile->musicOn;
+    if (soundOn_) soundOn_->setVisible(!muted);
+    if (soundOff_) soundOff_->setVisible(muted);
+}
+
+void PauseLayer::muteCallback(Ref*)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const bool on = !profile->soundEffectOn && !profile->musicOn;
+    profile->saveSoundSetting(on, on);
+    Audio* audio = Audio::getInstance();
+    if (on) {
+        playButtonSound();
+        const int theme = profile->currentTheme;
+        audio->playBackgroundMusic(GameLayer::themeMusicFile(theme), true);
+        profile->currentMusic = theme + 1;
+    } else {
+        audio->stopBackgroundMusic();
+        audio->stopAllEffects();
+        profile->currentMusic = 0;
+    }
+    showMuteState();
 }
 
 void PauseLayer::menuMenuCallback(Ref*)

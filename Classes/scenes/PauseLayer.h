@@ -1,9 +1,11 @@
 #pragma once
 // The overlay shown over the running level while the game is paused: a dimming sheet, the paused
-// panel and three buttons (Resume, Restart, Menu). It is a child of the game layer and reaches it as
+// panel, three buttons (Resume, Restart, Menu) and a mute switch in the panel's corner (all sound
+// off; pressed again, music and effects both on). It is a child of the game layer and reaches it as
 // its parent. It handles no touches of its own: a touch that misses its buttons reaches the game
 // layer as usual.
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Menu.h"
 
 class GameLayer;
 
@@ -18,7 +20,13 @@ public:
     void menuReplayCallback(engine::Ref* sender);
     // Leaves the level for the menus.
     void menuMenuCallback(engine::Ref* sender);
+    void muteCallback(engine::Ref* sender);
+    // Whether the switch shows all sound off.
+    bool showsMuted() const;
 
 private:
     GameLayer* gameLayer() const;
+    void showMuteState();
+    engine::Menu* soundOn_ = nullptr;   // children of this overlay
+    engine::Menu* soundOff_ = nullptr;
 };

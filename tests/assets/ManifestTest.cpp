@@ -70,7 +70,7 @@ const Name kNames[] = {
     // Welcome menu and help.
     {"jkltitle.png", Kind::Frame}, {"jklplaybtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbtn%d.png", Kind::Frame, 1, 2},
     {"jklmusicon.png", Kind::Frame}, {"jklmusicoff.png", Kind::Frame}, {"jklsoundon.png", Kind::Frame},
-    {"jklsoundoff.png", Kind::Frame}, {"jklbackbtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbg.png", Kind::Frame},
+    {"jklsoundoff.png", Kind::Frame}, {"jklpausesoundon.png", Kind::Frame}, {"jklpausesoundoff.png", Kind::Frame}, {"jklbackbtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbg.png", Kind::Frame},
     // More-games panel and exit dialog.
     {"exit/topmenubg.png", Kind::File}, {"exit/closebtn%d.png", Kind::File, 1, 2},
     {"exit/moregamesbtn%d.png", Kind::File, 1, 2}, {"exit/icon%d.png", Kind::File, 1, 10},

@@ -12,6 +12,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/resources/UserDefault.h"
 
 #include <stb/stb_image_write.h>
 
@@ -287,6 +288,35 @@ TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
     tap(Vec2(485, 286));  // Menu
     stepSeconds(1.0f);
     EXPECT_TRUE(standInOnStage(Screen::ThemeSelect));
+}
+
+TEST_F(GameLayerTest, thePausePanelsMuteSwitchTurnsAllSoundOffAndBothOnAgain)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const Vec2 mute(858, 418);
+    struct Row {
+        bool effects, music;  // before the first press
+    };
+    // Any sound on: the switch shows on and a press silences both; all off: a press turns both on.
+    startGame();
+    for (const Row row : {Row{true, true}, Row{true, false}, Row{false, true}, Row{false, false}}) {
+        SCOPED_TRACE(std::to_string(row.effects) + std::to_string(row.music));
+        profile->saveSoundSetting(row.effects, row.music);
+        backKey();
+        ASSERT_TRUE(game->pauseLayer);
+        const bool muted = !row.effects && !row.music;
+        EXPECT_EQ(game->pauseLayer.get()->showsMuted(), muted);
+        tap(mute);
+        EXPECT_EQ(profile->soundEffectOn, muted);
+        EXPECT_EQ(profile->musicOn, muted);
+        EXPECT_EQ(game->pauseLayer.get()->showsMuted(), !muted);
+        EXPECT_EQ(audio->musicState(), muted ? NullAudioBackend::MusicState::Playing : NullAudioBackend::MusicState::Stopped);
+        EXPECT_EQ(manager()->gameStatus, 4) << "still paused";
+        // Kept in the store for the next start.
+        EXPECT_EQ(UserDefault::getInstance()->getBoolForKey("fewwfw", !muted), muted);
+        EXPECT_EQ(UserDefault::getInstance()->getBoolForKey("eweqq", !muted), muted);
+        backKey();
+    }
 }
 
 TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
