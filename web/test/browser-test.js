@@ -117,8 +117,11 @@ async function phoneChecks(browser, url) {
     await phone.setViewport(landscape);
     await sleep(300);
   });
-  await check('every welcome menu button works by finger on the phone', async () => {
-    for (const [name, at] of [['Play', PLAY], ['Help', HELP], ['More', MORE], ['sound', SOUND_SWITCH], ['music', MUSIC_SWITCH]]) {
+  await check('every welcome menu button works by finger on the phone, 44 CSS pixels high at least', async () => {
+    // Help is drawn 64 design units (35 CSS pixels) high; it is hit 44 CSS pixels high: 20 CSS
+    // pixels above its centre (37 design units) is above its picture but on it for a finger.
+    for (const [name, at] of [['Play', PLAY], ['Help', HELP], ['More', MORE], ['sound', SOUND_SWITCH], ['music', MUSIC_SWITCH],
+      ['Help, a fingertip above its picture', [HELP[0], HELP[1] + 37]]]) {
       await phone.reload();
       await phone.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
       await sleep(1200);
