@@ -157,6 +157,27 @@ bool DesktopApp::createRenderer()
     return false;
 }
 
+bool DesktopApp::recreateRenderer()
+{
+    if (!window_ || target_) return false;
+    log("desktop: the drawing context was lost and is back; making the renderer anew");
+    Director* director = Director::getInstance();
+    const bool filtered = filter_ != nullptr;
+    director->setRenderer(nullptr);
+    // The old device's copies go with the old renderer; the pictures are read again when drawn.
+    renderer_->reloadDeviceObjects();
+    filter_.reset();
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (!createRenderer()) return false;
+    renderer_ = std::make_unique<engine::SdlRenderer>(sdlRenderer_, director->getWinSize());
+    director->setRenderer(renderer_.get());
+    if (filtered) skipUnchangedFrames();
+    surfaceRecreated();
+    return true;
+}
+
 void DesktopApp::skipUnchangedFrames()
 {
     if (!renderer_ || filter_) return;

@@ -55,6 +55,10 @@ public:
 
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
+    // The drawing context was lost and is back (a page's WebGL context): the SDL renderer is made
+    // anew on it and every texture is read again, as after a device reset. False, with a log line,
+    // when no renderer can be made.
+    bool recreateRenderer();
     // The host says the program went to (or came back from) the background outside SDL's events.
     void setBackground(bool background) { background ? input_.enterBackground() : input_.enterForeground(); }
     const Options& options() const { return options_; }

@@ -115,6 +115,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void marblePageHidden(int hidden)
     if (hidden) engine::UserDefault::getInstance()->flush();
 }
 
+// Called by the page once its lost WebGL context is back: the renderer and every texture anew.
+extern "C" EMSCRIPTEN_KEEPALIVE void marbleContextRestored()
+{
+    if (g_app && !g_app->recreateRenderer()) EM_ASM({ Module.gameEnded(); });
+}
+
 namespace {
 
 // The page's query (?level=12&mute), which pre.js hands over as the desktop program's options.

@@ -58,6 +58,15 @@ Module['gameEnded'] = function () {
   if (Module['onerror']) Module['onerror']('the game has ended; reload the page to play again');
 };
 
+// A lost WebGL context (the browser's decision: too many pages, a GPU reset) is given back when the
+// browser can (hence preventDefault); the game then makes its renderer and textures anew.
+Module['contextRestores'] = 0;
+Module['canvas'].addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+Module['canvas'].addEventListener('webglcontextrestored', function () {
+  Module['contextRestores']++;
+  if (Module['_marbleContextRestored']) Module['_marbleContextRestored']();
+});
+
 // The files fetched when a screen first needs them (Module.laterFiles, from the page: path under
 // the asset folder -> {url, size}). The game asks for the share of a screen's files that is there
 // (a newline-separated list) every frame it waits; the first ask starts each fetch, a failed one is

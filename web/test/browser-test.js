@@ -3,7 +3,8 @@
 // and the menu music is heard, the music switch stops it; Play leads through the theme and level
 // choice into level 1, a few shots are fired where the mouse or the finger taps, Escape pauses, a
 // page of another shape still shows the whole game; a hidden tab silences the game at once, draws
-// nothing and comes back to the level's pause panel; a paused level is not drawn again; after a
+// nothing and comes back to the level's pause panel; a paused level is not drawn again, and a lost
+// WebGL context comes back with the same picture; after a
 // reload both switches are still off; the game stands still in the background, and the exit
 // dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
 // ratio, the turn-your-phone screen in portrait, every welcome button by finger; the bytes before the
@@ -329,6 +330,21 @@ async function main() {
       const b = await passes(page);
       assert.strictEqual(b.drawn - a.drawn, 0, `${b.drawn - a.drawn} pictures drawn in a second of pause`);
       assert(b.unchanged - a.unchanged > 20, `only ${b.unchanged - a.unchanged} passes in a second`);
+    });
+    await check('a lost WebGL context comes back with the same picture', async () => {
+      const before = await colours(page, grid());
+      await page.evaluate(() => {
+        const gl = Module.canvas.getContext('webgl2') || Module.canvas.getContext('webgl');
+        window.testLoseContext = gl.getExtension('WEBGL_lose_context');
+        window.testLoseContext.loseContext();
+      });
+      await sleep(500);
+      assert(changed(before, await colours(page, grid())) > 100, 'the picture did not go with the context');
+      await page.evaluate(() => window.testLoseContext.restoreContext());
+      await page.waitForFunction(() => Module.contextRestores === 1, { timeout: 5000 });
+      await sleep(1000);
+      const after = await colours(page, grid());
+      assert.strictEqual(changed(before, after, 8), 0, 'the picture after the restore differs');
     });
     await check('after a reload the profile still has sound and music off', async () => {
       await page.reload();
