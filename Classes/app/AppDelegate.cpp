@@ -9,6 +9,8 @@
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/LayerOptions.h"
+#include "Classes/scenes/LayerRecords.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
@@ -36,10 +38,13 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return loadScreenSheets(), LayerThemeSelect::scene(); });
     SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return loadScreenSheets(), LevelSelectLayer::scene(); });
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return loadScreenSheets(), GameLayer::scene(); });
-    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelWon,
+                          [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelWin::scene(a.level, a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelFailed::scene(a.score); });
+    SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return loadScreenSheets(), LayerOptions::scene(a.overPlay); });
+    SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return loadScreenSheets(), LayerRecords::scene(); });
     // The big sheets of the menus and of play are never on the device together for long.
-    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records})
         SceneFlow::setOnShown(menu, releasePlaySheets);
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
     // What a host that fetches files when first needed must have before each screen (the welcome
@@ -66,6 +71,7 @@ AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 bool AppDelegate::applicationDidFinishLaunching()
 {
     registerScreens();
+    sharedKivUserDefaultManager()->applyVolumes();
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);

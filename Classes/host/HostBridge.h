@@ -22,4 +22,10 @@ public:
     // Whether the program may end itself: a page cannot close its tab, so its Exit goes back to the
     // welcome menu instead.
     virtual bool canQuit() const { return true; }
+
+    // A window that can fill the screen (the desktop's); the phone and the browser page have none,
+    // and the options screen then offers no fullscreen switch.
+    virtual bool hasFullscreen() const { return false; }
+    virtual bool isFullscreen() const { return false; }
+    virtual void setFullscreen(bool) {}
 };

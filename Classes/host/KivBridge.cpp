@@ -95,6 +95,9 @@ bool KivBridge::canQuit() { return bridge().canQuit(); }
 void KivBridge::gotoMarket() { bridge().gotoMarket(); }
 void KivBridge::openUrl() { bridge().openUrl(); }
 void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition(position); }
+bool KivBridge::hasFullscreen() { return bridge().hasFullscreen(); }
+bool KivBridge::isFullscreen() { return bridge().isFullscreen(); }
+void KivBridge::setFullscreen(bool on) { bridge().setFullscreen(on); }
 
 std::string KivBridge::getID(int id)
 {

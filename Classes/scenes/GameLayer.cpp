@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "Classes/base/Random.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/scenes/DangerCue.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -30,6 +33,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -44,6 +48,7 @@ namespace {
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
+constexpr int kZDangerGlow = 325;    // on the hole, over the cover
 constexpr int kZTopBar = 401;
 constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
 constexpr int kZProgressBar = 410;
@@ -106,6 +111,7 @@ bool GameLayer::init()
 {
     if (!Layer::init()) return false;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    Ball::showSymbols(profile->ballSymbols);
     LevelManager* manager = LevelManager::sharedLevelManager();
     profile->isLevelEnded = false;
     manager->isGameover = 0;
@@ -117,6 +123,7 @@ bool GameLayer::init()
     buildBackground();
 
     manager->gameLayer = this;
+    manager->effects = this;
     manager->initLevel();
     level_ = profile->currentLevel;
     for (PlayObserver* o : observers()) o->levelStarted(level_, manager->levelSeed);
@@ -299,6 +306,12 @@ void GameLayer::buildTopBar()
     progressView->setCurrentProgress(0);
     addChild(progressView, kZProgressBar);
 
+    dangerCue = DangerCue::create();
+    dangerCue->onChanged = [this](bool on) {
+        if (progressView) progressView->swapForegroundTexture(on ? "jklprossbg3.png" : "jklprossbg2.png");
+    };
+    addChild(dangerCue, kZDangerGlow);
+
     Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
     bar->setPosition(0, 3);
     topMenu->addChild(bar, kZTopBarPicture);
@@ -436,6 +449,17 @@ void GameLayer::turnShooter(float dt)
 
 void GameLayer::update(float dt)
 {
+    if (inPlay()) {
+        tallySeconds_ += dt;
+        levelSeconds_ += dt;
+        if (dangerCue) {
+            Vec2 hole;
+            const float places = LevelManager::sharedLevelManager()->ballPlacesToHole(&hole);
+            dangerCue->track(places, hole, dt);
+        }
+    } else if (dangerCue) {
+        dangerCue->stop();
+    }
     turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;
     if (status == LevelManager::GameOver) {
@@ -447,14 +471,8 @@ void GameLayer::update(float dt)
     }
 }
 
-int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
+int GameLayer::getStarNum() { return starsWon(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
 
-int GameLayer::starsFor(int score, int totalBalls)
-{
-    if (score < 20 * totalBalls) return 1;
-    if (score < 30 * totalBalls) return 2;
-    return 3;
-}
 
 std::vector<PlayObserver*>& GameLayer::observers()
 {
@@ -475,6 +493,7 @@ void GameLayer::removePlayObserver(PlayObserver* o)
 void GameLayer::gameOver()
 {
     levelOver_ = true;
+    keepRecords();
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
@@ -487,6 +506,8 @@ void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
     levelOver_ = true;
+    keepRecords();
+    sharedKivUserDefaultManager()->saveBestTime(level_, int(std::ceil(levelSeconds_)));
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();
@@ -494,7 +515,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0, level_});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------
@@ -567,6 +588,21 @@ void GameLayer::resetData()
     updateProgressInfo(0);
     pauseLayer = nullptr;
     freezeBoard(false);
+    levelSeconds_ = 0;
+}
+
+void GameLayer::runCleared(int balls, int combo)
+{
+    tally_.longestClear = std::max(tally_.longestClear, balls);
+    tally_.bestCombo = std::max(tally_.bestCombo, combo);
+}
+
+void GameLayer::keepRecords()
+{
+    tally_.secondsPlayed = int(tallySeconds_);
+    sharedKivUserDefaultManager()->addRecords(tally_);
+    tally_ = PlayRecords();
+    tallySeconds_ -= float(int(tallySeconds_));  // the part of a second not counted yet
 }
 
 // ---- Score and display effects --------------------------------------------------------------------
@@ -614,6 +650,23 @@ void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromSc
 void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
 
 void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
+
+void GameLayer::showClearScore(int points, const Vec2& point)
+{
+    KivNumber* label = KivNumber::create(points, 22, 2);
+    if (!label) return;
+    Sprite* plus = Sprite::createWithSpriteFrameName("jkladdbg.png");
+    plus->setPosition(-11, 22);
+    label->addChild(plus);
+    label->setPosition(point);
+    addChild(label, 600);
+    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
+                                      CallFuncN::create([](Node* n) { n->removeFromParentAndCleanup(true); })));
+    // Opacity does not pass to children: the digits and the plus sign fade themselves.
+    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
+}
+
+void GameLayer::playSound(const char* file) { playSoundEffect(file); }
 
 void GameLayer::PlayExplosion(const Vec2& point)
 {

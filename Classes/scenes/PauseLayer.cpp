@@ -57,6 +57,8 @@ bool PauseLayer::init()
     addChild(frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
              kZButtons);
+    addChild(frameButton("optgear1.png", "optgear2.png", Vec2(398, 428), [this](Ref* sender) { menuOptionsCallback(sender); }),
+             kZButtons);
     // The panel's top right corner, clear of its title.
     const Vec2 mute(858, 418);
     soundOn_ = frameButton("jklpausesoundon.png", "jklpausesoundon.png", mute, [this](Ref* sender) { muteCallback(sender); });
@@ -82,6 +84,7 @@ void PauseLayer::menuReplayCallback(Ref*)
 {
     playButtonSound();
     KivBridge::hideBanner();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::sharedLevelManager()->replayLevel();
     // Keep this overlay alive until the callback returns: removing it drops the last references.
     RefPtr<PauseLayer> self(this);
@@ -91,6 +94,21 @@ void PauseLayer::menuReplayCallback(Ref*)
     }
     // The track playing goes on; the next game scene built starts its own from the beginning.
     sharedKivUserDefaultManager()->currentMusic = 0;
+}
+
+void PauseLayer::menuOptionsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    ScreenArgs args;
+    args.overPlay = true;
+    SceneFlow::push(Screen::Options, 0, args);
+}
+
+void PauseLayer::onEnter()
+{
+    Layer::onEnter();
+    showMuteState();
 }
 
 bool PauseLayer::showsMuted() const { return soundOff_ && soundOff_->isVisible(); }
@@ -125,6 +143,7 @@ void PauseLayer::muteCallback(Ref*)
 void PauseLayer::menuMenuCallback(Ref*)
 {
     playButtonSound();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::purgeLevelManager();
     SceneFlow::go(Screen::ThemeSelect, 0.8f);
 }

@@ -31,7 +31,7 @@ bool start(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushIt
 const char* screenName(Screen screen)
 {
     static const char* const names[] = {"welcome", "help", "theme selection", "level selection",
-                                         "game", "level won", "level failed"};
+                                         "game", "level won", "level failed", "options", "records"};
     const int i = int(screen);
     return i >= 0 && i < int(Screen::Count) ? names[i] : "unknown";
 }
