@@ -52,6 +52,7 @@ public:
     static std::string themeMusicFile(int theme);
     ~GameLayer() override;
     bool init() override;
+    void onExit() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points) override;       // the score display counts up to the new score
@@ -133,6 +134,11 @@ public:
 
 private:
     static std::vector<PlayObserver*>& observers();
+    // The level has ended: its board stays drawn as it was, frozen, through the fade to the result
+    // screen, and the score shows its final value; the level manager lets go of it when this layer
+    // leaves the stage (or a new game layer is built first).
+    void freezeEndedBoard();
+    static void releaseEndedBoard();
     bool levelOver_ = false;
     void freezeBoard(bool frozen);  // pauses (resumes) every node but the pause panel
     bool boardFrozen_ = false;

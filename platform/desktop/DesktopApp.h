@@ -62,6 +62,9 @@ public:
     // The host says the program went to (or came back from) the background outside SDL's events.
     void setBackground(bool background) { background ? input_.enterBackground() : input_.enterForeground(); }
     const Options& options() const { return options_; }
+    // A replay is being watched (--replay): the player's input does not reach the game, the back
+    // key ends the run, the title says so and nothing is stored.
+    bool watching() const { return !options_.replay.empty(); }
     // "opengl", "opengles2" or "software" once init succeeded.
     const std::string& rendererName() const { return rendererName_; }
     SDL_Window* window() const { return window_; }
@@ -76,7 +79,7 @@ public:
     const WindowSettings& windowSettings() const { return windowSettings_; }
     bool isFullscreen() const;
     void toggleFullscreen();
-    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    // Writes them to the data folder (done when run() ends); false for a screenshot run or a replay.
     bool saveWindowSettings();
 
 private:
@@ -87,6 +90,7 @@ private:
     bool drawFrame();
     void present();
     void rememberWindowedSize();
+    void keepMinimumSize();
     void syncFrameSize();
     void surfaceRecreated();
 

@@ -23,6 +23,7 @@ public:
     void openUrl() override;
     void resetBannerPosition(int position) override;
     bool canQuit() const override { return canQuit_; }
+    Controls controls() const override;
 
     // The window's fullscreen switch, once there is a window (the browser build attaches none).
     void attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle);

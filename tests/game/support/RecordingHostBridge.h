@@ -37,6 +37,7 @@ public:
 
     bool canQuit() const override { return quits; }
     bool quits = true;  // false: a host whose program cannot end itself
+    Controls controls() const override { return controlsInUse; }
 
     int count(const std::string& call) const
     {
@@ -46,6 +47,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    Controls controlsInUse = Controls::Touch;  // what controls() reports
 
 private:
     void record(const std::string& call)
