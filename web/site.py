@@ -23,8 +23,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_DIR = os.path.join(HERE, '..', 'platform', 'web')
 
-# Fetched when first needed (paths under the asset folder, by prefix or name).
-LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd')
+# Fetched when first needed (paths under the asset folder, by prefix or name; the desktop's window
+# icons are never needed in a page).
+LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd', 'help/', 'icons/')
 LATER_FILES = {'jklthemebg.png', 'jklgameplay.png', 'jklgameplay-2.png', 'jklmap1_coverbg.png',
                'jklmap2_coverbg.png', 'jklmap3_coverbg.png', 'jklmap4_coverbg.png'}
 # Compressed copies only where they save at least this share (pictures and sounds are packed already).

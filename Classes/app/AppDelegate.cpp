@@ -55,8 +55,9 @@ void AppDelegate::registerScreens()
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
     // What a host that fetches files when first needed must have before each screen (the welcome
     // menu's own files come with the program).
-    for (Screen menu : {Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+    for (Screen menu : {Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
+    SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });
     SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
     for (Screen result : {Screen::LevelWon, Screen::LevelFailed})
         SceneFlow::setFiles(result, [](const ScreenArgs&) { return GameLayer::resultScreenFiles(); });
