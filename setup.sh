@@ -57,7 +57,7 @@ if [ "$mode" = fuzz ]; then
   export CC=clang CXX=clang++
   BUILD_DIR=build-fuzz
   CMAKE_ARGS="-DMARBLE_FUZZ=ON ${CMAKE_ARGS:-}"
-  BUILD_TARGETS="assets fuzz_plist fuzz_sprite_sheet fuzz_particles fuzz_settings fuzz_kiv_utility fuzz_image"
+  BUILD_TARGETS="assets levelfile fuzz_plist fuzz_sprite_sheet fuzz_particles fuzz_settings fuzz_kiv_utility fuzz_image fuzz_level_file"
 fi
 install_missing "${PACKAGES[@]}"
 if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
@@ -96,7 +96,7 @@ case "$mode" in
   fuzz)
     seconds=${1:-120}
     failed=0
-    for fuzzer in plist sprite_sheet particles settings kiv_utility image; do
+    for fuzzer in plist sprite_sheet particles settings kiv_utility image level_file; do
       corpus="$BUILD_DIR/corpus/$fuzzer" crashes="$BUILD_DIR/crashes/$fuzzer"
       mkdir -p "$corpus" "$crashes"
       seeds=(tests/fuzz/seeds/$fuzzer tests/fuzz/regressions/$fuzzer)
@@ -105,6 +105,8 @@ case "$mode" in
                cp "$BUILD_DIR"/assets/*.png "$BUILD_DIR"/assets/*.jpg "${seeds[-1]}/" 2>/dev/null || true ;;
         plist|sprite_sheet|particles) seeds+=("$BUILD_DIR/seeds/plists"); mkdir -p "${seeds[-1]}"
                cp "$BUILD_DIR"/assets/*.plist "${seeds[-1]}/" 2>/dev/null || true ;;
+        level_file) seeds+=("$BUILD_DIR/seeds/levels")
+               "$BUILD_DIR/tools/levelfile/levelfile" export "${seeds[-1]}" >/dev/null ;;
       esac
       existing=()
       for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done

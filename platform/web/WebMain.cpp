@@ -163,7 +163,8 @@ int main(int argc, char** argv)
     g_app = &app;
     // The canvas keeps its picture between animation callbacks: a still screen is not drawn again.
     app.skipUnchangedFrames();
-    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    // Dropped files are not opened in the browser.
+    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated, nullptr});
     // A level from the address opens only when the profile has it open.
     appentry::setStartLevel(options.level, true);
     SceneFlow::setFileGate(fileShare);
