@@ -31,6 +31,13 @@ ProcessResult runProgram(const std::string& args, const std::string& env = "SDL_
                                    args);
 }
 
+// A virtual screen of the test's own: xvfb-run -a alone picks the first free display number, and
+// two tests started at once can pick the same one, the second then finding no X server.
+std::string xvfbRun()
+{
+    return "xvfb-run -a -n " + std::to_string(200 + getpid() % 5000);
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -508,7 +515,7 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
             "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
             "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
         ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                                  "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                                  "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
@@ -526,7 +533,7 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
         "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
         "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
@@ -581,7 +588,7 @@ TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
         "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
         "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
@@ -609,7 +616,7 @@ TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
         "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
         "kill $game; wait $game; true";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     std::size_t banners = 0;
     for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
     EXPECT_EQ(banners, 2u) << r.output;
