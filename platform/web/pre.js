@@ -135,8 +135,12 @@ function pageHidden(hidden) {
     Module['_marblePageHidden'](hidden ? 1 : 0);
   }
 }
-document.addEventListener('visibilitychange', function () { pageHidden(document.visibilityState === 'hidden'); });
+// Upright on a phone the page shows its turn-your-phone screen over the game: the game is away too.
+var upright = window.matchMedia ? window.matchMedia('(orientation: portrait) and (hover: none)') : null;
+function away() { return document.visibilityState === 'hidden' || (upright !== null && upright.matches); }
+if (upright) upright.addEventListener('change', function () { pageHidden(away()); });
+document.addEventListener('visibilitychange', function () { pageHidden(away()); });
 document.addEventListener('freeze', function () { pageHidden(true); });
-document.addEventListener('resume', function () { pageHidden(document.visibilityState === 'hidden'); });
+document.addEventListener('resume', function () { pageHidden(away()); });
 window.addEventListener('pagehide', function () { pageHidden(true); });
-window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(document.visibilityState === 'hidden'); });
+window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(away()); });

@@ -110,13 +110,17 @@ async function phoneChecks(browser, url) {
     const turn = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     assert.strictEqual(turn, 'none', 'the turn-your-phone screen shows on its side');
   });
-  await check('a phone upright shows the turn-your-phone screen', async () => {
+  await check('a phone upright shows the turn-your-phone screen, the game away behind it', async () => {
     await phone.setViewport({ ...landscape, width: 390, height: 844 });
     await sleep(300);
     const turn = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     assert.strictEqual(turn, 'flex');
+    const away = await passes(phone);
+    await sleep(600);
+    assert.deepStrictEqual(await passes(phone), away, 'the game ran behind the turn-your-phone screen');
     await phone.setViewport(landscape);
-    await sleep(300);
+    await sleep(500);
+    assert((await passes(phone)).unchanged + (await passes(phone)).drawn > away.drawn + away.unchanged, 'not back on its side');
   });
   await check('every welcome menu button works by finger on the phone, 44 CSS pixels high at least', async () => {
     // Help is drawn 64 design units (35 CSS pixels) high; it is hit 44 CSS pixels high: 20 CSS
