@@ -158,6 +158,37 @@ TEST_F(ProgramTest, HostCallsGoToTheDebugLogOnly)
     EXPECT_NE(debug.output.find("desktop: host call startBanner()"), std::string::npos) << debug.output;
 }
 
+// The fallback renderer draws the game's own screens as the GL renderer does: the welcome menu
+// (whose sky and hills are a frame stored on its side) and a level. Falling leaves, drifting
+// clouds and the level's particles follow the clock, so a few per cent of the pixels may differ;
+// a picture drawn unturned differs in most of them.
+TEST_F(ProgramTest, SoftwareRendererDrawsTheGamesScreensAsTheGlRendererDoes)
+{
+    const std::string assets = MARBLE_ASSET_DIR;
+    if (!std::filesystem::exists(assets + "/jklmainpage.plist")) GTEST_SKIP() << "no generated assets in " << assets;
+    for (const char* start : {"", "--level 3"}) {
+        SCOPED_TRACE(*start ? start : "welcome menu");
+        Png shots[2];
+        for (int i = 0; i < 2; ++i) {
+            const char* driver = i == 0 ? "opengl" : "software";
+            const std::string png = dir_ + "/" + driver + ".png";
+            ProcessResult r = runProgram(std::string(start) + " --screenshot '" + png + "' --frames 30 --mute --data-dir '" + dir_ +
+                                             "/data-" + driver + "'",
+                                         "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" + assets + "' SDL_RENDER_DRIVER=" + driver);
+            ASSERT_EQ(r.code, 0) << r.output;
+            ASSERT_TRUE(loadPng(png, shots[i]));
+        }
+        ASSERT_EQ(shots[0].w, shots[1].w);
+        int differ = 0, samples = 0;
+        for (int y = 1; y < shots[0].h; y += 3)
+            for (int x = 1; x < shots[0].w; x += 3, ++samples) {
+                const Rgb a = shots[0].at(x, y), b = shots[1].at(x, y);
+                differ += std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24;
+            }
+        EXPECT_LT(differ, samples / 20) << differ << " of " << samples << " samples differ";
+    }
+}
+
 // The fallback renderer draws the same picture.
 TEST_F(ProgramTest, SoftwareRendererShowsTheSameFirstScreen)
 {
