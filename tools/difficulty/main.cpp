@@ -190,7 +190,7 @@ std::string section(Difficulty d, const std::string& md)
 {
     std::string out = std::string("\n## ") + (d == Difficulty::Relaxed ? "Relaxed" : d == Difficulty::Hard ? "Hard" : "Normal") + "\n";
     std::string body = md;
-    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n###");
+    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n### ");
     return out + body;
 }
 
