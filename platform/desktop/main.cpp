@@ -3,6 +3,7 @@
 // back from the background calls the background and foreground hooks, and a lost render device
 // makes the surface anew.
 #include "engine/audio/Audio.h"
+#include "engine/base/FileAccess.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -125,6 +127,15 @@ int main(int argc, char** argv)
         return 0;
     }
     std::string error;
+    // What the run is told to write is checked before anything is done for it: a device, pipe or
+    // folder at the path is never replaced, and a folder that cannot take the file fails now, not
+    // after the level has been played.
+    for (const auto& [flag, path] : {std::pair{"--record", &options.record}, std::pair{"--screenshot", &options.screenshot}}) {
+        if (!path->empty() && !engine::canWriteFile(*path, error)) {
+            std::fprintf(stderr, "marble-chain: %s: cannot write %s: %s\n", flag, path->c_str(), error.c_str());
+            return kExitUsage;
+        }
+    }
     if (!prepareDataDir(options, error)) {
         std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
         return kExitUsage;

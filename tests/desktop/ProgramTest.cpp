@@ -13,8 +13,10 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,11 +204,42 @@ TEST_F(ProgramTest, ScreenshotFallsBackToOffscreenWhenNoDriverIsNamed)
     EXPECT_GT(img.distinctColours(), 100u);
 }
 
-TEST_F(ProgramTest, UnwritableScreenshotIsAnErrorWithAMessage)
+// A device, pipe or folder at the path, or a folder that cannot take the file, is refused before
+// the run starts; whatever was there stays.
+TEST_F(ProgramTest, UnwritableRecordAndScreenshotPathsExitWithCodeTwoAtStart)
 {
-    ProcessResult r = runProgram("--screenshot '" + dir_ + "/no/such/dir/x.png' --data-dir '" + dir_ + "'");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
+    const std::string fifo = dir_ + "/pipe", folder = dir_ + "/folder", readOnly = dir_ + "/ro";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    const struct {
+        std::string path;
+        const char* mentions;
+    } cases[] = {
+        {dir_ + "/no/such/dir/x.png", "does not exist"},
+        {"/dev/full", "is a device"},
+        {"/dev/null", "is a device"},
+        {fifo, "is a pipe"},
+        {folder, "is a folder"},
+        {readOnly + "/x.png", "not writable"},
+    };
+    for (const char* flag : {"--screenshot", "--record"}) {
+        for (const auto& c : cases) {
+            if (c.path.rfind(readOnly, 0) == 0 && ::geteuid() == 0) continue;  // root writes anywhere
+            ProcessResult r = runProgram(std::string(flag) + " '" + c.path + "' --frames 2 --mute --data-dir '" + dir_ + "/data'");
+            EXPECT_EQ(r.code, 2) << flag << " " << c.path << ": " << r.output;
+            EXPECT_NE(r.output.find(flag), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find(c.mentions), std::string::npos) << flag << " " << c.path << ": " << r.output;
+        }
+    }
+    struct stat st;
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/last.replay")) << "the run went ahead";
+    ::chmod(readOnly.c_str(), 0755);
 }
 
 TEST_F(ProgramTest, BadCommandLinesExitWithCodeTwoAndSayWhy)
@@ -317,7 +350,7 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
     }
     ProcessResult missing = runProgram("--replay '" + dir_ + "/none.replay' --data-dir '" + dir_ + "/data'");
     EXPECT_EQ(missing.code, 2) << missing.output;
-    EXPECT_NE(missing.output.find("cannot read the file"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("none.replay\" not found"), std::string::npos) << missing.output;
     ProcessResult skill = runProgram("--autoplay master");
     EXPECT_EQ(skill.code, 2) << skill.output;
     EXPECT_NE(skill.output.find("\"master\" is not a skill"), std::string::npos) << skill.output;

@@ -107,7 +107,7 @@ TEST_F(ReplayFileOnDisk, savesWholeAndLoadsOrSaysTheFileIsMissing)
     std::string error;
     Replay back;
     EXPECT_FALSE(Replay::load(path, back, error));
-    EXPECT_EQ(error, "cannot read the file (missing?)");
+    EXPECT_EQ(error, "\"" + path + "\" not found");
     ASSERT_TRUE(sample().save(path, error)) << error;
     ASSERT_TRUE(Replay::load(path, back, error)) << error;
     EXPECT_EQ(back.events, sample().events);
