@@ -1,4 +1,5 @@
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/QuitSignals.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/resources/UserDefault.h"
@@ -262,7 +263,7 @@ int DesktopApp::run()
 DesktopApp::Pass DesktopApp::runPass(double now)
 {
     Director* director = Director::getInstance();
-    // However the run ends (the game's Exit, the window closed), the progress is on disk first,
+    // However the run ends (the game's Exit, the window closed, a signal), the progress is on disk first,
     // and the window's size and mode for the next start.
     auto ended = [this] {
         engine::UserDefault::getInstance()->flush();
@@ -282,7 +283,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         case InputMapper::Action::None: break;
         }
     }
-    if (quit || director->isEnded()) return ended();
+    if (quit || quitSignal() || director->isEnded()) return ended();
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
     if (!director->isAnimating()) {

@@ -19,6 +19,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/WindowIcon.h"
 
 #include <cstdio>
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
             return kExitUsage;
         }
     }
+    installQuitSignals();
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     engine::UserDefault::getInstance()->flush();

@@ -2,6 +2,7 @@
 // no sound card, a fresh data folder and a small asset folder of its own for each test.
 #include "desktop/ChildProcess.h"
 #include "platform/desktop/DataDirLock.h"
+#include "Classes/replay/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,28 @@ TEST_F(ProgramTest, ScreenshotFallsBackToOffscreenWhenNoDriverIsNamed)
     EXPECT_GT(img.distinctColours(), 100u);
 }
 
+// A hang-up, quit or terminate signal ends the game as closing its window does: the level played so
+// far is kept as the last replay, the window settings are written (and the progress, when there is
+// any), and the exit is clean.
+TEST_F(ProgramTest, QuitSignalsEndTheGameKeepingItsReplayAndSettings)
+{
+    for (const char* signal : {"HUP", "QUIT", "TERM"}) {
+        const std::string data = dir_ + "/data-" + signal, log = dir_ + "/log-" + signal;
+        // The signal goes once the first frame is up, so the level is under way.
+        ProcessResult r = desktoptest::runCommand(
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 '"
+            MARBLE_DESKTOP_PROGRAM "' --level 2 --autoplay --mute --data-dir '" + data + "' >'" + log + "' 2>&1 & pid=$!; "
+            "for i in $(seq 600); do grep -q 'first frame presented' '" + log + "' && break; sleep 0.05; done; sleep 0.3; "
+            "kill -" + signal + " $pid; wait $pid; echo \"exit $?\"");
+        EXPECT_NE(r.output.find("exit 0"), std::string::npos) << signal << ": " << r.output;
+        std::string error;
+        Replay last;
+        EXPECT_TRUE(Replay::load(data + "/last.replay", last, error)) << signal << ": " << error;
+        EXPECT_EQ(last.level, 2) << signal;
+        EXPECT_TRUE(std::filesystem::exists(data + "/window.cfg")) << signal;
+    }
+}
+
 // A device, pipe or folder at the path, or a folder that cannot take the file, is refused before
 // the run starts; whatever was there stays.
 TEST_F(ProgramTest, UnwritableRecordAndScreenshotPathsExitWithCodeTwoAtStart)
@@ -339,6 +362,8 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
         {"changed", [&] { std::string t = sealed(good); t.replace(t.find("seed 5"), 6, "seed 6"); return t; }(), "check sum"},
         {"version", sealed("marble-chain replay 7\nlevel 3\nseed 5\nframes 10\n"), "replay version 7"},
         {"level", sealed("marble-chain replay 1\nlevel 60\nseed 5\nframes 10\n"), "level 60 is outside 1 to 48"},
+        {"crowded", [&] { std::string t = good; for (int i = 0; i < 16000; ++i) t += "event 5 back\n"; return sealed(t); }(),
+         "more than 256 events in frame 5"},
     };
     for (const auto& c : cases) {
         const std::string path = dir_ + "/" + c.name + ".replay";
