@@ -16,12 +16,12 @@
 #include "tools/difficulty/HeadlessPlay.h"
 
 #include "Classes/track/LevelCatalogue.h"
+#include "engine/base/FileAccess.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -243,11 +243,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 bool writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "difficulty: cannot write %s\n", path.c_str());
-    return bool(out);
+    std::string error;
+    if (engine::writeFileDurably(path, text, error)) return true;
+    std::fprintf(stderr, "difficulty: %s\n", error.c_str());
+    return false;
 }
 
 int bench(const Settings& s)
@@ -274,7 +273,12 @@ int bench(const Settings& s)
 // The trial path's control points, "x y" a line.
 bool loadTrial(const Settings& s)
 {
-    std::ifstream in(s.trial);
+    std::string text, why;
+    if (engine::readFile(s.trial, engine::FileKind::Level, text, why) != engine::ReadStatus::Ok) {
+        std::fprintf(stderr, "difficulty: %s\n", why.c_str());
+        return false;
+    }
+    std::istringstream in(text);
     std::vector<engine::Vec2> points;
     for (float x, y; in >> x >> y;) points.push_back(engine::Vec2(x, y));
     if (points.empty()) {
