@@ -132,6 +132,9 @@ struct Reader {
     std::function<bool(const std::string& path, std::string& said)> read;
 };
 
+// Made on the test's own thread: SDL keeps per-thread state it never frees for other threads.
+engine::SdlMixerBackend* g_mixer = nullptr;
+
 const std::vector<Reader>& readers()
 {
     using engine::FileKind;
@@ -171,7 +174,7 @@ const std::vector<Reader>& readers()
          }},
         {"sound and music",
          [](const std::string& path, std::string&) {
-             engine::SdlMixerBackend mixer;
+             engine::SdlMixerBackend& mixer = *g_mixer;
              const bool effect = mixer.playEffect(path) != 0;
              mixer.playMusic(path, false);
              return effect || !mixer.currentMusic().empty();
@@ -184,6 +187,8 @@ TEST_F(FileSafetyTest, EveryReaderRefusesSpecialFilesAtOnceNamingThem)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(0), 0);
+    auto mixer = std::make_unique<engine::SdlMixerBackend>();
+    g_mixer = mixer.get();
     for (const Reader& reader : readers()) {
         // A folder per reader: the asset reader names an unreadable file only once per process.
         const std::string folder = dir_ + "/" + std::to_string(&reader - readers().data());
@@ -208,6 +213,8 @@ TEST_F(FileSafetyTest, EveryReaderRefusesSpecialFilesAtOnceNamingThem)
             EXPECT_NE(message.find(special.said), std::string::npos) << reader.name << " on " << special.name << ": " << message;
         }
     }
+    mixer.reset();
+    g_mixer = nullptr;
     SDL_Quit();
 }
 
