@@ -58,8 +58,19 @@ if [ "$mode" = fuzz ]; then
   BUILD_TARGETS="assets ${FUZZERS[*]/#/fuzz_}"
 fi
 install_missing "${PACKAGES[@]}"
-# The decoders' sources, unpacked once (apt checks them against the archive's signed index).
-if [ "$mode" = fuzz ]; then android/fetch-third-party.sh "$BUILD_DIR/third_party" >/dev/null; fi
+# The decoders' sources, unpacked once (apt checks them against the archive's signed index). The
+# deb-src entry the fetch may add for them is taken away again afterwards.
+if [ "$mode" = fuzz ]; then
+  src_list=/etc/apt/sources.list.d/debian-src.sources
+  had_src_list=0
+  [ -e "$src_list" ] && had_src_list=1
+  android/fetch-third-party.sh "$BUILD_DIR/third_party" >/dev/null
+  if [ $had_src_list -eq 0 ] && [ -e "$src_list" ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo rm -f "$src_list" && $sudo apt-get update -qq >/dev/null || true
+  fi
+fi
 if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
 if [ "$mode" = test ] && [ "${MARBLE_WEB_TESTS:-0}" = 1 ]; then
   install_missing "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
