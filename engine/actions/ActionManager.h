@@ -5,6 +5,7 @@
 // alive to the end of the pass, so removal from inside an action's callback is safe.
 #include "engine/actions/Action.h"
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,7 @@ private:
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
     bool updating_ = false;
+    std::size_t gone_ = 0;  // dropped entries still in order_
 };
 
 } // namespace engine

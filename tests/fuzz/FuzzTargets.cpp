@@ -199,7 +199,7 @@ int image(const uint8_t* data, std::size_t size)
 }
 
 // A replay the reader accepts stays within its bounds, reads back the same from its own text, and
-// plays back in a headless level (some seconds of it) without harm.
+// plays back in a headless level (up to four seconds of it) without harm.
 int replay(const uint8_t* data, std::size_t size)
 {
     const fs::path& dir = workDir();
@@ -212,9 +212,20 @@ int replay(const uint8_t* data, std::size_t size)
         return true;
     }();
     (void)ready;
+    // The check sum is made right for the mutated text, or nearly every input would stop there
+    // and the play-back never see it.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (const std::size_t end = text.rfind("\nend "); end != std::string::npos) {
+        text.resize(end + 1);
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : text) h = (h ^ c) * 16777619u;
+        char sum[16];
+        std::snprintf(sum, sizeof sum, "%08x", h);
+        text += std::string("end ") + sum + "\n";
+    }
     Replay r;
     std::string error;
-    if (!Replay::fromText(std::string(reinterpret_cast<const char*>(data), size), r, error)) {
+    if (!Replay::fromText(text, r, error)) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
