@@ -21,6 +21,7 @@ void BM_HeadlessPlay(benchmark::State& state)
         benchmark::DoNotOptimize(r.score);
         ++k;
     }
+    endHeadlessPlay();
     state.counters["plays/s"] = benchmark::Counter(double(k), benchmark::Counter::kIsRate);
     state.counters["game s/s"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
     state.counters["table s, 1 core"] = benchmark::Counter(k / (48.0 * 3 * 20), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

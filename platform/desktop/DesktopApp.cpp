@@ -6,6 +6,7 @@
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -213,7 +214,7 @@ void DesktopApp::stepFrames(int steps)
     Director* director = Director::getInstance();
     const float dt = float(director->getAnimationInterval());
     // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
-    for (int i = 0; i < steps && !director->isEnded(); ++i) director->update(dt);
+    for (int i = 0; i < steps && !director->isEnded(); ++i, ++stepped_) director->update(dt);
     if (!director->isEnded()) drawFrame();
 }
 
@@ -300,12 +301,15 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     const double elapsed = lastPass_ < 0 ? 0 : now - lastPass_;
     lastPass_ = now;
     // The first picture goes up at once; the pace starts from there.
-    const int steps = presented_ == 0 ? 1 : pacer_.advance(elapsed);
+    int steps = presented_ == 0 ? 1 : pacer_.advance(elapsed);
     if (steps == 0) return Pass::Waiting;
+    // --frames counts the game's frames, as headless: catch-up steps are frames too, so the run
+    // stops after the frame asked for however many pictures were shown on the way.
+    if (options_.frames > 0) steps = std::min(steps, options_.frames - int(stepped_));
     stepFrames(steps);
     if (director->isEnded()) return ended();
     present();
-    if (options_.frames > 0 && presented_ >= unsigned(options_.frames)) return ended();
+    if (options_.frames > 0 && stepped_ >= unsigned(options_.frames)) return ended();
     return Pass::Drawn;
 }
 

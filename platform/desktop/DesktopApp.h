@@ -56,6 +56,7 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     unsigned presentedFrames() const { return presented_; }
+    unsigned steppedFrames() const { return stepped_; }  // game frames run, shown or caught up
     // The drawing surface's size as the game sees it: the window's size in the units mouse events
     // use, or the offscreen target's size in a screenshot run.
     void surfaceSize(int* width, int* height) const;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::string rendererName_;
     unsigned presented_ = 0;
+    unsigned stepped_ = 0;  // game frames run
     double lastPass_ = -1; // time of the last pass; negative while the clock is stopped
     bool videoUp_ = false;
     bool padsUp_ = false;

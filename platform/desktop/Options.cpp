@@ -104,6 +104,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
             if (!takeValue(o.record) || o.record.empty()) return fail("--record needs a file name");
         } else if (name == "--replay") {
             if (!takeValue(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
+        } else if (name == "--seed") {
+            std::string v;
+            if (!takeValue(v)) return fail("--seed needs a number (0 to 2147483647)");
+            if (!parseInt(v, 0, 2147483647, o.seed)) return fail("--seed: \"" + v + "\" is not a seed (0 to 2147483647)");
         } else if (name == "--autoplay") {
             // The skill is optional: a following word that is not an option names it.
             std::string v = kDefaultSkill;
@@ -119,6 +123,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
         if (o.level) return fail("--replay plays its own level: leave out --level");
         if (!o.record.empty()) return fail("--replay and --record do not go together");
         if (!o.autoplay.empty()) return fail("--replay plays the recorded input: leave out --autoplay");
+        if (o.seed >= 0) return fail("--replay brings its own seed: leave out --seed");
     }
     if (!o.screenshot.empty() && !framesGiven) o.frames = 1;
     out = o;
@@ -137,7 +142,7 @@ std::string usageText(const std::string& program)
     return "Usage: " + program + " [options]\n"
            "  --level N          start in level N (1 to 48) instead of the level the profile resumes at\n"
            "  --screenshot FILE  run --frames N frames (default 1) unpaced, write the last as PNG, exit\n"
-           "  --frames N         run N frames and exit (1 to 1000000)\n"
+           "  --frames N         run N game frames and exit (1 to 1000000)\n"
            "  --data-dir DIR     where progress is stored, created when missing\n"
            "                     (default " + (defaultDataDir().empty() ? std::string("none: HOME is not set") : defaultDataDir()) + ")\n"
            "  --mute             no music and no sound effects (the sound device is left alone)\n"
@@ -146,6 +151,8 @@ std::string usageText(const std::string& program)
            "                     or --screenshot. The last level played is kept in DATA_DIR/last.replay\n"
            "  --autoplay [SKILL] the computer player plays the levels in order (" + skillNames() + ";\n"
            "                     default " + kDefaultSkill + ")\n"
+           "  --seed N           seed the first level and the computer player with N instead of the\n"
+           "                     clock (0 to 2147483647), to play the same game again\n"
            "  --stretch          stretch the game over the whole window instead of keeping its\n"
            "                     16:9 shape with black bars\n"
            "  --fullscreen       start fullscreen (F11 switches back and forth)\n"

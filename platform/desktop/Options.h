@@ -3,8 +3,8 @@
 //
 //   --level N            start in level N (1..48): the level the game scene starts in
 //   --screenshot FILE    run --frames N steps without pacing, write frame N as PNG, exit
-//   --frames N           how many frames to run (1..1000000); without --screenshot the program
-//                        runs N paced, presented frames and exits. Default for --screenshot: 1
+//   --frames N           how many game frames to run (1..1000000); without --screenshot they are
+//                        paced and shown (catch-up frames count too). Default for --screenshot: 1
 //   --data-dir DIR       where progress is stored (created when missing); default
 //                        $XDG_DATA_HOME/marble-chain, else ~/.local/share/marble-chain
 //   --mute               no music and no sound effects
@@ -14,6 +14,8 @@
 //                        file is refused (exit 2). Not with --level, --record or --autoplay
 //   --autoplay [SKILL]   the computer player plays (novice, casual or expert; default expert), levels
 //                        in order through the result screens, for a person to watch
+//   --seed N             the first level's seed and the computer player's (0..2147483647) instead
+//                        of the clock's, so a run can be made again. Not with --replay
 //   --stretch            stretch the game over the whole window (as on a phone) instead of keeping
 //                        its 16:9 shape with black bars
 //   --fullscreen         start fullscreen; --windowed: start in a window (either overrides the
@@ -38,6 +40,7 @@ struct Options {
     std::string record;       // empty: not given
     std::string replay;       // empty: not given
     std::string autoplay;     // the skill's name; empty: a person plays
+    int seed = -1;            // -1: from the clock
 };
 
 struct ParseResult {

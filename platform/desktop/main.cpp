@@ -11,6 +11,7 @@
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/autoplay/AutoplayDriver.h"
+#include "Classes/base/Random.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/replay/ReplayRecorder.h"
@@ -86,10 +87,13 @@ int runGame(const desktop::Options& options, const Replay* replay)
     }
     std::unique_ptr<AutoplayDriver> autoplay;
     if (!options.autoplay.empty()) {
-        autoplay = std::make_unique<AutoplayDriver>(*skillByName(options.autoplay), unsigned(std::time(nullptr)));
+        const unsigned seed = options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr));
+        autoplay = std::make_unique<AutoplayDriver>(*skillByName(options.autoplay), seed);
         autoplay->start(*director);
     }
 
+    // The first level's generator seed: the same seed plays the same game, in a window or headless.
+    if (!replay && options.seed >= 0) setNextLevelSeed(std::uint32_t(options.seed));
     appentry::setStartLevel(level);
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);

@@ -72,17 +72,20 @@ TEST_F(DesktopAppTest, PacedFramesStepByTheAnimationIntervalExactly)
     d->runWithScene(clock);
     clock->retain();
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(app.presentedFrames(), 12u);
+    // --frames 12 is twelve game frames, whether a slow moment made some of them catch-up steps.
+    EXPECT_EQ(app.steppedFrames(), 12u);
+    EXPECT_LE(app.presentedFrames(), 12u);
     // The first frame only starts the scheduler's clock; every later one is exactly one interval,
     // however long the real frame took.
-    ASSERT_GE(clock->steps.size(), 11u);
+    ASSERT_EQ(clock->steps.size(), 11u);
     for (float dt : clock->steps) EXPECT_FLOAT_EQ(dt, 1.0f / 30);
     clock->release();
     d->setAnimationInterval(1.0 / 60);
 }
 
 // After a stall the loop runs catch-up updates and draws only the frame it shows; the director keeps
-// its renderer throughout.
+// its renderer throughout. The catch-up updates are frames of the count: --frames 8 is eight game
+// frames, as it is headless, or a run recorded in a window would not end where its replay does.
 TEST_F(DesktopAppTest, CatchUpUpdatesDrawNothing)
 {
     desktop::Options options;
@@ -97,10 +100,11 @@ TEST_F(DesktopAppTest, CatchUpUpdatesDrawNothing)
     d->runWithScene(scene);
     scene->retain();
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(app.presentedFrames(), 8u);
-    EXPECT_EQ(scene->visits, 8);
+    EXPECT_EQ(app.steppedFrames(), 8u);
+    EXPECT_EQ(scene->updates, 8 - 1);  // the first frame only starts the scheduler's clock
     // 90 ms is more than four frames: the next shown frame comes after four updates.
-    EXPECT_GE(d->getTotalFrames(), 8u + 3u);
+    EXPECT_LE(app.presentedFrames(), 8u - 3u);
+    EXPECT_EQ(scene->visits, int(app.presentedFrames()));
     for (const Renderer* r : scene->renderers) EXPECT_EQ(r, app.renderer());
     scene->release();
 }

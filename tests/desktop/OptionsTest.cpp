@@ -106,6 +106,11 @@ TEST(Options, RejectsUnknownOptionsAndBadValuesWithAMessageNamingThem)
         {{"--help=1"}, "--help"},
         {{"--stretch=1"}, "--stretch"},
         {{"--fullscreen", "--windowed"}, "cannot both"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-1"}, "-1"},
+        {{"--seed", "2147483648"}, "2147483648"},
+        {{"--seed", "x"}, "x"},
+        {{"--replay", "a.replay", "--seed", "3"}, "--seed"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -125,6 +130,7 @@ TEST(Options, ReplayRecordAndAutoplay)
         std::vector<std::string> args;
         std::string record, replay, autoplay;
         int frames;
+        int seed = -1;
     } cases[] = {
         {{"--record", "a.replay"}, "a.replay", "", "", 0},
         {{"--record=b.replay", "--level", "3"}, "b.replay", "", "", 0},
@@ -135,6 +141,8 @@ TEST(Options, ReplayRecordAndAutoplay)
         {{"--autoplay=casual", "--mute"}, "", "", "casual", 0},
         {{"--autoplay", "--mute"}, "", "", "expert", 0},  // an option after it is not its skill
         {{"--autoplay", "casual", "--record", "d.replay"}, "d.replay", "", "casual", 0},
+        {{"--autoplay", "--seed", "0"}, "", "", "expert", 0, 0},
+        {{"--seed=2147483647", "--frames", "9"}, "", "", "", 9, 2147483647},
     };
     for (const auto& c : cases) {
         Options o;
@@ -146,6 +154,7 @@ TEST(Options, ReplayRecordAndAutoplay)
         EXPECT_EQ(o.replay, c.replay) << line;
         EXPECT_EQ(o.autoplay, c.autoplay) << line;
         EXPECT_EQ(o.frames, c.frames) << line;
+        EXPECT_EQ(o.seed, c.seed) << line;
     }
     const struct {
         std::vector<std::string> args;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -404,4 +405,27 @@ TEST_F(ProgramTest, ARecordedComputerGameReplaysToTheSamePicture)
     std::size_t differ = 0;
     for (std::size_t i = 0; i < pa.px.size(); ++i) differ += pa.px[i] != pb.px[i];
     EXPECT_EQ(differ, 0u) << "bytes that differ between the played and the replayed frame";
+}
+
+// With --seed the computer player's run is the same game in a paced window as headless: the same
+// level seed, the same shots at the same frames, and --frames stops both at the same game frame.
+TEST_F(ProgramTest, TheSameSeedPlaysTheSameGamePacedAndHeadless)
+{
+    const std::string env = "SDL_VIDEODRIVER=offscreen";
+    const std::string paced = dir_ + "/paced.replay", headless = dir_ + "/headless.replay";
+    const std::string common = "--autoplay expert --level 1 --seed 7 --mute --frames 300 ";
+    ProcessResult a = runProgram(common + "--record '" + paced + "' --data-dir '" + dir_ + "/a'", env);
+    ASSERT_EQ(a.code, 0) << a.output;
+    ProcessResult b = runProgram(common + "--record '" + headless + "' --screenshot '" + dir_ + "/b.png' --data-dir '" + dir_ + "/b'", env);
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const std::string recorded = text(paced);
+    ASSERT_NE(recorded.find("event "), std::string::npos) << "no shot in the run: the comparison shows little\n" << recorded;
+    EXPECT_NE(recorded.find("seed 7\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded, text(headless));
 }

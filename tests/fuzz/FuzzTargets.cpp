@@ -45,18 +45,22 @@ namespace fs = std::filesystem;
 }
 #define FUZZ_CHECK(condition) ((condition) ? void(0) : broken(#condition))
 
-// One folder per process, made once, as the resource root; the log stays quiet.
+// One folder per process, made once, as the resource root; the log stays quiet. The path is never
+// destroyed: the exit handler that removes the folder runs after static objects are gone.
 const fs::path& workDir()
 {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         engine::setLogQuiet(true);
-        fs::path d = fs::temp_directory_path() / ("marble-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        engine::FileUtils::getInstance()->setResourceRoot(d.string());
-        std::atexit([] { fs::remove_all(workDir()); });
+        auto* d = new fs::path(fs::temp_directory_path() / ("marble-fuzz-" + std::to_string(::getpid())));
+        fs::create_directories(*d);
+        engine::FileUtils::getInstance()->setResourceRoot(d->string());
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(workDir(), ignored);
+        });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 void writeFile(const fs::path& path, const uint8_t* data, std::size_t size)

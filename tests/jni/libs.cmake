@@ -23,3 +23,9 @@ target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gles/EglPbuffer.cpp
 target_link_libraries(${target} PRIVATE PkgConfig::EGL marble_glesv2 PkgConfig::STB)
 target_compile_definitions(${target} PRIVATE MARBLE_JNI_CLASS_DIR="${JNI_TEST_CLASS_DIR}"
                            MARBLE_JNI_LIBRARY="$<TARGET_FILE:marblejni>")
+
+# The golden plays are played by the library's own copy of the game (GoldenPlaysTest). Nothing in
+# the app calls that code, so the linker would leave it out of the library: in the suite's build
+# only, the library carries it.
+target_sources(marblejni PRIVATE ${CMAKE_SOURCE_DIR}/Classes/replay/HeadlessReplay.cpp
+                                 ${CMAKE_SOURCE_DIR}/Classes/replay/GoldenPlays.cpp)

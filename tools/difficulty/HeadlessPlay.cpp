@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -41,13 +42,28 @@ float ballsToHole(const LevelManager& lm)
 
 } // namespace
 
+namespace {
+std::string g_settingsDir;  // prepareHeadlessPlay's folder, removed by endHeadlessPlay
+} // namespace
+
 void prepareHeadlessPlay()
 {
     engine::setLogQuiet(true);
     engine::setDebugLogEnabled(false);
     engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
     char dir[] = "/tmp/difficulty-XXXXXX";
-    if (mkdtemp(dir)) engine::UserDefault::getInstance()->setFilePath(std::string(dir) + "/UserDefault.xml");
+    if (!mkdtemp(dir)) return;
+    g_settingsDir = dir;
+    engine::UserDefault::getInstance()->setFilePath(g_settingsDir + "/UserDefault.xml");
+}
+
+void endHeadlessPlay()
+{
+    if (g_settingsDir.empty()) return;
+    engine::UserDefault::destroyInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_settingsDir, ignored);
+    g_settingsDir.clear();
 }
 
 PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit)

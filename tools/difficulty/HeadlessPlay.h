@@ -27,3 +27,5 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
 // The process-wide set-up a headless play needs (quiet log, silent audio, a settings store in a
 // private temporary folder); once per process, before the first play.
 void prepareHeadlessPlay();
+// Removes that folder; after the last play (a worker that ends with _Exit runs no destructors).
+void endHeadlessPlay();

@@ -145,6 +145,7 @@ bool decode(const std::string& line, PlayResult& r)
         const std::string text = encode(playLevelHeadless(j.level, *j.skill, j.seed));
         if (write(out, text.data(), text.size()) != ssize_t(text.size())) break;
     }
+    endHeadlessPlay();
     std::_Exit(0);
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,8 +41,11 @@ protected:
     {
         engine::Director::getInstance()->reset();
         engine::Audio::destroyInstance();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("chain-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised case's name holds a '/': as a path it would make a folder inside a folder,
+        // and only the inner one would be removed.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = std::filesystem::temp_directory_path() / ("chain-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         KivUserDefaultManager::purgeKivUserDefaultManager();

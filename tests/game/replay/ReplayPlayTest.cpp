@@ -4,6 +4,7 @@
 #include "Classes/autoplay/ComputerPlayer.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/DLinkList.h"
+#include "Classes/replay/HeadlessReplay.h"
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/replay/ReplayRecorder.h"
 #include "Classes/shooting/Shooter.h"
@@ -29,34 +30,6 @@ class ReplayPlayTest : public GameSceneFixture {
 protected:
     using Input = std::function<void(int frame)>;
 
-    // FNV-1a over what the game is: every chain ball's place, colour and kind, the markers, the
-    // shooter's three balls and its turn, the balls in flight, the counters and the score.
-    static std::uint64_t stateHash(const GameLayer* layer)
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        auto mix = [&](long long v) {
-            for (int k = 0; k < 8; ++k) h = (h ^ ((unsigned long long)v >> (8 * k) & 0xff)) * 1099511628211ull;
-        };
-        LevelManager* lm = LevelManager::sharedLevelManager();
-        for (DLinkList* c : *lm->chains) {
-            mix(c->head && c->head->ball ? c->head->ball->currentPositionInCurve : -7);
-            if (c->head)
-                for (MyNode* n = c->head->next; n; n = n->next) {
-                    mix(n->ball->currentPositionInCurve);
-                    mix(n->ball->type * 100 + n->ball->functionType);
-                }
-        }
-        if (Shooter* s = lm->shooter) {
-            for (Ball* b : {s->currentBall, s->nextBall, s->thirdBall}) mix(b ? b->type * 100 + b->functionType : -1);
-            mix(std::lround(s->getRotation() * 1000));
-        }
-        mix(long(lm->flyingBalls->count()));
-        mix(lm->motion.remainBallNum);
-        mix(lm->gameStatus);
-        mix(layer->currentScore);
-        return h;
-    }
-
     static int ballsOnTrack()
     {
         int n = 0;
@@ -78,7 +51,7 @@ protected:
         engine::RefPtr<GameLayer> layer(static_cast<GameLayer*>(s->getChildren()[0]));
         d->runWithScene(s);
         for (; run.frames < limit && !layer->isLevelOver(); ++run.frames) {
-            if (run.frames % 60 == 0) run.hashes.push_back(stateHash(layer.get()));
+            if (run.frames % 60 == 0) run.hashes.push_back(gameStateHash(*layer));
             input(run.frames);
             d->step(kDt);
         }
