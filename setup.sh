@@ -21,6 +21,12 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth libegl-dev libgles-dev libgl1-mesa-dri)
 
+# The phone checks of the test suite (tests/android): the stand-in Android toolchain (clang's Android
+# targets, libc++'s headers, the ARM C library headers, Android's jni.h and log header), ninja for its
+# compile-only build, and the APK packaging tools with the platform's framework resources.
+PHONE_PACKAGES=(clang-14 libc++-14-dev libc6-dev-arm64-cross libc6-dev-armhf-cross android-libnativehelper-dev
+                android-liblog-dev ninja-build aapt zipalign apksigner android-framework-res)
+
 # The browser version: emscripten, and Debian's source packages of SDL2, SDL2_mixer and pugixml
 # (apt-get source needs dpkg-dev); the page is served by python3.
 WEB_PACKAGES=(emscripten dpkg-dev python3)
@@ -72,6 +78,7 @@ if [ "$mode" = fuzz ]; then
   fi
 fi
 if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
+if [ "$mode" = test ]; then install_missing "${PHONE_PACKAGES[@]}"; fi
 if [ "$mode" = test ] && [ "${MARBLE_WEB_TESTS:-0}" = 1 ]; then
   install_missing "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
   command -v npm >/dev/null || install_missing npm

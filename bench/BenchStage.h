@@ -1,12 +1,14 @@
 #pragma once
 // The board the chain and shot benchmarks play on: a running scene with a game layer, a fresh level
-// manager on it with nothing built (the level the layer's set-up started gives way to it), a player
-// profile on a scratch file, the ball pictures as tiny in-memory frames and log output off. Each
+// manager on it with nothing built (the level the layer's set-up started gives way to it), the
+// headless tools' set-up (log off, silent audio, a scratch profile), the ball pictures as tiny
+// in-memory frames. Each
 // benchmark lays its own path into `lm->curvePoints` and its own chains.
 #include "Classes/chain/DLinkList.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/CurvePoint.h"
+#include "tools/headless/HeadlessSession.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -24,10 +26,6 @@
 struct BenchStage {
     BenchStage()
     {
-        engine::setLogQuiet(true);
-        engine::setDebugLogEnabled(false);
-        const std::string file = (std::filesystem::temp_directory_path() / ("bench-stage-" + std::to_string(::getpid()) + ".xml")).string();
-        engine::UserDefault::getInstance()->setFilePath(file);
         registerBallFrames();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -39,14 +37,9 @@ struct BenchStage {
         LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
+        lm->effects = layer;
     }
-    ~BenchStage()
-    {
-        LevelManager::purgeLevelManager();
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::instance().drain();
-        std::filesystem::remove(engine::UserDefault::getInstance()->getFilePath());
-    }
+    ~BenchStage() { headless::HeadlessSession::endPlay(); }
 
     // A chain on the level's path, its balls `spacing` indices apart from `firstIndex`, rearmost first.
     template <class Colours>
@@ -65,6 +58,7 @@ struct BenchStage {
     }
 
     static constexpr int kSpacing = 28;  // indices between touching balls
+    headless::HeadlessSession session;   // first: set up before the scene, let go of after it
     engine::Scene* scene = nullptr;
     GameLayer* layer = nullptr;
     LevelManager* lm = nullptr;

@@ -3,6 +3,8 @@
 // 48 x 3 x 20 plays must take under 2 minutes on all cores, which `difficulty --bench` measures
 // (it forks one worker a core and plays the same mix on one and on all of them).
 #include "tools/difficulty/HeadlessPlay.h"
+#include "tools/headless/HeadlessSession.h"
+#include "Classes/track/LevelCatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,21 +12,20 @@ namespace {
 
 void BM_HeadlessPlay(benchmark::State& state)
 {
-    prepareHeadlessPlay();
+    headless::HeadlessSession session;
     const auto& skills = skillTable();
     int k = 0, frames = 0;
     for (auto _ : state) {
-        const int level = k % 48 + 1;
-        const Skill& skill = skills[std::size_t(k / 48) % skills.size()];
+        const int level = k % kPlayableLevels + 1;
+        const Skill& skill = skills[std::size_t(k / kPlayableLevels) % skills.size()];
         const PlayResult r = playLevelHeadless(level, skill, unsigned(k % 20 + 1));
         frames += r.frames;
         benchmark::DoNotOptimize(r.score);
         ++k;
     }
-    endHeadlessPlay();
     state.counters["plays/s"] = benchmark::Counter(double(k), benchmark::Counter::kIsRate);
     state.counters["game s/s"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
-    state.counters["table s, 1 core"] = benchmark::Counter(k / (48.0 * 3 * 20), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["table s, 1 core"] = benchmark::Counter(k / (double(kPlayableLevels) * 3 * 20), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HeadlessPlay)->Unit(benchmark::kMillisecond)->Iterations(144);
 

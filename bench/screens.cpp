@@ -95,7 +95,7 @@ BENCHMARK_CAPTURE(BM_BuildScreen, theme_selection_bonus, Screen::ThemeSelect, 44
 BENCHMARK_CAPTURE(BM_BuildScreen, level_grid_bonus, Screen::LevelSelect, 44, 5)->Unit(benchmark::kMillisecond);
 // The screens around play, for comparison: a game of level 7 and the two result screens.
 BENCHMARK_CAPTURE(BM_BuildScreen, game, Screen::Game, 7, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildScreen, level_won, Screen::LevelWon, 7, 1, ScreenArgs{2550, 2, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, level_won, Screen::LevelWon, 7, 1, ScreenArgs{2550, 3, 0, 7})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildScreen, level_failed, Screen::LevelFailed, 7, 1, ScreenArgs{480, 0, 0})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -4,7 +4,7 @@
 // cases: about ten times, not a hundred).
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 #include "engine/nodes/Node.h"
 
 #include <benchmark/benchmark.h>

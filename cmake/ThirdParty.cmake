@@ -3,15 +3,23 @@
 #
 # On the desktop they come from the system (Debian's libpugixml-dev, libpng-dev, libjpeg-dev and
 # libstb-dev, whose prebuilt libstb holds the stb implementations); the web build's "system" is the
-# prefix web/build.sh builds from the same Debian sources. Where the system has none (the
-# Android NDK, which has zlib only) they are built from Debian bookworm's source packages, unpacked
-# by android/fetch-third-party.sh into MARBLE_THIRD_PARTY_DIR (apt checks them against the
-# archive's signed index; nothing is downloaded unchecked at build time). FETCHCONTENT_SOURCE_DIR_
-# PUGIXML, _LIBPNG, _LIBJPEG_TURBO and _STB may name other local source trees instead (for stb a
-# folder that holds stb_image.h and stb_image_write.h).
+# prefix web/build.sh builds from the same Debian sources. In a phone build (ANDROID: the NDK has
+# zlib only, and the build machine's own are for its own processor) they are built from Debian
+# bookworm's source packages, unpacked by android/fetch-third-party.sh into MARBLE_THIRD_PARTY_DIR
+# (apt checks them against the archive's signed index; nothing is downloaded unchecked at build
+# time). FETCHCONTENT_SOURCE_DIR_PUGIXML, _LIBPNG, _LIBJPEG_TURBO and _STB may name other local
+# source trees instead (for stb a folder that holds stb_image.h and stb_image_write.h).
 option(MARBLE_THIRD_PARTY_FROM_SOURCE "Build pugixml and stb from source even where the system has them" OFF)
-find_package(PkgConfig QUIET)
-if(PKG_CONFIG_FOUND AND NOT MARBLE_THIRD_PARTY_FROM_SOURCE)
+set(from_source ${MARBLE_THIRD_PARTY_FROM_SOURCE})
+# A phone build never asks the build machine: its pkg-config would hand over the host's own
+# (x86-64) libraries, whatever the toolchain's target.
+if(ANDROID)
+  set(from_source ON)
+endif()
+if(NOT from_source)
+  find_package(PkgConfig QUIET)
+endif()
+if(PKG_CONFIG_FOUND AND NOT from_source)
   pkg_check_modules(PUGIXML IMPORTED_TARGET pugixml)
   pkg_check_modules(STB IMPORTED_TARGET stb)
   pkg_check_modules(LIBPNG IMPORTED_TARGET libpng)

@@ -19,6 +19,14 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment t_attachment;
 
+// AttachCurrentThread's out-parameter is void** in the JDK's jni.h and JNIEnv** in Android's: this
+// converts to whichever the header declares.
+struct EnvOut {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
 constexpr char16_t kReplacement = 0xFFFD;
 
 // Length of the UTF-8 sequence led by `lead` and the allowed range of its second byte, which
@@ -69,7 +77,7 @@ JNIEnv* JniHelper::getEnv()
         engine::log("JniHelper: GetEnv failed (%d)", static_cast<int>(status));
         return nullptr;
     }
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+    if (vm->AttachCurrentThread(EnvOut{&env}, nullptr) != JNI_OK) {
         engine::log("JniHelper: could not attach this thread to the Java VM");
         return nullptr;
     }

@@ -33,7 +33,7 @@ say() { echo "web: $*"; }
 die() { echo "web: $*" >&2; exit 1; }
 
 # Unpacks bookworm's source package $1, which must be upstream version $2, into $DEPS/src/$3 (once;
-# tools/debian-source.sh adds the deb-src entry where the machine has none).
+# tools/debian-source.sh reads the source index through its own apt configuration).
 fetch_source() { "$ROOT/tools/debian-source.sh" "$1" "$2" "$3" "$DEPS/src" || die "cannot unpack the source of $1 $2"; }
 
 # Whether dependency $1 must be built from tree $2 with options $3...: not when its stamp says that

@@ -7,6 +7,8 @@
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/LayerOptions.h"
+#include "Classes/scenes/LayerRecords.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
@@ -31,10 +33,12 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return LayerThemeSelect::scene(); });
     SceneFlow::setFactory(Screen::LevelSelect, [](const ScreenArgs&) { return LevelSelectLayer::scene(); });
     SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
-    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.level, a.score, a.stars); });
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
+    SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return LayerOptions::scene(a.overPlay); });
+    SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return LayerRecords::scene(); });
     // The big sheets of the menus and of play are never on the device together for long.
-    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect})
+    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records})
         SceneFlow::setOnShown(menu, releasePlaySheets);
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
 }
@@ -46,6 +50,7 @@ AppDelegate::~AppDelegate() { LevelManager::purgeLevelManager(); }
 bool AppDelegate::applicationDidFinishLaunching()
 {
     registerScreens();
+    sharedKivUserDefaultManager()->applyVolumes();
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::sharedOpenGLView());
     director->setDesignResolutionSize(1280, 720, ResolutionPolicy::ExactFit);

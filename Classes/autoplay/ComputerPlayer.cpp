@@ -1,6 +1,7 @@
 #include "Classes/autoplay/ComputerPlayer.h"
 
 #include "Classes/autoplay/BoardView.h"
+#include "Classes/base/GamePi.h"
 
 #include "engine/director/Director.h"
 #include "engine/input/InputQueue.h"
@@ -46,7 +47,7 @@ float ComputerPlayer::aimError()
 
 Vec2 ComputerPlayer::touchPointFor(const Vec2& from, float angle)
 {
-    const double a = double(angle) * 3.1415926 / 180.0;
+    const double a = double(angle) * kGamePi / 180.0;
     const Vec2 dir(float(std::cos(a)), float(std::sin(a)));
     Vec2 last = from + dir * (kSwapSquareHalf * 1.5f);
     for (float r = 400; r >= kSwapSquareHalf * 1.5f; r -= 10) {

@@ -1,5 +1,8 @@
 #include "Classes/autoplay/ShotChooser.h"
 
+#include "Classes/base/GamePi.h"
+#include "Classes/chain/Ball.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +10,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 constexpr int kSpacing = 28;          // touching balls, in curve-point indices
 constexpr int kRunGap = 29;           // neighbours of one run are at most this far apart
 constexpr int kRoomSteps = 55;        // a neighbour this close to the slot is pushed, and touches
@@ -21,11 +23,11 @@ constexpr float kBombReach = 280, kGoalReach = 173;
 
 Vec2 heading(float degrees)
 {
-    const double a = double(degrees) * kPi / 180.0;
+    const double a = double(degrees) * kGamePi / 180.0;
     return Vec2(float(std::cos(a)), float(std::sin(a)));
 }
 
-float angleTo(const Vec2& from, const Vec2& to) { return float(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / kPi); }
+float angleTo(const Vec2& from, const Vec2& to) { return float(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / kGamePi); }
 
 bool stopsRuns(int kind) { return kind == kGoalKind || kind == kColourKind; }
 
@@ -138,14 +140,14 @@ float ShotChooser::powerWorth(const BoardView& view, const SeenChain&, const See
             sameColour += o.colour == b.colour;
         }
     switch (b.kind) {
-    case 2: return 2 + 6 * d;          // pause
-    case 3: return float(around);      // bomb
-    case 4: return 2 + 8 * d;          // backward
-    case 7: return 3;                  // lightning: a strike to aim
-    case 8: return float(sameColour);  // same colour
-    case 9: return 1 + 4 * d;          // slow down
-    case 10: return 0.5f;              // aim line
-    case 11: return 5;                 // six arrows
+    case PauseBall: return 2 + 6 * d;
+    case BombBall: return float(around);
+    case BackwardBall: return 2 + 8 * d;
+    case LightningBall: return 3;  // a strike to aim
+    case SameColorBall: return float(sameColour);
+    case SlowDownBall: return 1 + 4 * d;
+    case AimBall: return 0.5f;
+    case ArrowBall: return 5;  // six arrows
     default: return 0;
     }
 }

@@ -1,4 +1,6 @@
 #include "Classes/chain/Ball.h"
+
+#include "Classes/base/GamePi.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
@@ -25,7 +27,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 // The appearing icon starts at five times the size it shrinks to; its picture is drawn at the
 // starting size, so it is shown at scale 1 first and never blown up.
 constexpr float kIconShrink = 5.0f;
@@ -180,27 +181,38 @@ void Ball::resetBallType(BallType t)
     initBallWithType(t);
 }
 
-// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png".
-static const std::string& spinFrameName(int colour, int frame)
+constexpr int kColourFrames = (Color7 - Color1 + 1) * Ball::kSpinFrames;
+
+// Names of the 48 spin frames of each colour, "jklmarb<c>hd01.png" .. "jklmarb<c>hd48.png", then
+// the same without the colour-blind symbols, "jklmarb<c>pl01.png" ...
+static const std::string& spinFrameName(int colour, int frame, bool symbols)
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (int c = 1; c <= 7; ++c)
-            for (int f = 0; f < Ball::kSpinFrames; ++f)
-                all.push_back(f <= 8 ? format("jklmarb%dhd0%d.png", c, f + 1) : format("jklmarb%dhd%d.png", c, f + 1));
+        static const char* const patterns[2][2] = {{"jklmarb%dhd0%d.png", "jklmarb%dhd%d.png"},
+                                                   {"jklmarb%dpl0%d.png", "jklmarb%dpl%d.png"}};
+        for (const auto& set : patterns)
+            for (int c = 1; c <= 7; ++c)
+                for (int f = 0; f < Ball::kSpinFrames; ++f) all.push_back(format(set[f > 8], c, f + 1));
         return all;
     }();
-    return names[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
+    return names[std::size_t((symbols ? 0 : kColourFrames) + (colour - Color1) * Ball::kSpinFrames + frame)];
 }
 
+static bool s_symbols = true;
+
+void Ball::showSymbols(bool on) { s_symbols = on; }
+bool Ball::symbolsShown() { return s_symbols; }
+
 // Every ball of a chain changes its spin frame on every move: the frames are looked up by name once
-// and kept by colour and frame. A missing frame is looked up (and logged) again each time, as a name
-// lookup would.
+// and kept by set, colour and frame. A missing frame is looked up (and logged) again each time, as a
+// name lookup would.
 static SpriteFrame* spinFrame(int colour, int frame)
 {
-    static FrameTable<SpriteFrame*, (Color7 - Color1 + 1) * Ball::kSpinFrames> table;
-    SpriteFrame*& f = table[std::size_t((colour - Color1) * Ball::kSpinFrames + frame)];
-    if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame));
+    static FrameTable<SpriteFrame*, 2 * kColourFrames> table;
+    const bool symbols = Ball::symbolsShown();
+    SpriteFrame*& f = table[std::size_t((symbols ? 0 : kColourFrames) + (colour - Color1) * Ball::kSpinFrames + frame)];
+    if (!f) f = SpriteFrameCache::getInstance()->spriteFrameByName(spinFrameName(colour, frame, symbols));
     return f;
 }
 
@@ -233,8 +245,7 @@ void Ball::setCurrentPositionInCurve(int i)
 
     Array<CurvePoint>* path = list ? list->path : nullptr;
     const int count = path ? int(path->count()) : 0;
-    ENGINE_ASSERT(i < count, "out of bound,god");
-    if (i < 0 || i >= count) return;
+    if (ENGINE_FAIL_IF(i < 0 || i >= count, "out of bound,god")) return;
     const CurvePoint* p = path->objectAtIndex(std::size_t(i));
     setPosition(p->position);
     setRotation(90.0f - p->angle);
@@ -333,7 +344,7 @@ void Ball::update(float)
 bool Ball::flyStep()
 {
     const Vec2 before = getPosition();
-    const double a = double(flyAngle) * kPi / 180.0;
+    const double a = double(flyAngle) * kGamePi / 180.0;
     setPosition(float(before.x + flySpeed * std::cos(a)), float(before.y + flySpeed * std::sin(a)));
     return !(before.x < -60 || before.x > 1340 || before.y < -60 || before.y > 780);
 }

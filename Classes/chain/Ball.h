@@ -49,6 +49,10 @@ public:
     static BallType getRandomBallType();
     static BallType getRandomFunctionBallType();
     static engine::Color3B getColor(BallType t);
+    // Whether colour balls show their colour-blind symbols (default on); the game scene and the
+    // options screen set it from the player's switch.
+    static void showSymbols(bool on);
+    static bool symbolsShown();
 
     void initBallWithType(BallType t);
     void resetBallType(BallType t);

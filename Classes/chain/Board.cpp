@@ -2,7 +2,6 @@
 
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/CrossSectionRange.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
@@ -33,8 +32,7 @@ void Board::addBall(Ball* b, int z)
 
 void Board::addToCachedBallArray(Ball* b)
 {
-    ENGINE_ASSERT(b != nullptr, "b should not be NULL");
-    if (!b) return;
+    if (ENGINE_FAIL_IF(!b, "b should not be NULL")) return;
     if (Ball::isFunctionBall(b)) {
         debugLog("FUNCTION BALL,REMOVE NOW!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!B=%p", static_cast<void*>(b));
         b->removeFromParentAndCleanup(true);
@@ -92,7 +90,7 @@ void Board::flightEnded(Ball* b)
 bool Board::isUnderCrossSection(const Ball* b) const
 {
     if (!b || !crossSectionDict || crossSectionDict->count() == 0) return false;
-    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(sharedKivUserDefaultManager()->currentLevel));
+    auto* ranges = dynamic_cast<Array<CrossSectionRange>*>(crossSectionDict->objectForKey(playedLevel));
     if (!ranges) return false;
     const float i = float(b->currentPositionInCurve);
     for (const CrossSectionRange* r : *ranges)
@@ -107,4 +105,7 @@ void Board::initCrossSectionDict()
     crossSectionDict->retain();
 }
 
-PlayEffects* Board::playEffects() const { return dynamic_cast<PlayEffects*>(gameLayer); }
+void Board::playSound(const char* file) const
+{
+    if (effects) effects->playSound(file);
+}

@@ -29,13 +29,16 @@ public:
     Ball* getBallFromCachedBallArray(BallType t);
     // A fired ball that has left the screen: off the flying list, into the cache.
     void flightEnded(Ball* b);
-    // The ball's index lies in one of the current level's crossing ranges (profile currentLevel).
+    // The ball's index lies in one of the crossing ranges of the level in play (playedLevel).
     bool isUnderCrossSection(const Ball* b) const;
     void initCrossSectionDict();  // creates the (empty) table once
-    // The display effects of the layer, or null when it offers none.
-    PlayEffects* playEffects() const;
+    // The display effects and sounds of play, or null when there are none.
+    PlayEffects* playEffects() const { return effects; }
+    void playSound(const char* file) const;
 
+    int playedLevel = 1;                          // the level in play, told by whoever sets its data up
     engine::Layer* gameLayer = nullptr;           // not owned
+    PlayEffects* effects = nullptr;               // not owned; the game layer, when there is one
     Shooter* shooter = nullptr;                   // child of the game layer
     engine::Vec2 shooterPosition{440, 460};
     engine::Vec2 parkingPosition{-1000, -600};    // off-screen waiting place

@@ -5,8 +5,6 @@
 #include "Classes/chain/Board.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
@@ -34,6 +32,8 @@ void ChainMotion::resetData()
     remainBallNum = 0;
     maxSameColorNum = 4;
     minSameColorNum = 1;
+    speed = 1;
+    speedCarry_ = 0;
     sameColorBallCounter = 0;
     pauseTime = 0;
     functionBallCooldown = 14.0f;
@@ -52,6 +52,16 @@ void ChainMotion::forgetChains()
 {
     attractedBalls->removeAllObjects();
     pushCollisionPairs->removeAllObjects();
+}
+
+int ChainMotion::forwardSteps()
+{
+    // At speed 1 every tick moves one index, exactly as without a speed; other speeds carry the
+    // fraction to the next tick.
+    speedCarry_ += speed;
+    const int steps = int(speedCarry_);
+    speedCarry_ -= float(steps);
+    return steps;
 }
 
 void ChainMotion::updateProgress()
@@ -189,7 +199,7 @@ void ChainMotion::drawRunLength(bool simpleOnly)
     const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
-    if (!simpleOnly && sharedKivUserDefaultManager()->currentLevel <= 3 && r > 0.4f)
+    if (!simpleOnly && board_.playedLevel <= 3 && r > 0.4f)
         sameColorBallCounter = int(std::floor(r2 * (hi + lo) * 0.5f + (hi + lo) * 0.5f));
     else
         sameColorBallCounter = int(std::floor(r2 * (hi - lo) + lo));
@@ -308,7 +318,8 @@ void ChainMotion::moveBallNormalUpdate(float dt)
                 pushBallFrom(chain, chain->firstBall(), -4);
             } else {
                 backwardSteps = 0;
-                if (Ball* first = chain->firstBall()) pushBallFrom(chain, first, 1);
+                const int steps = forwardSteps();
+                if (Ball* first = chain->firstBall(); first && steps > 0) pushBallFrom(chain, first, steps);
                 if (functionBallCooldown <= 0) rollFunctionBall(chain);
             }
             Ball* first = chain->firstBall();
@@ -409,7 +420,7 @@ void ChainMotion::attractBallUpdate(float)
         if (!p) continue;
         if (indexOf(ball.get()) - indexOf(p) > kSpacing) continue;
         // The gap has closed.
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         attractedBalls->removeObjectAtIndex(i);
         if (attractedBalls->empty()) {
             attractAnyway = 0;

@@ -83,6 +83,7 @@ public:
     engine::RefPtr<engine::Array<Ball>> attractedBalls;
     int maxSameColorNum = 4;                      // bounds of a same-colour run of emitted balls
     int minSameColorNum = 1;
+    float speed = 1;                              // indices a normal tick moves, on average (the difficulty's)
     int sameColorBallCounter = 0;                 // length of the current run; 0 = draw a new one
     float pauseTime = 0;                          // seconds the chains stand still
     float functionBallCooldown = 14.0f;           // seconds to the next function-ball roll
@@ -105,9 +106,11 @@ private:
     void removeBallForGood(Ball* b);
     void rollFunctionBall(DLinkList* chain);
     void updateProgress();
+    int forwardSteps();  // this normal tick's share of the speed
 
     Board& board_;
     LevelClock& clock_;
     Host& host_;
     float slowDownElapsed_ = 0;                  // seconds of the running slow-down
+    float speedCarry_ = 0;                       // the part of an index the speed has not moved yet
 };

@@ -2,7 +2,7 @@
 // The level's ticks. They are interval timers of the level object, so that pausing the level pauses
 // every one of them and they run in the order they were first started; the parts of play that drive
 // them start, stop and test them here by name.
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 
 enum class LevelTick {
     // chain motion

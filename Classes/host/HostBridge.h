@@ -19,4 +19,10 @@ public:
     virtual void gotoMarket() = 0;
     virtual void openUrl() = 0;
     virtual void resetBannerPosition(int position) = 0;
+
+    // A window that can fill the screen (the desktop's); the phone and the browser page have none,
+    // and the options screen then offers no fullscreen switch.
+    virtual bool hasFullscreen() const { return false; }
+    virtual bool isFullscreen() const { return false; }
+    virtual void setFullscreen(bool) {}
 };

@@ -94,6 +94,9 @@ void KivBridge::exit() { bridge().exit(); }
 void KivBridge::gotoMarket() { bridge().gotoMarket(); }
 void KivBridge::openUrl() { bridge().openUrl(); }
 void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition(position); }
+bool KivBridge::hasFullscreen() { return bridge().hasFullscreen(); }
+bool KivBridge::isFullscreen() { return bridge().isFullscreen(); }
+void KivBridge::setFullscreen(bool on) { bridge().setFullscreen(on); }
 
 std::string KivBridge::getID(int id)
 {

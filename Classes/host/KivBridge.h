@@ -29,6 +29,9 @@ public:
     static void gotoMarket();
     static void openUrl();
     static void resetBannerPosition(int position);
+    static bool hasFullscreen();
+    static bool isFullscreen();
+    static void setFullscreen(bool on);
 
     // The identifier the host asks for by number; "ERROR:OOPS!empty" for an unknown one.
     // Scrambled entries are unscrambled on every call. Safe from any thread.

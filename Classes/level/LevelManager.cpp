@@ -2,12 +2,13 @@
 // level's clock for the parts of play.
 #include "Classes/level/LevelManager.h"
 
+#include "Classes/level/ChainTuning.h"
+
 #include "Classes/base/Random.h"
 
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/profile/KivUserDefaultManager.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/Shooter.h"
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
@@ -16,6 +17,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
+
+#include <algorithm>
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 
@@ -86,7 +89,7 @@ LevelManager::~LevelManager()
 
 void LevelManager::resetData()
 {
-    levelLimit = 48;
+    levelLimit = kPlayableLevels;
     motion.resetData();
     matcher.combos = 0;
     gameStatus = Playing;
@@ -167,7 +170,7 @@ void LevelManager::purgeLevelManager()
 void LevelManager::initLevel()
 {
     levelSeed = startLevelRandom();  // every draw of the level from here on follows from it
-    playSoundEffect("sound/ydpathhintsnd.mp3");
+    playSound("sound/ydpathhintsnd.mp3");
     initLevelData();
     initBall(gameLayer);
     initShooter(gameLayer);
@@ -188,18 +191,21 @@ void LevelManager::initLevelData(int level)
         log("LevelManager::initLevelData: level %d is outside 1..%d, playing level 1", level, kLevelCount);
         level = 1;
     }
+    playedLevel = level;
     const LevelRow& row = levelRow(level);
-    motion.ballRollingNum = row.ballRollingNum;
-    motion.totalBallNum = row.totalBalls;
-    motion.remainBallNum = row.totalBalls;
+    const ChainNumbers numbers = chainNumbers(level, sharedKivUserDefaultManager()->difficulty);
+    motion.ballRollingNum = numbers.rollIn;
+    motion.totalBallNum = numbers.totalBalls;
+    motion.remainBallNum = numbers.totalBalls;
+    motion.speed = numbers.speed;
     shooterPosition = row.shooterPosition;
 
     Bezier::buildPath(row.controlPoints, row.controlPointCount, curvePoints);
     if (row.secondControlPoints)
         Bezier::buildPath(row.secondControlPoints, row.secondControlPointCount, secondCurvePoints);
 
-    motion.maxSameColorNum = maxSameColorNumForLevel(level);
-    motion.minSameColorNum = kMinSameColorNum;
+    motion.maxSameColorNum = numbers.maxSameColorNum;
+    motion.minSameColorNum = numbers.minSameColorNum;
     initCrossSectionDict();
 }
 
@@ -357,7 +363,7 @@ void LevelManager::ballRollingIn()
 {
     motion.timeElapsed = 0;
     schedule(LevelTick::MoveFast, kTickInterval, kRepeatForever, 0);
-    playSoundEffect("sound/ydrollinginsnd.mp3");
+    playSound("sound/ydrollinginsnd.mp3");
     schedule(LevelTick::FlyingBalls, kTickInterval, kRepeatForever, 0);
     if (shooter) shooter->canShoot = 1;
 }
@@ -542,4 +548,20 @@ bool LevelManager::checkChainInvariants(std::string* fault) const
         }
     }
     return true;
+}
+
+float LevelManager::ballPlacesToHole(Vec2* hole) const
+{
+    float closest = 1e9f;
+    if (!chains) return closest;
+    for (DLinkList* chain : *chains) {
+        const Ball* front = chain->lastBall();
+        if (!front || !chain->path || chain->path->count() == 0) continue;
+        const int end = int(chain->path->count()) - kHoleMargin;
+        const float places = std::max(0.0f, float(end - front->currentPositionInCurve) / float(kSpacing));
+        if (places >= closest) continue;
+        closest = places;
+        if (hole) *hole = chain->path->lastObject()->position;
+    }
+    return closest;
 }

@@ -14,6 +14,7 @@
 #include "Classes/shooting/Matcher.h"
 #include "Classes/shooting/ShotResolver.h"
 #include "Classes/track/CrossSectionRange.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -78,23 +79,16 @@ public:
     void update(float dt);
 
     // ---- Chain motion (ChainMotion) ----------------------------------------------------------------
-    void pushBallFrom(DLinkList* chain, Ball* ball, int steps) { motion.pushBallFrom(chain, ball, steps); }
     void moveBallFastUpdate(float dt) { motion.moveBallFastUpdate(dt); }
     void moveBallNormalUpdate(float dt) { motion.moveBallNormalUpdate(dt); }
-    void addToBallAttracted(Ball* b) { motion.addToBallAttracted(b); }
     void doAttractBall(float dt) { motion.doAttractBall(dt); }
-    void doAttractBallCheck(DLinkList* chain) { motion.doAttractBallCheck(chain); }
-    void doAttractBallAnyway(DLinkList* chain) { motion.doAttractBallAnyway(chain); }
     void attractBallUpdate(float dt) { motion.attractBallUpdate(dt); }
     void checkPushCollisionUpdate(float dt) { motion.checkPushCollisionUpdate(dt); }
-    void halfSpeedRolling() { motion.halfSpeedRolling(); }
     void restoreRollingSpeed(float dt) { motion.restoreRollingSpeed(dt); }
     void ballRollingOut(float dt) { motion.ballRollingOut(dt); }
 
     // ---- Fired balls (ShotResolver) ----------------------------------------------------------------
     void checkFlyingBallUpdate(float dt) { shots.checkFlyingBallUpdate(dt); }
-    Ball* checkCollision(Ball* ball) { return shots.checkCollision(ball); }
-    void insertShootingBall(Ball* ball, Ball* target, int after) { shots.insertShootingBall(ball, target, after); }
     // Takes fired balls still in flight or sliding in, and the probes of a dye wave or lightning
     // strike, off the board: they end with the level (purge, replay).
     void clearShots();
@@ -103,8 +97,6 @@ public:
     int clearCheck(MyNode* node, bool clear) override { return matcher.clearCheck(node, clear); }
 
     // ---- Function balls (FunctionBalls) ------------------------------------------------------------
-    void onFunctionBall(Ball* ball, Ball* target) { functionBalls.onFunctionBall(ball, target); }
-    void dyeBallWithType(float angle, int colour) { functionBalls.dyeBallWithType(angle, colour); }
     void dyeBallUpdate(float dt) { functionBalls.dyeBallUpdate(dt); }
     void dyeBallFlightUpdate(float dt) { functionBalls.dyeBallFlightUpdate(dt); }
     void lightningBallUpdate(float dt) { functionBalls.lightningBallUpdate(dt); }
@@ -114,9 +106,13 @@ public:
     // Every chain sound (see DLinkList::checkInvariants) and no ball in two chains. On a fault
     // returns false and, when fault is given, says what is wrong.
     bool checkChainInvariants(std::string* fault = nullptr) const;
+    // Ball places (kSpacing indices each) between the front ball of the chain nearest its hole and
+    // that hole, 0 at the hole; a large number when no chain has a ball. `hole`, when given, is set
+    // to that chain's hole (its path's last point).
+    float ballPlacesToHole(engine::Vec2* hole = nullptr) const;
 
     // ---- Data (in this order) --------------------------------------------------------------------
-    int levelLimit = 48;                          // after this level the counter wraps to 1
+    int levelLimit = kPlayableLevels;             // after this level the counter wraps to 1
     engine::ParticleSystem* sunshine = nullptr;   // glow of the path hint, child of the game layer
     unsigned char isGameover = 0;                 // the game scene's own flag
     std::uint32_t levelSeed = 0;                  // what the level's start seeded the game's generator with

@@ -1,12 +1,12 @@
 #include "Classes/powerups/FunctionBalls.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/Shooter.h"
 
 #include "engine/actions/Actions.h"
@@ -22,7 +22,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 constexpr float kPauseSeconds = 7.0f;
 constexpr float kBombRange = 280.0f;
 constexpr int kGoalBalls = 6;               // 3 on each side of the hit ball
@@ -100,8 +99,7 @@ void FunctionBalls::destroyBalls(const std::vector<Ball*>& victims)
 
 void FunctionBalls::explodeBallInRange(const Vec2& centre, float explodeRange)
 {
-    ENGINE_ASSERT(explodeRange > 0, "explodeRange should be > 0");
-    if (explodeRange <= 0 || !board_.chains) return;
+    if (ENGINE_FAIL_IF(explodeRange <= 0, "explodeRange should be > 0") || !board_.chains) return;
     destroyBalls(chainBallsWhere(board_.chains, [&](const Ball* b) { return within(b, centre, explodeRange); }));
 }
 
@@ -163,7 +161,7 @@ void FunctionBalls::onFunctionBall(Ball* ball, Ball* target)
 
 void FunctionBalls::pause(const Hit& h)
 {
-    playSoundEffect("sound/ydpausesnd.mp3");
+    board_.playSound("sound/ydpausesnd.mp3");
     motion_.pauseTime += kPauseSeconds;
     if (h.fx) h.fx->displayExplodeWave(h.point);
 }
@@ -176,7 +174,7 @@ void FunctionBalls::bomb(const Hit& h)
 
 void FunctionBalls::backward(const Hit& h)
 {
-    playSoundEffect("sound/ydbacktheballsnd.mp3");
+    board_.playSound("sound/ydbacktheballsnd.mp3");
     if (MyNode* n = !h.shot && h.chain ? h.chain->GetNode(h.target) : nullptr) h.chain->DeleteNode(n);
     motion_.pauseTime = 0;
     motion_.backwardPending = 1;
@@ -186,13 +184,13 @@ void FunctionBalls::backward(const Hit& h)
 
 void FunctionBalls::goal(const Hit& h)
 {
-    playSoundEffect("sound/ydallballsnd.mp3");
+    board_.playSound("sound/ydallballsnd.mp3");
     explodeBallIgnoreType(h.target, kGoalBalls);
 }
 
 void FunctionBalls::colour(const Hit& h)
 {
-    playSoundEffect("sound/ydgosnd.mp3");
+    board_.playSound("sound/ydgosnd.mp3");
     Shooter* shooter = board_.shooter;
     const float angle = h.ball ? h.ball->flyAngle : (shooter ? shooter->aimAngle() : -90.0f);
     int c = h.ball && !Ball::isFunctionBall(h.ball) ? h.ball->type : h.target->type;
@@ -215,13 +213,13 @@ void FunctionBalls::lightning(const Hit& h)
 
 void FunctionBalls::sameColour(const Hit& h)
 {
-    playSoundEffect("sound/ydallballsnd.mp3");
+    board_.playSound("sound/ydallballsnd.mp3");
     exploadeBallWithType(h.target->type);
 }
 
 void FunctionBalls::slowDown(const Hit& h)
 {
-    playSoundEffect("sound/ydmovelatersnd.mp3");
+    board_.playSound("sound/ydmovelatersnd.mp3");
     motion_.halfSpeedRolling();
     if (h.fx) h.fx->displayExplodeWave(h.point);
 }
@@ -269,7 +267,7 @@ void FunctionBalls::dyeBallWithType(float angle, int colour)
     wave->setColor(Ball::getColor(BallType(colour)));
     wave->setRotation(angle);
     if (board_.gameLayer) board_.gameLayer->addChild(wave, 600);
-    const double a = double(angle) * kPi / 180.0;
+    const double a = double(angle) * kGamePi / 180.0;
     const Vec2 run(float(1024 * std::cos(a)), float(1024 * std::sin(a)));
     wave->runAction(Sequence::create(
         Spawn::create(MoveBy::create(0.3f, run), ScaleTo::create(0.3f, 10.0f), FadeOut::create(0.1f), FadeOut::create(0.2f)),
@@ -387,7 +385,7 @@ void FunctionBalls::endLightningStrike(bool attract)
 
 void FunctionBalls::generateFunctionBall(int kind)
 {
-    playSoundEffect("sound/ydpropsnd.mp3");
+    board_.playSound("sound/ydpropsnd.mp3");
     DLinkList* chain = board_.chains ? board_.chains->objectAtIndex(0) : nullptr;
     if (!chain || !chain->head) return;
     const int length = chain->GetLength();

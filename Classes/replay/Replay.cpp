@@ -56,6 +56,8 @@ std::string Replay::toText() const
     std::string body = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     body += "level " + std::to_string(level) + "\n";
     body += "seed " + std::to_string(seed) + "\n";
+    // Normal's replays stay as they were before difficulties.
+    if (difficulty != Difficulty::Normal) body += std::string("difficulty ") + difficultyName(difficulty) + "\n";
     body += "player " + player + "\n";
     body += "frames " + std::to_string(frames) + "\n";
     body += std::string("result ") + kResultNames[int(result)] + " " + std::to_string(score) + "\n";
@@ -115,6 +117,8 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
             if (!readUnsigned(w[1], 0xFFFFFFFFull, v)) return fail("damaged: bad seed" + at);
             r.seed = v;
             haveSeed = true;
+        } else if (w.size() == 2 && w[0] == "difficulty") {
+            if (!difficultyByName(w[1], r.difficulty)) return fail("damaged: unknown difficulty \"" + w[1] + "\"" + at);
         } else if (w.size() == 2 && w[0] == "player") {
             r.player = w[1];
         } else if (w.size() == 3 && w[0] == "result") {

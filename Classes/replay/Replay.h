@@ -7,6 +7,7 @@
 //   marble-chain replay 1
 //   level 5
 //   seed 1234567
+//   difficulty relaxed       (only when not normal: how the chain was tuned)
 //   player expert            (who played: "person" or a computer skill; for reading only)
 //   frames 6012              (frames the recording ran, from the level's start)
 //   result won 2660          (how the level ended and its score; "unfinished 0" when it did not)
@@ -16,6 +17,8 @@
 //   event 950 press 5        (a control by number: engine::Control)
 //   event 990 aim 0.6 0.8    (a stick's direction; "hover X Y" the pointer without a button)
 //   end 3f2a9c01             (FNV-1a of every line above, each with its newline)
+#include "Classes/profile/Difficulty.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
@@ -38,7 +41,7 @@ struct ReplayEvent {
 
 struct Replay {
     static constexpr int kVersion = 1;
-    static constexpr int kFirstLevel = 1, kLastLevel = 48;
+    static constexpr int kFirstLevel = 1, kLastLevel = kPlayableLevels;
     // Bounds a file is read within: a person makes a few events a frame and some tens of thousands
     // in a long level; a file beyond them is refused rather than played (its file is at most the
     // replay size cap of engine/base/FileAccess.h, 48 MiB).
@@ -47,6 +50,7 @@ struct Replay {
 
     int level = 1;
     std::uint64_t seed = 0;  // 32-bit values (the generator's seed)
+    Difficulty difficulty = Difficulty::Normal;
     std::string player = "person";
     unsigned frames = 0;
     enum class Result { Unfinished, Won, Lost };

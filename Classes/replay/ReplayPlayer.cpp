@@ -1,5 +1,7 @@
 #include "Classes/replay/ReplayPlayer.h"
 
+#include "Classes/profile/KivUserDefaultManager.h"
+
 #include "Classes/base/Random.h"
 #include "Classes/scenes/GameLayer.h"
 
@@ -45,6 +47,8 @@ void ReplayPlayer::attach(engine::Director& director)
 {
     director_ = &director;
     setNextLevelSeed(std::uint32_t(replay_.seed));
+    // The chain runs as it was tuned for the recording (for this run only: nothing is stored).
+    sharedKivUserDefaultManager()->difficulty = replay_.difficulty;
     GameLayer::addPlayObserver(this);
 }
 

@@ -1,5 +1,7 @@
 #include "Classes/replay/ReplayRecorder.h"
 
+#include "Classes/profile/KivUserDefaultManager.h"
+
 #include "Classes/scenes/GameLayer.h"
 
 #include "engine/director/Director.h"
@@ -56,6 +58,7 @@ void ReplayRecorder::levelStarted(int level, std::uint32_t seed)
     replay_ = Replay();
     replay_.level = level;
     replay_.seed = seed;
+    replay_.difficulty = sharedKivUserDefaultManager()->difficulty;
     replay_.player = player_;
     start_ = director_ ? levelStartFrame(*director_) : 0;
     active_ = true;

@@ -1,12 +1,13 @@
 #include "Classes/scenes/EffectLayer.h"
 
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 #include <cstdio>
 
 namespace {
-constexpr int kLastCoveredLevel = 48;
+constexpr int kLastCoveredLevel = kPlayableLevels;
 constexpr int kCoverZ = 300;
 constexpr float kCoverScale = 4.0f / 3.0f;  // the same enlargement as the theme backgrounds
 // The cover is a full-screen picture, nearly all of it transparent: drawn in tiles of this many

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "Classes/base/Random.h"
+#include "Classes/chain/Ball.h"
+#include "Classes/scenes/DangerCue.h"
 #include "Classes/scenes/EffectLayer.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/LevelStars.h"
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -29,6 +32,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +46,7 @@ namespace {
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
+constexpr int kZDangerGlow = 325;    // on the hole, over the cover
 constexpr int kZTopBar = 401;
 constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
 constexpr int kZProgressBar = 410;
@@ -99,6 +104,7 @@ bool GameLayer::init()
 {
     if (!Layer::init()) return false;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    Ball::showSymbols(profile->ballSymbols);
     LevelManager* manager = LevelManager::sharedLevelManager();
     profile->isLevelEnded = false;
     manager->isGameover = 0;
@@ -110,6 +116,7 @@ bool GameLayer::init()
     buildBackground();
 
     manager->gameLayer = this;
+    manager->effects = this;
     manager->initLevel();
     level_ = profile->currentLevel;
     for (PlayObserver* o : observers()) o->levelStarted(level_, manager->levelSeed);
@@ -265,6 +272,12 @@ void GameLayer::buildTopBar()
     progressView->setCurrentProgress(0);
     addChild(progressView, kZProgressBar);
 
+    dangerCue = DangerCue::create();
+    dangerCue->onChanged = [this](bool on) {
+        if (progressView) progressView->swapForegroundTexture(on ? "jklprossbg3.png" : "jklprossbg2.png");
+    };
+    addChild(dangerCue, kZDangerGlow);
+
     Sprite* bar = Sprite::createWithSpriteFrameName("jkltopmenubg.png");
     bar->setPosition(0, 3);
     topMenu->addChild(bar, kZTopBarPicture);
@@ -402,6 +415,17 @@ void GameLayer::turnShooter(float dt)
 
 void GameLayer::update(float dt)
 {
+    if (inPlay()) {
+        tallySeconds_ += dt;
+        levelSeconds_ += dt;
+        if (dangerCue) {
+            Vec2 hole;
+            const float places = LevelManager::sharedLevelManager()->ballPlacesToHole(&hole);
+            dangerCue->track(places, hole, dt);
+        }
+    } else if (dangerCue) {
+        dangerCue->stop();
+    }
     turnShooter(dt);
     const int status = LevelManager::sharedLevelManager()->gameStatus;
     if (status == LevelManager::GameOver) {
@@ -413,14 +437,8 @@ void GameLayer::update(float dt)
     }
 }
 
-int GameLayer::getStarNum() { return starsFor(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
+int GameLayer::getStarNum() { return starsWon(currentScore, LevelManager::sharedLevelManager()->motion.totalBallNum); }
 
-int GameLayer::starsFor(int score, int totalBalls)
-{
-    if (score < 20 * totalBalls) return 1;
-    if (score < 30 * totalBalls) return 2;
-    return 3;
-}
 
 std::vector<PlayObserver*>& GameLayer::observers()
 {
@@ -441,6 +459,7 @@ void GameLayer::removePlayObserver(PlayObserver* o)
 void GameLayer::gameOver()
 {
     levelOver_ = true;
+    keepRecords();
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
     LevelManager::sharedLevelManager()->isGameover = 1;
@@ -453,6 +472,8 @@ void GameLayer::levelFinished()
 {
     debugLog("levelFinished invoked!");
     levelOver_ = true;
+    keepRecords();
+    sharedKivUserDefaultManager()->saveBestTime(level_, int(std::ceil(levelSeconds_)));
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
     LevelManager::purgeLevelManager();
@@ -460,7 +481,7 @@ void GameLayer::levelFinished()
     // The fresh level manager the next game layer will set up.
     LevelManager::sharedLevelManager()->isGameover = 1;
     setTouchEnabled(false);
-    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0});
+    SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0, level_});
 }
 
 // ---- Pause ----------------------------------------------------------------------------------------
@@ -505,6 +526,21 @@ void GameLayer::resetData()
     // The level starts over with no ball emitted; the chain only reports its share once it moves.
     updateProgressInfo(0);
     pauseLayer = nullptr;
+    levelSeconds_ = 0;
+}
+
+void GameLayer::runCleared(int balls, int combo)
+{
+    tally_.longestClear = std::max(tally_.longestClear, balls);
+    tally_.bestCombo = std::max(tally_.bestCombo, combo);
+}
+
+void GameLayer::keepRecords()
+{
+    tally_.secondsPlayed = int(tallySeconds_);
+    sharedKivUserDefaultManager()->addRecords(tally_);
+    tally_ = PlayRecords();
+    tallySeconds_ -= float(int(tallySeconds_));  // the part of a second not counted yet
 }
 
 // ---- Score and display effects --------------------------------------------------------------------
@@ -552,6 +588,23 @@ void GameLayer::scalingEffect(const char* frame, const Vec2& point, float fromSc
 void GameLayer::displayExplodeWave(const Vec2& point) { scalingEffect("dyslowballseffect.png", point, 1.0f, 1.5f, 20.0f); }
 
 void GameLayer::displayHaloBlue(const Vec2& point) { scalingEffect("ydballeffectbg.png", point, 20.0f, 0.5f, 1.0f); }
+
+void GameLayer::showClearScore(int points, const Vec2& point)
+{
+    KivNumber* label = KivNumber::create(points, 22, 2);
+    if (!label) return;
+    Sprite* plus = Sprite::createWithSpriteFrameName("jkladdbg.png");
+    plus->setPosition(-11, 22);
+    label->addChild(plus);
+    label->setPosition(point);
+    addChild(label, 600);
+    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
+                                      CallFuncN::create([](Node* n) { n->removeFromParentAndCleanup(true); })));
+    // Opacity does not pass to children: the digits and the plus sign fade themselves.
+    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
+}
+
+void GameLayer::playSound(const char* file) { playSoundEffect(file); }
 
 void GameLayer::PlayExplosion(const Vec2& point)
 {

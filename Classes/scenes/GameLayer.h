@@ -11,6 +11,7 @@
 #include "Classes/scenes/PauseLayer.h"
 #include "Classes/chain/PlayEffects.h"
 #include "Classes/scenes/PlayObserver.h"
+#include "Classes/profile/KivUserDefaultManager.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/base/Ref.h"
@@ -19,6 +20,7 @@
 
 #include <vector>
 
+class DangerCue;
 class EffectLayer;
 class KivNumber;
 class ProgressView;
@@ -43,8 +45,22 @@ public:
     void displayExplodeWave(const engine::Vec2& point) override;  // a wave growing 20-fold in 1.5 s
     void PlayExplosion(const engine::Vec2& point) override;       // with its sound and a screen shake
     void displayHaloBlue(const engine::Vec2& point) override;     // a halo shrinking from 20-fold in 0.5 s
+    void showClearScore(int points, const engine::Vec2& point) override;  // "+points" rising 80 and fading in 1.5 s
+    void playSound(const char* file) override;                    // when sound effects are on
     void shakeScreen(float amplitude);        // 5 rounds of 5 moves of 0.05 s, ending at (0, 0)
     void updateProgressInfo(float fraction) override;  // share of the level's balls emitted, 0..1
+    void shotFired() override { ++tally_.ballsFired; }
+    void shotCleared() override { ++tally_.ballsHit; }
+    void runCleared(int balls, int combo) override;
+
+    // ---- Records --------------------------------------------------------------------------------
+    // The counts since the last keepRecords (time in play, shots, hits, best combo and clear).
+    const PlayRecords& tally() const { return tally_; }
+    // Adds them to the profile's records and starts counting afresh: at the level's end and when
+    // the pause panel leaves or restarts it.
+    void keepRecords();
+    // Seconds of the level played so far, pauses not counted (from the start or the last restart).
+    float levelSeconds() const { return levelSeconds_; }
 
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);
@@ -52,9 +68,8 @@ public:
     void resetData();                    // after a restart: score 0 at once, overlay forgotten
 
     // ---- Result ---------------------------------------------------------------------------------
-    // 1, 2 or 3 by the score against 20 and 30 points per ball of the level.
+    // The stars the score earns (starsWon against the balls of the level).
     int getStarNum();
-    static int starsFor(int score, int totalBalls);
     void gameOver();
     void levelFinished();
     // The level has ended (won or lost): the level manager has let go and the scene is on its way out.
@@ -95,6 +110,7 @@ public:
     ProgressView* progressView = nullptr;        // child of this layer
     engine::RefPtr<PauseLayer> pauseLayer;       // the overlay while shown
     EffectLayer* effectLayer = nullptr;          // child of this layer
+    DangerCue* dangerCue = nullptr;              // child of this layer (not on an empty one)
     int currentScore = 0;
     engine::Sprite* topMenu = nullptr;           // child of this layer: bar picture, numbers
     engine::Sprite* explosionSprite = nullptr;   // child: the latest explosion picture until it is hidden
@@ -115,6 +131,9 @@ private:
     // taken off the layer.
     void scalingEffect(const char* frame, const engine::Vec2& point, float fromScale, float seconds, float toScale);
 
+    PlayRecords tally_;
+    float tallySeconds_ = 0;
+    float levelSeconds_ = 0;
     bool turnLeftHeld_ = false, turnRightHeld_ = false;
     float turnHeldFor_ = 0;  // seconds the current turn has been held
 };

@@ -11,12 +11,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace engine;
 
 namespace {
 
-// The level manager's last level: after it the level counter starts again at 1.
-constexpr int kLastLevel = 48;
 constexpr float kFadeSeconds = 0.8f;
 
 struct StarPlace {
@@ -43,28 +44,25 @@ void playStarSound() { playSoundEffect("sound/ydstarsnd.mp3"); }
 
 } // namespace
 
-LayerLevelWin* LayerLevelWin::create(int score, int stars)
+LayerLevelWin* LayerLevelWin::create(int level, int score, int stars)
 {
     auto* l = new LayerLevelWin;
-    return autoreleased(l, l->initWithScore(score, stars));
+    return autoreleased(l, l->initWithScore(level, score, stars));
 }
 
-Scene* LayerLevelWin::scene(int score, int stars)
+Scene* LayerLevelWin::scene(int level, int score, int stars)
 {
     Scene* s = Scene::create();
-    if (LayerLevelWin* l = create(score, stars)) s->addChild(l);
+    if (LayerLevelWin* l = create(level, score, stars)) s->addChild(l);
     return s;
 }
 
-bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
+bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
 {
     if (!Layer::init()) return false;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     score = levelScore;
-    // The level manager has moved the counter on; after the last level it has started again at 1,
-    // and the level won is still the last one.
-    level_ = profile->currentLevel - 1;
-    if (level_ < 1) level_ = kLastLevel;
+    level_ = level;
 
     addResultPanel(this, "jklgamewin.png", level_, score);
 
@@ -75,9 +73,12 @@ bool LayerLevelWin::initWithScore(int levelScore, int levelStars)
     addChild(menu, 300);
     addChild(restart, 300);
     addChild(next, 300);
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("wondiff") + difficultyName(profile->difficulty) + ".png");
+    difficulty->setScale(0.9f);
+    difficulty->setPosition(900, 450);
+    addChild(difficulty, 300);
 
-    // One star more than the game counted, three at most.
-    stars = levelStars + 1 <= 2 ? levelStars + 1 : 3;
+    stars = std::clamp(levelStars, 1, 3);
     for (int i = 0; i < stars; ++i) {
         const StarPlace& place = kStars[i];
         Sprite* star = Sprite::createWithSpriteFrameName("jklstar1.png");

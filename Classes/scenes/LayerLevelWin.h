@@ -3,18 +3,18 @@
 // score, the stars flown in with their sounds, and Menu, Restart and Next. Building it records the
 // best score, the stars and the unlocked level and theme. It takes no key input.
 //
-// The level manager has already moved `currentLevel` on to the next level, so the level shown is
-// the one before it (level 48 when the counter has wrapped after the last level).
+// The level manager has already moved `currentLevel` on to the next level (to 1 after the last
+// level); that is the level Next and the unlocking go on from.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 
 class LayerLevelWin : public engine::Layer {
 public:
-    // stars: as the game counted them (1 to 3); the screen raises them by one, to at most 3.
-    static LayerLevelWin* create(int score, int stars);
+    // level: the level won; stars: as starsWon counted them (kept within 1 to 3).
+    static LayerLevelWin* create(int level, int score, int stars);
     // A new scene with the screen, or an empty scene when the screen cannot be made.
-    static engine::Scene* scene(int score, int stars);
-    bool initWithScore(int score, int stars);
+    static engine::Scene* scene(int level, int score, int stars);
+    bool initWithScore(int level, int score, int stars);
 
     int getScore() const { return score; }
     int getStars() const { return stars; }

@@ -85,6 +85,12 @@ void LayerWelcome::buildLayout()
     if (Menu* more = frameButton("jklmorebtn1.png", "jklmorebtn2.png", Vec2(1225, 170),
                                  [this](Ref* s) { menuMoreCallback(s); }))
         addChild(more, kButtonZ);
+    if (Menu* options = frameButton("optionsbtn1.png", "optionsbtn2.png", Vec2(1225, 285),
+                                    [this](Ref* s) { menuOptionsCallback(s); }))
+        addChild(options, kButtonZ);
+    if (Menu* records = frameButton("recordsbtn1.png", "recordsbtn2.png", Vec2(1225, 400),
+                                    [this](Ref* s) { menuRecordsCallback(s); }))
+        addChild(records, kButtonZ);
 
     musicOnMenu = toggle("jklmusicon.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
     musicOffMenu = toggle("jklmusicoff.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
@@ -146,6 +152,20 @@ void LayerWelcome::menuHelpCallback(Ref*)
     ScreenArgs args;
     args.page = 0;
     SceneFlow::go(Screen::Help, kHelpFade, args);
+}
+
+void LayerWelcome::menuOptionsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    SceneFlow::go(Screen::Options, kHelpFade);
+}
+
+void LayerWelcome::menuRecordsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    SceneFlow::go(Screen::Records, kHelpFade);
 }
 
 void LayerWelcome::menuMoreCallback(Ref*)

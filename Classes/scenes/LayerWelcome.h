@@ -1,6 +1,7 @@
 #pragma once
 // The main menu and first screen. Building it loads the sprite sheets every screen draws from and
-// starts the menu music. Play leads to the theme selection, Help to the help screen, More slides
+// starts the menu music. Play leads to the theme selection, Help to the help screen, Options and
+// Records to theirs, More slides
 // the more-games panel up; the two toggles switch music and sound effects at once and store the
 // switches. The back key closes the panel, else the exit dialog, else opens the exit dialog: the
 // only way to quit.
@@ -29,6 +30,8 @@ public:
     void menuPlayCallback(engine::Ref* sender);
     void menuHelpCallback(engine::Ref* sender);
     void menuMoreCallback(engine::Ref* sender);
+    void menuOptionsCallback(engine::Ref* sender);
+    void menuRecordsCallback(engine::Ref* sender);
     void menuBGSoundCallBack(engine::Ref* sender);  // music toggle
     void menuSoundCallBack(engine::Ref* sender);    // sound-effects toggle
     void keyBackClicked() override;

@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 
 using namespace engine;
@@ -60,6 +61,10 @@ bool LevelSelectLayer::init()
     Sprite* title = Sprite::createWithSpriteFrameName("jklselectlevel.png");
     title->setPosition(640, 590);
     addChild(title, 2);
+    // The stars shown are the difficulty's own.
+    Sprite* difficulty = Sprite::createWithSpriteFrameName(std::string("diff") + difficultyName(sharedKivUserDefaultManager()->difficulty) + ".png");
+    difficulty->setPosition(1150, 660);
+    addChild(difficulty, 2);
 
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int theme = profile->currentTheme;

@@ -56,6 +56,8 @@ bool PauseLayer::init()
     addChild(frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 286),
                         [this](Ref* sender) { menuMenuCallback(sender); }),
              kZButtons);
+    addChild(frameButton("optgear1.png", "optgear2.png", Vec2(398, 428), [this](Ref* sender) { menuOptionsCallback(sender); }),
+             kZButtons);
 
     showBannerAndDrawOfferWall();
     setTouchEnabled(true);
@@ -74,6 +76,7 @@ void PauseLayer::menuReplayCallback(Ref*)
 {
     playButtonSound();
     KivBridge::hideBanner();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::sharedLevelManager()->replayLevel();
     // Keep this overlay alive until the callback returns: removing it drops the last references.
     RefPtr<PauseLayer> self(this);
@@ -85,9 +88,19 @@ void PauseLayer::menuReplayCallback(Ref*)
     sharedKivUserDefaultManager()->currentMusic = 0;
 }
 
+void PauseLayer::menuOptionsCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    ScreenArgs args;
+    args.overPlay = true;
+    SceneFlow::push(Screen::Options, 0, args);
+}
+
 void PauseLayer::menuMenuCallback(Ref*)
 {
     playButtonSound();
+    if (GameLayer* game = gameLayer()) game->keepRecords();
     LevelManager::purgeLevelManager();
     SceneFlow::go(Screen::ThemeSelect, 0.8f);
 }

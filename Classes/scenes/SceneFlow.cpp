@@ -14,7 +14,7 @@ SceneFlow::ScreenShown g_onShown[int(Screen::Count)] = {};
 const char* screenName(Screen screen)
 {
     static const char* const names[] = {"welcome", "help", "theme selection", "level selection",
-                                         "game", "level won", "level failed"};
+                                         "game", "level won", "level failed", "options", "records"};
     const int i = int(screen);
     return i >= 0 && i < int(Screen::Count) ? names[i] : "unknown";
 }

@@ -8,14 +8,17 @@ namespace engine {
 class Scene;
 } // namespace engine
 
-enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Count };
+enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Options, Records, Count };
 
 // What a screen's scene is built with: the result screens take the score (and the won one the
-// stars), help takes its page.
+// stars and the level won), help takes its page, options whether it was pushed over a paused level
+// (its way back then pops it instead of going to the welcome menu).
 struct ScreenArgs {
     int score = 0;
     int stars = 0;
     int page = 0;
+    int level = 0;
+    bool overPlay = false;
 };
 
 using ScreenFactory = engine::Scene* (*)(const ScreenArgs&);

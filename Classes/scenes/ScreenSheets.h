@@ -1,8 +1,8 @@
 #pragma once
-// The four sprite sheets every screen takes its pictures from, loaded together. The welcome menu draws
+// The sprite sheets every screen takes its pictures from, loaded together. The welcome menu draws
 // from the main page and marble sheets, decoded now side by side; the theme and play sheets are read
 // when a screen first draws them (behind the fade's darkest frame), so the menu does not hold their
-// pixels meanwhile. Loading them again is cheap: sheets already loaded are skipped.
+// pixels meanwhile; the marbles without symbols only when a game with the symbols off draws them. Loading them again is cheap: sheets already loaded are skipped.
 #include "engine/resources/SpriteFrameCache.h"
 
 #include <string>
@@ -12,7 +12,8 @@ inline void loadScreenSheets()
 {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFiles({"jklmainpage.plist", "jklmarbles.plist"});
-    cache->addSpriteFramesWithFiles({"jklthemebg.plist", "jklgameplay.plist"}, engine::SpriteFrameCache::Pixels::Unread);
+    cache->addSpriteFramesWithFiles({"jklthemebg.plist", "jklgameplay.plist", "jklplainmarbles.plist"},
+                                    engine::SpriteFrameCache::Pixels::Unread);
 }
 
 // The sheets only the menus draw.

@@ -5,13 +5,9 @@
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
-#include "Classes/profile/SoundEffect.h"
 #include "Classes/shooting/FunctionBallHandler.h"
 #include "Classes/shooting/Shooter.h"
-#include "Classes/ui/KivNumber.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/nodes/Layer.h"
 
 using namespace engine;
 
@@ -62,10 +58,10 @@ void Matcher::playClearSound()
     static const char* const ladder[] = {"sound/ydcombosnd.mp3", "sound/ydcombo1snd.mp3", "sound/ydcombo2snd.mp3",
                                          "sound/ydcombo3snd.mp3", "sound/ydcombo4snd.mp3"};
     if (combos <= 1) {
-        playSoundEffect("sound/ydmovesnd.mp3");
+        board_.playSound("sound/ydmovesnd.mp3");
         return;
     }
-    playSoundEffect(ladder[combos - 2 < 4 ? combos - 2 : 4]);
+    board_.playSound(ladder[combos - 2 < 4 ? combos - 2 : 4]);
     if (PlayEffects* fx = board_.playEffects()) {
         fx->addGold(combos);
         fx->displayCombos(combos);
@@ -82,6 +78,7 @@ void Matcher::clearBall(MyNode* first, Array<Ball>* group)
 
     combos += 1;
     playClearSound();
+    if (PlayEffects* fx = board_.playEffects()) fx->runCleared(int(balls->count()), combos);
 
     MyNode* n = first;
     for (std::size_t k = 0; k < balls->count() && n; ++k) {
@@ -114,22 +111,8 @@ void Matcher::clearBall(MyNode* first, Array<Ball>* group)
 void Matcher::showClearBallScore(int amountOfBalls, const Vec2& position)
 {
     const int points = amountOfBalls * 10;
-    if (PlayEffects* fx = board_.playEffects()) fx->addScore(points);
-    Layer* gameLayer = board_.gameLayer;
-    KivNumber* label = KivNumber::create(points, 22, 2);
-    if (!label || !gameLayer) return;
-    Sprite* plus = Sprite::createWithSpriteFrameName("jkladdbg.png");
-    plus->setPosition(-11, 22);
-    label->addChild(plus);
-    label->setPosition(position);
-    gameLayer->addChild(label, 600);
-    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.5f, Vec2(0, 80)), FadeOut::create(1.5f)),
-                                      CallFuncN::create(&Matcher::showClearBallScoreCallback)));
-    // Opacity does not pass to children: the digits and the plus sign fade themselves.
-    for (Node* part : label->getChildren()) part->runAction(FadeOut::create(1.5f));
-}
-
-void Matcher::showClearBallScoreCallback(Node* label)
-{
-    if (label) label->removeFromParentAndCleanup(true);
+    if (PlayEffects* fx = board_.playEffects()) {
+        fx->addScore(points);
+        fx->showClearScore(points, position);
+    }
 }

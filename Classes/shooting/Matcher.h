@@ -23,7 +23,6 @@ public:
     int clearCheck(MyNode* node, bool clear);     // size of the run around node; clears 3 or more
     void clearBall(MyNode* first, engine::Array<Ball>* group);
     void showClearBallScore(int amountOfBalls, const engine::Vec2& position);
-    static void showClearBallScoreCallback(engine::Node* label);
 
     int combos = 0;                               // clears in the current chain reaction
 

@@ -1,10 +1,11 @@
 #include "Classes/shooting/Shooter.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/base/Random.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/profile/SoundEffect.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -21,13 +22,12 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 constexpr int kBallZ = 302;
 constexpr int kLightningZ = 600;
 
 Vec2 direction(float degrees)
 {
-    const double a = double(degrees) * kPi / 180.0;
+    const double a = double(degrees) * kGamePi / 180.0;
     return Vec2(float(std::cos(a)), float(std::sin(a)));
 }
 
@@ -126,7 +126,7 @@ bool Shooter::inSwapArea(const Vec2& p) const
 void Shooter::aimAlong(const Vec2& d)
 {
     if (d.x == 0 && d.y == 0) return;  // no direction: keep the aim
-    setRotation(float(-(std::atan2(d.y, d.x) * 180.0 / kPi) - 90.0));
+    setRotation(float(-(std::atan2(d.y, d.x) * 180.0 / kGamePi) - 90.0));
 }
 
 void Shooter::aimAt(const Vec2& point) { aimAlong(point - getPosition()); }
@@ -145,10 +145,12 @@ bool Shooter::handleTouch(const Vec2& touch)
 
 void Shooter::shoot()
 {
-    if (!canShoot) return;
+    // The loaded ball leaves and the two waiting ones move up: without all three there is no shot.
+    if (!canShoot || !currentBall || !nextBall || !thirdBall) return;
     canShoot = 0;
     unscheduleUpdate();  // back on when the new loaded ball reaches the mouth
-    playSoundEffect("sound/ydshootsnd.mp3");
+    if (board) board->playSound("sound/ydshootsnd.mp3");
+    if (PlayEffects* fx = board ? board->playEffects() : nullptr) fx->shotFired();
 
     Node* layer = layerOf(this);
     Ball* n = getAllowedColorBall();
@@ -168,18 +170,16 @@ void Shooter::shoot()
     Ball* loading = currentBall;
     currentBall->runAction(Sequence::create(MoveTo::create(0.1f, f->getPosition()), CallFunc::create([self = RefPtr<Shooter>(this), loading] { self->shootFinishedCallback(loading); })));
 
-    if (f) {
-        if (board && board->flyingBalls) board->flyingBalls->addObject(f);
-        f->flyAngle = -getRotation() - 90.0f;
-        f->scheduleUpdate();
-        if (f->getParent()) f->getParent()->reorderChild(f, 300);
-        const int colourKey = Ball::isFunctionBall(f) ? f->functionType : f->type;
-        MotionStreak* streak = MotionStreak::create(0.1f, 10, 50, Ball::getColor(BallType(colourKey)), "Light.png");
-        if (streak) {
-            streak->setPosition(f->getPosition());
-            if (layer) layer->addChild(streak, 298);
-            f->setUserObject(streak);
-        }
+    if (board && board->flyingBalls) board->flyingBalls->addObject(f);
+    f->flyAngle = -getRotation() - 90.0f;
+    f->scheduleUpdate();
+    if (f->getParent()) f->getParent()->reorderChild(f, 300);
+    const int colourKey = Ball::isFunctionBall(f) ? f->functionType : f->type;
+    MotionStreak* streak = MotionStreak::create(0.1f, 10, 50, Ball::getColor(BallType(colourKey)), "Light.png");
+    if (streak) {
+        streak->setPosition(f->getPosition());
+        if (layer) layer->addChild(streak, 298);
+        f->setUserObject(streak);
     }
     runAction(Sequence::create(DelayTime::create(kReloadSeconds), CallFunc::create([this] { enableShooterCallback(); })));
 }
@@ -213,7 +213,7 @@ void Shooter::swapFinishedCallback() {}
 
 void Shooter::swapBall()
 {
-    playSoundEffect("sound/ydswapballsnd.mp3");
+    if (board) board->playSound("sound/ydswapballsnd.mp3");
     if (bodySprite) bodySprite->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(0, -20)), MoveBy::create(0.1f, Vec2(0, 20))));
 
     const Vec2 d = direction(aimAngle());
@@ -349,5 +349,5 @@ void Shooter::createLightning(const Color3B& colour, float duration, float rotat
     bolt->setScaleX(2.0f);
     if (getParent()) getParent()->addChild(bolt, kLightningZ);
     bolt->runAction(Sequence::create(Repeat::create(Animate::create(anim), times), CallFuncN::create([self = RefPtr<Shooter>(this)](Node* n) { self->removeSpriteCallback(n); })));
-    playSoundEffect("sound/ydlightsnd.mp3");
+    if (board) board->playSound("sound/ydlightsnd.mp3");
 }

@@ -1,10 +1,11 @@
 #include "Classes/shooting/ShotResolver.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/chain/Board.h"
 #include "Classes/chain/ChainMotion.h"
 #include "Classes/chain/DLinkList.h"
-#include "Classes/profile/SoundEffect.h"
+#include "Classes/chain/PlayEffects.h"
 #include "Classes/shooting/FunctionBallHandler.h"
 #include "Classes/shooting/Matcher.h"
 #include "Classes/track/CurvePoint.h"
@@ -25,7 +26,6 @@ constexpr int kSpacing = ChainMotion::kSpacing;
 constexpr int kRoomSteps = 55;              // neighbours at most this far apart are in the way
 constexpr int kAttractGap = 29;             // same colours further apart than this attract
 constexpr float kSlideSeconds = 0.2f;
-constexpr double kPi = 3.1415926;
 
 const CurvePoint* pointOf(const DLinkList* chain, int index)
 {
@@ -46,8 +46,7 @@ void gatherChainPoints(Array<DLinkList>* chains, std::vector<ChainPoint>& out)
         const int count = pointCount(chain);
         for (MyNode* n = chain->head->next; n; n = n->next) {
             const int i = n->ball->currentPositionInCurve;
-            ENGINE_ASSERT(i < count, "index out of bound");
-            if (i < 0 || i >= count) continue;
+            if (ENGINE_FAIL_IF(i < 0 || i >= count, "index out of bound")) continue;
             out.push_back({chain->path->objectAtIndex(std::size_t(i))->position, n, chain});
         }
     }
@@ -82,7 +81,7 @@ void ShotResolver::checkFlyingBallUpdate(float)
         if (!target) continue;
         stale = true;
 
-        playSoundEffect("sound/ydcollisionsnd.mp3");
+        board_.playSound("sound/ydcollisionsnd.mp3");
         ball->unscheduleUpdate();
         ball->removeStreak();
         if (Ball::isFunctionBall(ball.get()) || Ball::isGoalOrColorBall(target.get())) {
@@ -105,7 +104,7 @@ void ShotResolver::checkFlyingBallUpdate(float)
         }
         // Back along the flight until the ball just touches the target's point.
         const float d = at->position.distance(p);
-        const double a = double(ball->flyAngle) * kPi / 180.0;
+        const double a = double(ball->flyAngle) * kGamePi / 180.0;
         const Vec2 q(float(p.x - (kHitDistance - d) * std::cos(a)), float(p.y - (kHitDistance - d) * std::sin(a)));
         ball->setPosition(q);
         const CurvePoint* behind = pointOf(chain, index >= kSpacing ? index - kSpacing : 0);
@@ -229,7 +228,8 @@ void ShotResolver::flyingBallInsertFinishedCallback(Node* node)
         if (prev && prev->type == ball->type && index - prev->currentPositionInCurve > kAttractGap) motion_.addToBallAttracted(ball.get());
         if (next && next->type == ball->type && next->currentPositionInCurve - index > kAttractGap) motion_.addToBallAttracted(next);
     }
-    matcher_.clearCheck(self, true);
+    if (matcher_.clearCheck(self, true) >= 3)
+        if (PlayEffects* fx = board_.playEffects()) fx->shotCleared();
 }
 
 void ShotResolver::clearShots()

@@ -1,5 +1,6 @@
 #include "Classes/track/Bezier.h"
 
+#include "Classes/base/GamePi.h"
 #include "Classes/track/CurvePoint.h"
 #include "engine/base/Log.h"
 
@@ -14,8 +15,6 @@ double Bezier::curveLength = 0;
 int Bezier::step = 0;
 
 namespace {
-// Angles are converted with this value of pi throughout the game.
-constexpr double kPi = 3.1415926;
 // Newton converges in a handful of steps on a real segment; the cap only guards degenerate input.
 constexpr int kMaxNewtonSteps = 64;
 } // namespace
@@ -98,7 +97,7 @@ void Bezier::getAnchorPoint(int i, Vec2& point, double& angle)
     float q1y = static_cast<float>(u * p1.y + t * p2.y);
     float dx = q1x - q0x;
     float dy = q1y - q0y;
-    angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180 / kPi;
+    angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180 / kGamePi;
 }
 
 bool Bezier::isInALine(Vec2 a, Vec2 b, Vec2 c)

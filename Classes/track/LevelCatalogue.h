@@ -8,6 +8,9 @@
 #include <vector>
 
 constexpr int kLevelCount = 90;
+// The levels the game plays: the level counter wraps to 1 after the last of them. The rows past
+// it are kept for the level designer.
+constexpr int kPlayableLevels = 48;
 
 struct LevelRow {
     const engine::Vec2* controlPoints;          // main path, in travel order

@@ -12,7 +12,8 @@ class KivNumberSingle;
 class KivNumber : public engine::Node {
 public:
     // spacing: pixels from one digit's origin to the next (default 21); type: digit pictures
-    // 1 "eglvlnum%d.png", 2 "jklbnum%d.png", 3 "gp%d.png". A negative number shows no digits.
+    // 1 "eglvlnum%d.png", 2 "jklbnum%d.png", 3 "gp%d.png", 4 "optnum%d.png" (the menus' own). A negative
+    // number shows no digits.
     static KivNumber* create(int number, int spacing = 21, int type = 1);
 
     using engine::Node::init;

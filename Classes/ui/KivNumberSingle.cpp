@@ -27,8 +27,8 @@ bool KivNumberSingle::init(int value, int spacing_, int type)
 
 std::string KivNumberSingle::frameNameFor(int value) const
 {
-    static const char* const kPatterns[] = {"eglvlnum%d.png", "jklbnum%d.png", "gp%d.png"};
-    if (numberType < 1 || numberType > 3) return std::string();
+    static const char* const kPatterns[] = {"eglvlnum%d.png", "jklbnum%d.png", "gp%d.png", "optnum%d.png"};
+    if (numberType < 1 || numberType > 4) return std::string();
     char name[32];
     std::snprintf(name, sizeof name, kPatterns[numberType - 1], value);
     return name;
@@ -39,9 +39,9 @@ void KivNumberSingle::setNumber(int value)
     if (value < 0 || value > 9 || value == digit) return;
     digit = value;
     // Score pop-ups make a number on every clear: each digit picture is looked up by name once.
-    static engine::FrameTable<engine::SpriteFrame*, 3 * 10> digits;
+    static engine::FrameTable<engine::SpriteFrame*, 4 * 10> digits;
     engine::SpriteFrame* frame = nullptr;
-    if (numberType < 1 || numberType > 3) {
+    if (numberType < 1 || numberType > 4) {
         engine::log("KivNumberSingle: number type %d has no digit pictures", numberType);
     } else {
         engine::SpriteFrame*& kept = digits[std::size_t((numberType - 1) * 10 + value)];

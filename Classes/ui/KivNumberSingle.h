@@ -9,7 +9,7 @@
 class KivNumberSingle : public engine::Sprite {
 public:
     // digit 0..9; spacing in pixels (kept for the display, not used by the digit; default 21);
-    // type picks the picture family: 1 "eglvlnum%d.png", 2 "jklbnum%d.png", 3 "gp%d.png".
+    // type picks the picture family: 1 "eglvlnum%d.png", 2 "jklbnum%d.png", 3 "gp%d.png", 4 "optnum%d.png".
     static KivNumberSingle* create(int digit, int spacing = 21, int type = 1);
 
     using engine::Sprite::init;

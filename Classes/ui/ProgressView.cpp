@@ -21,6 +21,14 @@ void ProgressView::setForegroundTexture(const char* file)
     addChild(foregroundSprite);
 }
 
+void ProgressView::swapForegroundTexture(const char* file)
+{
+    const float total = totalProgress, current = currentProgress;
+    setForegroundTexture(file);
+    if (total > 0) setTotalProgress(total);
+    setCurrentProgress(current);
+}
+
 void ProgressView::setTotalProgress(float total)
 {
     if (!foregroundSprite) return;

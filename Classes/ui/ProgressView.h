@@ -15,6 +15,8 @@ public:
     // The bar picture (file through the texture cache), anchor (0, 0.5) at (-width / 2, 0). A second
     // call replaces the first bar.
     void setForegroundTexture(const char* file);
+    // Another bar picture of the same size in place of the first, the progress kept.
+    void swapForegroundTexture(const char* file);
     // The value of a full bar; only once the bar exists. A total of 0 or less leaves the bar empty.
     void setTotalProgress(float total);
     // Shows `value` clamped to 0..total; only once the bar exists.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/actions/Action.h"
+#include "engine/stage/Action.h"
 
 namespace engine {
 

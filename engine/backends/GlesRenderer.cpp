@@ -9,8 +9,6 @@
 namespace engine {
 
 namespace {
-// Keeps one draw call's upload to about a megabyte.
-constexpr std::size_t kMaxBatchVertices = 60000;
 
 enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
 
@@ -106,12 +104,6 @@ GLuint newTexture(GLsizei width, GLsizei height, const void* rgba)
 }
 } // namespace
 
-bool GlesRenderer::BatchKey::operator==(const BatchKey& o) const
-{
-    if (textureId != o.textureId || blend != o.blend || clipped != o.clipped) return false;
-    return !clipped || std::equal(clip, clip + 4, o.clip);
-}
-
 GlesRenderer::GlesRenderer(Size designSize) : design_(designSize) { vertices_.reserve(6 * 1024); }
 
 GlesRenderer::~GlesRenderer() { deleteDeviceObjects(); }
@@ -161,7 +153,7 @@ void GlesRenderer::forgetDeviceObjects()
     scaleUniform_ = samplerUniform_ = -1;
     made_ = false;
     usable_ = true;
-    open_ = false;
+    closeBatch();
     vertices_.clear();
 }
 
@@ -170,9 +162,7 @@ void GlesRenderer::beginFrame()
     if (!released_.empty())
         for (uint64_t id : released_.take()) forget(id);
     if (!made_) makeDeviceObjects();
-    calls_ = 0;
-    open_ = false;
-    vertices_.clear();
+    startFrame();
     glViewport(0, 0, outW_, outH_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -197,14 +187,13 @@ void GlesRenderer::beginFrame()
 
 void GlesRenderer::endFrame()
 {
-    flush();
-    open_ = false;
+    finishFrame();
     glDisable(GL_SCISSOR_TEST);
-    callsLastFrame_ = calls_;
 }
 
-void GlesRenderer::clipToPixels(const Rect& clip, GLint out[4]) const
+bool GlesRenderer::deviceClip(bool clipped, const Rect& clip, int out[4]) const
 {
+    if (!clipped) return false;
     const float sx = float(outW_) / design_.width, sy = float(outH_) / design_.height;
     // Both edges rounded, so neighbouring clip rectangles share their pixel edge.
     const int x0 = std::clamp(int(std::lround(clip.minX() * sx)), 0, outW_);
@@ -215,29 +204,6 @@ void GlesRenderer::clipToPixels(const Rect& clip, GLint out[4]) const
     out[1] = y0;
     out[2] = x1 - x0;
     out[3] = y1 - y0;
-}
-
-bool GlesRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip)
-{
-    if (!usable_ || !made_) return false;
-    BatchKey key;
-    key.blend = blend;
-    key.clipped = clipped;
-    if (clipped) {
-        clipToPixels(clip, key.clip);
-        if (key.clip[2] <= 0 || key.clip[3] <= 0) return false;
-    }
-    if (texture) {
-        key.textureId = texture->uniqueId();
-        key.texture = open_ && key_.textureId == key.textureId ? key_.texture : textureFor(texture);
-        if (!key.texture) return false;
-    } else {
-        key.texture = white_;
-    }
-    if (open_ && key == key_ && vertices_.size() < kMaxBatchVertices) return true;
-    flush();
-    key_ = key;
-    open_ = true;
     return true;
 }
 
@@ -249,12 +215,11 @@ void GlesRenderer::push(Vec2 p, Vec2 uv, Color4B c)
 void GlesRenderer::drawQuad(const QuadCommand& q)
 {
     // Fully transparent with a source-alpha factor: leaves every pixel as it is.
-    if (q.color.a == 0 && q.blend.src == BlendFunc::SRC_ALPHA) return;
+    if (changesNothing(q)) return;
     if (!prepare(q.texture, q.blend, q.clipped, q.clip)) return;
     Vec2 corners[4];
     q.corners(corners);
-    static const Vec2 kSolidUv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
-    const Vec2* uv = q.texture ? q.uv : kSolidUv;
+    const Vec2* uv = quadUv(q);
     for (int i : {0, 1, 2, 0, 2, 3}) push(corners[i], uv[i], q.color);
 }
 
@@ -270,25 +235,19 @@ void GlesRenderer::drawStrip(const StripCommand& s)
     }
 }
 
-void GlesRenderer::flush()
+void GlesRenderer::sendBatch(const BatchKey& key)
 {
-    if (!open_ || vertices_.empty()) {
-        vertices_.clear();
-        return;
-    }
-    if (key_.clipped) {
+    if (key.clipped) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(key_.clip[0], key_.clip[1], key_.clip[2], key_.clip[3]);
+        glScissor(key.clip[0], key.clip[1], key.clip[2], key.clip[3]);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glBlendFunc(GLenum(key_.blend.src), GLenum(key_.blend.dst));
-    glBindTexture(GL_TEXTURE_2D, key_.texture);
+    glBlendFunc(GLenum(key.blend.src), GLenum(key.blend.dst));
+    glBindTexture(GL_TEXTURE_2D, GLuint(key.texture));
     // One buffer, its storage replaced per batch: the driver need not wait for the previous draw.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++calls_;
-    vertices_.clear();
 }
 
 GLuint GlesRenderer::textureFor(const Texture2D* texture)

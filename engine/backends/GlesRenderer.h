@@ -3,8 +3,9 @@
 //
 // Everything goes through one shader program and one vertex buffer: commands become triangles in
 // design units, which the vertex shader stretches over the whole output in both axes (the design
-// area's y axis points up, like GL's). Consecutive commands with the same texture, blend function
-// and clip rectangle are sent as one draw call; solid colour is drawn with a white texture. Blending
+// area's y axis points up, like GL's). Each batch (BatchingRenderer: consecutive commands with the
+// same texture, blend function and clip rectangle) is one draw call; solid colour is drawn with a
+// white texture. Blending
 // and clipping follow the SDL backend: the blend function's two factors apply to colour and alpha
 // alike, a clip rectangle is a scissor rectangle rounded to whole pixels, and an empty clip hides
 // everything.
@@ -19,7 +20,7 @@
 // the new one. All calls belong to the thread whose context is current; the destructor deletes the
 // objects, so it must run with the renderer's context current (or after reloadDeviceObjects when the
 // context is gone).
-#include "engine/render/Renderer.h"
+#include "engine/render/BatchingRenderer.h"
 #include "engine/resources/TextureReleaseQueue.h"
 
 #include <GLES2/gl2.h>
@@ -30,7 +31,7 @@
 
 namespace engine {
 
-class GlesRenderer : public Renderer {
+class GlesRenderer : public BatchingRenderer {
 public:
     // designSize: the design area in design units (1280 x 720 by default).
     explicit GlesRenderer(Size designSize = Size(1280, 720));
@@ -57,7 +58,7 @@ public:
     void reloadDeviceObjects() override;
 
     // Figures of the last frame, for tests and benchmarks.
-    int drawCallsLastFrame() const { return callsLastFrame_; }
+    int drawCallsLastFrame() const { return batchesLastFrame(); }
     std::size_t cachedTextureCount() const { return textures_.size(); }
     // False when the shader program could not be built (logged once; nothing is drawn).
     bool isUsable() const { return usable_; }
@@ -68,22 +69,19 @@ private:
         float u, v;
         uint8_t r, g, b, a;
     };
-    struct BatchKey {
-        uint64_t textureId = 0;  // 0: solid colour (the white texture)
-        GLuint texture = 0;
-        BlendFunc blend;
-        bool clipped = false;
-        GLint clip[4] = {0, 0, 0, 0};  // x, y (from the bottom), width, height in pixels
-        bool operator==(const BatchKey& o) const;
-    };
+    // BatchingRenderer's device; the clip rectangle's y counts from the bottom.
+    bool deviceReady() const override { return usable_ && made_; }
+    bool deviceClip(bool clipped, const Rect& clip, int out[4]) const override;
+    std::uintptr_t deviceTexture(const Texture2D* texture) override { return textureFor(texture); }
+    std::uintptr_t solidTexture() override { return white_; }
+    std::size_t batchedVertices() const override { return vertices_.size(); }
+    void sendBatch(const BatchKey& key) override;
+    void clearBatch() override { vertices_.clear(); }
 
     bool makeDeviceObjects();
     void deleteDeviceObjects();
     void forgetDeviceObjects();
-    bool prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip);
-    void flush();
     GLuint textureFor(const Texture2D* texture);
-    void clipToPixels(const Rect& clip, GLint out[4]) const;
     void push(Vec2 position, Vec2 uv, Color4B color);
     void forget(uint64_t textureId);
 
@@ -95,12 +93,9 @@ private:
     GLuint program_ = 0, buffer_ = 0, white_ = 0;
     GLint scaleUniform_ = -1, samplerUniform_ = -1;
     GLint maxTextureSize_ = 0;
-    BatchKey key_;
-    bool open_ = false;
     std::vector<GlVertex> vertices_;
     std::unordered_map<uint64_t, GLuint> textures_;  // 0: upload failed, not retried
     TextureReleaseQueue released_;
-    int calls_ = 0, callsLastFrame_ = 0;
 };
 
 } // namespace engine

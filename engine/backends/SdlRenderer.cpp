@@ -7,9 +7,6 @@
 namespace engine {
 
 namespace {
-// SDL's index type is int; keep a batch well inside what every GL backend takes in one call.
-constexpr std::size_t kMaxBatchVertices = 60000;
-
 SDL_BlendFactor toSdlFactor(uint32_t f)
 {
     switch (f) {
@@ -42,12 +39,6 @@ bool renderOutputSize(SDL_Renderer* renderer, int* width, int* height)
     return *width > 0 && *height > 0;
 }
 
-bool SdlRenderer::BatchKey::operator==(const BatchKey& o) const
-{
-    if (textureId != o.textureId || blend != o.blend || clipped != o.clipped) return false;
-    return !clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h);
-}
-
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize)
 {
     vertices_.reserve(4096);
@@ -69,10 +60,7 @@ void SdlRenderer::beginFrame()
     viewport_ = designViewport(design_, Size(float(outW_), float(outH_)), policy_);
     sx_ = viewport_.size.width / design_.width;
     sy_ = viewport_.size.height / design_.height;
-    calls_ = 0;
-    open_ = false;
-    vertices_.clear();
-    indices_.clear();
+    startFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
@@ -81,10 +69,8 @@ void SdlRenderer::beginFrame()
 
 void SdlRenderer::endFrame()
 {
-    flush();
-    open_ = false;
+    finishFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    callsLastFrame_ = calls_;
 }
 
 SDL_Vertex SdlRenderer::toVertex(Vec2 p, Vec2 uv, Color4B c) const
@@ -115,47 +101,32 @@ SDL_Rect SdlRenderer::clipToPixels(const Rect& clip) const
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool SdlRenderer::prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip)
+bool SdlRenderer::deviceClip(bool clipped, const Rect& clip, int out[4]) const
 {
-    BatchKey key;
-    key.blend = blend;
     // With bars beside the picture, everything is clipped to the design area, so a shaken layer or
     // a ball rolling in from off screen never shows in them.
     const bool barred = viewport_.size.width < float(outW_) || viewport_.size.height < float(outH_);
-    key.clipped = clipped || barred;
-    if (key.clipped) {
-        key.clip = clipToPixels(clipped ? clip : Rect(0, 0, design_.width, design_.height));
-        // SDL takes an empty clip rectangle as "no clipping"; an empty clip must hide everything.
-        if (key.clip.w <= 0 || key.clip.h <= 0) return false;
-    }
-    if (texture) {
-        key.textureId = texture->uniqueId();
-        // The open batch's texture is uploaded already: no look-up for a run of quads of one sheet.
-        key.texture = open_ && key_.textureId == key.textureId ? key_.texture : textureFor(texture);
-        if (!key.texture) return false;
-    } else {
-        key.texture = whiteTexture();
-        if (!key.texture) return false;
-    }
-    if (open_ && key == key_ && vertices_.size() < kMaxBatchVertices) return true;
-    flush();
-    key_ = key;
-    open_ = true;
+    if (!clipped && !barred) return false;
+    const SDL_Rect r = clipToPixels(clipped ? clip : Rect(0, 0, design_.width, design_.height));
+    out[0] = r.x;
+    out[1] = r.y;
+    out[2] = r.w;
+    out[3] = r.h;
     return true;
 }
 
+std::uintptr_t SdlRenderer::deviceTexture(const Texture2D* texture) { return reinterpret_cast<std::uintptr_t>(textureFor(texture)); }
+
+std::uintptr_t SdlRenderer::solidTexture() { return reinterpret_cast<std::uintptr_t>(whiteTexture()); }
+
 void SdlRenderer::drawQuad(const QuadCommand& q)
 {
-    // Fully transparent with a source-alpha factor: leaves every pixel as it is.
-    if (q.color.a == 0 && q.blend.src == BlendFunc::SRC_ALPHA) return;
+    if (changesNothing(q)) return;
     if (!prepare(q.texture, q.blend, q.clipped, q.clip)) return;
     Vec2 corners[4];
     q.corners(corners);
     const int base = int(vertices_.size());
-    // Solid quads span the white texture: the software renderer takes geometry whose texture
-    // coordinates all coincide for a plain fill and then ignores the blend mode.
-    static const Vec2 kSolidUv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
-    const Vec2* uv = q.texture ? q.uv : kSolidUv;
+    const Vec2* uv = quadUv(q);
     for (int i = 0; i < 4; ++i) vertices_.push_back(toVertex(corners[i], uv[i], q.color));
     // The shared diagonal runs from the top-left to the bottom-right corner on screen. SDL 2.26's
     // software renderer draws two triangles that make an upright rectangle as a rectangle copy
@@ -182,40 +153,40 @@ void SdlRenderer::drawStrip(const StripCommand& s)
     }
 }
 
-void SdlRenderer::flush()
+void SdlRenderer::sendBatch(const BatchKey& key)
 {
-    if (!open_ || indices_.empty()) {
-        vertices_.clear();
-        indices_.clear();
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_, key_.clipped ? &key_.clip : nullptr);
-    applyBlend();
-    if (SDL_RenderGeometry(renderer_, key_.texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+    const SDL_Rect clip{key.clip[0], key.clip[1], key.clip[2], key.clip[3]};
+    SDL_Texture* texture = reinterpret_cast<SDL_Texture*>(key.texture);
+    SDL_RenderSetClipRect(renderer_, key.clipped ? &clip : nullptr);
+    applyBlend(texture, key.blend);
+    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0) {
         log("SdlRenderer: SDL_RenderGeometry failed: %s", SDL_GetError());
     }
-    ++calls_;
+}
+
+void SdlRenderer::clearBatch()
+{
     vertices_.clear();
     indices_.clear();
 }
 
-void SdlRenderer::applyBlend()
+void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend)
 {
-    auto set = [this](SDL_BlendMode m) {
+    auto set = [this, texture](SDL_BlendMode m) {
         SDL_BlendMode current;
-        if (SDL_GetTextureBlendMode(key_.texture, &current) == 0 && current == m) return 0;
+        if (SDL_GetTextureBlendMode(texture, &current) == 0 && current == m) return 0;
         // The software renderer reads a texture's blend mode when the queued draws run, not when
         // they are queued: send what was drawn with the old mode before changing it.
         SDL_RenderFlush(renderer_);
-        return SDL_SetTextureBlendMode(key_.texture, m);
+        return SDL_SetTextureBlendMode(texture, m);
     };
-    if (set(blendModeFor(key_.blend)) == 0) return;
+    if (set(blendModeFor(blend)) == 0) return;
     // Renderers without custom blend modes (software) get the nearest built-in one from now on.
     log("SdlRenderer: blend function 0x%x/0x%x not supported here (%s), using the nearest built-in one",
-        unsigned(key_.blend.src), unsigned(key_.blend.dst), SDL_GetError());
-    SDL_BlendMode nearest = key_.blend.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    blendModes_[blendKey(key_.blend)] = nearest;
+        unsigned(blend.src), unsigned(blend.dst), SDL_GetError());
+    SDL_BlendMode nearest = blend.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    blendModes_[blendKey(blend)] = nearest;
     set(nearest);
 }
 
@@ -296,7 +267,7 @@ void SdlRenderer::reloadDeviceObjects()
     // Between frames: nothing is batched. Every texture is uploaded again from its CPU pixels when
     // next drawn; failed uploads get another chance on the new device.
     flush();
-    open_ = false;
+    closeBatch();
     for (auto& entry : textures_)
         if (entry.second) SDL_DestroyTexture(entry.second);
     textures_.clear();

@@ -1,12 +1,13 @@
 #pragma once
 // engine::Renderer on an SDL_Renderer. Commands are converted to window pixels (the design area is
-// stretched over the whole output in both axes, y flipped) and consecutive commands with the same
-// texture, blend function and clip rectangle go out as one SDL_RenderGeometry call.
+// stretched over the whole output in both axes, y flipped) and each batch (BatchingRenderer:
+// consecutive commands with the same texture, blend function and clip rectangle) goes out as one
+// SDL_RenderGeometry call.
 //
 // Textures are uploaded on first use from the Texture2D's CPU pixels and kept by its uniqueId. A
 // destroyed Texture2D's copy is freed at the start of the next frame (its id waits in this renderer's
 // TextureReleaseQueue); whatever is left goes with the renderer.
-#include "engine/render/Renderer.h"
+#include "engine/render/BatchingRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/resources/TextureReleaseQueue.h"
 
@@ -21,7 +22,7 @@ namespace engine {
 // Pixel size of what `renderer` draws into: its target texture when one is set, else its window.
 bool renderOutputSize(SDL_Renderer* renderer, int* width, int* height);
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public BatchingRenderer {
 public:
     // `renderer` is not owned and must outlive this object. designSize: the design area in design
     // units (1280 x 720 by default).
@@ -51,27 +52,23 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Figures of the last frame, for tests and benchmarks.
-    int geometryCallsLastFrame() const { return callsLastFrame_; }
+    int geometryCallsLastFrame() const { return batchesLastFrame(); }
     std::size_t cachedTextureCount() const { return textures_.size(); }
     bool holdsCopyOf(const Texture2D* texture) const { return textures_.count(texture->uniqueId()) != 0; }
 
 private:
-    struct BatchKey {
-        uint64_t textureId = 0;  // 0: solid colour (the white texture)
-        SDL_Texture* texture = nullptr;
-        BlendFunc blend;
-        bool clipped = false;
-        SDL_Rect clip{0, 0, 0, 0};
-        bool operator==(const BatchKey& o) const;
-    };
-    // Starts a new batch when the key differs from the open one. False: nothing may be drawn
-    // (an empty clip rectangle).
-    bool prepare(const Texture2D* texture, BlendFunc blend, bool clipped, const Rect& clip);
-    void flush();
+    // BatchingRenderer's device.
+    bool deviceClip(bool clipped, const Rect& clip, int out[4]) const override;
+    std::uintptr_t deviceTexture(const Texture2D* texture) override;
+    std::uintptr_t solidTexture() override;
+    std::size_t batchedVertices() const override { return vertices_.size(); }
+    void sendBatch(const BatchKey& key) override;
+    void clearBatch() override;
+
     SDL_Texture* textureFor(const Texture2D* texture);
     SDL_Texture* whiteTexture();
     SDL_BlendMode blendModeFor(BlendFunc blend);
-    void applyBlend();
+    void applyBlend(SDL_Texture* texture, BlendFunc blend);
     SDL_Vertex toVertex(Vec2 design, Vec2 uv, Color4B color) const;
     SDL_Rect clipToPixels(const Rect& clip) const;
     void forget(uint64_t textureId);
@@ -81,8 +78,6 @@ private:
     Color4B clear_{0, 0, 0, 255};
     int outW_ = 1, outH_ = 1;
     float sx_ = 1, sy_ = 1;
-    BatchKey key_;
-    bool open_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     Rect viewport_;
     std::vector<SDL_Vertex> vertices_;
@@ -91,7 +86,6 @@ private:
     TextureReleaseQueue released_;
     SDL_Texture* white_ = nullptr;
     std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
-    int calls_ = 0, callsLastFrame_ = 0;
 };
 
 } // namespace engine

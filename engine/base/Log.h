@@ -3,7 +3,9 @@
 //
 // log() writes one line to stderr (and to a sink a test can install). ENGINE_ASSERT logs the message
 // with the function name and line when the condition fails and lets the program go on: misuse
-// degrades instead of crashing.
+// degrades instead of crashing. ENGINE_FAIL_IF is the same check for code that then steps around
+// the misuse: it logs when the failure condition holds and answers whether it did, so the condition
+// is written once: `if (ENGINE_FAIL_IF(!scene, "runWithScene: scene should not be null")) return;`
 #include <functional>
 #include <string>
 
@@ -23,6 +25,11 @@ void setLogSink(LogSink sink);
 void setLogQuiet(bool quiet);
 
 void assertFailed(const char* message, const char* function, int line);
+inline bool failedIf(bool failed, const char* message, const char* function, int line)
+{
+    if (failed) assertFailed(message, function, line);
+    return failed;
+}
 
 } // namespace engine
 
@@ -30,3 +37,4 @@ void assertFailed(const char* message, const char* function, int line);
     do {                                                              \
         if (!(cond)) ::engine::assertFailed((message), __func__, __LINE__); \
     } while (0)
+#define ENGINE_FAIL_IF(failed, message) ::engine::failedIf(bool(failed), (message), __func__, __LINE__)

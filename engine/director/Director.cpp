@@ -14,7 +14,7 @@ Director* Director::getInstance()
     return director;
 }
 
-Director::Director() : touch_(new TouchDispatcher), keypad_(new KeypadDispatcher)
+Director::Director()
 {
     keypad_->setUnclaimedControlHandler([this](Control c) { return focusControl(c); });
 }
@@ -42,8 +42,7 @@ bool Director::focusControl(Control control)
 
 void Director::runWithScene(Scene* scene)
 {
-    ENGINE_ASSERT(scene != nullptr, "runWithScene: scene should not be null");
-    if (!scene) return;
+    if (ENGINE_FAIL_IF(!scene, "runWithScene: scene should not be null")) return;
     if (running_ || !stack_.empty()) {
         replaceScene(scene);
         return;
@@ -53,8 +52,7 @@ void Director::runWithScene(Scene* scene)
 
 void Director::replaceScene(Scene* scene)
 {
-    ENGINE_ASSERT(scene != nullptr, "replaceScene: scene should not be null");
-    if (!scene) return;
+    if (ENGINE_FAIL_IF(!scene, "replaceScene: scene should not be null")) return;
     if (stack_.empty()) {
         pushScene(scene);
         return;
@@ -68,8 +66,7 @@ void Director::replaceScene(Scene* scene)
 
 void Director::pushScene(Scene* scene)
 {
-    ENGINE_ASSERT(scene != nullptr, "pushScene: scene should not be null");
-    if (!scene) return;
+    if (ENGINE_FAIL_IF(!scene, "pushScene: scene should not be null")) return;
     scene->retain();
     stack_.push_back(scene);
     next_ = scene;
@@ -215,6 +212,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     design_ = Size(width, height);
+    stage_.setWinSize(design_);
     policy_ = policy;
 }
 
@@ -265,6 +263,12 @@ void Director::reset()
     frames_ = 0;
     updating_ = false;
     timeScale_ = 1;
+}
+
+Node* Director::focusedTarget()
+{
+    if (!running_ || !focus_.isShown()) return nullptr;
+    return focus_.current(running_, *touch_, designRect());
 }
 
 } // namespace engine

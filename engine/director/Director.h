@@ -5,13 +5,11 @@
 // headless callers. Nothing here reads the wall clock; the desktop loop paces real frames, updates
 // by the animation interval (several times to catch up after a stall) and draws once per shown
 // frame.
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
-#include "engine/director/Scheduler.h"
 #include "engine/input/InputQueue.h"
 #include "engine/nodes/MenuFocus.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Viewport.h"
+#include "engine/stage/Stage.h"
 
 #include <memory>
 #include <optional>
@@ -27,16 +25,20 @@ class Director {
 public:
     static Director* getInstance();
 
+    // The stage's (Stage::get()), which nodes reach without the director.
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
-    TouchDispatcher* getTouchDispatcher() { return touch_.get(); }
-    KeypadDispatcher* getKeypadDispatcher() { return keypad_.get(); }
+    TouchDispatcher* getTouchDispatcher() { return touch_; }
+    KeypadDispatcher* getKeypadDispatcher() { return keypad_; }
     // Where the platform puts touches and keys; dispatched at the start of the next update.
     InputQueue* getInputQueue() { return &input_; }
     // The keyboard focus over the running scene's buttons. Arrows and Accept (or Fire) that no
     // key-input layer used move and press it; a press is a tap at the focused button's centre with
     // touch id kFocusTouchId, queued for the next frame. A finger or mouse press hides the ring.
     MenuFocus* getMenuFocus() { return &focus_; }
+    // The target the shown focus ring is on (a screen steps its own focusable controls with the
+    // arrows), or null when the ring is hidden or on nothing.
+    Node* focusedTarget();
     static constexpr int kFocusTouchId = 1000;
 
     // --- scenes -------------------------------------------------------------------------------
@@ -128,10 +130,11 @@ private:
     Director();
     void applyNextScene();
 
-    Scheduler scheduler_;
-    ActionManager actions_;
-    std::unique_ptr<TouchDispatcher> touch_;
-    std::unique_ptr<KeypadDispatcher> keypad_;
+    Stage& stage_ = *Stage::get();
+    Scheduler& scheduler_ = *stage_.getScheduler();
+    ActionManager& actions_ = *stage_.getActionManager();
+    TouchDispatcher* touch_ = stage_.getTouchDispatcher();
+    KeypadDispatcher* keypad_ = stage_.getKeypadDispatcher();
     InputQueue input_;
     bool updating_ = false;
     MenuFocus focus_;

@@ -1,5 +1,5 @@
 #include "engine/nodes/Layer.h"
-#include "engine/director/Director.h"
+#include "engine/stage/Stage.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -12,22 +12,22 @@ Layer* Layer::create()
 
 Layer::~Layer()
 {
-    Director* d = Director::getInstance();
-    d->getTouchDispatcher()->removeDelegate(this);
-    d->getKeypadDispatcher()->removeDelegate(this);
+    Stage* stage = Stage::get();
+    stage->getTouchDispatcher()->removeDelegate(this);
+    stage->getKeypadDispatcher()->removeDelegate(this);
 }
 
 bool Layer::init()
 {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Stage::get()->getWinSize());
     return true;
 }
 
 void Layer::registerWithTouchDispatcher()
 {
-    TouchDispatcher* td = Director::getInstance()->getTouchDispatcher();
+    TouchDispatcher* td = Stage::get()->getTouchDispatcher();
     if (targeted_) td->addTargetedDelegate(this, touchPriority_, swallows_);
     else td->addStandardDelegate(this, touchPriority_);
 }
@@ -38,7 +38,7 @@ void Layer::setTouchTargeted(int priority, bool swallows)
     touchPriority_ = priority;
     swallows_ = swallows;
     if (touchEnabled_ && running_) {
-        Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+        Stage::get()->getTouchDispatcher()->removeDelegate(this);
         registerWithTouchDispatcher();
     }
 }
@@ -49,7 +49,7 @@ void Layer::setTouchEnabled(bool enabled)
     touchEnabled_ = enabled;
     if (!running_) return;
     if (enabled) registerWithTouchDispatcher();
-    else Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    else Stage::get()->getTouchDispatcher()->removeDelegate(this);
 }
 
 void Layer::setKeypadEnabled(bool enabled)
@@ -57,27 +57,27 @@ void Layer::setKeypadEnabled(bool enabled)
     if (enabled == keypadEnabled_) return;
     keypadEnabled_ = enabled;
     if (!running_) return;
-    if (enabled) Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
-    else Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+    if (enabled) Stage::get()->getKeypadDispatcher()->addDelegate(this);
+    else Stage::get()->getKeypadDispatcher()->removeDelegate(this);
 }
 
 void Layer::onEnter()
 {
     if (touchEnabled_) registerWithTouchDispatcher();
-    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
+    if (keypadEnabled_) Stage::get()->getKeypadDispatcher()->addDelegate(this);
     Node::onEnter();
 }
 
 void Layer::onExit()
 {
-    if (touchEnabled_) Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+    if (touchEnabled_) Stage::get()->getTouchDispatcher()->removeDelegate(this);
+    if (keypadEnabled_) Stage::get()->getKeypadDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = Stage::get()->getWinSize();
     return create(color, win.width, win.height);
 }
 

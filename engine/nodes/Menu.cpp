@@ -1,5 +1,5 @@
 #include "engine/nodes/Menu.h"
-#include "engine/director/Director.h"
+#include "engine/stage/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ScrollView.h"
 
@@ -16,7 +16,7 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items)
 bool Menu::initWithItems(const std::vector<MenuItem*>& items)
 {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = Stage::get()->getWinSize();
     setPosition(Vec2(win.width / 2, win.height / 2));
     setTouchTargeted(TouchDispatcher::kMenuPriority, true);
     setTouchEnabled(true);

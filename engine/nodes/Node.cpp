@@ -1,7 +1,7 @@
 #include "engine/nodes/Node.h"
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
+#include "engine/stage/Action.h"
+#include "engine/stage/ActionManager.h"
+#include "engine/stage/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -34,9 +34,9 @@ Node::Node() = default;
 
 Node::~Node()
 {
-    Director* d = Director::getInstance();
-    d->getActionManager()->removeAllActionsFromTarget(this);
-    d->getScheduler()->forgetTarget(this);
+    Stage* stage = Stage::get();
+    stage->getActionManager()->removeAllActionsFromTarget(this);
+    stage->getScheduler()->forgetTarget(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -59,10 +59,8 @@ void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? c
 
 void Node::addChild(Node* child, int zOrder, int tag)
 {
-    ENGINE_ASSERT(child != nullptr, "addChild: child should not be null");
-    if (!child) return;
-    ENGINE_ASSERT(child->parent_ == nullptr, "addChild: child already has a parent");
-    if (child->parent_) return;
+    if (ENGINE_FAIL_IF(!child, "addChild: child should not be null")) return;
+    if (ENGINE_FAIL_IF(child->parent_, "addChild: child already has a parent")) return;
     child->retain();
     child->parent_ = this;
     child->zOrder_ = zOrder;
@@ -186,61 +184,60 @@ void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
+    Stage::get()->getScheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { Stage::get()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(const SelectorKey& key, TickFn fn, float interval, unsigned repeat, float delay)
 {
-    Director::getInstance()->getScheduler()->schedule(this, key, std::move(fn), interval, repeat, delay, !running_);
+    Stage::get()->getScheduler()->schedule(this, key, std::move(fn), interval, repeat, delay, !running_);
 }
 
-void Node::unschedule(const SelectorKey& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+void Node::unschedule(const SelectorKey& key) { Stage::get()->getScheduler()->unschedule(this, key); }
 
-bool Node::isScheduled(const SelectorKey& key) const { return Director::getInstance()->getScheduler()->isScheduled(this, key); }
+bool Node::isScheduled(const SelectorKey& key) const { return Stage::get()->getScheduler()->isScheduled(this, key); }
 
-void Node::unscheduleAllSelectors() { Director::getInstance()->getScheduler()->unscheduleAll(this); }
+void Node::unscheduleAllSelectors() { Stage::get()->getScheduler()->unscheduleAll(this); }
 
 void Node::pauseSchedulerAndActions()
 {
-    Director::getInstance()->getScheduler()->pauseTarget(this);
-    Director::getInstance()->getActionManager()->pauseTarget(this);
+    Stage::get()->getScheduler()->pauseTarget(this);
+    Stage::get()->getActionManager()->pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions()
 {
-    Director::getInstance()->getScheduler()->resumeTarget(this);
-    Director::getInstance()->getActionManager()->resumeTarget(this);
+    Stage::get()->getScheduler()->resumeTarget(this);
+    Stage::get()->getActionManager()->resumeTarget(this);
 }
 
 // --- actions ----------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action)
 {
-    ENGINE_ASSERT(action != nullptr, "runAction: action should not be null");
-    if (!action) return nullptr;
+    if (ENGINE_FAIL_IF(!action, "runAction: action should not be null")) return nullptr;
     // A node paused on stage (a game pause) keeps new actions waiting too, as the scheduler does
     // with new ticks.
-    Director* d = Director::getInstance();
-    d->getActionManager()->addAction(action, this, !running_ || d->getScheduler()->isTargetPaused(this));
+    Stage* stage = Stage::get();
+    stage->getActionManager()->addAction(action, this, this, !running_ || stage->getScheduler()->isTargetPaused(this));
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { Stage::get()->getActionManager()->removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) { Stage::get()->getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { Stage::get()->getActionManager()->removeActionByTag(tag, this); }
 
 Action* Node::getActionByTag(int tag) const
 {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
+    return Stage::get()->getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
 }
 
 unsigned Node::numberOfRunningActions() const
 {
-    return Director::getInstance()->getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+    return Stage::get()->getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
 // --- transforms -------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 // A node's ticks and actions run only while it is on the running scene (between onEnter and onExit).
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 
 #include <string>
 #include <vector>

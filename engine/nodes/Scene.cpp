@@ -1,5 +1,5 @@
 #include "engine/nodes/Scene.h"
-#include "engine/director/Director.h"
+#include "engine/stage/Stage.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ bool Scene::init()
 {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Stage::get()->getWinSize());
     return true;
 }
 

@@ -158,7 +158,7 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Re
     const float v0 = texels.minY() / th, v1 = texels.maxY() / th;
     // Corners bl, br, tr, tl of the picture in texture space (v grows downwards). A rotated frame is
     // stored turned a quarter clockwise: the picture's top edge lies along the region's right edge.
-    Vec2 uv[4];
+    Vec2* uv = q.uv;
     if (rotated_) {
         uv[0] = Vec2(u0, v0);
         uv[1] = Vec2(u0, v1);
@@ -178,7 +178,6 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Re
         std::swap(uv[0], uv[3]);
         std::swap(uv[1], uv[2]);
     }
-    for (int i = 0; i < 4; ++i) q.uv[i] = uv[i];
     renderer.applyClip(q);
     renderer.drawQuad(q);
 }

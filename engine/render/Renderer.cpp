@@ -28,15 +28,21 @@ void RecordingRenderer::beginFrame()
     ++frames;
 }
 
+// The entry is filled where it lies: built on the stack, its two fields were written in two small
+// stores and read back in one wide load, which stalls on every quad.
 void RecordingRenderer::drawQuad(const QuadCommand& quad)
 {
-    order.push_back({Entry::Quad, quads.size()});
+    Entry& e = order.emplace_back();
+    e.kind = Entry::Quad;
+    e.index = quads.size();
     quads.push_back(quad);
 }
 
 void RecordingRenderer::drawStrip(const StripCommand& strip)
 {
-    order.push_back({Entry::Strip, strips.size()});
+    Entry& e = order.emplace_back();
+    e.kind = Entry::Strip;
+    e.index = strips.size();
     strips.push_back(strip);
 }
 

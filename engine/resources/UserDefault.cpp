@@ -189,6 +189,13 @@ std::string UserDefault::serialize() const
     return out.str();
 }
 
+void UserDefault::clear()
+{
+    ensureLoaded();
+    entries_.clear();
+    dirty_ = true;
+}
+
 bool UserDefault::flush()
 {
     ensureLoaded();

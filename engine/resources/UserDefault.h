@@ -60,6 +60,9 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
 
+    // Forgets every value; the next flush rewrites the file with what is set from then on.
+    void clear();
+
     // Writes the store durably when it has changed since the last load or flush. Returns false (after
     // one log line) when the file could not be written; the changes stay pending in memory.
     bool flush();

@@ -27,4 +27,15 @@ void DesktopHostBridge::gotoMarket() { note("gotoMarket"); }
 void DesktopHostBridge::openUrl() { note("openUrl"); }
 void DesktopHostBridge::resetBannerPosition(int position) { note("resetBannerPosition", std::to_string(position).c_str()); }
 
+void DesktopHostBridge::attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle)
+{
+    isOn_ = std::move(isOn);
+    toggle_ = std::move(toggle);
+}
+
+void DesktopHostBridge::setFullscreen(bool on)
+{
+    if (isOn_ && toggle_ && isOn_() != on) toggle_();
+}
+
 } // namespace desktop

@@ -3,6 +3,8 @@
 // or store page: each call only writes one debug line (shown with MARBLE_DEBUG_LOG=1).
 #include "Classes/host/HostBridge.h"
 
+#include <functional>
+
 namespace desktop {
 
 class DesktopHostBridge final : public HostBridge {
@@ -18,6 +20,16 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+
+    // The window's fullscreen switch, once there is a window (the browser build attaches none).
+    void attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle);
+    bool hasFullscreen() const override { return bool(isOn_); }
+    bool isFullscreen() const override { return isOn_ && isOn_(); }
+    void setFullscreen(bool on) override;
+
+private:
+    std::function<bool()> isOn_;
+    std::function<void()> toggle_;
 };
 
 } // namespace desktop

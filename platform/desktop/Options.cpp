@@ -1,6 +1,7 @@
 #include "platform/desktop/Options.h"
 
 #include "Classes/autoplay/Skill.h"
+#include "Classes/track/LevelCatalogue.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,7 +14,7 @@
 namespace desktop {
 
 namespace {
-constexpr int kLastLevel = 48;
+constexpr int kLastLevel = kPlayableLevels;
 constexpr int kMaxFrames = 1000000;
 constexpr const char* kDefaultSkill = "expert";
 

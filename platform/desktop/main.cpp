@@ -63,6 +63,8 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (!app.init()) return 1;
     desktop::setWindowIcon(app.window());
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    if (auto* host = dynamic_cast<desktop::DesktopHostBridge*>(KivBridge::hostBridge()))
+        host->attachFullscreen([&app] { return app.isFullscreen(); }, [&app] { app.toggleFullscreen(); });
     engine::Director* director = engine::Director::getInstance();
 
     int level = options.level;
@@ -165,6 +167,7 @@ int main(int argc, char** argv)
     installQuitSignals();
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
+    hostBridge.attachFullscreen(nullptr, nullptr);  // the window is gone
     engine::UserDefault::getInstance()->flush();
     engine::Audio::destroyInstance();
     SDL_Quit();

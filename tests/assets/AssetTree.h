@@ -13,7 +13,8 @@ namespace assets {
 // The four sheets of the welcome menu and the four cover sheets.
 inline std::vector<std::string> allSheets()
 {
-    std::vector<std::string> s = {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist"};
+    std::vector<std::string> s = {"jklmainpage.plist", "jklmarbles.plist", "jklthemebg.plist", "jklgameplay.plist",
+                                  "jklplainmarbles.plist"};
     for (int t = 1; t <= 4; ++t) s.push_back("jklmap" + std::to_string(t) + "_coverbg.plist");
     return s;
 }

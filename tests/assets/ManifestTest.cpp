@@ -102,6 +102,26 @@ const Name kNames[] = {
     {"sound/ydgosnd.mp3", Kind::File}, {"sound/ydmovelatersnd.mp3", Kind::File}, {"sound/ydpropsnd.mp3", Kind::File},
     {"sound/ydstarsnd.mp3", Kind::File}, {"sound/ydwinsnd.mp3", Kind::File}, {"sound/ydfailedsnd.mp3", Kind::File},
     {"sound/ydfontinsnd.mp3", Kind::File}, {"sound/ydlevelclocksnd.mp3", Kind::File},
+    {"sound/dangersnd.mp3", Kind::File},
+    // Options and records screens, difficulty badges, the marbles without symbols, the danger cue.
+    {"optionsbtn%d.png", Kind::Frame, 1, 2}, {"recordsbtn%d.png", Kind::Frame, 1, 2}, {"opttitle.png", Kind::Frame},
+    {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
+    {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
+    {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},
+    {"optknob%d.png", Kind::Frame, 1, 2}, {"optrelaxed%d.png", Kind::Frame, 1, 2}, {"optnormal%d.png", Kind::Frame, 1, 2},
+    {"opthard%d.png", Kind::Frame, 1, 2}, {"optrelaxedon%d.png", Kind::Frame, 1, 2}, {"optnormalon%d.png", Kind::Frame, 1, 2},
+    {"opthardon%d.png", Kind::Frame, 1, 2}, {"opton%d.png", Kind::Frame, 1, 2}, {"optoff%d.png", Kind::Frame, 1, 2},
+    {"optreset%d.png", Kind::Frame, 1, 2}, {"optconfirm.png", Kind::Frame}, {"optyes%d.png", Kind::Frame, 1, 2},
+    {"optno%d.png", Kind::Frame, 1, 2}, {"optnum%d.png", Kind::Frame, 0, 9}, {"optcolon.png", Kind::Frame},
+    {"optpercent.png", Kind::Frame}, {"optgear%d.png", Kind::Frame, 1, 2},
+    {"recstars.png", Kind::Frame}, {"recwon.png", Kind::Frame}, {"rectime.png", Kind::Frame}, {"recfired.png", Kind::Frame},
+    {"rechits.png", Kind::Frame}, {"reccombo.png", Kind::Frame}, {"recchain.png", Kind::Frame}, {"reclevel.png", Kind::Frame},
+    {"rectotals.png", Kind::Frame}, {"recrelaxed.png", Kind::Frame}, {"recnormal.png", Kind::Frame},
+    {"rechard.png", Kind::Frame}, {"recstars%d.png", Kind::Frame, 0, 3},
+    {"diffrelaxed.png", Kind::Frame}, {"diffnormal.png", Kind::Frame}, {"diffhard.png", Kind::Frame},
+    {"wondiffrelaxed.png", Kind::Frame}, {"wondiffnormal.png", Kind::Frame}, {"wondiffhard.png", Kind::Frame},
+    {"jklmarb%dpl0%d.png", Kind::Frame, 1, 7, 1, 9}, {"jklmarb%dpl%d.png", Kind::Frame, 1, 7, 10, 48},
+    {"jklplainmarbles.plist", Kind::File}, {"dangerglow.png", Kind::Frame}, {"jklprossbg3.png", Kind::File},
 };
 
 std::vector<std::string> expand(const Name& n)
@@ -178,8 +198,8 @@ TEST(AssetManifest, ParticleFilesNameTheirTextures)
 }
 
 // Names in the code that are not looked up as assets: the game scene drops textures from the cache
-// under these keys.
-const char* const kNotAssets[] = {"jklmap%d.jpg"};
+// under these keys; the options screen names its button pairs by a base and these endings.
+const char* const kNotAssets[] = {"jklmap%d.jpg", "1.png", "2.png"};
 
 // Every asset name written in the game's sources ("...png", "...jpg", "...plist", "...mp3"; a %d
 // stands for a number).

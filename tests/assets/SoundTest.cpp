@@ -113,4 +113,35 @@ TEST_F(AssetSounds, MusicAndEffectsLeaveHeadroomForEachOther)
     }
 }
 
+// The danger warning repeats over the music and whatever effects a busy moment plays: the loudest
+// stretch of every theme's music with the warning twice and the loudest effects at once, summed as
+// the mixer sums them, stays under full scale, and the warning sits below the effects' peak.
+TEST_F(AssetSounds, TheDangerWarningOverMusicAndEffectsNeverClips)
+{
+    const std::vector<float> warning = decode("sound/dangersnd.mp3");
+    ASSERT_FALSE(warning.empty());
+    EXPECT_LE(dB(peak(warning)), 20 * std::log10(gen::kWarningPeak) + 1.5f) << "MP3 overshoot allowed, no more";
+    std::vector<std::vector<float>> effects;
+    for (const char* f : {"sound/ydbombsnd.mp3", "sound/ydcombo4snd.mp3", "sound/ydshootsnd.mp3"}) effects.push_back(decode(f));
+    for (const gen::MusicPlan& m : gen::kMusic) {
+        const std::vector<float> music = decode(m.file);
+        ASSERT_FALSE(music.empty()) << m.file;
+        // Where the music is loudest.
+        size_t at = 0;
+        for (size_t i = 0; i < music.size(); ++i)
+            if (std::fabs(music[i]) > std::fabs(music[at])) at = i;
+        const size_t from = at > 2000 ? at - 2000 : 0;
+        float worst = 0;
+        for (size_t i = 0; i < 8000 && from + i < music.size(); ++i) {
+            float sum = music[from + i];
+            for (size_t w : {i, i + warning.size() / 2})
+                if (w < warning.size()) sum += warning[w];
+            for (const std::vector<float>& e : effects)
+                if (i < e.size()) sum += e[i];
+            worst = std::max(worst, std::fabs(sum));
+        }
+        EXPECT_LT(worst, 1.0f) << m.file << " with the warning and three effects";
+    }
+}
+
 } // namespace

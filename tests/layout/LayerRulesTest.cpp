@@ -31,6 +31,12 @@ const LayerRule kGameRule{"the game includes no SDL, backend or JNI header",
                           {"Classes/"},
                           {},
                           {"SDL", "engine/backends/", "jni/", "jni.h"}};
+// Play itself (the chain, shots, clears, function balls) is told its level and effects by whoever
+// runs it, so the same play runs in the game, headless in the tools and in tests.
+const LayerRule kPlayRule{"play reaches for no profile, interface or screen: it is told its level and effects",
+                          {"Classes/chain/", "Classes/shooting/", "Classes/powerups/"},
+                          {},
+                          {"Classes/profile/", "Classes/ui/", "Classes/scenes/", "Classes/level/"}};
 const LayerRule kUpwardRules[] = {
     {"the engine includes nothing above it", {"engine/"}, {}, {"Classes/", "platform/", "jni/", "tools/", "tests/", "bench/"}},
     {"the game includes nothing above it", {"Classes/"}, {}, {"platform/", "tools/", "jni/", "tests/", "bench/"}},
@@ -124,6 +130,12 @@ TEST(LayerRules, GameIncludesNoSdlBackendOrJniHeader)
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 
+TEST(LayerRules, PlayIsToldItsLevelAndEffects)
+{
+    const auto found = breaches(treeIncludes(), kPlayRule, kTemporarilyAllowedBreaches);
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
 TEST(LayerRules, NothingIncludesUpward)
 {
     for (const LayerRule& rule : kUpwardRules) {
@@ -136,6 +148,15 @@ TEST(LayerRules, GameFoldersIncludeEachOtherWithoutCycles)
 {
     const auto cycles = folderCycles(withoutAllowedCycleEdges(folderEdges(treeIncludes(), "Classes/")));
     for (const auto& cycle : cycles) ADD_FAILURE() << "Classes folders in a cycle: " << describe(cycle);
+}
+
+// The engine's modules the same way: the stage (scheduler, action manager) below the nodes, the
+// actions and the director above them.
+TEST(LayerRules, EngineFoldersIncludeEachOtherWithoutCycles)
+{
+    const auto edges = folderEdges(treeIncludes(), "engine/");
+    EXPECT_GT(edges.size(), 10u) << "the engine's folders were not seen";
+    for (const auto& cycle : folderCycles(edges)) ADD_FAILURE() << "engine folders in a cycle: " << describe(cycle);
 }
 
 // An entry that matches nothing any more would let its fault come back unnoticed: once a fix has

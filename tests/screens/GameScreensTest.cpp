@@ -121,7 +121,7 @@ TEST_F(GameScreensTest, resultScreensWithTheirStarsAndPanel)
 {
     loadScreenSheets();
     sharedKivUserDefaultManager()->currentLevel = 8;  // level 7 won
-    Director::getInstance()->runWithScene(LayerLevelWin::scene(2550, 2));
+    Director::getInstance()->runWithScene(LayerLevelWin::scene(7, 2550, 3));
     step(150);  // the stars have flown in, the score has counted up
     EXPECT_GT(shot("result-won.png"), 10);
 

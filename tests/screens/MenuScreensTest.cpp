@@ -214,7 +214,7 @@ TEST_F(ScreensAfterDirectStartTest, everyScreenLooksAsAfterTheNormalWayIn)
             sharedKivUserDefaultManager()->soundEffectOn = false;
             sharedKivUserDefaultManager()->musicOn = false;
             seedRandom(std::uint32_t(11));
-            EXPECT_TRUE(SceneFlow::go(screen, 0, ScreenArgs{1200, 2, 0}));
+            EXPECT_TRUE(SceneFlow::go(screen, 0, ScreenArgs{1200, 3, 0, 48}));
             step(30);
             // Particles take their randomness from a process-wide stream: the two ways in differ.
             hideParticles(Director::getInstance()->getRunningScene());

@@ -322,6 +322,21 @@ Canvas appIcon()
 
 } // namespace
 
+bool writeLauncherIcons(const std::string& resDir)
+{
+    // The phone's launcher densities and their icon sizes (48 dp).
+    const std::pair<const char*, int> densities[] = {{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}};
+    const Canvas icon = appIcon();
+    Output out(resDir);
+    for (const auto& [density, size] : densities) {
+        // Drawn at four times the size, then box-filtered down: no bilinear shimmer at small sizes.
+        Canvas big(size * 4, size * 4);
+        big.drawImageTransformed(icon, V2(float(size * 2), float(size * 2)), float(size * 4) / float(icon.width()));
+        out.png(std::string("mipmap-") + density + "/ic_launcher.png", big.downsampled(4));
+    }
+    return out.ok();
+}
+
 void addBackgroundJobs(std::vector<Job>& jobs)
 {
     for (int t = 1; t <= 4; ++t) {

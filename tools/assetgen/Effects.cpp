@@ -190,15 +190,19 @@ void texturesAndBar(Output& out)
     addShape(star, fullBox(star), [&](V2 p) { return sdPolygon(p, twinkle); },
              [](V2) { return hex(0xffffff); });
     out.png("stars.png", star);
-    // Progress bar: a glossy lime bar with moving-stripe marks.
-    Canvas bar(348, 22);
-    fillShape(bar, fullBox(bar), [](V2 p) { return sdRoundBox(p, V2(174, 11), V2(173, 10), 9); }, [](V2 p) {
-        const float stripe = std::fmod(p.x + p.y, 22.f) < 11 ? 0.08f : 0.f;
-        return shade(mix(hex(0xc8ff5a), hex(0x3aa010), clamp01(p.y / 22)), stripe);
-    });
-    fillShape(bar, fullBox(bar), [](V2 p) { return std::max(sdRoundBox(p, V2(174, 11), V2(169, 7), 6), p.y - 9); },
-              hex(0xffffff, 0.45f));
-    out.png("jklprossbg2.png", bar);
+    // Progress bar: a glossy lime bar with moving-stripe marks; the same in red while the chain
+    // nears the hole.
+    for (const bool danger : {false, true}) {
+        const Rgba top = danger ? hex(0xff8a6a) : hex(0xc8ff5a), bottom = danger ? hex(0xc01808) : hex(0x3aa010);
+        Canvas bar(348, 22);
+        fillShape(bar, fullBox(bar), [](V2 p) { return sdRoundBox(p, V2(174, 11), V2(173, 10), 9); }, [&](V2 p) {
+            const float stripe = std::fmod(p.x + p.y, 22.f) < 11 ? 0.08f : 0.f;
+            return shade(mix(top, bottom, clamp01(p.y / 22)), stripe);
+        });
+        fillShape(bar, fullBox(bar), [](V2 p) { return std::max(sdRoundBox(p, V2(174, 11), V2(169, 7), 6), p.y - 9); },
+                  hex(0xffffff, 0.45f));
+        out.png(danger ? "jklprossbg3.png" : "jklprossbg2.png", bar);
+    }
 }
 
 } // namespace
@@ -240,6 +244,12 @@ void addDigitJobs(std::vector<Job>& jobs)
         TextStyle tile = labelStyle(46);
         tile.outline = 3, tile.outlineColour = hex(0x6b2c05);
         digits(out, "jklthemebg.plist", "jkltarnum%d.png", 32, 46, tile);
+        // The options and records screens' numbers, on the menus' own sheet.
+        TextStyle cream = labelStyle(30);
+        cream.outline = 2;
+        digits(out, "jklmainpage.plist", "optnum%d.png", 18, 32, cream);
+        out.frame("jklmainpage.plist", "optcolon.png", textPicture(":", cream, 0));
+        out.frame("jklmainpage.plist", "optpercent.png", textPicture("%", cream, 0));
     });
 }
 

@@ -47,6 +47,7 @@ static std::vector<Job> allJobs()
     addHelpJobs(jobs);
     addEffectJobs(jobs);
     addInterfaceJobs(jobs);
+    addMenuScreenJobs(jobs);
     addOverlayJobs(jobs);
     addDigitJobs(jobs);
     addParticleJobs(jobs);

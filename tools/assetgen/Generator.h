@@ -23,6 +23,7 @@ void addLevelPictureJobs(std::vector<Job>& jobs);
 void addOverlayJobs(std::vector<Job>& jobs);
 void addHelpJobs(std::vector<Job>& jobs);
 void addParticleJobs(std::vector<Job>& jobs);
+void addMenuScreenJobs(std::vector<Job>& jobs);
 
 struct GenerateReport {
     bool ok = false;
@@ -39,6 +40,9 @@ using Progress = std::function<void(std::size_t done, std::size_t total, std::si
 // Writes the set into `outDir` (made fresh: built beside it, then swapped in). threads <= 0: one
 // per core.
 GenerateReport generateAssets(const std::string& outDir, int threads, const Progress& progress = nullptr);
+
+// The phone's launcher icon at each screen density, as an Android resource folder (mipmap-*dpi).
+bool writeLauncherIcons(const std::string& resDir);
 
 // Runs jobs on `threads` workers (the calling thread waits); `finished` after each job.
 void runJobs(const std::vector<Job>& jobs, Output& out, int threads, const std::function<void()>& finished = nullptr);

@@ -181,7 +181,7 @@ Canvas levelPicture(int themeNo, int level)
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
     // Levels 1 to 48: the level counter runs to 48 before it wraps.
-    for (int level = 1; level <= 48; ++level)
+    for (int level = 1; level <= kPlayableLevels; ++level)
         jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });
 }
 

@@ -59,24 +59,24 @@ struct Marking {
     }
 };
 
-Rgba markedAlbedo(const Marking& m, V3 n, float spin)
+Rgba markedAlbedo(const Marking& m, V3 n, float spin, bool symbols)
 {
     const V3 b = n.rotatedX(spin);
     const Rgba base = ballColour(m.colour);
     Rgba c = mix(base, shade(base, 0.55f), m.speck(b) * 0.5f);
-    return mix(c, symbolInk(m.colour), m.symbol(b));
+    return symbols ? mix(c, symbolInk(m.colour), m.symbol(b)) : c;
 }
 
 SphereLook plainLook() { return SphereLook{}; }
 
 } // namespace
 
-Canvas marbleFrame(int colour, int frame)
+Canvas marbleFrame(int colour, int frame, bool symbols)
 {
     const Marking marking(colour);
     const float spin = float(frame) * kPi / float(kSpinFrames);
     return renderSphere(kBallSize, kRadius, plainLook(),
-                        [&](V3 n) { return markedAlbedo(marking, n, spin); });
+                        [&](V3 n) { return markedAlbedo(marking, n, spin, symbols); });
 }
 
 static Canvas superSphere()
@@ -129,6 +129,11 @@ std::string spinFrameName(int colour, int frameNo)
     return numbered(frameNo <= 9 ? "jklmarb%dhd0%d.png" : "jklmarb%dhd%d.png", colour, frameNo);
 }
 
+std::string plainSpinFrameName(int colour, int frameNo)
+{
+    return numbered(frameNo <= 9 ? "jklmarb%dpl0%d.png" : "jklmarb%dpl%d.png", colour, frameNo);
+}
+
 Canvas appearanceIcon(Icon icon)
 {
     // The game shows this picture at full size and shrinks it to a fifth onto the ball, so it is
@@ -160,6 +165,12 @@ void addMarbleJobs(std::vector<Job>& jobs)
                 for (int f = part * 24; f < part * 24 + 24; ++f)
                     out.frame("jklmarbles.plist", spinFrameName(colour, f + 1), marbleFrame(colour, f));
             });
+    // The plain set has a sheet of its own, read only by a game with the symbols off.
+    for (int colour = 1; colour <= kColourCount; ++colour)
+        jobs.push_back([colour](Output& out) {
+            for (int f = 0; f < kSpinFrames; ++f)
+                out.frame("jklplainmarbles.plist", plainSpinFrameName(colour, f + 1), marbleFrame(colour, f, false));
+        });
     jobs.push_back([](Output& out) {
         for (int i = 0; i < kIconCount; ++i) {
             const Icon icon = Icon(i);

@@ -10,9 +10,11 @@ constexpr int kBallSize = 56;   // pixels = design units; the halo sits at (28, 
 constexpr int kSpinFrames = 48; // one picture cycle is half a turn, the marking repeats twice round
 
 // Colour 1..7 turned `frame` (0..47) steps forward.
-Canvas marbleFrame(int colour, int frame);
+Canvas marbleFrame(int colour, int frame, bool symbols = true);
 // Its name in the sheet, frame numbers counted from 1: "jklmarb3hd07.png".
 std::string spinFrameName(int colour, int frameNo);
+// The same frame without the colour-blind symbol, for players who switch the symbols off.
+std::string plainSpinFrameName(int colour, int frameNo);
 // A function ball over colour 1..7, or the colourless super ball for colour 0.
 Canvas functionBall(Icon icon, int colour);
 // The chain's end marker.

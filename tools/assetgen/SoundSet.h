@@ -11,10 +11,13 @@ namespace gen {
 // scale, and the music sits under the effects.
 inline constexpr float kEffectPeak = 0.4f;
 inline constexpr float kMusicPeak = 0.2f;
+// The danger warning repeats under everything else that plays: -14 dBFS, as low as the music.
+inline constexpr float kWarningPeak = 0.2f;
 
 struct EffectSpec {
     const char* file;   // path under the asset root
     double seconds;     // length of the synthesised signal
+    float peak = kEffectPeak;
 };
 
 inline constexpr EffectSpec kEffects[] = {
@@ -30,7 +33,7 @@ inline constexpr EffectSpec kEffects[] = {
     {"sound/ydstarsnd.mp3", 0.7},        {"sound/ydwinsnd.mp3", 2.2},
     {"sound/ydfailedsnd.mp3", 2.0},      {"sound/ydfontinsnd.mp3", 0.3},
     {"sound/ydlevelclocksnd.mp3", 0.3},  {"sound/ydpathhintsnd.mp3", 1.3},
-    {"sound/ydrollinginsnd.mp3", 1.6},
+    {"sound/ydrollinginsnd.mp3", 1.6},   {"sound/dangersnd.mp3", 0.5, kWarningPeak},
 };
 
 struct MusicPlan {

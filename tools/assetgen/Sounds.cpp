@@ -158,6 +158,11 @@ const std::map<std::string, Fx>& effects()
              for (int i = 0; i < 16; ++i) at(s, 0.06 * i, bell(noteHz(76 + float(i % 8) * 1.5f + float(i / 8) * 12), 0.3, 0.7f), 0.22f);
              whoosh(s, 1.2, 300, 3000, 21);
          }},
+        {"sound/dangersnd.mp3", [](Signal& s) {
+             // Two low falling beeps, a heartbeat's rhythm: urgent without a shriek.
+             at(s, 0, tone(Wave::Triangle, 520, 440, 0.12, 0.004, 0.05), 0.8f);
+             at(s, 0.18, tone(Wave::Triangle, 440, 370, 0.16, 0.004, 0.08), 0.8f);
+         }},
         {"sound/ydrollinginsnd.mp3", [](Signal& s) {
              Signal rumble = noise(1.55, 0.2, 0, 22);
              lowPass(rumble, 220);
@@ -184,7 +189,7 @@ void addSoundJobs(std::vector<Job>& jobs)
             // A short fade at the end: no click when an effect is over.
             const size_t fade = std::min<size_t>(220, s.size() / 4);
             for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= float(i) / float(fade);
-            finish(s, kEffectPeak);
+            finish(s, e.peak);
             out.bytes(e.file, encodeMp3(s, 96));
         });
 }

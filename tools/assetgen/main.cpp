@@ -1,5 +1,6 @@
 // assetgen OUTPUT_DIR [--threads N]: writes the game's whole asset set into OUTPUT_DIR. In a
 // terminal it shows how far it is on one line; piped or logged, only the summary.
+// assetgen --launcher-icons RES_DIR: the phone app's launcher icons only (RES_DIR/mipmap-*dpi).
 #include "Generator.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [--threads N]\n");
+    std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [--threads N] | assetgen --launcher-icons RES_DIR\n");
     return 2;
 }
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     std::string outDir;
     int threads = 0;
+    if (argc == 3 && std::string(argv[1]) == "--launcher-icons") return gen::writeLauncherIcons(argv[2]) ? 0 : 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) threads = std::atoi(argv[++i]);

@@ -4,6 +4,7 @@
 // input, and the level manager's chain invariants checked after every frame (every tick runs
 // inside one).
 #include "Classes/autoplay/Skill.h"
+#include "Classes/profile/Difficulty.h"
 
 #include <string>
 
@@ -22,10 +23,6 @@ struct PlayResult {
 };
 
 // The level's game generator is seeded from `seed` and the level; the player's own from `seed`.
-PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit = 60 * 60 * 10);
-
-// The process-wide set-up a headless play needs (quiet log, silent audio, a settings store in a
-// private temporary folder); once per process, before the first play.
-void prepareHeadlessPlay();
-// Removes that folder; after the last play (a worker that ends with _Exit runs no destructors).
-void endHeadlessPlay();
+// Needs a headless::HeadlessSession for the process.
+PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int frameLimit = 60 * 60 * 10,
+                             Difficulty difficulty = Difficulty::Normal);

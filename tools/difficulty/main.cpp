@@ -2,7 +2,10 @@
 // and on all cores (one process per worker: the level manager is a singleton), and writes the table.
 //
 //   difficulty [--seeds N] [--first-seed N] [--levels A-B] [--skills a,b] [--jobs N] [--md FILE]
-//              [--csv FILE] [--plays FILE] [--bench] [--try FILE]
+//              [--csv FILE] [--plays FILE] [--bench] [--try FILE] [--difficulty relaxed|normal|hard|all]
+//
+// --difficulty plays the chain as tuned for that difficulty (default normal); all plays the three,
+// one table each, and prints whether each difficulty's goals are met.
 //
 // --plays FILE writes one CSV row per play (level, skill, seed, won, ...): the seeds a skill lost.
 //
@@ -12,8 +15,11 @@
 //
 // Exit status 0 when every play kept the chain invariants, 1 when one broke them, 2 for a bad command
 // line.
+#include "tools/difficulty/DifficultyGoals.h"
 #include "tools/difficulty/DifficultyTable.h"
 #include "tools/difficulty/HeadlessPlay.h"
+#include "tools/headless/HeadlessSession.h"
+#include "tools/headless/WorkerPool.h"
 
 #include "Classes/track/LevelCatalogue.h"
 #include "engine/base/FileAccess.h"
@@ -22,12 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,23 +41,25 @@ struct Job {
     int level;
     const Skill* skill;
     unsigned seed;
+    Difficulty difficulty;
 };
 
 struct Settings {
     int seeds = 20;
     int firstSeed = 1;
     std::string trial;
-    int firstLevel = 1, lastLevel = 48;
+    int firstLevel = 1, lastLevel = kPlayableLevels;
     std::vector<const Skill*> skills;
     int jobs = 0;  // 0: every core
     std::string md, csv, plays;
     bool bench = false;
+    std::vector<Difficulty> difficulties;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr, "difficulty: %s\nusage: difficulty [--seeds N] [--levels A-B] [--skills %s,...] [--jobs N] "
-                         "[--md FILE] [--csv FILE] [--plays FILE] [--bench]\n",
+                         "[--md FILE] [--csv FILE] [--plays FILE] [--bench] [--difficulty relaxed|normal|hard|all]\n",
                  problem.c_str(), skillNames().c_str());
     std::exit(2);
 }
@@ -82,11 +89,18 @@ Settings parse(int argc, char** argv)
         else if (a == "--bench") s.bench = true;
         else if (a == "--first-seed") s.firstSeed = number(value(), 1, 1000000, "--first-seed");
         else if (a == "--try") s.trial = value();
+        else if (a == "--difficulty") {
+            const std::string v = value();
+            Difficulty d;
+            if (v == "all") s.difficulties.assign(std::begin(kDifficulties), std::end(kDifficulties));
+            else if (difficultyByName(v, d)) s.difficulties = {d};
+            else usage("unknown difficulty '" + v + "' (relaxed, normal, hard or all)");
+        }
         else if (a == "--levels") {
             const std::string v = value();
             const std::size_t dash = v.find('-');
-            s.firstLevel = number(v.substr(0, dash), 1, 48, "--levels");
-            s.lastLevel = dash == std::string::npos ? s.firstLevel : number(v.substr(dash + 1), s.firstLevel, 48, "--levels");
+            s.firstLevel = number(v.substr(0, dash), 1, kPlayableLevels, "--levels");
+            s.lastLevel = dash == std::string::npos ? s.firstLevel : number(v.substr(dash + 1), s.firstLevel, kPlayableLevels, "--levels");
         } else if (a == "--skills") {
             std::stringstream list(value());
             for (std::string name; std::getline(list, name, ',');) {
@@ -98,8 +112,10 @@ Settings parse(int argc, char** argv)
     }
     if (s.skills.empty())
         for (const Skill& k : skillTable()) s.skills.push_back(&k);
+    if (s.difficulties.empty()) s.difficulties = {Difficulty::Normal};
+    if (!s.plays.empty() && s.difficulties.size() > 1) usage("--plays needs one difficulty");
     if (!s.trial.empty() && s.firstLevel != s.lastLevel) usage("--try needs one level (--levels L)");
-    if (!s.jobs) s.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (!s.jobs) s.jobs = headless::coreCount();
     return s;
 }
 
@@ -111,7 +127,7 @@ std::string encode(const PlayResult& r)
     char buf[256];
     std::snprintf(buf, sizeof buf, "%d\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%.3f\t", r.level, r.skill.c_str(), r.seed, r.won, r.timedOut,
                   r.frames, r.shots, r.score, r.stars, double(r.closestBalls));
-    return buf + fault + "\n";
+    return buf + fault;
 }
 
 bool decode(const std::string& line, PlayResult& r)
@@ -134,107 +150,49 @@ bool decode(const std::string& line, PlayResult& r)
     return true;
 }
 
-// A worker reads job numbers, one a line, and answers each with its play's result line.
-[[noreturn]] void worker(int in, int out, const std::vector<Job>& jobs)
-{
-    prepareHeadlessPlay();
-    FILE* input = fdopen(in, "r");
-    char line[64];
-    while (std::fgets(line, sizeof line, input)) {
-        const Job& j = jobs[std::size_t(std::atoi(line))];
-        const std::string text = encode(playLevelHeadless(j.level, *j.skill, j.seed));
-        if (write(out, text.data(), text.size()) != ssize_t(text.size())) break;
-    }
-    endHeadlessPlay();
-    std::_Exit(0);
-}
-
-struct Worker {
-    pid_t pid;
-    int toWorker, fromWorker;
-    std::string buffer;
-    bool busy = false;
-};
-
 // Plays every job on `workers` processes, handing out the next job to whichever finishes first.
 DifficultyTable run(const std::vector<Job>& jobs, int workers, bool progress)
 {
-    std::vector<Worker> pool;
-    for (int w = 0; w < workers && w < int(jobs.size()); ++w) {
-        int down[2], up[2];
-        if (pipe(down) || pipe(up)) {
-            std::perror("difficulty: pipe");
-            std::exit(1);
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(down[1]);
-            close(up[0]);
-            for (const Worker& o : pool) {
-                close(o.toWorker);
-                close(o.fromWorker);
-            }
-            worker(down[0], up[1], jobs);
-        }
-        close(down[0]);
-        close(up[1]);
-        pool.push_back({pid, down[1], up[0], std::string(), false});
-    }
-    DifficultyTable table;
-    std::size_t next = 0, done = 0;
-    auto give = [&](Worker& w) {
-        if (next >= jobs.size()) {
-            if (w.toWorker >= 0) close(w.toWorker);
-            w.toWorker = -1;
-            w.busy = false;
-            return;
-        }
-        const std::string line = std::to_string(next++) + "\n";
-        if (write(w.toWorker, line.data(), line.size()) < 0) std::perror("difficulty: write");
-        w.busy = true;
+    std::unique_ptr<headless::HeadlessSession> session;
+    headless::WorkerJobs work;
+    work.count = jobs.size();
+    work.setUp = [&] { session = std::make_unique<headless::HeadlessSession>(); };
+    work.tearDown = [&] { session.reset(); };
+    work.play = [&](std::size_t k) {
+        return encode(playLevelHeadless(jobs[k].level, *jobs[k].skill, jobs[k].seed, 60 * 60 * 10, jobs[k].difficulty));
     };
-    for (Worker& w : pool) give(w);
-    while (done < jobs.size()) {
-        std::vector<pollfd> fds;
-        for (const Worker& w : pool) fds.push_back({w.fromWorker, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (std::size_t k = 0; k < pool.size(); ++k) {
-            if (!(fds[k].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            const ssize_t n = read(pool[k].fromWorker, buf, sizeof buf);
-            if (n <= 0) {
-                if (pool[k].busy) {
-                    std::fprintf(stderr, "difficulty: a worker ended in the middle of a play\n");
-                    std::exit(1);
-                }
-                continue;
-            }
-            pool[k].buffer.append(buf, std::size_t(n));
-            for (std::size_t nl; (nl = pool[k].buffer.find('\n')) != std::string::npos;) {
-                PlayResult r;
-                if (decode(pool[k].buffer.substr(0, nl), r)) table.add(r);
-                pool[k].buffer.erase(0, nl + 1);
-                ++done;
-                if (progress && done % 100 == 0) std::fprintf(stderr, "difficulty: %zu of %zu plays\n", done, jobs.size());
-                give(pool[k]);
-            }
-        }
-    }
-    for (Worker& w : pool) {
-        if (w.toWorker >= 0) close(w.toWorker);
-        close(w.fromWorker);
-        waitpid(w.pid, nullptr, 0);
+    DifficultyTable table;
+    std::size_t done = 0;
+    const bool complete = headless::runOnWorkers(work, workers, [&](std::size_t, const std::string& line) {
+        PlayResult r;
+        if (decode(line, r)) table.add(r);
+        ++done;
+        if (progress && done % 100 == 0) std::fprintf(stderr, "difficulty: %zu of %zu plays\n", done, jobs.size());
+    });
+    if (!complete) {
+        std::fprintf(stderr, "difficulty: %zu of %zu plays answered\n", done, jobs.size());
+        std::exit(1);
     }
     return table;
 }
 
-std::vector<Job> jobsFor(const Settings& s, int seeds)
+std::vector<Job> jobsFor(const Settings& s, int seeds, Difficulty difficulty)
 {
     std::vector<Job> jobs;
     for (int level = s.firstLevel; level <= s.lastLevel; ++level)
         for (const Skill* skill : s.skills)
-            for (int seed = s.firstSeed; seed < s.firstSeed + seeds; ++seed) jobs.push_back({level, skill, unsigned(seed)});
+            for (int seed = s.firstSeed; seed < s.firstSeed + seeds; ++seed)
+                jobs.push_back({level, skill, unsigned(seed), difficulty});
     return jobs;
+}
+
+// A table's own headings one level down, under a heading of its difficulty.
+std::string section(Difficulty d, const std::string& md)
+{
+    std::string out = std::string("\n## ") + (d == Difficulty::Relaxed ? "Relaxed" : d == Difficulty::Hard ? "Hard" : "Normal") + "\n";
+    std::string body = md;
+    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n###");
+    return out + body;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -253,7 +211,7 @@ bool writeFile(const std::string& path, const std::string& text)
 int bench(const Settings& s)
 {
     // The same plays on one worker and on all of them: every level with each skill, two seeds.
-    const std::vector<Job> jobs = jobsFor(s, 2);
+    const std::vector<Job> jobs = jobsFor(s, 2, s.difficulties.front());
     auto start = std::chrono::steady_clock::now();
     run(jobs, s.jobs, false);
     const double all = double(jobs.size()) / secondsSince(start);
@@ -264,7 +222,7 @@ int bench(const Settings& s)
     run(sample, 1, false);
     const double one = double(sample.size()) / secondsSince(start);
     std::printf("one worker: %.1f plays/s (%zu plays)\n", one, sample.size());
-    const double table = 48.0 * 3 * 20 / all;
+    const double table = double(kPlayableLevels) * 3 * 20 / all;
     std::printf("the whole table (48 x 3 x 20) at that rate: %.0f s (goal: under 120 s)\n", table);
     return 0;
 }
@@ -295,24 +253,20 @@ int main(int argc, char** argv)
     if (s.bench) return bench(s);
     if (!s.trial.empty()) {
         if (!loadTrial(s)) return 2;
-        const DifficultyTable table = run(jobsFor(s, s.seeds), s.jobs, false);
+        const DifficultyTable table = run(jobsFor(s, s.seeds, s.difficulties.front()), s.jobs, false);
         for (const std::string& name : table.skills()) {
             const CellSummary c = table.summary(s.firstLevel, name);
             std::printf("%s %d %d %d\n", name.c_str(), c.wins, c.plays, c.faults);
         }
         return 0;
     }
-    const std::vector<Job> jobs = jobsFor(s, s.seeds);
-    const auto start = std::chrono::steady_clock::now();
-    const DifficultyTable table = run(jobs, s.jobs, true);
-    const double seconds = secondsSince(start);
-
-    char header[512];
+    char header[640];
     std::snprintf(header, sizeof header,
                   "# Difficulty\n\nLevels %d to %d played headless by the computer player (`tools/difficulty`), %d seeds per "
                   "level and skill. Time to win counts from the level's start, path hint included; closest to the "
                   "hole is the fewest ball places that were left between the front ball and the hole (0 for a lost "
-                  "play); stars are the won screen's, 0 for a lost play.\n",
+                  "play); stars are the won screen's, 0 for a lost play. Relaxed and Hard tune the chain's numbers "
+                  "(`Classes/level/ChainTuning.cpp`); Normal is the level table's.\n",
                   s.firstLevel, s.lastLevel, s.seeds);
     std::string skills = "\nThe skills (`Classes/autoplay/Skill.cpp`):\n\n| skill | reaction, s | aim error (sd), degrees | swaps | foresees combos | minds the hole | aims powers | plans two shots | breaks colour locks |\n| --- | :---: | :---: | :---: | :---: | :---: | :---: | :---: | :---: |\n";
     for (const Skill& k : skillTable()) {
@@ -323,13 +277,42 @@ int main(int argc, char** argv)
                       k.lookahead > 0 ? "yes" : "no", k.breaksColourLocks ? "yes" : "no");
         skills += row;
     }
-    const std::string md = table.markdown(header + skills);
+    std::map<Difficulty, DifficultyTable> tables;
+    std::string md = header + skills, csv;
+    int faults = 0;
+    for (Difficulty d : s.difficulties) {
+        const std::vector<Job> jobs = jobsFor(s, s.seeds, d);
+        const auto start = std::chrono::steady_clock::now();
+        const DifficultyTable& table = tables[d] = run(jobs, s.jobs, true);
+        const double seconds = secondsSince(start);
+        const std::string one = table.markdown("");
+        md += s.difficulties.size() == 1 && d == Difficulty::Normal ? one : section(d, one);
+        std::string rows = table.csv();
+        if (s.difficulties.size() > 1) {
+            // One CSV for all: the difficulty as a first column.
+            std::string tagged;
+            std::stringstream in(rows);
+            bool first = true;
+            for (std::string line; std::getline(in, line); first = false)
+                tagged += (first ? std::string("difficulty") : std::string(difficultyName(d))) + "," + line + "\n";
+            rows = csv.empty() ? tagged : tagged.substr(tagged.find('\n') + 1);
+        }
+        csv += rows;
+        std::fprintf(stderr, "difficulty: %s: %zu plays in %.1f s on %d workers: %.1f plays/s\n", difficultyName(d), jobs.size(),
+                     seconds, s.jobs, double(jobs.size()) / seconds);
+        if (!s.plays.empty()) writeFile(s.plays, table.playsCsv());
+        for (const std::string& f : table.faultLines())
+            std::fprintf(stderr, "difficulty: %s: chain invariant broken: %s\n", difficultyName(d), f.c_str());
+        faults += table.faults();
+    }
+    const std::string goals = goalLines(checkGoals(tables));
+    md += "\n## Goals\n\n";
+    std::stringstream goalText(goals);
+    for (std::string line; std::getline(goalText, line);) md += "- " + line + "\n";
     std::fputs(md.c_str(), stdout);
-    std::printf("\n%zu plays in %.1f s on %d workers: %.1f plays/s\n", jobs.size(), seconds, s.jobs, double(jobs.size()) / seconds);
+    std::fputs(("\n" + goals).c_str(), stderr);
     bool ok = true;
     if (!s.md.empty()) ok &= writeFile(s.md, md);
-    if (!s.csv.empty()) ok &= writeFile(s.csv, table.csv());
-    if (!s.plays.empty()) ok &= writeFile(s.plays, table.playsCsv());
-    for (const std::string& f : table.faultLines()) std::fprintf(stderr, "difficulty: chain invariant broken: %s\n", f.c_str());
-    return table.faults() ? 1 : ok ? 0 : 1;
+    if (!s.csv.empty()) ok &= writeFile(s.csv, csv);
+    return faults ? 1 : ok ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 // offscreen target, exactly as the desktop program draws its frames:
 //   menu.png   the welcome menu, its leaves falling, the keyboard focus on Play;
 //   play.png   level 1 in play, at the moment a combo shows its bonus;
-//   won.png    the won screen of that level, its stars in place.
+//   won.png    the won screen of that level, its stars in place;
+//   options.png, records.png   the options screen, the focus ring on the music slider, and the
+//              records screen (drawn after the level, so that it holds the level's records).
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
 // by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
 // W pixels wide (default 960) and written with 256 colours, so that they stay small enough to
@@ -14,6 +16,7 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "engine/backends/SdlScreenshot.h"
 #include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
@@ -255,6 +258,21 @@ bool playLevel(SDL_Renderer* sdl)
     return false;
 }
 
+// The options screen with the focus ring on its first slider, then the records screen.
+bool otherScreens(SDL_Renderer* sdl)
+{
+    InputQueue* input = Director::getInstance()->getInputQueue();
+    SceneFlow::go(Screen::Options, 0);
+    for (int f = 0; f < 30; ++f) frame();
+    input->controlPressed(Control::Up);
+    input->controlReleased(Control::Up);
+    for (int f = 0; f < 10; ++f) frame();
+    if (!capture(sdl, "options.png")) return false;
+    SceneFlow::go(Screen::Records, 0);
+    for (int f = 0; f < 30; ++f) frame();
+    return capture(sdl, "records.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -297,7 +315,7 @@ int main(int argc, char** argv)
             Director::getInstance()->getInputQueue()->controlPressed(Control::Down);
             Director::getInstance()->getInputQueue()->controlReleased(Control::Down);
             for (int f = 0; f < 10; ++f) frame();
-            if (capture(app.sdlRenderer(), "menu.png") && playLevel(app.sdlRenderer())) code = 0;
+            if (capture(app.sdlRenderer(), "menu.png") && playLevel(app.sdlRenderer()) && otherScreens(app.sdlRenderer())) code = 0;
             appentry::shutdown();
         }
     }

@@ -1,5 +1,7 @@
 #include "tools/soak/ScriptedPlayer.h"
 
+#include "Classes/base/GamePi.h"
+
 #include <cmath>
 #include <vector>
 
@@ -22,7 +24,7 @@ float ScriptedPlayer::angleTo(const Ball* b) const
 {
     const Vec2 c = LevelManager::sharedLevelManager()->shooter->getPosition();
     const Vec2 at = b ? b->getPosition() : c + Vec2(0, 100);
-    return float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
+    return float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / kGamePi);
 }
 
 Ball* ScriptedPlayer::middleBallOnBoard() const

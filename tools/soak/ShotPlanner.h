@@ -1,6 +1,7 @@
 #pragma once
 // The scripted player's eye: where a ball fired now along an angle would land, by the level's own hit
 // test, and which angle joins a ball of a colour to the longest run of that colour.
+#include "Classes/base/GamePi.h"
 #include "Classes/chain/Ball.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/chain/DLinkList.h"
@@ -20,7 +21,7 @@ public:
 
     static engine::Vec2 heading(float degrees)
     {
-        const double a = double(degrees) * 3.1415926 / 180.0;
+        const double a = double(degrees) * kGamePi / 180.0;
         return engine::Vec2(float(std::cos(a)), float(std::sin(a)));
     }
     static bool onBoard(const engine::Vec2& p) { return p.x > 40 && p.x < 1240 && p.y > 40 && p.y < 640; }
@@ -36,7 +37,7 @@ public:
         for (int k = 0; k < 40; ++k) {
             probe_->setPosition(mouth + heading(angle) * (35.0f * k));
             if (!onBoard(probe_->getPosition())) return nullptr;
-            if (Ball* hit = lm->checkCollision(probe_.get())) return hit;
+            if (Ball* hit = lm->shots.checkCollision(probe_.get())) return hit;
         }
         return nullptr;
     }
@@ -54,7 +55,7 @@ public:
                 if (n->ball->type != colour || !onBoard(n->ball->getPosition())) continue;
                 const int lead = std::min(n->ball->currentPositionInCurve + 6, int(chain->path->count()) - 1);
                 const engine::Vec2 at = chain->path->objectAtIndex(std::size_t(lead))->position;
-                const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / 3.1415926);
+                const float angle = float(std::atan2(at.y - c.y, at.x - c.x) * 180.0 / kGamePi);
                 Ball* hit = wouldHit(angle, colour);
                 if (!hit || hit->type != colour || !hit->list) continue;
                 const int run = lm->clearCheck(hit->list->GetNode(hit), false);

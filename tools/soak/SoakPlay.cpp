@@ -1,24 +1,17 @@
 #include "Classes/base/Random.h"
 #include "tools/soak/SoakPlay.h"
 
+#include "tools/headless/HeadlessSession.h"
 #include "tools/soak/ScriptedPlayer.h"
 
 #include "Classes/chain/DLinkList.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/CurvePoint.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +34,7 @@ LevelManager* startLevel(int level, long seed)
     step();
     LevelManager* lm = LevelManager::sharedLevelManager();
     lm->gameLayer = layer;
+    lm->effects = layer;
     lm->initShooter(layer);
     lm->curvePoints->removeAllObjects();
     sharedKivUserDefaultManager()->currentLevel = level;
@@ -108,33 +102,7 @@ private:
     std::unordered_map<const Ball*, Place> last_;
 };
 
-void endLevel()
-{
-    LevelManager::purgeLevelManager();
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::instance().drain();
-}
-
 } // namespace
-
-void preparePlays(const std::string& dataDir)
-{
-    namespace fs = std::filesystem;
-    engine::setLogQuiet(true);
-    fs::create_directories(fs::path(dataDir) / "assets");
-    engine::FileUtils::getInstance()->setResourceRoot((fs::path(dataDir) / "assets").string());
-    // Every play starts from a first run's profile.
-    fs::remove(fs::path(dataDir) / "UserDefault.xml");
-    engine::UserDefault::getInstance()->setFilePath((fs::path(dataDir) / "UserDefault.xml").string());
-    engine::Audio::getInstance()->setBackend(std::make_unique<engine::NullAudioBackend>());
-}
-
-void finishPlays()
-{
-    engine::Audio::destroyInstance();
-    KivUserDefaultManager::purgeKivUserDefaultManager();
-    engine::UserDefault::destroyInstance();
-}
 
 PlayResult playLevel(int level, long seed, int frameLimit)
 {
@@ -159,7 +127,7 @@ PlayResult playLevel(int level, long seed, int frameLimit)
     }
     r.shots = player.shots();
     player.reset();
-    endLevel();
+    headless::HeadlessSession::endPlay();
     return r;
 }
 

@@ -12,14 +12,9 @@ struct PlayResult {
     std::string fault; // the first broken check, with its frame, for a Violation
 };
 
-// Plays `level` from seedRandom(seed) for at most `frameLimit` frames of 1/60 s.
+// Plays `level` from seedRandom(seed) for at most `frameLimit` frames of 1/60 s. Needs a
+// headless::HeadlessSession for the process.
 PlayResult playLevel(int level, long seed, int frameLimit);
-
-// Sets up what every play needs once per process: quiet log, silent audio, a settings file in
-// `dataDir`, an empty asset folder. Call before the first play.
-void preparePlays(const std::string& dataDir);
-// Releases the singletons after the last play.
-void finishPlays();
 
 const char* outcomeName(PlayResult::Outcome outcome);
 

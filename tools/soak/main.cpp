@@ -1,19 +1,21 @@
 // The soak: the scripted player over every level with a new seed per play, on all cores. Each
-// worker is a process of its own (the level manager is a singleton) that plays its share and
-// reports one line per play; this process adds them up. Every fault names its level and seed, so
+// worker is a process of its own (the level manager is a singleton) that plays the plays it is
+// handed and reports one line per play; this process adds them up. Every fault names its level and seed, so
 // `--level L --seed S --plays 1` plays it again.
+#include "tools/headless/HeadlessSession.h"
+#include "tools/headless/WorkerPool.h"
 #include "tools/soak/SoakPlay.h"
 
-#include <cerrno>
+#include "Classes/track/LevelCatalogue.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +30,7 @@ struct Options {
     bool exactSeed = false; // --seed with --plays 1 and --level: that very seed
 };
 
-constexpr int kLevels = 48;
+constexpr int kLevels = kPlayableLevels;
 
 // The seed of play i: one run's plays never share one, and runs with other base seeds differ.
 long seedOf(const Options& o, int i)
@@ -64,7 +66,7 @@ bool parse(int argc, char** argv, Options& o)
             return false;
         }
     }
-    if (o.workers == 0) o.workers = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    if (o.workers == 0) o.workers = headless::coreCount();
     if (o.workers > o.plays) o.workers = o.plays;
     o.exactSeed = o.seed >= 0 && o.plays == 1 && o.level != 0;
     if (o.seed < 0) o.seed = long(std::chrono::system_clock::now().time_since_epoch().count() % 1000000007);
@@ -73,7 +75,7 @@ bool parse(int argc, char** argv, Options& o)
 
 // One play in a child process of its own, so that every play starts from the same state whatever
 // ran before it (a reported level and seed replay exactly) and a crash is reported like a fault.
-soak::PlayResult playIsolated(int level, long seed, int frameLimit, const std::string& dataDir)
+soak::PlayResult playIsolated(int level, long seed, int frameLimit, headless::HeadlessSession& session)
 {
     int fds[2];
     soak::PlayResult r;
@@ -81,7 +83,7 @@ soak::PlayResult playIsolated(int level, long seed, int frameLimit, const std::s
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        soak::preparePlays(dataDir);
+        session.freshProfile();
         const soak::PlayResult mine = soak::playLevel(level, seed, frameLimit);
         const std::string line = std::string(soak::outcomeName(mine.outcome)) + " " + std::to_string(mine.frames) + " " +
                                  std::to_string(mine.shots) + " " + mine.fault;
@@ -108,24 +110,6 @@ soak::PlayResult playIsolated(int level, long seed, int frameLimit, const std::s
         r.fault = WIFSIGNALED(status) ? std::string("crashed: ") + strsignal(WTERMSIG(status)) : "the play did not report";
     }
     return r;
-}
-
-// A worker: plays i = w, w + W, ... and writes "level seed outcome frames shots fault" per play.
-[[noreturn]] void work(const Options& o, int w, int out)
-{
-    const std::string dataDir = (std::filesystem::temp_directory_path() /
-                                 ("marble-soak-" + std::to_string(getpid()))).string();
-    for (int i = w; i < o.plays; i += o.workers) {
-        const int level = levelOf(o, i);
-        const long seed = seedOf(o, i);
-        const soak::PlayResult r = playIsolated(level, seed, o.frameLimit, dataDir);
-        char line[1024];
-        const int n = std::snprintf(line, sizeof line, "%d %ld %s %d %d %s\n", level, seed, soak::outcomeName(r.outcome),
-                                    r.frames, r.shots, r.fault.c_str());
-        if (write(out, line, std::size_t(std::min(n, int(sizeof line) - 1))) < 0) break;
-    }
-    std::filesystem::remove_all(dataDir);
-    _exit(0);
 }
 
 struct Totals {
@@ -158,45 +142,24 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) return 2;
     std::printf("soak: %d plays, %d workers, frame limit %d, base seed %ld\n", o.plays, o.workers, o.frameLimit, o.seed);
     std::fflush(stdout);
-    std::vector<pollfd> pipes;
-    std::vector<std::string> pending;
-    for (int w = 0; w < o.workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid < 0) return 1;
-        if (pid == 0) {
-            close(fds[0]);
-            work(o, w, fds[1]);
-        }
-        close(fds[1]);
-        pipes.push_back({fds[0], POLLIN, 0});
-        pending.emplace_back();
-    }
+    std::unique_ptr<headless::HeadlessSession> session;
+    headless::WorkerJobs work;
+    work.count = std::size_t(o.plays);
+    work.setUp = [&] { session = std::make_unique<headless::HeadlessSession>(); };
+    work.tearDown = [&] { session.reset(); };
+    // "level seed outcome frames shots fault"
+    work.play = [&](std::size_t i) {
+        const int level = levelOf(o, int(i));
+        const long seed = seedOf(o, int(i));
+        const soak::PlayResult r = playIsolated(level, seed, o.frameLimit, *session);
+        return std::to_string(level) + " " + std::to_string(seed) + " " + soak::outcomeName(r.outcome) + " " +
+               std::to_string(r.frames) + " " + std::to_string(r.shots) + " " + r.fault;
+    };
     Totals t;
-    for (std::size_t open = pipes.size(); open > 0;) {
-        if (poll(pipes.data(), pipes.size(), -1) < 0 && errno != EINTR) return 1;
-        for (std::size_t k = 0; k < pipes.size(); ++k) {
-            if (pipes[k].fd < 0 || !(pipes[k].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            const ssize_t n = read(pipes[k].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                close(pipes[k].fd);
-                pipes[k].fd = -1;
-                --open;
-                continue;
-            }
-            pending[k].append(buffer, std::size_t(n));
-            for (std::size_t nl; (nl = pending[k].find('\n')) != std::string::npos; pending[k].erase(0, nl + 1))
-                count(pending[k].substr(0, nl), t);
-        }
-    }
-    int crashed = 0;
-    for (int status = 0; wait(&status) > 0;)
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++crashed;
+    const bool complete = headless::runOnWorkers(work, o.workers, [&](std::size_t, const std::string& line) { count(line, t); });
     std::printf("plays %d, wins %d, losses %d, violations %d, unfinished %d", t.plays, t.wins, t.losses, t.violations,
                 t.unfinished);
-    if (t.plays < o.plays || crashed) std::printf(", %d plays missing (%d workers crashed)", o.plays - t.plays, crashed);
+    if (t.plays < o.plays || !complete) std::printf(", %d plays missing (a worker crashed)", o.plays - t.plays);
     std::printf("\n");
     return t.violations || t.unfinished || t.plays < o.plays ? 1 : 0;
 }

@@ -85,4 +85,16 @@ TEST_F(AppEntryTest, backgroundAndForegroundPauseAndResumeMusicOnlyWhenMusicIsOn
     }
 }
 
+// The stored volumes reach the mixer when the game starts (a switch that is off as volume 0).
+TEST_F(AppEntryTest, theStartHandsTheStoredVolumesToTheMixer)
+{
+    UserDefault::getInstance()->setIntegerForKey("music_volume", 40);
+    UserDefault::getInstance()->setIntegerForKey("effects_volume", 70);
+    UserDefault::getInstance()->setBoolForKey("eweqq", false);  // effects switched off
+    UserDefault::getInstance()->flush();
+    appentry::surfaceCreated(1280, 720);
+    EXPECT_FLOAT_EQ(Audio::getInstance()->getBackgroundMusicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(Audio::getInstance()->getEffectsVolume(), 0);
+}
+
 } // namespace

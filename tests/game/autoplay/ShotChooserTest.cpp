@@ -1,6 +1,7 @@
 // The computer player's choice on small hand-made boards: a straight track along y = 300 (index i at
 // x = 100 + 2i), the shooter below it at (640, 100).
 #include "Classes/autoplay/ComputerPlayer.h"
+#include "Classes/base/GamePi.h"
 #include "Classes/autoplay/ShotChooser.h"
 #include "Classes/chain/Ball.h"
 
@@ -130,7 +131,7 @@ TEST(ShotChooser, aColourMissingFromTheChainFliesOffRatherThanAddingABall)
     const BoardView v = board(touching(40, {B, G, Y, B, G, Y}), P);
     const ShotChooser::Choice c = ShotChooser(skill("expert")).choose(v);
     EXPECT_EQ(c.outcome.chain, -1) << "angle " << c.angle;
-    const float atTheChain = float(std::atan2(300 - 100, 292 - 640) * 180 / 3.1415926);
+    const float atTheChain = float(std::atan2(300 - 100, 292 - 640) * 180 / kGamePi);
     EXPECT_EQ(ShotChooser(skill("expert")).evaluate(v, P, 0, atTheChain).run, 1);
     EXPECT_LT(ShotChooser(skill("expert")).evaluate(v, P, 0, atTheChain).value, c.outcome.value);
 }
@@ -171,7 +172,7 @@ TEST(ShotChooser, insertionSideFollowsTheHitPoint)
     const ShotChooser chooser(skill("expert"));
     const auto at = [&](int index) {
         const Vec2 p = v.chains[0].path[std::size_t(index)];
-        return float(std::atan2(p.y - 100, p.x - 300) * 180 / 3.1415926);
+        return float(std::atan2(p.y - 100, p.x - 300) * 180 / kGamePi);
     };
     EXPECT_EQ(chooser.evaluate(v, B, 0, at(110)).cleared, 3);
     EXPECT_EQ(chooser.evaluate(v, B, 0, at(88)).cleared, 0);
@@ -190,7 +191,7 @@ TEST(ComputerPlayer, touchPointsStayOnTheScreenOutsideTheSwapSquareAndThePauseBu
         const bool onScreen = p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720;
         const bool offSquare = std::fabs(p.x - c.shooter.x) > 60 || std::fabs(p.y - c.shooter.y) > 60;
         const bool offPause = std::fabs(p.x - 1175) > 45 || std::fabs(p.y - 670) > 45;
-        const float angle = float(std::atan2(p.y - c.shooter.y, p.x - c.shooter.x) * 180 / 3.1415926);
+        const float angle = float(std::atan2(p.y - c.shooter.y, p.x - c.shooter.x) * 180 / kGamePi);
         EXPECT_TRUE(offSquare) << c.shooter.x << "," << c.shooter.y << " at " << c.angle;
         if (onScreen || !offPause) {
             EXPECT_TRUE(onScreen && offPause) << c.shooter.x << "," << c.shooter.y << " at " << c.angle;

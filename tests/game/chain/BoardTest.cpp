@@ -76,7 +76,7 @@ TEST_F(BoardTest, ZeroCapacityRemovesEveryBall)
 TEST_F(BoardTest, CrossSectionRangesLowerTheBall)
 {
     useStraightPath(1000);
-    profile->currentLevel = 5;
+    lm->playedLevel = 5;
     lm->initCrossSectionDict();
     auto* ranges = engine::Array<CrossSectionRange>::create();
     ranges->addObject(CrossSectionRange::create(200, 300));
@@ -88,7 +88,7 @@ TEST_F(BoardTest, CrossSectionRangesLowerTheBall)
         b->setCurrentPositionInCurve(c.first);
         EXPECT_EQ(b->getZOrder(), c.second) << "index " << c.first;
     }
-    profile->currentLevel = 6;
+    lm->playedLevel = 6;
     EXPECT_FALSE(lm->isUnderCrossSection(b));
 }
 

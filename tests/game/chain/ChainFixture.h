@@ -82,6 +82,7 @@ protected:
         LevelManager::purgeLevelManager();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
+        lm->effects = layer;
     }
 
     void TearDown() override

@@ -46,7 +46,7 @@ TEST_F(Push, CasesByTable)
         useStraightPath(300);
         lm->motion.remainBallNum = 5;
         DLinkList* chain = makeChain(c.before);
-        lm->pushBallFrom(chain, ballAt(chain, c.from), c.steps);
+        lm->motion.pushBallFrom(chain, ballAt(chain, c.from), c.steps);
         EXPECT_EQ(indices(chain), c.after);
         EXPECT_EQ(lm->motion.remainBallNum, 5 + c.returned);
         expectSound();
@@ -59,7 +59,7 @@ TEST_F(Push, RemovedBallsLeaveTheScreen)
     useStraightPath(300);
     DLinkList* chain = makeChain({2, 30});
     engine::RefPtr<Ball> rear = ballAt(chain, 0);
-    lm->pushBallFrom(chain, rear.get(), -4);
+    lm->motion.pushBallFrom(chain, rear.get(), -4);
     EXPECT_EQ(rear->getParent(), nullptr);
     EXPECT_EQ(rear->list, nullptr);
     EXPECT_EQ(chain->GetNode(rear.get()), nullptr);
@@ -74,10 +74,10 @@ TEST_F(Push, FrontAtTheHoleStartsTheRollOut)
     auto* s = engine::Director::getInstance()->getScheduler();
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     DLinkList* chain = makeChain({200, 285});
-    lm->pushBallFrom(chain, ballAt(chain, 0), 1);  // the front at 285 = count - 15 does not move: not yet
+    lm->motion.pushBallFrom(chain, ballAt(chain, 0), 1);  // the front at 285 = count - 15 does not move: not yet
     EXPECT_TRUE(scheduled(&LevelManager::moveBallNormalUpdate));
     EXPECT_FALSE(scheduled(&LevelManager::ballRollingOut));
-    lm->pushBallFrom(chain, ballAt(chain, 1), 1);  // front to 286 = count - 14
+    lm->motion.pushBallFrom(chain, ballAt(chain, 1), 1);  // front to 286 = count - 14
     EXPECT_FALSE(scheduled(&LevelManager::moveBallNormalUpdate));
     EXPECT_TRUE(scheduled(&LevelManager::ballRollingOut));
     EXPECT_EQ(lm->shooter->canShoot, 0);
@@ -107,7 +107,7 @@ TEST_F(Push, MarkerFollowsTheFirstBall)
         lm->motion.backwardSteps = c.backwardSteps;
         DLinkList* chain = makeChain({c.first, c.first + 28});
         Ball* marker = addMarker(chain, c.marker);
-        lm->pushBallFrom(chain, ballAt(chain, 0), c.steps);
+        lm->motion.pushBallFrom(chain, ballAt(chain, 0), c.steps);
         EXPECT_EQ(marker->currentPositionInCurve, c.expected);
         freshLevelManager();
     }
@@ -181,7 +181,7 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
     } cases[] = {{1, {1, 2, 3, 4, 5}}, {8, {1, 2, 3, 4}}, {9, {1, 2, 3}}, {25, {1, 2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        profile->currentLevel = c.level;
+        lm->playedLevel = c.level;
         useStraightPath(6000);
         lm->motion.maxSameColorNum = maxSameColorNumForLevel(c.level);
         lm->motion.minSameColorNum = 1;
@@ -205,6 +205,33 @@ TEST_F(RollIn, EmissionRunLengthsByLevel)
     }
 }
 
+// The difficulty's speed: one index a normal tick at 1, other speeds carrying the fraction, so that
+// 2/3 moves two indices in three ticks and 1.5 three in two.
+class Speed : public ChainFixture {};
+
+TEST_F(Speed, NormalMotionMovesBySpeedCarryingTheFraction)
+{
+    const struct {
+        float speed;
+        std::vector<int> fronts;  // after each of six ticks, from 300
+    } cases[] = {{1, {301, 302, 303, 304, 305, 306}}, {2.0f / 3, {300, 301, 302, 302, 303, 304}}, {1.5f, {301, 303, 304, 306, 307, 309}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        useStraightPath(5000);
+        DLinkList* chain = makeChain({300});
+        lm->motion.speed = c.speed;
+        lm->motion.functionBallCooldown = 1e9f;
+        lm->motion.totalBallNum = lm->motion.remainBallNum = 0;
+        std::vector<int> fronts;
+        for (int t = 0; t < 6; ++t) {
+            lm->moveBallNormalUpdate(kTick);
+            fronts.push_back(indices(chain).back());
+        }
+        EXPECT_EQ(fronts, c.fronts);
+        freshLevelManager();
+    }
+}
+
 class Attraction : public ChainFixture {};
 
 // With the chains held still by a pause, a ball 128 ahead of an equal-coloured predecessor is
@@ -218,7 +245,7 @@ TEST_F(Attraction, ClosesTheGapUnderAPause)
     auto* s = engine::Director::getInstance()->getScheduler();
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     Ball* pulled = ballAt(chain, 1);
-    lm->addToBallAttracted(pulled);
+    lm->motion.addToBallAttracted(pulled);
 
     int ticks = 0;
     int last = pulled->currentPositionInCurve;
@@ -263,7 +290,7 @@ TEST_F(Attraction, DifferentColoursAreDroppedUnlessAnyway)
     EXPECT_EQ(lm->motion.attractedBalls->count(), 0u);
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 228}));
 
-    lm->doAttractBallAnyway(chain);
+    lm->motion.doAttractBallAnyway(chain);
     EXPECT_EQ(lm->motion.attractAnyway, 1);
     lm->attractBallUpdate(kTick);
     EXPECT_EQ(indices(chain), (std::vector<int>{100, 224}));
@@ -274,14 +301,14 @@ TEST_F(Attraction, BackwardWaitsForTheGapsToClose)
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 128, 156});
     lm->motion.backwardPending = 1;
-    lm->doAttractBallAnyway(chain);  // nothing to close: the backward run starts at once
+    lm->motion.doAttractBallAnyway(chain);  // nothing to close: the backward run starts at once
     EXPECT_EQ(lm->motion.backwardPending, 0);
     EXPECT_EQ(lm->motion.backwardSteps, LevelManager::kBackwardRun);
 
     DLinkList* gapped = makeChain({400, 436});
     lm->motion.backwardSteps = 0;
     lm->motion.backwardPending = 1;
-    lm->doAttractBallAnyway(gapped);
+    lm->motion.doAttractBallAnyway(gapped);
     EXPECT_EQ(lm->motion.backwardSteps, 0);
     lm->attractBallUpdate(kTick);
     lm->attractBallUpdate(kTick);
@@ -353,10 +380,10 @@ TEST_F(Motion, SlowDownHalvesTheTickForSevenSeconds)
     makeChain({100});
     auto* s = engine::Director::getInstance()->getScheduler();
     const auto normal = engine::selectorKey(&LevelManager::moveBallNormalUpdate);
-    lm->halfSpeedRolling();  // not in normal motion yet: nothing to slow
+    lm->motion.halfSpeedRolling();  // not in normal motion yet: nothing to slow
     EXPECT_FALSE(s->isScheduled(lm, normal));
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
-    lm->halfSpeedRolling();
+    lm->motion.halfSpeedRolling();
     EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.05f);
     step(7 * 60 - 5);
     EXPECT_FLOAT_EQ(s->intervalOf(lm, normal), 0.05f);
@@ -495,7 +522,7 @@ TEST_F(ShotHelpers, GapCheckListsSameColourGapsAndTheMarkerGap)
     useStraightPath(1000);
     DLinkList* chain = makeChain({100, 160, 188, 260}, {Color1, Color1, Color2, Color3});
     addMarker(chain, 40);
-    lm->doAttractBallCheck(chain);
+    lm->motion.doAttractBallCheck(chain);
     ASSERT_EQ(lm->motion.attractedBalls->count(), 2u);
     EXPECT_EQ((*lm->motion.attractedBalls)[0], ballAt(chain, 0)) << "60 ahead of the marker";
     EXPECT_EQ((*lm->motion.attractedBalls)[1], ballAt(chain, 1)) << "same colour across the gap";

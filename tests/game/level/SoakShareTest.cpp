@@ -1,6 +1,7 @@
 // A short fixed-seed share of the soak (tools/soak): the scripted player on every level once, and on
 // the plays that once went wrong, with the chain check and the track watch on every frame. Each
 // play must end, won or lost, within the soak's frame limit.
+#include "tools/headless/HeadlessSession.h"
 #include "tools/soak/SoakPlay.h"
 
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,11 @@ protected:
     void SetUp() override
     {
         TempResourceRoot::SetUp();
-        soak::preparePlays(dir);
+        session = std::make_unique<headless::HeadlessSession>();
     }
     void TearDown() override
     {
-        soak::finishPlays();
+        session.reset();
         engine::setLogQuiet(false);
         TempResourceRoot::TearDown();
     }
@@ -39,6 +41,7 @@ protected:
             << r.frames << " frames: " << r.fault;
     }
     static constexpr int kFrameLimit = 21600;
+    std::unique_ptr<headless::HeadlessSession> session;
 };
 
 // Plays the soak once reported: balls passing each other (a long push, an attraction pull, the

@@ -111,7 +111,7 @@ TEST_F(FunctionBallTest, pauseBallsAddUpAndABackwardBallEndsThePause)
     EXPECT_FLOAT_EQ(lm->motion.pauseTime, 14.0f);
     EXPECT_EQ(layer->calls, (std::vector<std::string>{"displayExplodeWave 300,300", "displayExplodeWave 356,300"}));
     Ball* backward = makeBall(G, BackwardBall);
-    lm->onFunctionBall(nullptr, backward);
+    lm->functionBalls.onFunctionBall(nullptr, backward);
     EXPECT_FLOAT_EQ(lm->motion.pauseTime, 0.0f);
     EXPECT_EQ(lm->motion.backwardPending, 1);
 }
@@ -211,15 +211,15 @@ TEST_F(FunctionBallTest, eachEffectPlaysItsSound)
                  {BackwardBall, "sound/ydbacktheballsnd.mp3"}, {GoalBall, "sound/ydallballsnd.mp3"}};
     for (const Case& c : cases) {
         audio()->clearCalls();
-        lm->onFunctionBall(nullptr, makeBall(R, c.kind));
+        lm->functionBalls.onFunctionBall(nullptr, makeBall(R, c.kind));
         EXPECT_EQ(sounds(), std::vector<std::string>{c.sound});
     }
 }
 
 TEST_F(FunctionBallTest, twoAimBallsGiveTwentyEightSeconds)
 {
-    lm->onFunctionBall(nullptr, makeBall(R, AimBall));
-    lm->onFunctionBall(nullptr, makeBall(B, AimBall));
+    lm->functionBalls.onFunctionBall(nullptr, makeBall(R, AimBall));
+    lm->functionBalls.onFunctionBall(nullptr, makeBall(B, AimBall));
     EXPECT_FLOAT_EQ(shooter()->aimTime, 28.0f);
     EXPECT_NE(layer->getChildByTag(Shooter::kAimLineTag), nullptr);
 }
@@ -303,10 +303,10 @@ protected:
 
 TEST_F(TimedEffectTest, aSlowDownInsideAnotherEndsWithTheFirst)
 {
-    lm->onFunctionBall(nullptr, makeBall(R, SlowDownBall));
+    lm->functionBalls.onFunctionBall(nullptr, makeBall(R, SlowDownBall));
     EXPECT_FLOAT_EQ(normalInterval(), 0.05f);
     stepSeconds(5.0f);
-    lm->onFunctionBall(nullptr, makeBall(B, SlowDownBall));
+    lm->functionBalls.onFunctionBall(nullptr, makeBall(B, SlowDownBall));
     stepSeconds(1.9f);
     EXPECT_FLOAT_EQ(normalInterval(), 0.05f);
     stepSeconds(0.2f);  // 7 s after the first, 2 s after the second
@@ -319,7 +319,7 @@ TEST_F(TimedEffectTest, aPauseBallHoldsTheChainAndTheFunctionBallCooldown)
     const float cooldown = lm->motion.functionBallCooldown;
     EXPECT_NEAR(cooldown, 11.0f, 0.1f);
     const std::vector<int> before = indicesOf(chain);
-    lm->onFunctionBall(nullptr, makeBall(G, PauseBall));
+    lm->functionBalls.onFunctionBall(nullptr, makeBall(G, PauseBall));
     stepSeconds(6.5f);
     EXPECT_EQ(indicesOf(chain), before);
     EXPECT_FLOAT_EQ(lm->motion.functionBallCooldown, cooldown);
@@ -345,8 +345,8 @@ TEST_F(TimedEffectTest, shotsAndProbesGoWithTheLevel)
     engine::RefPtr<Ball> flying = flyingBall(G, Vec2(900, 600), 90);
     flying->scheduleUpdate();
     engine::RefPtr<Ball> sliding = makeBall(Y);
-    lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
-    lm->dyeBallWithType(90, R);
+    lm->shots.insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
+    lm->functionBalls.dyeBallWithType(90, R);
     engine::RefPtr<Ball> probe = lm->functionBalls.dyeBall;
     LevelManager::purgeLevelManager();
     for (Ball* b : {flying.get(), sliding.get(), probe.get()}) EXPECT_EQ(b->getParent(), nullptr);

@@ -163,4 +163,88 @@ TEST_F(ProfileTest, unlockComparesWithTheInMemoryLevelThatStartsAtTen)
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("fdsafwefa1", 0), 12);
 }
 
+// Stars, best scores and times are kept per difficulty; Normal's are the keys of profiles from
+// before difficulties, so an old save keeps its progress as Normal's.
+TEST_F(ProfileTest, progressIsKeptPerDifficultyAndOldKeysAreNormals)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("t_1_l_3", 2);
+    store->setIntegerForKey("level3score", 1900);
+    store->flush();
+    KivUserDefaultManager* p = reopen();
+    EXPECT_EQ(p->difficulty, Difficulty::Normal);
+    EXPECT_EQ(p->getStarsNumber(1, 3, Difficulty::Normal), 2);
+    EXPECT_EQ(p->getBestScores(3, Difficulty::Normal), 1900);
+    for (Difficulty d : {Difficulty::Relaxed, Difficulty::Hard}) {
+        EXPECT_EQ(p->getStarsNumber(1, 3, d), 0);
+        EXPECT_EQ(p->getBestScores(3, d), 0);
+    }
+
+    p->saveDifficulty(Difficulty::Relaxed);
+    p->saveStarsNumber(1, 3, 3);
+    p->saveBestScores(3, 2500);
+    p->saveBestTime(3, 95);
+    p->saveBestTime(3, 120);  // slower: kept as it was
+    p->saveDifficulty(Difficulty::Hard);
+    p->saveBestTime(3, 200);
+    p = reopen();
+    EXPECT_EQ(p->difficulty, Difficulty::Hard);
+    EXPECT_EQ(p->getStarsNumber(1, 3), 0) << "the current difficulty's";
+    const struct {
+        Difficulty d;
+        int stars, score, seconds;
+    } expected[] = {{Difficulty::Relaxed, 3, 2500, 95}, {Difficulty::Normal, 2, 1900, 0}, {Difficulty::Hard, 0, 0, 200}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(difficultyName(e.d));
+        EXPECT_EQ(p->getStarsNumber(1, 3, e.d), e.stars);
+        EXPECT_EQ(p->getBestScores(3, e.d), e.score);
+        EXPECT_EQ(p->getBestTime(3, e.d), e.seconds);
+    }
+    EXPECT_EQ(p->getSmallLevel(), 1) << "unlocking is shared by the difficulties";
+}
+
+TEST_F(ProfileTest, settingsAndRecordsFromBeforeReadAsDefaultsAndDamagedOnesAreClamped)
+{
+    KivUserDefaultManager* p = sharedKivUserDefaultManager();
+    EXPECT_EQ(p->musicVolume(), 100);
+    EXPECT_EQ(p->effectsVolume(), 100);
+    EXPECT_TRUE(p->ballSymbols);
+    const PlayRecords none = p->records();
+    for (int v : {none.secondsPlayed, none.ballsFired, none.ballsHit, none.bestCombo, none.longestClear}) EXPECT_EQ(v, 0);
+
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("difficulty", 7);
+    store->setIntegerForKey("music_volume", 250);
+    store->setIntegerForKey("effects_volume", -3);
+    store->setIntegerForKey("rec_fired", -40);
+    store->setIntegerForKey("rec_hits", 90);
+    store->setIntegerForKey("rec_combo", INT_MAX);
+    store->setIntegerForKey("hard_level2time", -5);
+    store->flush();
+    p = reopen();
+    EXPECT_EQ(p->difficulty, Difficulty::Hard);
+    EXPECT_EQ(p->musicVolume(), 100);
+    EXPECT_EQ(p->effectsVolume(), 1);
+    const PlayRecords r = p->records();
+    EXPECT_EQ(r.ballsFired, 0);
+    EXPECT_EQ(r.ballsHit, 0) << "never more hits than shots";
+    EXPECT_EQ(r.bestCombo, INT_MAX);
+    EXPECT_EQ(p->getBestTime(2, Difficulty::Hard), 0);
+    p->addRecords({10, 5, 2, 3, 4});
+    EXPECT_EQ(p->records().bestCombo, INT_MAX) << "a best is never lowered";
+}
+
+TEST_F(ProfileTest, recordsAddUpAndKeepTheirBests)
+{
+    KivUserDefaultManager* p = sharedKivUserDefaultManager();
+    p->addRecords({30, 12, 5, 2, 6});
+    p->addRecords({45, 8, 3, 4, 3});
+    const PlayRecords r = reopen()->records();
+    EXPECT_EQ(r.secondsPlayed, 75);
+    EXPECT_EQ(r.ballsFired, 20);
+    EXPECT_EQ(r.ballsHit, 8);
+    EXPECT_EQ(r.bestCombo, 4);
+    EXPECT_EQ(r.longestClear, 6);
+}
+
 } // namespace

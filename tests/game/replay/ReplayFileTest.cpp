@@ -48,6 +48,22 @@ TEST(ReplayFile, readsBackWhatItWrote)
     EXPECT_EQ(back.toText(), r.toText());
 }
 
+// A Normal replay is written as before difficulties; the others name theirs and read it back.
+TEST(ReplayFile, namesItsDifficultyUnlessNormal)
+{
+    Replay r = sample();
+    EXPECT_EQ(r.toText().find("difficulty"), std::string::npos);
+    for (Difficulty d : {Difficulty::Relaxed, Difficulty::Hard}) {
+        r.difficulty = d;
+        const std::string text = r.toText();
+        EXPECT_NE(text.find(std::string("\ndifficulty ") + difficultyName(d) + "\n"), std::string::npos);
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(Replay::fromText(text, back, error)) << error;
+        EXPECT_EQ(back.difficulty, d);
+    }
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -100,6 +116,7 @@ TEST(ReplayFile, refusesBadFilesWithTheirReason)
         {"no seed", resealed(replaced(good, "seed 4294967291\n", "")), "damaged: level, seed or frame count missing"},
         {"a seed beyond 32 bits", resealed(replaced(good, "seed 4294967291", "seed 4294967296")), "damaged: bad seed (line 3)"},
         {"an unknown result", resealed(replaced(good, "result won", "result drawn")), "damaged: bad result (line 6)"},
+        {"an unknown difficulty", resealed(replaced(good, "player expert", "difficulty mild")), "damaged: unknown difficulty \"mild\" (line 4)"},
         {"16,000 events in one frame", crowded(16000, 16000), "more than 256 events in frame 0 (line 263)"},
         {"more events than any play makes", crowded(Replay::kMaxEvents + 1, 4), "more than 1000000 events (line 1000007)"},
     };

@@ -43,13 +43,13 @@ protected:
 
 } // namespace
 
-TEST_F(GameLayerTest, starsByScoreAgainstTwentyAndThirtyPointsPerBall)
+TEST_F(GameLayerTest, starsByScoreAgainstTwentyPointsPerBall)
 {
     startGame();
     manager()->motion.totalBallNum = 100;
     const struct {
         int score, stars;
-    } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}, {9000, 3}};
+    } cases[] = {{0, 2}, {1999, 2}, {2000, 3}, {2999, 3}, {3000, 3}, {9000, 3}};
     for (const auto& c : cases) {
         game->currentScore = c.score;
         EXPECT_EQ(game->getStarNum(), c.stars) << "score " << c.score;
@@ -251,8 +251,9 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
     SceneFlow::setFactory(Screen::LevelFailed, record);
     const struct {
         int status;
-        int stars;  // as the game counts them: 250 points of 10 balls
-    } cases[] = {{2, 0}, {3, 2}};
+        int stars;  // won with 250 points of 10 balls: three
+        int level;  // the won screen is told the level won
+    } cases[] = {{2, 0, 0}, {3, 3, 7}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.status);
         handed = {};
@@ -270,6 +271,7 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
         EXPECT_EQ(builds, 1);
         EXPECT_EQ(handed.score, 250);
         EXPECT_EQ(handed.stars, k.stars);
+        EXPECT_EQ(handed.level, k.level);
         stepSeconds(0.45f);
         EXPECT_TRUE(Director::getInstance()->isInTransition()) << "a fade of half a second";
         stepSeconds(0.1f);

@@ -71,7 +71,7 @@ protected:
     static void registerScreens()
     {
         SceneFlow::setFactory(Screen::Game, [](const ScreenArgs&) { return GameLayer::scene(); });
-        SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.score, a.stars); });
+        SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs& a) { return LayerLevelWin::scene(a.level, a.score, a.stars); });
         SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return LayerLevelFailed::scene(a.score); });
         SceneFlow::setFactory(Screen::Welcome, [](const ScreenArgs&) { return standIn(Screen::Welcome); });
         SceneFlow::setFactory(Screen::ThemeSelect, [](const ScreenArgs&) { return standIn(Screen::ThemeSelect); });

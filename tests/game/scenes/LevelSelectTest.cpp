@@ -97,6 +97,27 @@ TEST_F(LevelSelectTest, starsOfEachLevelFromItsThemeAndTwoDigitNumbersShiftedLef
     EXPECT_EQ(grid.at(10).number.x - grid.at(10).position.x, -36);
 }
 
+// The grid shows the current difficulty's stars; a win at any difficulty opens the next level.
+TEST_F(LevelSelectTest, theStarsShownAreTheCurrentDifficultys)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->saveStarsNumber(1, 1, 3);  // Normal
+    const struct {
+        Difficulty d;
+        const char* level1;
+    } cases[] = {{Difficulty::Relaxed, "star1"}, {Difficulty::Normal, "star3"}, {Difficulty::Hard, "star0"}};
+    sharedKivUserDefaultManager()->saveDifficulty(Difficulty::Relaxed);
+    sharedKivUserDefaultManager()->saveStarsNumber(1, 1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(difficultyName(c.d));
+        sharedKivUserDefaultManager()->saveDifficulty(c.d);
+        LevelSelectLayer* l = open(1, 2);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(buttons(l).at(1).picture, c.level1);
+        EXPECT_EQ(buttons(l).at(2).picture, "star0") << "open at every difficulty";
+    }
+}
+
 TEST_F(LevelSelectTest, aThemeAboveTheReachedLevelIsAllLocked)
 {
     sharedKivUserDefaultManager()->saveStarsNumber(2, 13, 3);

@@ -19,12 +19,14 @@ const Vec2 kLeft(485, 105), kMiddle(640, 105), kRight(795, 105);
 
 class ResultScreensTest : public ScreensFixture {
 protected:
-    LayerLevelWin* showWon(int currentLevel, int theme, int score = 100, int stars = 1)
+    // currentLevel: as the level manager leaves it after the win, one on (1 after the last level).
+    LayerLevelWin* showWon(int currentLevel, int theme, int score = 100, int stars = 2)
     {
         KivUserDefaultManager* profile = sharedKivUserDefaultManager();
         profile->currentLevel = currentLevel;
         profile->currentTheme = theme;
-        Scene* s = LayerLevelWin::scene(score, stars);
+        const int won = currentLevel == 1 ? kPlayableLevels : currentLevel - 1;
+        Scene* s = LayerLevelWin::scene(won, score, stars);
         run(s);
         return s->getChildrenCount() == 1 ? dynamic_cast<LayerLevelWin*>(s->getChildren()[0]) : nullptr;
     }
@@ -199,12 +201,13 @@ TEST_F(ResultScreensTest, wonScreenShowsAndRecordsTheLevel)
         int bestBefore;
         int shownLevel, shownStars, storedBest, smallnum, unlockedTheme;
     } cases[] = {
-        {"level 7, one star", 8, 1, 2550, 1, 0, 7, 2, 2550, 8, 1},
-        {"level 7, two stars", 8, 1, 900, 2, 1500, 7, 3, 1500, 8, 1},
-        {"level 7, three stars", 8, 1, 900, 3, 600, 7, 3, 900, 8, 1},
-        {"level 10 opens theme 2", 11, 1, 700, 1, 0, 10, 2, 700, 11, 2},
-        {"level 30 opens theme 4", 31, 3, 700, 2, 0, 30, 3, 700, 31, 4},
-        {"level 48, counter wrapped", 1, 4, 4800, 2, 0, 48, 3, 4800, 1, 1},
+        {"level 7, two stars", 8, 1, 2550, 2, 0, 7, 2, 2550, 8, 1},
+        {"level 7, three stars", 8, 1, 900, 3, 1500, 7, 3, 1500, 8, 1},
+        {"level 7, stars past three", 8, 1, 900, 4, 600, 7, 3, 900, 8, 1},
+        {"level 7, no stars counted", 8, 1, 900, 0, 0, 7, 1, 900, 8, 1},
+        {"level 10 opens theme 2", 11, 1, 700, 2, 0, 10, 2, 700, 11, 2},
+        {"level 30 opens theme 4", 31, 3, 700, 3, 0, 30, 3, 700, 31, 4},
+        {"level 48, counter wrapped", 1, 4, 4800, 3, 0, 48, 3, 4800, 1, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -232,6 +235,26 @@ TEST_F(ResultScreensTest, wonScreenShowsAndRecordsTheLevel)
         std::filesystem::remove(dir + "/UserDefault.xml");
         UserDefault::getInstance()->setFilePath(dir + "/UserDefault.xml");
     }
+}
+
+// The level shown and stored is the one the screen is handed, whatever the counter says (a level
+// started from the command line or a replay need not be the one before the counter).
+TEST_F(ResultScreensTest, wonScreenShowsTheLevelItIsHanded)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentLevel = 31;
+    profile->currentTheme = 2;
+    Scene* s = LayerLevelWin::scene(12, 900, 3);
+    run(s);
+    ASSERT_EQ(s->getChildrenCount(), 1u);
+    auto* screen = dynamic_cast<LayerLevelWin*>(s->getChildren()[0]);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getLevel(), 12);
+    ASSERT_NE(numberAt(screen, 285), nullptr);
+    EXPECT_EQ(numberAt(screen, 285)->getDisplayedNumber(), 12);
+    EXPECT_EQ(profile->getStarsNumber(2, 12), 3);
+    EXPECT_EQ(profile->getStarsNumber(2, 30), 0) << "not the level before the counter";
+    EXPECT_EQ(profile->getBestScores(12), 900);
 }
 
 TEST_F(ResultScreensTest, scoreCountsUpFromHalf)

@@ -21,7 +21,7 @@ Scene* taggedScene(int tag)
     return scene;
 }
 Scene* welcome(const ScreenArgs&) { return taggedScene(1); }
-Scene* won(const ScreenArgs& args) { return taggedScene(100 + args.score * 10 + args.stars); }
+Scene* won(const ScreenArgs& args) { return taggedScene(1000 * args.level + 100 + args.score * 10 + args.stars); }
 Scene* broken(const ScreenArgs&) { return nullptr; }
 
 class SceneFlowTest : public ::testing::Test {
@@ -53,14 +53,14 @@ TEST_F(SceneFlowTest, FirstScreenRunsAtOnceAndLaterOnesFadeForTheirTime)
     EXPECT_EQ(runningTag(), 1);
     EXPECT_FALSE(SceneFlow::isChanging());
 
-    ASSERT_TRUE(SceneFlow::go(Screen::LevelWon, 0.5f, {7, 2, 0}));
+    ASSERT_TRUE(SceneFlow::go(Screen::LevelWon, 0.5f, {7, 2, 0, 12}));
     steps(1);
     EXPECT_TRUE(SceneFlow::isChanging());
     steps(28);  // 0.5 s is 30 frames: still fading
     EXPECT_TRUE(SceneFlow::isChanging());
     steps(3);
     EXPECT_FALSE(SceneFlow::isChanging());
-    EXPECT_EQ(runningTag(), 172);
+    EXPECT_EQ(runningTag(), 12172) << "built with the level, score and stars given";
 }
 
 TEST_F(SceneFlowTest, SecondChangeDuringAFadeIsRefused)

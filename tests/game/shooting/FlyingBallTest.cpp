@@ -18,7 +18,7 @@ TEST_F(FlyingBallTest, aHitCountsUpToExactlyFiftySixUnits)
         SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
         Ball* shot = makeBall(B);
         shot->setPosition(pointAt(200) + c.offset);
-        EXPECT_EQ(lm->checkCollision(shot) != nullptr, c.hit);
+        EXPECT_EQ(lm->shots.checkCollision(shot) != nullptr, c.hit);
     }
 }
 
@@ -27,7 +27,7 @@ TEST_F(FlyingBallTest, theRearMostBallInReachIsHitNotTheNearest)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     Ball* shot = makeBall(G);
     shot->setPosition(Vec2(345, 320));  // 49 from the rear ball, 23 from the front one
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[0]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[0]);
 }
 
 TEST_F(FlyingBallTest, aNeighbouringFunctionBallCloserThanSixtySixIsPreferred)
@@ -47,7 +47,7 @@ TEST_F(FlyingBallTest, aNeighbouringFunctionBallCloserThanSixtySixIsPreferred)
         Ball* shot = makeBall(G);
         const float x = c.functionBehind ? 444 + c.distance : 556 - c.distance;
         shot->setPosition(Vec2(x, 300));
-        EXPECT_EQ(lm->checkCollision(shot), c.takesFunctionBall ? function : plain);
+        EXPECT_EQ(lm->shots.checkCollision(shot), c.takesFunctionBall ? function : plain);
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(FlyingBallTest, aFiredFunctionBallTakesTheBallItHit)
     DLinkList* chain = makeChain({{R, 172, PauseBall}, {B, 200}});
     Ball* shot = makeBall(G, ArrowBall);
     shot->setPosition(Vec2(504, 300));
-    EXPECT_EQ(lm->checkCollision(shot), ballsOf(chain)[1]);
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[1]);
 }
 
 TEST_F(FlyingBallTest, theSideOfTheSlotFollowsTheNearerNeighbourPointAndATieGoesBehind)
@@ -116,7 +116,7 @@ TEST_F(FlyingBallTest, slotsAndPushesByTheRoomAroundTheTarget)
             marker->currentPositionInCurve = c.marker;
         }
         Ball* shot = makeBall(Y);
-        lm->insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
+        lm->shots.insertShootingBall(shot, ballsOf(chain)[c.target], c.after);
         EXPECT_EQ(shot->currentPositionInCurve, c.slot);
         if (c.pushed < 0) {
             EXPECT_EQ(lm->motion.pushCollisionPairs->count(), 0u);
@@ -133,7 +133,7 @@ TEST_F(FlyingBallTest, theSlideEndsInTheChainInIndexOrderAndMatches)
     DLinkList* chain = makeChain({{R, 100}, {R, 128}, {B, 200}});
     Ball* shot = makeBall(R);
     shot->setPosition(pointAt(156) + Vec2(0, 56));
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     EXPECT_EQ(ballsOf(chain).size(), 3u);  // not in the list while it slides
     stepSeconds(0.25f);
     EXPECT_EQ(coloursOf(chain), std::vector<int>{B});
@@ -144,7 +144,7 @@ TEST_F(FlyingBallTest, aBallWhoseChainEmptiedDuringTheSlideBecomesItsOnlyBall)
 {
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     Ball* shot = makeBall(G);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) {
         chain->DeleteNode(b);
         b->removeFromParent();
@@ -165,7 +165,7 @@ TEST_F(FlyingBallTest, theLevelIsNotWonUnderABallSlidingIn)
     auto* s = engine::Director::getInstance()->getScheduler();
     s->schedule(lm, &LevelManager::moveBallNormalUpdate, LevelManager::kTickInterval);
     Ball* shot = makeBall(G);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) {
         chain->DeleteNode(b);
         b->removeFromParent();
@@ -186,7 +186,7 @@ TEST_F(FlyingBallTest, aBallLandingDuringBackwardMotionAttractsAcrossAnyGap)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}, {G, 300}});
     lm->motion.backwardSteps = 100;
     Ball* shot = makeBall(Y);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     stepSeconds(0.25f);
     EXPECT_TRUE(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]));  // the green beyond the gap
 }
@@ -203,7 +203,7 @@ TEST_F(FlyingBallTest, sameColourNeighboursMoreThanTwentyNineApartAttractAfterLa
         lm->motion.attractedBalls->removeAllObjects();
         DLinkList* chain = makeChain({{B, 100}, {B, 128}, {R, c.frontIndex}});
         Ball* shot = makeBall(R);
-        lm->insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
+        lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);  // slot 156
         stepSeconds(0.25f);
         ASSERT_EQ(ballsOf(chain).size(), 4u);
         EXPECT_EQ(lm->motion.attractedBalls->containsObject(ballsOf(chain)[3]), c.attracts);
@@ -215,7 +215,7 @@ TEST_F(FlyingBallTest, aBallLeftInFlightOrSlidingGoesWithTheLevel)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     engine::RefPtr<Ball> flying = flyingBall(G, Vec2(900, 600), 90);
     engine::RefPtr<Ball> sliding = makeBall(Y);
-    lm->insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(sliding.get(), ballsOf(chain)[1], 1);
     lm->clearShots();
     EXPECT_EQ(lm->flyingBalls->count(), 0u);
     EXPECT_EQ(flying->getParent(), nullptr);
@@ -232,7 +232,7 @@ TEST_F(FlyingBallTest, theLevelIsNotWonWhileAShotSlidesIntoTheEmptiedChain)
     DLinkList* chain = makeChain({{R, 100}, {B, 128}});
     lm->motion.remainBallNum = 0;
     Ball* shot = makeBall(Y);
-    lm->insertShootingBall(shot, ballsOf(chain)[1], 1);
+    lm->shots.insertShootingBall(shot, ballsOf(chain)[1], 1);
     for (Ball* b : ballsOf(chain)) chain->DeleteNode(b);  // cleared meanwhile
     lm->moveBallNormalUpdate(0.025f);
     EXPECT_EQ(lm->isFinishing, 0);

@@ -55,6 +55,24 @@ TEST_F(ShooterTest, firedBallLeavesFromTheMouthAndTheNextOneMovesIn)
     EXPECT_EQ(third->getPosition(), engine::Vec2(400, 100));
 }
 
+// A shooter missing one of its three balls (not yet loaded, or let go of) fires nothing and stays
+// ready, rather than reaching through the missing ball.
+TEST_F(ShooterTest, aMissingBallFiresNothing)
+{
+    Ball* Shooter::*const slots[] = {&Shooter::currentBall, &Shooter::nextBall, &Shooter::thirdBall};
+    for (Ball* Shooter::*slot : slots) {
+        Ball* kept = shooter->*slot;
+        shooter->*slot = nullptr;
+        shooter->shoot();
+        EXPECT_EQ(lm->flyingBalls->count(), 0u);
+        EXPECT_TRUE(shooter->canShoot);
+        EXPECT_TRUE(sounds().empty());
+        shooter->*slot = kept;
+    }
+    shooter->shoot();
+    EXPECT_EQ(lm->flyingBalls->count(), 1u) << "with all three it fires";
+}
+
 TEST_F(ShooterTest, theSwapSquareIncludesItsEdgesAndNeverFires)
 {
     struct Case {
@@ -130,7 +148,7 @@ TEST_F(ShooterTest, ballsPushedBackToBeEmittedAgainLiftTheColourRule)
     lm->motion.remainBallNum = 0;
     shooter->checkColor(chain);
     ASSERT_TRUE(shooter->chainColorsKnown);
-    lm->pushBallFrom(chain, nodeAt(chain, 0)->ball, -20);
+    lm->motion.pushBallFrom(chain, nodeAt(chain, 0)->ball, -20);
     ASSERT_EQ(lm->motion.remainBallNum, 1);
     std::set<int> colours;
     for (int i = 0; i < 100; ++i) colours.insert(shooter->getAllowedColorBall()->type);

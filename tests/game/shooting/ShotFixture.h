@@ -81,6 +81,7 @@ protected:
         step();
         lm = LevelManager::sharedLevelManager();
         lm->gameLayer = layer;
+        lm->effects = layer;
         lm->shooterPosition = engine::Vec2(400, 100);
         for (int i = 0; i < kPathPoints; ++i) {
             CurvePoint* p = CurvePoint::create();

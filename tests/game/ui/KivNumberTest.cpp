@@ -134,12 +134,12 @@ TEST_F(KivNumberTest, aMissingDigitFrameShowsNothingInsteadOfTheOldDigit)
 
 TEST_F(KivNumberTest, aTypeWithoutPicturesLogsAndDrawsNothing)
 {
-    KivNumber* n = KivNumber::create(5, 21, 4);
+    KivNumber* n = KivNumber::create(5, 21, 5);
     ASSERT_NE(n, nullptr);
     scene->addChild(n);
     EXPECT_EQ(n->getDigitCount(), 1);
     EXPECT_TRUE(drawn().empty());
-    EXPECT_EQ(linesNaming("number type 4"), 1);
+    EXPECT_EQ(linesNaming("number type 5"), 1);
 }
 
 TEST_F(KivNumberTest, singleDigitIgnoresValuesOutsideZeroToNine)

@@ -2,15 +2,16 @@ package android.media;
 
 import java.io.IOException;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 
 public class MediaPlayer {
     // Every player made, oldest first; what each was asked.
-    public static final List<MediaPlayer> made = new ArrayList<>();
+    public static final List<MediaPlayer> made = Collections.synchronizedList(new ArrayList<>());
     // The next prepare() fails as a file the decoder cannot read.
     public static boolean failNextPrepare = false;
-    public final List<String> calls = new ArrayList<>();
-    private boolean playing, released;
+    public final List<String> calls = Collections.synchronizedList(new ArrayList<>());
+    private volatile boolean playing, released;
 
     public MediaPlayer() { made.add(this); }
     public void setDataSource(String path) throws IOException { calls.add("setDataSource " + path); }

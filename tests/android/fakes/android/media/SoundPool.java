@@ -1,7 +1,9 @@
 package android.media;
 
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
+import java.util.concurrent.Executor;
 
 public class SoundPool {
     public interface OnLoadCompleteListener {
@@ -14,15 +16,21 @@ public class SoundPool {
     }
 
     // The pool most recently built, and what it was asked.
-    public static SoundPool last;
-    public final List<String> calls = new ArrayList<>();
+    public static volatile SoundPool last;
+    public final List<String> calls = Collections.synchronizedList(new ArrayList<>());
+    // Where loads finish by themselves, as the platform's do on the UI thread's looper; unset, the
+    // test finishes each one (finishLoad).
+    public static volatile Executor loadsFinishOn;
     private OnLoadCompleteListener listener;
     private int nextSound = 1, nextStream = 100;
 
     public void setOnLoadCompleteListener(OnLoadCompleteListener listener) { this.listener = listener; }
     public int load(String path, int priority) {
         calls.add("load " + path);
-        return nextSound++;
+        int sound = nextSound++;
+        Executor finisher = loadsFinishOn;
+        if (finisher != null) finisher.execute(() -> finishLoad(sound, 0));
+        return sound;
     }
     public final int play(int soundID, float leftVolume, float rightVolume, int priority, int loop, float rate) {
         calls.add("play " + soundID + " at " + leftVolume + " -> " + nextStream);

@@ -1,6 +1,5 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/stage/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/nodes/Node.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@ namespace engine {
 
 struct ActionManager::Entry {
     Node* target = nullptr;
+    Ref* keepAlive = nullptr;  // the same object as target
     std::vector<Action*> actions;  // null marks a removed slot until the sweep
     bool paused = false;
     bool gone = false;  // out of entries_, waiting for the sweep to drop it from the order
@@ -23,9 +23,9 @@ ActionManager::Entry* ActionManager::entryFor(Node* target) const
     return it == entries_.end() ? nullptr : it->second;
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused)
+void ActionManager::addAction(Action* action, Node* target, Ref* keepAlive, bool paused)
 {
-    if (!action || !target) {
+    if (!action || !target || !keepAlive) {
         log("ActionManager: action or target is null");
         return;
     }
@@ -38,6 +38,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!entry) {
         auto fresh = std::make_unique<Entry>();
         fresh->target = target;
+        fresh->keepAlive = keepAlive;
         entry = fresh.get();
         entries_[target] = entry;
         order_.push_back(std::move(fresh));
@@ -59,6 +60,7 @@ void ActionManager::finish(Entry& entry, std::size_t index)
     Action* action = entry.actions[index];
     if (!action) return;
     entry.actions[index] = nullptr;
+    holes_ = true;
     action->stop();
     action->release();
 }
@@ -105,6 +107,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     entries_.erase(target);
     entry->actions.clear();
     entry->gone = true;
+    holes_ = true;  // the sweep drops gone entries too
     if (++gone_ > order_.size() / 2) sweep();
 }
 
@@ -145,7 +148,7 @@ void ActionManager::update(float dt)
 {
     updating_ = true;
     // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
-    std::vector<Node*> stepped;
+    std::vector<Ref*> stepped;
     for (std::size_t e = 0; e < order_.size(); ++e) {
         Entry* entry = order_[e].get();
         bool retained = false;
@@ -155,8 +158,8 @@ void ActionManager::update(float dt)
             if (!action) continue;
             if (!retained) {
                 retained = true;
-                entry->target->retain();
-                stepped.push_back(entry->target);
+                entry->keepAlive->retain();
+                stepped.push_back(entry->keepAlive);
             }
             action->retain();  // a callback inside the step may remove it
             action->step(dt);
@@ -167,11 +170,14 @@ void ActionManager::update(float dt)
     updating_ = false;
     sweep();
     // Released last: a node freed here removes what is left of its actions itself.
-    for (Node* n : stepped) n->release();
+    for (Ref* n : stepped) n->release();
 }
 
 void ActionManager::sweep()
 {
+    // Slots only empty when an action finishes: most frames have nothing to sweep.
+    if (!holes_) return;
+    holes_ = false;
     for (auto& entry : order_) {
         auto& a = entry->actions;
         a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());

@@ -1,4 +1,4 @@
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>

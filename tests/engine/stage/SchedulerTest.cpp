@@ -1,4 +1,4 @@
-#include "engine/director/Scheduler.h"
+#include "engine/stage/Scheduler.h"
 
 #include "engine/nodes/StageFixture.h"
 

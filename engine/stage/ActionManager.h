@@ -3,7 +3,7 @@
 // holds a reference to itself, not to its node: a node freed while it has actions (say, one built but
 // never put on stage) removes them in its destructor. While a node's actions step, the node is kept
 // alive to the end of the pass, so removal from inside an action's callback is safe.
-#include "engine/actions/Action.h"
+#include "engine/stage/Action.h"
 
 #include <cstddef>
 #include <memory>
@@ -17,7 +17,8 @@ public:
     ActionManager();
     ~ActionManager();
 
-    void addAction(Action* action, Node* target, bool paused);
+    // keepAlive: the target as the reference-counted object it is, held while its actions step.
+    void addAction(Action* action, Node* target, Ref* keepAlive, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
@@ -39,6 +40,7 @@ private:
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
     bool updating_ = false;
+    bool holes_ = false;  // a slot was emptied since the last sweep
     std::size_t gone_ = 0;  // dropped entries still in order_
 };
 

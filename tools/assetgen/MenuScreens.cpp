@@ -1,0 +1,170 @@
+// The options and records screens: their buttons on the welcome menu, titles, row labels, the
+// volume slider, choice and switch buttons, the reset dialog, difficulty badges and the records'
+// star strips; the pause panel's options button; the hole's danger glow.
+#include "Generator.h"
+#include "Output.h"
+#include "Ui.h"
+
+namespace gen {
+
+namespace {
+
+const char* kMainSheet = "jklmainpage.plist";
+const char* kThemeSheet = "jklthemebg.plist";
+const char* kPlaySheet = "jklgameplay.plist";
+
+void pair(Output& out, const std::string& sheet, const std::string& base, const std::function<Canvas(bool)>& make,
+          Page page = Page::Main)
+{
+    out.frame(sheet, base + "1.png", make(false), page);
+    out.frame(sheet, base + "2.png", make(true), page);
+}
+
+ButtonColours greyButton() { return {hex(0xd9d9d9), hex(0x8a8a8a), hex(0x2e2e2e)}; }
+
+// Row labels: cream letters, left-aligned by the game (anchor at the left middle).
+Canvas rowLabel(const std::string& text, float size = 34)
+{
+    return textPicture(text, labelStyle(size), 2);
+}
+
+// A cog: ten teeth round a ring.
+void gearIcon(Canvas& c, V2 o, float s)
+{
+    const float k = s / 2;
+    fillShape(c, fullBox(c), [&](V2 p) {
+        const V2 q = p - o;
+        const float a = std::atan2(q.y, q.x);
+        const float teeth = k * 0.62f + k * 0.13f * clamp01(std::cos(a * 8) * 3);
+        const float outer = q.length() - teeth;
+        return std::max(outer, -(q.length() - k * 0.24f));
+    }, hex(0xffffff));
+}
+
+// The slider's groove, 400 x 40: the game lays the fill and the knob over its middle 380 pixels.
+Canvas sliderTrack()
+{
+    Canvas c(400, 40);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(200, 20), V2(196, 15), 14); },
+              LinearGradient{V2(0, 5), V2(0, 35), hex(0xc88a4a), hex(0x5c300f)});
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(200, 22), V2(190, 9), 8); },
+              LinearGradient{V2(0, 13), V2(0, 31), hex(0x1a0d04), hex(0x3d2410)});
+    return c;
+}
+
+Canvas sliderFill()
+{
+    Canvas c(380, 18);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(190, 9), V2(189, 8), 7); },
+              LinearGradient{V2(0, 1), V2(0, 17), hex(0xc8ff5a), hex(0x3aa010)});
+    fillShape(c, fullBox(c), [](V2 p) { return std::max(sdRoundBox(p, V2(190, 8), V2(185, 5), 4), p.y - 8); }, hex(0xffffff, 0.4f));
+    return c;
+}
+
+Canvas sliderKnob(bool pressed)
+{
+    Canvas c(52, 52);
+    const ButtonColours col = pressed ? greenButton() : orangeButton();
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(26, 28), 22); }, hex(0x000000, 0.4f));
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(26, 25), 22); }, col.rim);
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(26, 25), 18.5f); }, RadialGradient{V2(20, 17), 24, col.top, col.bottom});
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(21, 19), 6); }, hex(0xffffff, 0.5f));
+    return c;
+}
+
+Canvas confirmPanel()
+{
+    Canvas c = panel(620, 300, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 34);
+    drawText(c, "Reset all progress?", V2(310, 66), titleStyle(48), 540);
+    TextStyle hint = labelStyle(22);
+    hint.top = hint.bottom = hex(0x6b3a10);
+    hint.outline = 0, hint.shadowOffset = {0, 0};
+    drawText(c, "Stars, best scores, times and records go;", V2(310, 124), hint, 540);
+    drawText(c, "the settings on this screen stay.", V2(310, 154), hint, 540);
+    return c;
+}
+
+Canvas badge(const std::string& text, ButtonColours colours)
+{
+    return labelButton(150, 46, text, colours, false, 24);
+}
+
+Canvas starStrip(int lit)
+{
+    Canvas c(78, 28);
+    for (int i = 0; i < 3; ++i) drawStar(c, V2(13 + 26.f * float(i), 14), 12, i < lit);
+    return c;
+}
+
+// The hole's warning light: a soft red ring, brightest at its middle radius.
+Canvas dangerGlow()
+{
+    Canvas c(160, 160);
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(80, 80), 76); }, [](V2 p) {
+        const float r = (p - V2(80, 80)).length() / 76;
+        const float a = clamp01(1 - std::fabs(r - 0.62f) / 0.38f);
+        return hex(0xff3a1a, a * a * 0.85f);
+    });
+    return c;
+}
+
+struct Choice {
+    const char* name;
+    const char* text;
+    ButtonColours chosen;
+};
+const Choice kChoices[] = {{"relaxed", "Relaxed", greenButton()}, {"normal", "Normal", blueButton()}, {"hard", "Hard", redButton()}};
+
+void mainSheetFrames(Output& out)
+{
+    pair(out, kMainSheet, "optionsbtn", [](bool p) { return labelButton(116, 64, "Options", purpleButton(), p, 22); });
+    pair(out, kMainSheet, "recordsbtn", [](bool p) { return labelButton(116, 64, "Records", greenButton(), p, 22); });
+    out.frame(kMainSheet, "opttitle.png", textPicture("Options", titleStyle(70)));
+    out.frame(kMainSheet, "rectitle.png", textPicture("Records", titleStyle(70)));
+    out.frame(kMainSheet, "optboard.png", panel(1000, 500, hex(0x8a5a2a, 0.92f), hex(0x5c300f, 0.92f), hex(0x3a1d05), 10, 30));
+    const std::pair<const char*, const char*> labels[] = {
+        {"optmusic.png", "Music"}, {"opteffects.png", "Effects"}, {"optdifficulty.png", "Difficulty"},
+        {"optsymbols.png", "Ball symbols"}, {"optfullscreen.png", "Fullscreen"},
+        {"recstars.png", "Stars"}, {"recwon.png", "Levels won"}, {"rectime.png", "Time played"},
+        {"recfired.png", "Balls fired"}, {"rechits.png", "Hit rate"}, {"reccombo.png", "Best combo"},
+        {"recchain.png", "Longest clear"}, {"reclevel.png", "Level"}, {"rectotals.png", "Totals"},
+    };
+    for (const auto& l : labels) out.frame(kMainSheet, l.first, rowLabel(l.second, 32));
+    out.frame(kMainSheet, "opttrack.png", sliderTrack());
+    out.frame(kMainSheet, "optfill.png", sliderFill());
+    out.frame(kMainSheet, "optknob1.png", sliderKnob(false));
+    out.frame(kMainSheet, "optknob2.png", sliderKnob(true));
+    for (const Choice& ch : kChoices) {
+        const std::string base = std::string("opt") + ch.name;
+        const std::string text = ch.text;
+        pair(out, kMainSheet, base, [text](bool p) { return labelButton(170, 62, text, greyButton(), p, 26); });
+        const ButtonColours chosen = ch.chosen;
+        pair(out, kMainSheet, base + "on", [text, chosen](bool p) { return labelButton(170, 62, text, chosen, p, 26); });
+        out.frame(kMainSheet, std::string("rec") + ch.name + ".png", rowLabel(text, 28));
+        out.frame(kThemeSheet, std::string("diff") + ch.name + ".png", badge(text, chosen));
+        out.frame(kPlaySheet, std::string("wondiff") + ch.name + ".png", badge(text, chosen), Page::Panels);
+    }
+    pair(out, kMainSheet, "opton", [](bool p) { return labelButton(130, 62, "On", greenButton(), p, 26); });
+    pair(out, kMainSheet, "optoff", [](bool p) { return labelButton(130, 62, "Off", greyButton(), p, 26); });
+    pair(out, kMainSheet, "optreset", [](bool p) { return labelButton(300, 64, "Reset progress", redButton(), p, 26); });
+    out.frame(kMainSheet, "optconfirm.png", confirmPanel());
+    pair(out, kMainSheet, "optyes", [](bool p) { return labelButton(170, 64, "Reset", redButton(), p, 28); });
+    pair(out, kMainSheet, "optno", [](bool p) { return labelButton(170, 64, "Keep", greenButton(), p, 28); });
+    for (int n = 0; n <= 3; ++n) out.frame(kMainSheet, "recstars" + std::to_string(n) + ".png", starStrip(n));
+}
+
+void playSheetFrames(Output& out)
+{
+    pair(out, kPlaySheet, "optgear", [](bool p) { return iconButton(76, purpleButton(), gearIcon, p); }, Page::Panels);
+    out.frame(kPlaySheet, "dangerglow.png", dangerGlow());
+}
+
+} // namespace
+
+void addMenuScreenJobs(std::vector<Job>& jobs)
+{
+    jobs.push_back(mainSheetFrames);
+    jobs.push_back(playSheetFrames);
+}
+
+} // namespace gen
