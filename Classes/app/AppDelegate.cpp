@@ -19,11 +19,17 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 #include <cstdlib>
 #include <ctime>
 
 using namespace engine;
+
+namespace {
+const char* const kFocusRingPicture = "focusring.png";
+}
 
 // Every screen the flow leads to, built through one table.
 void AppDelegate::registerScreens()
@@ -57,6 +63,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     seedRandom(std::uint32_t(std::time(nullptr)));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The keyboard focus ring in the game's own look; without the picture, plain rings of colour.
+    if (FileUtils::getInstance()->isFileExist(kFocusRingPicture))
+        director->getMenuFocus()->setRingPicture(TextureCache::getInstance()->addImage(kFocusRingPicture), 32, 12);
     Scene* scene = firstScene();
     KivBridge::startBanner();
     director->runWithScene(scene);

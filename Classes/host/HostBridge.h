@@ -20,6 +20,11 @@ public:
     virtual void openUrl() = 0;
     virtual void resetBannerPosition(int position) = 0;
 
+    // The controls the player has here, for the help screen: the phone's touches (the default),
+    // the desktop's mouse, keyboard and gamepad, or a browser's mouse or finger and keyboard.
+    enum class Controls { Touch, Desktop, Browser };
+    virtual Controls controls() const { return Controls::Touch; }
+
     // A window that can fill the screen (the desktop's); the phone and the browser page have none,
     // and the options screen then offers no fullscreen switch.
     virtual bool hasFullscreen() const { return false; }

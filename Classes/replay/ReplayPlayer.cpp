@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/InputQueue.h"
 
+#include <cstdio>
+
 using engine::InputEvent;
 
 unsigned levelStartFrame(const engine::Director& d);  // ReplayRecorder.cpp
@@ -74,7 +76,17 @@ void ReplayPlayer::levelStarted(int level, std::uint32_t seed)
 
 void ReplayPlayer::feed()
 {
-    if (!director_) return;
+    if (!director_ || ended_) return;
+    // The recording's last frame runs whole (this step comes before the level's ticks): the end is
+    // declared in it, and the host stops before another frame.
+    if (replay_.result == Replay::Result::Unfinished && director_->getTotalFrames() >= start_ + replay_.frames) {
+        matched_ = true;
+        char line[160];
+        std::snprintf(line, sizeof line, "replay: level %d unfinished at frame %u; recorded: unfinished at frame %u: the same end",
+                      replay_.level, director_->getTotalFrames() - start_, replay_.frames);
+        finish(line);
+        return;
+    }
     const unsigned upcoming = director_->getTotalFrames() + 1;  // the frame the queue dispatches next
     engine::InputQueue* queue = director_->getInputQueue();
     while (next_ < replay_.events.size() && start_ + replay_.events[next_].frame <= upcoming)
@@ -84,7 +96,7 @@ void ReplayPlayer::feed()
 void ReplayPlayer::levelEnded(int, bool won, int score)
 {
     if (!started_ || ended_) return;
-    ended_ = true;
+    levelOver_ = true;
     const unsigned frame = director_ ? director_->getTotalFrames() - start_ : 0;
     const Replay::Result result = won ? Replay::Result::Won : Replay::Result::Lost;
     matched_ = replay_.result == result && replay_.score == score &&
@@ -93,7 +105,22 @@ void ReplayPlayer::levelEnded(int, bool won, int score)
     std::snprintf(line, sizeof line, "replay: level %d %s with %d points at frame %u; recorded: %s with %d at frame %u: %s",
                   replay_.level, won ? "won" : "lost", score, frame, resultName(replay_.result), replay_.score,
                   replay_.frames, matched_ ? "the same end" : "a different end");
-    verdict_ = line;
+    finish(line);
+}
+
+void ReplayPlayer::finish(const std::string& verdict)
+{
+    ended_ = true;
+    verdict_ = verdict;
     if (director_) director_->getScheduler()->unscheduleUpdate(this);
     if (onEnded) onEnded(*this);
+}
+
+std::string ReplayPlayer::stoppedVerdict() const
+{
+    const unsigned frame = started_ && director_ && director_->getTotalFrames() >= start_ ? director_->getTotalFrames() - start_ : 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "replay: level %d stopped at frame %u, before the recorded end (%s at frame %u)",
+                  replay_.level, frame, resultName(replay_.result), replay_.frames);
+    return line;
 }

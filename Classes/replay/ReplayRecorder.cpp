@@ -25,6 +25,7 @@ ReplayEvent::Kind kindOf(InputEvent::Kind k)
     case InputEvent::Kind::ControlReleased: return ReplayEvent::Kind::Release;
     case InputEvent::Kind::Aim: return ReplayEvent::Kind::Aim;
     case InputEvent::Kind::Hover: return ReplayEvent::Kind::Hover;
+    case InputEvent::Kind::Wheel: break;  // not recorded
     }
     return ReplayEvent::Kind::Back;
 }
@@ -83,7 +84,8 @@ Replay ReplayRecorder::current() const
 
 void ReplayRecorder::heard(const InputEvent& e)
 {
-    if (!active_ || e.frame < start_) return;
+    // A wheel only scrolls lists of the menus, never the level: nothing to keep.
+    if (!active_ || e.frame < start_ || e.kind == InputEvent::Kind::Wheel) return;
     const ReplayEvent::Kind kind = kindOf(e.kind);
     const bool touch = kind <= ReplayEvent::Kind::Cancelled;
     if (touch && director_ && !director_->getTouchDispatcher()->isDispatchEvents()) return;

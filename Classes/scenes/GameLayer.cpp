@@ -47,11 +47,15 @@ constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
 constexpr int kZDangerGlow = 325;    // on the hole, over the cover
-constexpr int kZTopBar = 401;
-constexpr int kZTopBarCaptions = 402; // "level" and "score" captions and the progress bar's frame
-constexpr int kZProgressBar = 410;
-constexpr int kZEffects = 600;       // pause button, fire, bonus, halo, wave, overlay
+constexpr int kZEffects = 600;       // fire, bonus, halo, wave; the score pop-ups and bursts of the level (600)
 constexpr int kZExplosion = 602;
+// The top bar lies over every effect of play, so a pop-up or burst that reaches it goes under it
+// and the bar stays readable; its pause button and the pause overlay over the bar.
+constexpr int kZTopBar = 610;
+constexpr int kZTopBarCaptions = 611; // "level" and "score" captions and the progress bar's frame
+constexpr int kZProgressBar = 612;
+constexpr int kZPauseButton = 620;
+constexpr int kZOverlay = 630;
 // Inside the top bar: its picture under the level and score digits.
 constexpr int kZTopBarPicture = 398;
 constexpr int kZTopBarDigits = 400;
@@ -98,11 +102,47 @@ Scene* GameLayer::sceneForLevel(int level)
     return scene();
 }
 
-GameLayer::~GameLayer() = default;
+namespace {
+// The game layer whose ended level's board the level manager still holds, if any.
+GameLayer* g_endedBoard = nullptr;
+} // namespace
+
+GameLayer::~GameLayer()
+{
+    if (g_endedBoard == this) releaseEndedBoard();
+}
+
+void GameLayer::onExit()
+{
+    if (g_endedBoard == this) releaseEndedBoard();
+    Layer::onExit();
+}
+
+void GameLayer::releaseEndedBoard()
+{
+    if (!g_endedBoard) return;
+    g_endedBoard = nullptr;
+    LevelManager::purgeLevelManager();
+    // The fresh level manager the next game layer will set up.
+    LevelManager::sharedLevelManager()->isGameover = 1;
+}
+
+void GameLayer::freezeEndedBoard()
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    manager->isGameover = 1;
+    if (manager->shooter) manager->shooter->canShoot = 0;
+    // The chains and shots move no further: the level manager's ticks stop where they are.
+    Director::getInstance()->getScheduler()->pauseTarget(manager);
+    g_endedBoard = this;
+    // The count-up would still be under way when the fade starts.
+    if (KivNumber* score = scoreDisplay()) score->setNumber(currentScore);
+}
 
 bool GameLayer::init()
 {
     if (!Layer::init()) return false;
+    releaseEndedBoard();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     Ball::showSymbols(profile->ballSymbols);
     LevelManager* manager = LevelManager::sharedLevelManager();
@@ -138,7 +178,7 @@ bool GameLayer::init()
     Menu* pauseMenu = Menu::create(pause, nullptr);
     pauseMenu->alignItemsHorizontally(10);
     pauseMenu->setPosition(1175, 670);
-    addChild(pauseMenu, kZEffects);
+    addChild(pauseMenu, kZPauseButton);
 
     setKeypadEnabled(true);
     // After the menus (-128), so the pause button and the overlay's buttons are asked first.
@@ -462,8 +502,7 @@ void GameLayer::gameOver()
     keepRecords();
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, false, currentScore);
     sharedKivUserDefaultManager()->isLevelEnded = true;
-    LevelManager::sharedLevelManager()->isGameover = 1;
-    LevelManager::purgeLevelManager();
+    freezeEndedBoard();
     SceneFlow::go(Screen::LevelFailed, 0.5f, {currentScore, 0, 0});
     shakeScreen(10);
 }
@@ -476,10 +515,8 @@ void GameLayer::levelFinished()
     sharedKivUserDefaultManager()->saveBestTime(level_, int(std::ceil(levelSeconds_)));
     for (PlayObserver* o : std::vector<PlayObserver*>(observers())) o->levelEnded(level_, true, currentScore);
     int stars = getStarNum();
-    LevelManager::purgeLevelManager();
     sharedKivUserDefaultManager()->isLevelEnded = true;
-    // The fresh level manager the next game layer will set up.
-    LevelManager::sharedLevelManager()->isGameover = 1;
+    freezeEndedBoard();
     setTouchEnabled(false);
     SceneFlow::go(Screen::LevelWon, 0.5f, {currentScore, stars, 0, level_});
 }
@@ -490,7 +527,7 @@ void GameLayer::showPauseOverlay()
 {
     if (pauseLayer) return;
     pauseLayer = PauseLayer::create();
-    if (pauseLayer) addChild(pauseLayer.get(), kZEffects);
+    if (pauseLayer) addChild(pauseLayer.get(), kZOverlay);
 }
 
 void GameLayer::onPausePressed(Ref*)

@@ -37,6 +37,7 @@ public:
     static engine::Scene* sceneForLevel(int level);
     ~GameLayer() override;
     bool init() override;
+    void onExit() override;
 
     // ---- Called by the level manager and the function-ball effects ------------------------------
     void addScore(int points) override;       // the score display counts up to the new score
@@ -117,6 +118,11 @@ public:
 
 private:
     static std::vector<PlayObserver*>& observers();
+    // The level has ended: its board stays drawn as it was, frozen, through the fade to the result
+    // screen, and the score shows its final value; the level manager lets go of it when this layer
+    // leaves the stage (or a new game layer is built first).
+    void freezeEndedBoard();
+    static void releaseEndedBoard();
     bool levelOver_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     // Playing: not paused, not ended, with a shooter.

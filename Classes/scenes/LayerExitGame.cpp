@@ -31,8 +31,9 @@ bool LayerExitGame::init()
     Sprite* title = Sprite::create("exit/exittitle.png");
     Menu* picture = fileButton("exit/bgbgbg.jpg", "exit/bgbgbg.jpg", Vec2(400, 273),
                                [this](Ref* sender) { gotomarketFun(sender); });
-    Menu* cancel = fileButton("exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png", Vec2(606, 38),
-                              [this](Ref* sender) { cancelFun(sender); });
+    // The focus starts on the way back, never on leaving.
+    Menu* cancel = focusStartsOn(fileButton("exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png", Vec2(606, 38),
+                                            [this](Ref* sender) { cancelFun(sender); }));
     Menu* exit = fileButton("exit/exitgamebtn1.png", "exit/exitgamebtn2.png", Vec2(195, 38),
                             [this](Ref* sender) { exitFun(sender); });
     Menu* more = fileButton("exit/exitmorebtn1.png", "exit/exitmorebtn2.png", Vec2(400, 37),
@@ -44,7 +45,7 @@ bool LayerExitGame::init()
     addChild(blocker, 0);
     frame->setPosition(400, 240);
     addChild(frame, 1);
-    title->setPosition(400, 461);
+    title->setPosition(400, 449);  // on the frame's title bar
     addChild(title, 20);
     addChild(picture, 3);
     addChild(cancel, 3);

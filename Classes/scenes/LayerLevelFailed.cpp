@@ -41,7 +41,7 @@ bool LayerLevelFailed::initWithScore(int levelScore)
 
     Menu* menu = frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 105), [this](Ref* s) { menuFun(s); });
     Menu* more = frameButton("jklmorebtn1.png", "jklmorebtn2.png", Vec2(640, 105), [this](Ref* s) { moreFun(s); });
-    Menu* restart = frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(795, 105), [this](Ref* s) { retryFun(s); });
+    Menu* restart = focusStartsOn(frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(795, 105), [this](Ref* s) { retryFun(s); }));
     if (!menu || !more || !restart) return false;
     addChild(menu, 300);
     addChild(more, 300);

@@ -68,7 +68,7 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
 
     Menu* menu = frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 105), [this](Ref* s) { menuFun(s); });
     Menu* restart = frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 105), [this](Ref* s) { retryFun(s); });
-    Menu* next = frameButton("jklnextbtn1.png", "jklnextbtn2.png", Vec2(795, 105), [this](Ref* s) { nextlevelFun(s); });
+    Menu* next = focusStartsOn(frameButton("jklnextbtn1.png", "jklnextbtn2.png", Vec2(795, 105), [this](Ref* s) { nextlevelFun(s); }));
     if (!menu || !restart || !next) return false;
     addChild(menu, 300);
     addChild(restart, 300);

@@ -27,7 +27,8 @@ constexpr int kBlockerPriority = TouchDispatcher::kMenuPriority;
 constexpr int kTitlePriority = -999999;
 constexpr int kClosePriority = -9999999;
 constexpr int kListPriority = -99999;
-const Size kViewSize(800, 480);
+// The list's window ends under the title bar: an entry scrolled up goes under the bar, never past it.
+const Size kViewSize(800, 400);
 const Size kContentSize(800, 960);
 
 std::string numbered(const char* pattern, int n)
@@ -92,6 +93,7 @@ bool LayerMoreGames::initWithOwner(int kind)
             return false;
         }
         entry->addChild(item, 0, n);
+        item->setFocusStart(n == 1);  // the list opens on its top
         entry->setPosition(400, y);
         content->addChild(entry, 2);
         Sprite* icon = picture(numbered("exit/icon%d.png", n), Vec2(60, 876.0f - 80.0f * float(n)));
@@ -136,6 +138,14 @@ void LayerMoreGames::closeFun(Ref*)
 }
 
 void LayerMoreGames::keyBackClicked() { closeFun(this); }
+
+bool LayerMoreGames::wheelScrolled(Vec2 location, float notches)
+{
+    if (!list_ || !list_->containsWorldPoint(location)) return false;
+    // Up shows the entries above: the list moves down (its offset towards kLowestOffsetY).
+    list_->setContentOffset(list_->getContentOffset() - Vec2(0, notches * kWheelStep), false);
+    return true;
+}
 
 void LayerMoreGames::scrollViewDidScroll(ScrollView* view)
 {

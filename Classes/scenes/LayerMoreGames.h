@@ -3,7 +3,8 @@
 // through the host. Laid out in 800 x 480 units; the opener stretches it to the screen, slides it in
 // and out and removes it. It has no content size, so its scale applies about its bottom-left corner.
 //
-// Its Close button and back key ask the opener (its parent, a MoreGamesOwner) to close it.
+// Its Close button and back key ask the opener (its parent, a MoreGamesOwner) to close it. The list
+// shows below the title bar only, and scrolls by drag, by the focus and by the mouse wheel.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ScrollView.h"
 
@@ -16,6 +17,7 @@ public:
     static constexpr int kEntryCount = 10;
     static constexpr float kLowestOffsetY = -440.0f;  // the top of the list shown
     static constexpr float kHighestOffsetY = 0.0f;    // the bottom of the list shown
+    static constexpr float kWheelStep = 80.0f;        // one entry per notch of the wheel
 
     // Null when a picture or menu of the panel cannot be made.
     static LayerMoreGames* create(int ownerKind);
@@ -35,6 +37,7 @@ public:
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override;
     void keyBackClicked() override;
+    bool wheelScrolled(engine::Vec2 location, float notches) override;
 
 private:
     int ownerKind = OwnerWelcome;

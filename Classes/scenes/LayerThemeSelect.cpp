@@ -97,6 +97,7 @@ void LayerThemeSelect::buildCards(float width, float height)
         // The keyboard focus stops on the card shown (the others lie off screen); pressing it taps
         // the card like a finger.
         card->setFocusable(true);
+        card->setFocusStart(true);  // only the card shown is a target
         themeContainer->addChild(card, 0, i);
     }
     themeContainer->setContentSize(Size(10 * width, height));

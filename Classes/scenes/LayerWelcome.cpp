@@ -76,6 +76,7 @@ void LayerWelcome::buildLayout()
 
     MenuItemSprite* play = screenparts::spriteItem("jklplaybtn1.png", "jklplaybtn2.png",
                                                    [this](Ref* s) { menuPlayCallback(s); });
+    play->setFocusStart(true);
     play->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(2.5f, 0.8f), ScaleTo::create(1.0f, 0.9f))));
     addChild(screenparts::menuOf(play, Vec2(640, 270)), kButtonZ);
     MenuItemSprite* help = screenparts::spriteItem("jklhelpbtn1.png", "jklhelpbtn2.png",

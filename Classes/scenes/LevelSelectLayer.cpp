@@ -75,6 +75,8 @@ bool LevelSelectLayer::init()
     const int smallLevel = profile->getSmallLevel();
     for (int level = firstLevelOf(theme); level <= lastLevelOf(theme); ++level)
         addLevelButton(level, smallLevel, buttonPosition(level - firstLevelOf(theme)));
+    // The focus starts on the page's first level (open: its page could be chosen), never on a lock.
+    focusStartsOn(dynamic_cast<Menu*>(getChildByTag(firstLevelOf(theme))));
 
     MenuItemSprite* back = screenparts::spriteItem("jklbackbtn1.png", "jklbackbtn2.png",
                                                    [this](Ref* sender) { menuBackCallback(sender); });

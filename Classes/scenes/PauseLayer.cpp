@@ -47,8 +47,9 @@ bool PauseLayer::init()
     panel->setPosition(origin.x + visible.width / 2 - 8, origin.y + visible.height / 2 - 40);
     addChild(panel, kZPanel);
 
-    addChild(frameButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
-                        [this](Ref* sender) { menuResumeCallback(sender); }),
+    // The focus starts on the way back into the level.
+    addChild(focusStartsOn(frameButton("jklresumebtn1.png", "jklresumebtn2.png", Vec2(795, 286),
+                                       [this](Ref* sender) { menuResumeCallback(sender); })),
              kZButtons);
     addChild(frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 286),
                         [this](Ref* sender) { menuReplayCallback(sender); }),

@@ -10,11 +10,25 @@ using namespace engine;
 
 namespace {
 
-void addFrame(Layer* layer, const char* name, Vec2 position)
+Sprite* addFrame(Layer* layer, const char* name, Vec2 position)
 {
     Sprite* s = Sprite::createWithSpriteFrameName(name);
     s->setPosition(position);
     layer->addChild(s, 0);
+    return s;
+}
+
+// The labels of the three rows end at one line, a little left of where their numbers begin,
+// whatever the width of each word, and stand at one height ("Level" is the top bar's smaller
+// caption).
+constexpr float kLabelsEnd = 658;
+constexpr float kLabelHeight = 46;
+
+void addLabel(Layer* layer, const char* name, float y)
+{
+    Sprite* s = addFrame(layer, name, Vec2(kLabelsEnd, y));
+    s->setAnchorPoint(Vec2(1, 0.5f));
+    if (s->getContentSize().height > 0) s->setScale(kLabelHeight / s->getContentSize().height);
 }
 
 KivNumber* addNumber(Layer* layer, int value, Vec2 position)
@@ -37,9 +51,9 @@ ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int sco
     screenparts::addDimmingSheet(layer, 0);
     addFrame(layer, "jklgameoverbg.png", Vec2(640, 320));
     addFrame(layer, title, Vec2(640, 516));
-    addFrame(layer, "jkllevel.png", Vec2(626, 307));
-    addFrame(layer, "jklcurrentscore.png", Vec2(563, 256));
-    addFrame(layer, "jklbestscore.png", Vec2(587, 203));
+    addLabel(layer, "jkllevel.png", 307);
+    addLabel(layer, "jklcurrentscore.png", 256);
+    addLabel(layer, "jklbestscore.png", 203);
 
     ResultNumbers numbers;
     numbers.level = addNumber(layer, level, Vec2(674, 285));

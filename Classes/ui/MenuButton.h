@@ -11,6 +11,13 @@
 
 inline void playButtonSound() { playSoundEffect("sound/btnsnd.mp3"); }
 
+// The keyboard focus starts on this button of its screen.
+inline engine::Menu* focusStartsOn(engine::Menu* menu)
+{
+    if (menu && !menu->getChildren().empty()) menu->getChildren().front()->setFocusStart(true);
+    return menu;
+}
+
 // The pictures are sprite-frame names; null when the item or menu cannot be made.
 inline engine::Menu* frameButton(const std::string& normal, const std::string& pressed, engine::Vec2 position,
                                  engine::MenuItem::Callback callback)

@@ -83,6 +83,9 @@ public:
     // Ends the run: the running scene leaves, everything is released at the next step.
     void end();
     bool isEnded() const { return ended_; }
+    // end() was called and the next update will carry it out: a host that owns the loop stops here,
+    // with the frame that asked for the end as its last picture.
+    bool isEnding() const { return pendingEnd_ && !ended_; }
     // Updates run so far, counting the one in progress: the number of the current frame.
     unsigned getTotalFrames() const { return frames_; }
     // True from the start of an update (frame getTotalFrames()) to its end: what happens now belongs

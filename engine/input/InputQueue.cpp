@@ -22,6 +22,7 @@ void InputQueue::dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispat
         case InputEvent::Kind::ControlReleased: keys.dispatchControl(e.control, false); break;
         case InputEvent::Kind::Aim: keys.dispatchAim(e.location); break;
         case InputEvent::Kind::Hover: keys.dispatchHover(e.location); break;
+        case InputEvent::Kind::Wheel: keys.dispatchWheel(e.location, e.amount); break;
         }
     }
     // Keep the buffer for the next frame unless something was queued meanwhile.

@@ -22,6 +22,7 @@ struct InputEvent {
         ControlPressed, ControlReleased,  // a keyboard or gamepad control (Control.h)
         Aim,                              // a stick's direction, unit length, in `location`
         Hover,                            // the pointer moved with no button down
+        Wheel,                            // the mouse wheel turned `amount` notches (up: positive) over `location`
     };
 
     Kind kind = Kind::BackKey;
@@ -29,6 +30,7 @@ struct InputEvent {
     Vec2 location;       // touches and hovers: design units, origin bottom-left, y up; aims: the direction
     unsigned frame = 0;  // the frame that dispatched it; 0 while it waits
     Control control = Control::Accept;  // controls
+    float amount = 0;                   // wheels
 
     static InputEvent touch(Kind kind, int id, Vec2 location) { return InputEvent{kind, id, location, 0}; }
     static InputEvent key(Kind kind) { return InputEvent{kind, 0, Vec2(), 0}; }
@@ -40,7 +42,8 @@ struct InputEvent {
     }
     bool operator==(const InputEvent& o) const
     {
-        return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame && control == o.control;
+        return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame && control == o.control &&
+               amount == o.amount;
     }
 };
 
@@ -62,6 +65,12 @@ public:
     // so one directly after another replaces it.
     void aim(Vec2 direction) { pushLatest(InputEvent::touch(InputEvent::Kind::Aim, 0, direction)); }
     void hover(Vec2 location) { pushLatest(InputEvent::touch(InputEvent::Kind::Hover, 0, location)); }
+    void wheel(Vec2 location, float notches)
+    {
+        InputEvent e = InputEvent::touch(InputEvent::Kind::Wheel, 0, location);
+        e.amount = notches;
+        push(e);
+    }
 
     // What waits for the next dispatch, oldest first.
     const std::vector<InputEvent>& pending() const { return pending_; }

@@ -228,6 +228,11 @@ bool KeypadDispatcher::dispatchHover(Vec2 location)
     return offer([&](KeypadDelegate& d) { return d.pointerHovered(location); });
 }
 
+bool KeypadDispatcher::dispatchWheel(Vec2 location, float notches)
+{
+    return offer([&](KeypadDelegate& d) { return d.wheelScrolled(location, notches); });
+}
+
 const char* controlName(Control control)
 {
     switch (control) {

@@ -97,10 +97,13 @@ public:
     virtual bool aimDirection(Vec2 /*direction*/) { return false; }
     // The pointer moved with no button down (design units).
     virtual bool pointerHovered(Vec2 /*location*/) { return false; }
+    // The mouse wheel turned `notches` (positive: up, away from the player) with the pointer at
+    // `location` (design units).
+    virtual bool wheelScrolled(Vec2 /*location*/, float /*notches*/) { return false; }
 };
 
-// Delivers the back key to every registered delegate, in the order they registered. Controls, aims
-// and hovers go to the newest delegate first and stop at the first that uses them; controls nobody
+// Delivers the back key to every registered delegate, in the order they registered. Controls, aims,
+// hovers and wheels go to the newest delegate first and stop at the first that uses them; controls nobody
 // used go to the fallback (the director's menu focus).
 class KeypadDispatcher {
 public:
@@ -114,6 +117,7 @@ public:
     bool dispatchControl(Control control, bool pressed);
     bool dispatchAim(Vec2 direction);
     bool dispatchHover(Vec2 location);
+    bool dispatchWheel(Vec2 location, float notches);
     // Gets the presses that no delegate used; returns whether it used them.
     void setUnclaimedControlHandler(std::function<bool(Control)> handler) { unclaimed_ = std::move(handler); }
 

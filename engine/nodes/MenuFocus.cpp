@@ -140,16 +140,64 @@ std::vector<Node*> MenuFocus::targets(Node* root, const TouchDispatcher& touches
     return out;
 }
 
+Node* MenuFocus::markedStart(const std::vector<Node*>& all)
+{
+    for (Node* n : all)
+        if (n->isFocusStart()) return n;
+    return nullptr;
+}
+
+Node* MenuFocus::startTarget(const std::vector<Node*>& all, const Rect& screen)
+{
+    if (all.empty()) return nullptr;
+    if (Node* marked = markedStart(all)) return marked;
+    const Vec2 middle(screen.midX(), screen.midY());
+    return *std::min_element(all.begin(), all.end(), [&](Node* a, Node* b) {
+        return distance(centreOf(a), middle) < distance(centreOf(b), middle);
+    });
+}
+
+Node* MenuFocus::successor(const std::vector<Node*>& all, Node* root) const
+{
+    if (!focused_ || !root) return nullptr;
+    if (isInside(focused_.get(), root)) {
+        // Still on this screen, only no longer a target: a toggle shows its other state in its place.
+        const Vec2 was(focusedBox_.midX(), focusedBox_.midY());
+        for (Node* n : all) {
+            const Rect box = screenBox(n);
+            if (distance(centreOf(n), was) < 2 && std::fabs(box.size.width - focusedBox_.size.width) < 2 &&
+                std::fabs(box.size.height - focusedBox_.size.height) < 2)
+                return n;
+        }
+    }
+    // Only a screen that names its start takes the ring up by itself: a level in play, whose one
+    // target is its pause button, does not.
+    return markedStart(all);
+}
+
 Node* MenuFocus::current(Node* root, const TouchDispatcher& touches, const Rect& screen)
 {
     if (!focused_) return nullptr;
+    screen_ = screen;
     const std::vector<Node*> all = targets(root, touches, screen);
-    if (std::find(all.begin(), all.end(), focused_.get()) == all.end()) clear();
+    if (std::find(all.begin(), all.end(), focused_.get()) == all.end()) {
+        // A ring shown by the keys follows a press that took its target away.
+        Node* next = shown_ ? successor(all, root) : nullptr;
+        if (!next) {
+            clear();
+            return nullptr;
+        }
+        focused_ = next;
+        scrollIntoView(next);
+    }
+    focusedBox_ = screenBox(focused_.get());
     return focused_.get();
 }
 
 bool MenuFocus::move(Direction direction, Node* root, const TouchDispatcher& touches, const Rect& screen)
 {
+    screen_ = screen;
+    if (shown_) current(root, touches, screen);
     const std::vector<Node*> all = targets(root, touches, screen);
     if (all.empty()) {
         clear();
@@ -157,15 +205,11 @@ bool MenuFocus::move(Direction direction, Node* root, const TouchDispatcher& tou
     }
     const bool had = focused_ && std::find(all.begin(), all.end(), focused_.get()) != all.end();
     if (!had || !shown_) {
-        // The first press shows where the focus is (or starts it in the middle) without moving it.
-        if (!had) {
-            const Vec2 middle(screen.midX(), screen.midY());
-            focused_ = *std::min_element(all.begin(), all.end(), [&](Node* a, Node* b) {
-                return distance(centreOf(a), middle) < distance(centreOf(b), middle);
-            });
-        }
+        // The first press shows where the focus is (or starts it) without moving it.
+        if (!had) focused_ = startTarget(all, screen);
         shown_ = true;
         scrollIntoView(focused_.get());
+        focusedBox_ = screenBox(focused_.get());
         return true;
     }
     const Vec2 way = direction == Direction::Left    ? Vec2(-1, 0)
@@ -186,6 +230,7 @@ bool MenuFocus::move(Direction direction, Node* root, const TouchDispatcher& tou
     }
     if (best) focused_ = best;
     scrollIntoView(focused_.get());
+    focusedBox_ = screenBox(focused_.get());
     return true;
 }
 
@@ -203,15 +248,63 @@ void MenuFocus::clear()
     shown_ = false;
 }
 
+void MenuFocus::setRingPicture(Texture2D* picture, float corner, float inset)
+{
+    ring_ = picture;
+    ringCorner_ = std::max(0.0f, corner);
+    ringInset_ = std::max(0.0f, inset);
+}
+
+Rect MenuFocus::ringRect(const Rect& box, const Rect& screen) const
+{
+    const float g = ring_ ? ringInset_ : 8;
+    // A target at the edge of the screen keeps its whole ring in sight, pressed against the edge.
+    const float x0 = std::max(box.minX() - g, screen.minX()), x1 = std::min(box.maxX() + g, screen.maxX());
+    const float y0 = std::max(box.minY() - g, screen.minY()), y1 = std::min(box.maxY() + g, screen.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+void MenuFocus::drawPicture(Renderer& renderer, const Rect& ring) const
+{
+    const float tw = float(ring_->pixelsWide()), th = float(ring_->pixelsHigh());
+    // Corners shrink together when the ring is smaller than two of them.
+    const float c = std::min({ringCorner_, ring.size.width / 2, ring.size.height / 2});
+    const float cu = ringCorner_ / tw, cv = ringCorner_ / th;
+    // Columns and rows on screen (x left to right, y bottom to top) and in the picture (u left to
+    // right, v top to bottom).
+    const float xs[4] = {ring.minX(), ring.minX() + c, ring.maxX() - c, ring.maxX()};
+    const float ys[4] = {ring.minY(), ring.minY() + c, ring.maxY() - c, ring.maxY()};
+    const float us[4] = {0, cu, 1 - cu, 1};
+    const float vs[4] = {1, 1 - cv, cv, 0};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            QuadCommand q;
+            q.texture = ring_.get();
+            q.local = Rect(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+            q.uv[0] = Vec2(us[col], vs[row]);
+            q.uv[1] = Vec2(us[col + 1], vs[row]);
+            q.uv[2] = Vec2(us[col + 1], vs[row + 1]);
+            q.uv[3] = Vec2(us[col], vs[row + 1]);
+            q.color = Color4B(255, 255, 255, 255);
+            q.blend = BlendFunc::alpha();
+            renderer.drawQuad(q);
+        }
+}
+
 void MenuFocus::draw(Renderer& renderer, Node* root, const TouchDispatcher& touches, const Rect& screen)
 {
     if (!shown_) return;
     Node* node = current(root, touches, screen);
     if (!node) return;
-    const Rect box = screenBox(node);
+    const Rect outer = ringRect(screenBox(node), screen);
+    if (ring_) {
+        drawPicture(renderer, outer);
+        return;
+    }
     // A light ring with a dark edge inside, so it reads on bright and dark buttons alike.
-    auto ring = [&](float grow, float width, Color4B colour) {
-        const float x0 = box.minX() - grow, y0 = box.minY() - grow, x1 = box.maxX() + grow, y1 = box.maxY() + grow;
+    auto ring = [&](float shrink, float width, Color4B colour) {
+        const float x0 = outer.minX() + shrink, y0 = outer.minY() + shrink, x1 = outer.maxX() - shrink, y1 = outer.maxY() - shrink;
         const Rect sides[4] = {Rect(x0, y0, x1 - x0, width), Rect(x0, y1 - width, x1 - x0, width),
                                Rect(x0, y0 + width, width, y1 - y0 - 2 * width),
                                Rect(x1 - width, y0 + width, width, y1 - y0 - 2 * width)};
@@ -222,8 +315,8 @@ void MenuFocus::draw(Renderer& renderer, Node* root, const TouchDispatcher& touc
             renderer.drawQuad(q);
         }
     };
-    ring(8, 5, Color4B(255, 226, 90, 240));
-    ring(3, 2, Color4B(40, 20, 0, 160));
+    ring(0, 5, Color4B(255, 226, 90, 240));
+    ring(5, 2, Color4B(40, 20, 0, 160));
 }
 
 } // namespace engine

@@ -60,6 +60,10 @@ public:
     // pressing it taps its centre. Menu items with a callback are focusable anyway.
     void setFocusable(bool focusable) { focusable_ = focusable; }
     bool isFocusable() const { return focusable_; }
+    // Where the keyboard focus starts on its screen (the button a player most likely wants, or the
+    // safe one of a dialog). Off by default.
+    void setFocusStart(bool start) { focusStart_ = start; }
+    bool isFocusStart() const { return focusStart_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& c) { color_ = c; }
@@ -167,6 +171,7 @@ protected:
     float scaleX_ = 1, scaleY_ = 1;
     bool visible_ = true;
     bool focusable_ = false;
+    bool focusStart_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     int zOrder_ = 0;

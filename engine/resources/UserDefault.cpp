@@ -102,6 +102,11 @@ void UserDefault::load()
 
 void UserDefault::keepDamagedFile(const std::string& reason)
 {
+    if (readOnly_) {
+        log("UserDefault: settings file %s is damaged (%s); started from defaults, the file left as it is",
+            path_.c_str(), reason.c_str());
+        return;
+    }
     std::string aside;
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = path_ + ".corrupt-" + std::to_string(n);
@@ -199,7 +204,7 @@ void UserDefault::clear()
 bool UserDefault::flush()
 {
     ensureLoaded();
-    if (!dirty_) return true;
+    if (!dirty_ || readOnly_) return true;
     std::string error;
     if (!writeFileDurably(path_, serialize(), error)) {
         log("UserDefault: could not save settings to %s (%s)", path_.c_str(), error.c_str());

@@ -48,6 +48,11 @@ public:
     // it at once. Pending changes for the previous file are flushed to that file first.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return path_; }
+    // Read-only: the file is read as usual, but flush() writes nothing (and reports success) and a
+    // damaged file stays where it is; changes live in memory only. For a run that must leave the
+    // stored settings as it found them (a replay being watched). Off by default.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
 
     // Getters return the default when the key is absent (or holds another type).
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -95,6 +100,7 @@ private:
     std::map<std::string, Entry> entries_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool readOnly_ = false;
     std::function<void()> flushListener_;
 };
 

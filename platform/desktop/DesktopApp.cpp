@@ -22,6 +22,7 @@ using engine::log;
 namespace {
 constexpr int kStartWidth = 1280, kStartHeight = 720;
 constexpr const char* kTitle = "Marble Chain";
+constexpr const char* kReplayTitle = "Marble Chain - watching a replay (Escape ends it)";
 
 int driverIndex(const char* name)
 {
@@ -105,13 +106,16 @@ bool DesktopApp::init()
     // Everything is drawn in order, flat: a depth buffer would only take a window's worth of memory.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
-    if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const char* title = watching() ? kReplayTitle : kTitle;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         log("desktop: cannot open a window: %s", SDL_GetError());
         return false;
     }
+    if (!screenshot) SDL_SetWindowMinimumSize(window_, WindowSettings::kMinWindowWidth, WindowSettings::kMinWindowHeight);
     if (!createRenderer()) return false;
+    input_.setWatchOnly(watching());
     if (screenshot) {
         target_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kStartWidth, kStartHeight);
         if (!target_ || SDL_SetRenderTarget(sdlRenderer_, target_) != 0) {
@@ -185,10 +189,25 @@ void DesktopApp::toggleFullscreen()
     if (!full) rememberWindowedSize();
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log("desktop: fullscreen toggle failed: %s", SDL_GetError());
+    // Back in a window, its size is set again: with no window manager the window never became the
+    // screen's size while SDL took it for that, and the picture and the clicks would stay off
+    // until the next resize.
+    if (full) SDL_SetWindowSize(window_, windowSettings_.width, windowSettings_.height);
     syncFrameSize();
 }
 
 bool DesktopApp::isFullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+void DesktopApp::keepMinimumSize()
+{
+    // Window managers keep to the minimum size SDL asks for; without one, the window is put back.
+    if (!window_ || target_ || isFullscreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= WindowSettings::kMinWindowWidth && h >= WindowSettings::kMinWindowHeight) return;
+    SDL_SetWindowSize(window_, std::max(w, WindowSettings::kMinWindowWidth), std::max(h, WindowSettings::kMinWindowHeight));
+    syncFrameSize();
+}
 
 void DesktopApp::rememberWindowedSize()
 {
@@ -203,7 +222,8 @@ void DesktopApp::rememberWindowedSize()
 
 bool DesktopApp::saveWindowSettings()
 {
-    if (target_ || !window_ || options_.dataDir.empty()) return false;
+    // A replay being watched leaves the data folder as it found it.
+    if (target_ || !window_ || options_.dataDir.empty() || watching()) return false;
     rememberWindowedSize();
     windowSettings_.fullscreen = isFullscreen();
     return desktop::saveWindowSettings(windowSettingsPath(options_.dataDir), windowSettings_);
@@ -214,7 +234,7 @@ void DesktopApp::stepFrames(int steps)
     Director* director = Director::getInstance();
     const float dt = float(director->getAnimationInterval());
     // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
-    for (int i = 0; i < steps && !director->isEnded(); ++i, ++stepped_) director->update(dt);
+    for (int i = 0; i < steps && !director->isEnded() && !director->isEnding(); ++i, ++stepped_) director->update(dt);
     if (!director->isEnded()) drawFrame();
 }
 
@@ -266,12 +286,14 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     Director* director = Director::getInstance();
     // However the run ends (the game's Exit, the window closed, a signal), the progress is on disk first,
     // and the window's size and mode for the next start.
-    auto ended = [this] {
+    auto ended = [this, director] {
+        // An end asked for in the last frame is carried out now, after that frame was shown.
+        if (director->isEnding()) director->update(0);
         engine::UserDefault::getInstance()->flush();
         saveWindowSettings();
         return Pass::Ended;
     };
-    if (!sdlRenderer_ || director->isEnded()) return ended();
+    if (!sdlRenderer_ || director->isEnded() || director->isEnding()) return ended();
     bool quit = false;
     bool redraw = false;
     SDL_Event e;
@@ -279,7 +301,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         switch (input_.handle(e)) {
         case InputMapper::Action::Quit: quit = true; break;
         case InputMapper::Action::ToggleFullscreen: toggleFullscreen(); break;
-        case InputMapper::Action::Redraw: redraw = true; rememberWindowedSize(); break;
+        case InputMapper::Action::Redraw: redraw = true; keepMinimumSize(); rememberWindowedSize(); break;
         case InputMapper::Action::DeviceReset: surfaceRecreated(); redraw = true; break;
         case InputMapper::Action::None: break;
         }

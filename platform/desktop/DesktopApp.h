@@ -50,6 +50,9 @@ public:
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
     const Options& options() const { return options_; }
+    // A replay is being watched (--replay): the player's input does not reach the game, the back
+    // key ends the run, the title says so and nothing is stored.
+    bool watching() const { return !options_.replay.empty(); }
     // "opengl", "opengles2" or "software" once init succeeded.
     const std::string& rendererName() const { return rendererName_; }
     SDL_Window* window() const { return window_; }
@@ -64,7 +67,7 @@ public:
     const WindowSettings& windowSettings() const { return windowSettings_; }
     bool isFullscreen() const;
     void toggleFullscreen();
-    // Writes them to the data folder (done when run() ends); false for a screenshot run.
+    // Writes them to the data folder (done when run() ends); false for a screenshot run or a replay.
     bool saveWindowSettings();
 
 private:
@@ -75,6 +78,7 @@ private:
     void drawFrame();
     void present();
     void rememberWindowedSize();
+    void keepMinimumSize();
     void syncFrameSize();
     void surfaceRecreated();
 

@@ -27,6 +27,15 @@ void DesktopHostBridge::gotoMarket() { note("gotoMarket"); }
 void DesktopHostBridge::openUrl() { note("openUrl"); }
 void DesktopHostBridge::resetBannerPosition(int position) { note("resetBannerPosition", std::to_string(position).c_str()); }
 
+HostBridge::Controls DesktopHostBridge::controls() const
+{
+#if defined(__EMSCRIPTEN__)
+    return Controls::Browser;  // the same program in a page: mouse or finger, and the keys
+#else
+    return Controls::Desktop;
+#endif
+}
+
 void DesktopHostBridge::attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle)
 {
     isOn_ = std::move(isOn);
@@ -39,3 +48,4 @@ void DesktopHostBridge::setFullscreen(bool on)
 }
 
 } // namespace desktop
+

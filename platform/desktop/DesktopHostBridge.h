@@ -20,6 +20,7 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+    Controls controls() const override;
 
     // The window's fullscreen switch, once there is a window (the browser build attaches none).
     void attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle);

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace desktop {
 
@@ -72,7 +73,7 @@ void InputMapper::removeGamepad(SDL_JoystickID id)
     engine::log("desktop: gamepad disconnected");
     // Its buttons will never come up, and the player has lost the controls: stop play.
     releaseHeldControls();
-    director_->getInputQueue()->controlPressed(Control::Interrupt);
+    if (!watchOnly_) director_->getInputQueue()->controlPressed(Control::Interrupt);
 }
 
 void InputMapper::stickMoved(SDL_GameController* pad)
@@ -86,6 +87,8 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
 {
     // Touches and keys wait in the director's queue: they are dispatched as part of the next frame.
     engine::InputQueue* input = director_->getInputQueue();
+    if (watchOnly_)
+        if (const std::optional<Action> watched = handleWatching(e)) return *watched;
     switch (e.type) {
     case SDL_QUIT:
         return Action::Quit;
@@ -110,6 +113,14 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
             if (inGame(p)) input->hover(p);
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 p = toDesign(x, y);
+        const float notches = float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (notches != 0 && inGame(p)) input->wheel(p, notches);
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && touching_) {
             touching_ = false;
@@ -172,6 +183,33 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
     return Action::None;
 }
 
+// A player's move while a replay is watched: only the back key and fullscreen do anything; null
+// when the event is no player's move (window, devices, quit), which is handled as ever.
+std::optional<InputMapper::Action> InputMapper::handleWatching(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: {
+        const bool isKey = e.type == SDL_KEYDOWN;
+        if (isKey && e.key.repeat) return Action::None;
+        const KeyMapping m = isKey ? mapKey(e.key.keysym.sym) : mapButton(SDL_GameControllerButton(e.cbutton.button));
+        if (m.role == KeyRole::Back) return Action::Quit;
+        if (m.role == KeyRole::Fullscreen) return Action::ToggleFullscreen;
+        return Action::None;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return Action::None;
+    default:
+        return std::nullopt;
+    }
+}
+
 void InputMapper::enterBackground()
 {
     if (!hooksEnabled_ || background_) return;
@@ -182,6 +220,9 @@ void InputMapper::enterBackground()
         director_->getInputQueue()->touchCancelled(0, lastTouch_);
     }
     releaseHeldControls();
+    // Back in front, the player finds the level paused rather than running under a hand that has
+    // only just come back to the keys (dispatched with the first frame after the return).
+    if (!watchOnly_) director_->getInputQueue()->controlPressed(Control::Interrupt);
     engine::debugLog("desktop: window in the background");
     if (hooks_.background) hooks_.background();
 }

@@ -2,7 +2,7 @@
 // Turns SDL events into engine input, queued on the director's input queue for its next update:
 // - the left mouse button is the single touch (id 0) at the pointer converted to design units; a
 //   press in the bars beside a kept-in-shape picture is outside the game and ignored; moving the
-//   pointer with no button down is a hover;
+//   pointer with no button down is a hover; the wheel turns over the pointer's place;
 // - keys and gamepad buttons become controls, the back key, the menu key or fullscreen through the
 //   table in ControlMap; a held arrow key repeats its press (the menu focus walks on; the game
 //   takes a press of a held turn as the same turn), other key repeats are dropped;
@@ -12,12 +12,17 @@
 // when the window is minimised or loses focus, and its foreground hook when it is restored or
 // regains focus (each once per change, however many events announce it); a touch or a held control
 // is let go on the way to the background, since its release may never come.
+// A trip to the background also interrupts play (the level pauses, its pause panel waiting on
+// return), whether the window was minimised or only lost the focus.
 // A lost render device is reported to the loop, which makes the surface anew (DeviceReset).
+// Watch-only (a replay being watched): nothing a player does reaches the game; the back key (or
+// the gamepad's B) asks the loop to end, F11 still switches fullscreen.
 #include "engine/director/Director.h"
 
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -42,6 +47,8 @@ public:
     const AppHooks& hooks() const { return hooks_; }
     // Off: window events do not call the hooks (unattended screenshot runs).
     void setHooksEnabled(bool on) { hooksEnabled_ = on; }
+    void setWatchOnly(bool on) { watchOnly_ = on; }
+    bool watchOnly() const { return watchOnly_; }
 
     // Handles one event; the result tells the loop what it has to do itself.
     Action handle(const SDL_Event& event);
@@ -62,10 +69,12 @@ private:
     void addGamepad(int deviceIndex);
     void removeGamepad(SDL_JoystickID id);
     void stickMoved(SDL_GameController* pad);
+    std::optional<Action> handleWatching(const SDL_Event& event);
 
     engine::Director* director_;
     AppHooks hooks_;
     bool hooksEnabled_ = true;
+    bool watchOnly_ = false;
     bool background_ = false;
     bool touching_ = false;
     engine::Vec2 lastTouch_;

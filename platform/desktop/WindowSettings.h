@@ -11,6 +11,9 @@ struct WindowSettings {
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
     // Sizes outside this range (a monitor since unplugged, a damaged file) fall back to the default.
     static constexpr int kMinSide = 320, kMaxSide = 16384;
+    // The smallest window the player can make: half the game's size, where its smallest buttons
+    // are still some 60 x 30 pixels.
+    static constexpr int kMinWindowWidth = 640, kMinWindowHeight = 360;
 
     int width = kDefaultWidth;   // the windowed size, kept while fullscreen
     int height = kDefaultHeight;

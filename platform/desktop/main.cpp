@@ -22,19 +22,36 @@
 #include "platform/desktop/Options.h"
 #include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/WindowIcon.h"
+#if defined(MARBLE_X11_GUARD)
+#include "platform/desktop/X11Guard.h"
+#endif
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <utility>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
 
+// The program cannot start: said on stderr, and, started with no terminal to show it (from a
+// desktop menu or a file manager), in a message box too. Returns the usage exit status.
+int refuseStart(const std::string& why)
+{
+    std::fprintf(stderr, "marble-chain: %s\n", why.c_str());
+    if (!isatty(STDERR_FILENO) && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marble Chain", why.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "marble-chain: (no message box either: %s)\n", SDL_GetError());
+    return desktop::kExitUsage;
+}
+
 void chooseResources(const char* programPath, const desktop::Options& options)
 {
+    // A replay is watched, not played: whatever happens in it, the profile on disk stays as it was.
+    engine::UserDefault::getInstance()->setReadOnly(!options.replay.empty());
     engine::UserDefault::getInstance()->setFilePath(desktop::settingsFilePath(options));
     const std::string assets = desktop::chooseAssetRoot(programPath);
     if (assets.empty())
@@ -62,6 +79,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     desktop::DesktopApp app(options);
     if (!app.init()) return 1;
     desktop::setWindowIcon(app.window());
+#if defined(MARBLE_X11_GUARD)
+    desktop::guardX11Window(app.window(), [&app] {
+        engine::UserDefault::getInstance()->flush();
+        app.saveWindowSettings();
+    });
+#endif
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
     if (auto* host = dynamic_cast<desktop::DesktopHostBridge*>(KivBridge::hostBridge()))
         host->attachFullscreen([&app] { return app.isFullscreen(); }, [&app] { app.toggleFullscreen(); });
@@ -75,10 +98,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (replay) {
         level = replay->level;
         player = std::make_unique<ReplayPlayer>(*replay);
-        player->onEnded = [&differs](const ReplayPlayer& p) {
+        player->onEnded = [&differs, director](const ReplayPlayer& p) {
             std::printf("%s\n", p.verdict().c_str());
             std::fflush(stdout);
             differs = !p.matched();
+            // Past its last frame the recording says nothing more: the run stops there.
+            if (p.reachedRecordingEnd()) director->end();
         };
         player->attach(*director);
     }
@@ -91,6 +116,8 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (!options.autoplay.empty()) {
         const unsigned seed = options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr));
         autoplay = std::make_unique<AutoplayDriver>(*skillByName(options.autoplay), seed);
+        // Past the last level there is nothing more to watch (the driver has said so).
+        autoplay->onDone = [director](const AutoplayDriver&) { director->end(); };
         autoplay->start(*director);
     }
 
@@ -105,7 +132,20 @@ int runGame(const desktop::Options& options, const Replay* replay)
     if (recorder.recording()) saveReplay(recorder.current(), options);
     if (autoplay) autoplay->stop();
     recorder.detach();
+    if (player && !player->ended()) {
+        // Stopped by --frames or by the watcher before the replay came to its end.
+        std::printf("%s\n", player->stoppedVerdict().c_str());
+        std::fflush(stdout);
+        differs = true;
+    }
     if (player) player->detach();
+#if defined(MARBLE_X11_GUARD)
+    if (desktop::x11WindowGone()) {
+        engine::UserDefault::getInstance()->flush();
+        std::fflush(nullptr);
+        _exit(code != 0 ? code : differs ? 1 : 0);
+    }
+#endif
     // The application object goes before the window and renderer it draws with.
     appentry::shutdown();
     return code != 0 ? code : differs ? 1 : 0;
@@ -126,8 +166,7 @@ int main(int argc, char** argv)
     Options options;
     ParseResult parsed = parseOptions(argc, argv, options);
     if (!parsed.ok) {
-        std::fprintf(stderr, "marble-chain: %s\n", parsed.error.c_str());
-        return kExitUsage;
+        return refuseStart(parsed.error);
     }
     if (options.help) {
         std::fputs(usageText("marble-chain").c_str(), stdout);
@@ -144,14 +183,12 @@ int main(int argc, char** argv)
         }
     }
     if (!prepareDataDir(options, error)) {
-        std::fprintf(stderr, "marble-chain: %s\n", error.c_str());
-        return kExitUsage;
+        return refuseStart(error);
     }
     // Held until the program ends: a second copy on the same folder would tear the settings file.
     const DataDirLock dataLock(options.dataDir);
     if (!dataLock.held()) {
-        std::fprintf(stderr, "marble-chain: %s\n", dataLock.error().c_str());
-        return kExitUsage;
+        return refuseStart(dataLock.error());
     }
     static DesktopHostBridge hostBridge;  // lives to the process's end, past any late call
     KivBridge::setHostBridge(&hostBridge);
@@ -160,8 +197,7 @@ int main(int argc, char** argv)
     if (!options.replay.empty()) {
         std::string why;
         if (!Replay::load(options.replay, replay, why)) {
-            std::fprintf(stderr, "marble-chain: replay %s: %s\n", options.replay.c_str(), why.c_str());
-            return kExitUsage;
+            return refuseStart("replay " + options.replay + ": " + why);
         }
     }
     installQuitSignals();

@@ -71,6 +71,12 @@ const Name kNames[] = {
     {"jkltitle.png", Kind::Frame}, {"jklplaybtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbtn%d.png", Kind::Frame, 1, 2},
     {"jklmusicon.png", Kind::Frame}, {"jklmusicoff.png", Kind::Frame}, {"jklsoundon.png", Kind::Frame},
     {"jklsoundoff.png", Kind::Frame}, {"jklbackbtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbg.png", Kind::Frame},
+    {"help/desktop.png", Kind::File}, {"help/browser.png", Kind::File},
+    // The keyboard focus ring.
+    {"focusring.png", Kind::File},
+    // The program's icon at the desktop's smaller sizes.
+    {"icons/marble-chain-16.png", Kind::File}, {"icons/marble-chain-32.png", Kind::File}, {"icons/marble-chain-48.png", Kind::File},
+    {"icons/marble-chain-64.png", Kind::File}, {"icons/marble-chain-128.png", Kind::File},
     // More-games panel and exit dialog.
     {"exit/topmenubg.png", Kind::File}, {"exit/closebtn%d.png", Kind::File, 1, 2},
     {"exit/moregamesbtn%d.png", Kind::File, 1, 2}, {"exit/icon%d.png", Kind::File, 1, 10},

@@ -196,7 +196,7 @@ TEST_F(InputMapperTest, GoingToTheBackgroundCancelsAHeldTouch)
     mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100));
     deliver();
-    EXPECT_EQ(rec_.log, (std::vector<std::string>{"began 0", "cancelled 0"}));
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"began 0", "cancelled 0", "press interrupt"}));
 }
 
 TEST_F(InputMapperTest, HooksOffForUnattendedRuns)
@@ -287,7 +287,46 @@ TEST_F(InputMapperTest, HeldControlsAreLetGoOnTheWayToTheBackground)
     mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
     mapper_.handle(keyUp(SDLK_LEFT));  // its release was already delivered
     deliver();
-    EXPECT_EQ(rec_.log, (std::vector<std::string>{"press left", "press right", "release left", "release right"}));
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"press left", "press right", "release left", "release right", "press interrupt"}));
+}
+
+// Minimised or only left, the window comes back to a paused level: every trip to the background
+// interrupts play once, and the way back adds nothing.
+TEST_F(InputMapperTest, EachTripToTheBackgroundInterruptsPlayOnce)
+{
+    for (Uint8 away : {Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_FOCUS_LOST)}) {
+        rec_.log.clear();
+        mapper_.handle(window(away));
+        mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));  // announced twice
+        mapper_.handle(window(SDL_WINDOWEVENT_RESTORED));
+        mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+        deliver();
+        EXPECT_EQ(rec_.log, std::vector<std::string>{"press interrupt"}) << int(away);
+    }
+}
+
+// A replay being watched: clicks, pointer, keys, gamepad buttons and stick never reach the game,
+// nor does a trip to the background; the back key (Escape or B) ends the run, F11 still works.
+TEST_F(InputMapperTest, WatchingAReplayOnlyTheBackKeyAndFullscreenDoAnything)
+{
+    mapper_.setWatchOnly(true);
+    const SDL_Event ignored[] = {
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 250, 250), mouseMotion(300, 300, SDL_BUTTON_LMASK),
+        mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 300),   mouseMotion(400, 400, 0),
+        key(SDLK_SPACE),  keyUp(SDLK_SPACE), key(SDLK_LEFT), key(SDLK_p), key(SDLK_RETURN), key(SDLK_MENU),
+        padButton(SDL_CONTROLLER_BUTTON_A, true), padButton(SDL_CONTROLLER_BUTTON_A, false),
+        window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED),
+    };
+    for (const SDL_Event& e : ignored) EXPECT_EQ(mapper_.handle(e), InputMapper::Action::None) << e.type;
+    deliver();
+    EXPECT_TRUE(rec_.log.empty()) << rec_.log.front();
+    EXPECT_FALSE(mapper_.touching());
+    EXPECT_EQ(hooks_, (std::vector<std::string>{"background", "foreground"}));  // the window still pauses the clock
+    EXPECT_EQ(mapper_.handle(key(SDLK_ESCAPE)), InputMapper::Action::Quit);
+    EXPECT_EQ(mapper_.handle(key(SDLK_BACKSPACE)), InputMapper::Action::Quit);
+    EXPECT_EQ(mapper_.handle(padButton(SDL_CONTROLLER_BUTTON_B, true)), InputMapper::Action::Quit);
+    EXPECT_EQ(mapper_.handle(key(SDLK_F11)), InputMapper::Action::ToggleFullscreen);
+    EXPECT_EQ(mapper_.handle(window(SDL_WINDOWEVENT_CLOSE)), InputMapper::Action::Quit);
 }
 
 // Kept in shape on a 1600 x 720 window: 160-pixel bars left and right are outside the game.

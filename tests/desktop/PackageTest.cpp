@@ -74,7 +74,9 @@ protected:
         EXPECT_GT(colours.size(), 200u);  // the menu's landscape, not a black frame
     }
 
-    // The desktop entry starts the program by name and shows its icon, a 256 x 256 PNG.
+    // The desktop entry starts the program by name and shows its icon, a PNG at each of the sizes
+    // desktops look for; the AppStream entry names the desktop entry, the man page and the
+    // changelog are there, compressed, and the copyright file says whose the game is.
     void expectDesktopEntry(const fs::path& share)
     {
         const std::string entry = readText(share / "applications/marble-chain.desktop");
@@ -85,10 +87,28 @@ protected:
             ProcessResult v = runCommand("desktop-file-validate " + shellWord((share / "applications/marble-chain.desktop").string()));
             EXPECT_EQ(v.code, 0) << v.output;
         }
-        int w = 0, h = 0, n = 0;
-        ASSERT_TRUE(stbi_info((share / "icons/hicolor/256x256/apps/marble-chain.png").c_str(), &w, &h, &n));
-        EXPECT_EQ(w, 256);
-        EXPECT_EQ(h, 256);
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const std::string icon = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/marble-chain.png";
+            int w = 0, h = 0, n = 0;
+            ASSERT_TRUE(stbi_info((share / icon).c_str(), &w, &h, &n)) << icon;
+            EXPECT_EQ(w, size) << icon;
+            EXPECT_EQ(h, size) << icon;
+        }
+        const fs::path metainfo = share / "metainfo/com.dorvika.marblechain.metainfo.xml";
+        EXPECT_NE(readText(metainfo).find("<launchable type=\"desktop-id\">marble-chain.desktop</launchable>"), std::string::npos);
+        EXPECT_NE(readText(metainfo).find("8 bonus levels"), std::string::npos);
+        if (haveCommand("appstreamcli")) {
+            ProcessResult v = runCommand("appstreamcli validate --no-net " + shellWord(metainfo.string()));
+            EXPECT_EQ(v.code, 0) << v.output;
+        }
+        EXPECT_NE(readText(share / "doc/marble-chain/copyright").find("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
+                  std::string::npos);
+        ProcessResult changelog = runCommand("gzip -dc " + shellWord((share / "doc/marble-chain/changelog.gz").string()));
+        EXPECT_EQ(changelog.output.rfind("marble-chain (" MARBLE_VERSION ") ", 0), 0u) << changelog.output;
+        ProcessResult man = runCommand("gzip -dc " + shellWord((share / "man/man6/marble-chain.6.gz").string()));
+        EXPECT_EQ(man.output.rfind(".TH MARBLE-CHAIN 6 ", 0), 0u) << man.output.substr(0, 200);
+        for (const char* option : {"\\-\\-replay", "\\-\\-autoplay", "\\-\\-data\\-dir"})
+            EXPECT_NE(man.output.find(option), std::string::npos) << option;
     }
 
     std::string dir_;
@@ -128,6 +148,7 @@ TEST_F(Installed, DebianPackageHoldsTheGameNamesItsLibrariesAndRunsUnpacked)
         return f.output;
     };
     EXPECT_EQ(field("Package"), "marble-chain\n");
+    EXPECT_NE(field("Description").find("8 bonus"), std::string::npos) << field("Description");
     EXPECT_EQ(field("Architecture").empty(), false);
     const std::string depends = field("Depends");
     // Package names in Depends, versions and alternatives aside.

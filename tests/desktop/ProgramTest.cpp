@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -407,6 +409,122 @@ TEST_F(ProgramTest, ARecordedComputerGameReplaysToTheSamePicture)
     EXPECT_EQ(differ, 0u) << "bytes that differ between the played and the replayed frame";
 }
 
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderFiles(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    if (std::filesystem::exists(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = fileText(e.path().string());
+    return files;
+}
+
+} // namespace
+
+// The computer player started on the last level plays it to its won screen and ends the program,
+// saying the game is done. Its won replay, watched, ends the same way and stores nothing: neither
+// in an empty data folder (no best score, stars or unlock handed over) nor in the player's own.
+// Stopped early by --frames, a replay says so and exits 1; an unfinished recording stops at its end.
+TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
+{
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string env = "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'";
+    const std::string won = dir_ + "/won.replay", shot = " --screenshot '" + dir_ + "/shot.png'";
+    ProcessResult played = runProgram("--autoplay expert --level 48 --seed 7 --mute --frames 200000 --record '" + won + "' --data-dir '" +
+                                          dir_ + "/player'" + shot,
+                                      env);
+    ASSERT_EQ(played.code, 0) << played.output;
+    EXPECT_NE(played.output.find("autoplay: the game is done: level 48 won"), std::string::npos) << played.output;
+    ASSERT_NE(fileText(won).find("\nresult won "), std::string::npos) << fileText(won);
+
+    const std::map<std::string, std::string> profile = folderFiles(dir_ + "/player");
+    ASSERT_EQ(profile.count("UserDefault.xml"), 1u);
+    for (const std::string& data : {dir_ + "/empty", dir_ + "/player"}) {
+        SCOPED_TRACE(data);
+        const std::map<std::string, std::string> before = folderFiles(data);
+        ProcessResult r = runProgram("--replay '" + won + "' --mute --frames 200000 --data-dir '" + data + "'" + shot, env);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("the same end"), std::string::npos) << r.output;
+        EXPECT_EQ(folderFiles(data), before);
+    }
+
+    ProcessResult cut = runProgram("--replay '" + won + "' --mute --frames 300 --data-dir '" + dir_ + "/empty'" + shot, env);
+    EXPECT_EQ(cut.code, 1) << cut.output;
+    EXPECT_NE(cut.output.find("replay: level 48 stopped at frame "), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("before the recorded end (won at frame"), std::string::npos) << cut.output;
+
+    const std::string unfinished = dir_ + "/unfinished.replay";
+    ASSERT_EQ(runProgram("--autoplay expert --level 3 --seed 7 --mute --frames 400 --record '" + unfinished + "' --data-dir '" + dir_ +
+                             "/player2'" + shot,
+                         env)
+                  .code,
+              0);
+    ProcessResult stopped = runProgram("--replay '" + unfinished + "' --mute --frames 200000 --data-dir '" + dir_ + "/empty'" + shot, env);
+    EXPECT_EQ(stopped.code, 0) << stopped.output;
+    EXPECT_NE(stopped.output.find("replay: level 3 unfinished at frame 399; recorded: unfinished at frame 399: the same end"),
+              std::string::npos)
+        << stopped.output;
+}
+
+// A real window on a virtual screen with no window manager, handled from outside as a player's
+// desktop or another program would: shrunk below the smallest size it allows, it comes back to
+// that size; destroyed, or its connection killed, it ends as a close does, status 0, with the
+// window's settings written.
+TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    const struct {
+        const char* how;
+        const char* ending;
+    } cases[] = {{"windowclose", "window was destroyed"}, {"windowkill", "connection to the display was lost"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string data = dir_ + "/" + c.how;
+        // The program in the background; its status is the script's.
+        const std::string script =
+            "'" MARBLE_DESKTOP_PROGRAM "' --mute --windowed --level 2 --data-dir '" + data + "' & game=$!; "
+            "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+            "sleep 1; xdotool windowsize $w 120 60; "
+            "for i in $(seq 100); do xdotool getwindowgeometry $w | grep -q 'Geometry: 640x360' && break; sleep 0.1; done; "
+            "xdotool getwindowgeometry $w; "
+            "xdotool " + std::string(c.how) + " $w; "
+            "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+            "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
+        ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                                  "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
+        EXPECT_NE(fileText(data + "/window.cfg").find("width=640"), std::string::npos) << r.output;
+    }
+}
+
+// Started with no terminal (from a desktop menu), a refused start says why in a message box as
+// well as on stderr: a window comes up and the program waits on it.
+TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool && test -d /usr/share/fonts/X11/misc").code != 0)
+        GTEST_SKIP() << "needs xvfb-run, xdotool and the X core fonts (apt-get install xvfb xdotool xfonts-base)";
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
+        "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
+        "kill $game; wait $game; true";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
+    const std::string err = fileText(dir_ + "/err");
+    EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no message box"), std::string::npos) << err;
+}
+
 // With --seed the computer player's run is the same game in a paced window as headless: the same
 // level seed, the same shots at the same frames, and --frames stops both at the same game frame.
 TEST_F(ProgramTest, TheSameSeedPlaysTheSameGamePacedAndHeadless)
@@ -428,4 +546,63 @@ TEST_F(ProgramTest, TheSameSeedPlaysTheSameGamePacedAndHeadless)
     ASSERT_NE(recorded.find("event "), std::string::npos) << "no shot in the run: the comparison shows little\n" << recorded;
     EXPECT_NE(recorded.find("seed 7\n"), std::string::npos) << recorded;
     EXPECT_EQ(recorded, text(headless));
+}
+
+// A replay watched in a real window: the title says so, clicks on the board and the pause button
+// change nothing, Escape ends it (a run stopped before its end: status 1, said so), and the data
+// folder stays empty: no profile, no replay, no window settings.
+TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklgameplay.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    const std::string rec = dir_ + "/long.replay", data = dir_ + "/watcher";
+    ASSERT_EQ(runProgram("--autoplay expert --level 2 --seed 3 --mute --frames 3000 --record '" + rec + "' --data-dir '" + dir_ +
+                             "/player' --screenshot '" + dir_ + "/p.png'",
+                         "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" MARBLE_ASSET_DIR "'")
+                  .code,
+              0);
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --replay '" + rec + "' --windowed --mute --data-dir '" + data + "' & game=$!; "
+        "for i in $(seq 300); do w=$(xdotool search --name 'watching a replay' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        "echo title: $(xdotool getwindowname $w); sleep 1; "
+        "for at in '640 400' '1175 50' '300 500'; do xdotool mousemove --window $w $at click 1; sleep 0.3; done; "
+        "xdotool key --window $w space Tab; sleep 0.5; kill -0 $game && echo still watching; "
+        "xdotool key --window $w Escape; "
+        "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+        "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("replay: level 2 stopped at frame "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("not ended by Escape"), std::string::npos) << r.output;
+    EXPECT_TRUE(folderFiles(data).empty()) << r.output;
+}
+
+// With no window manager, a resized window switched to fullscreen and back (F11 twice) still maps
+// clicks where the picture is: a click on Play, where a 1000 x 700 window shows it, opens the
+// theme selection (its banner call is the second one of the run).
+TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    if (!std::filesystem::exists(std::string(MARBLE_ASSET_DIR) + "/jklmainpage.plist"))
+        GTEST_SKIP() << "no generated assets in " << MARBLE_ASSET_DIR;
+    // 1000 x 700 shows the 16:9 picture 1000 x 562.5 with bars of 68.75 above and below: Play, at
+    // (640, 270) of 1280 x 720, lies at (500, 420) of the window.
+    const std::string script =
+        "'" MARBLE_DESKTOP_PROGRAM "' --windowed --mute --data-dir '" + dir_ + "' & game=$!; "
+        "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        "sleep 1; xdotool windowsize $w 1000 700; sleep 1; "
+        "xdotool key --window $w F11; sleep 1; xdotool key --window $w F11; sleep 1; "
+        "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
+        "kill $game; wait $game; true";
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    std::size_t banners = 0;
+    for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
+    EXPECT_EQ(banners, 2u) << r.output;
 }

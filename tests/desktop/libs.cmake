@@ -7,4 +7,5 @@ if(SANITIZE)
   set(test_environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
 # The install and package tests run cmake --install and cpack over this build.
-target_compile_definitions(${target} PRIVATE MARBLE_CMAKE="${CMAKE_COMMAND}" MARBLE_CPACK="${CMAKE_CPACK_COMMAND}")
+target_compile_definitions(${target} PRIVATE MARBLE_CMAKE="${CMAKE_COMMAND}" MARBLE_CPACK="${CMAKE_CPACK_COMMAND}"
+                                             MARBLE_VERSION="${PROJECT_VERSION}")

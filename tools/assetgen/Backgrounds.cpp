@@ -196,9 +196,11 @@ Canvas mainPage()
             }
         }
     }
-    // Marbles along a curve across the foreground.
+    // Marbles along a curve across the foreground, with room left for the buttons the menus put
+    // at the bottom: Back in the middle and Help at the right.
     for (int i = 0; i < 22; ++i) {
         const float x = 30 + float(i) * 58;
+        if (std::fabs(x - 640) < 140 || x > 1130) continue;
         const V2 p(x, 655 + 22 * std::sin(x * 0.006f + 1));
         Canvas m = marbleFrame(i % 7 + 1, (i * 7) % 48);
         c.drawImageTransformed(withShadow(m, V2(3, 5), 3, 0.4f), p, 1.0f);
@@ -359,7 +361,22 @@ void addBackgroundJobs(std::vector<Job>& jobs)
         out.frame("jklgameplay.plist", "ballshooter.png", shooterBody());
         out.frame("jklgameplay.plist", "ballshooterbg.png", shooterBase());
     });
-    jobs.push_back([](Output& out) { out.png("icon.png", appIcon()); });
+    jobs.push_back([](Output& out) {
+        const Canvas icon = appIcon();
+        out.png("icon.png", icon);
+        // The desktop's smaller sizes (installed under share/icons/hicolor): halved step by step,
+        // each step the average of two by two pixels, so thin parts stay smooth.
+        auto half = [](const Canvas& c) {
+            Canvas h(c.width() / 2, c.height() / 2);
+            h.drawImageTransformed(c, V2(float(h.width()) / 2, float(h.height()) / 2), 0.5f);
+            return h;
+        };
+        Canvas threeQuarters(192, 192);
+        threeQuarters.drawImageTransformed(icon, V2(96, 96), 0.75f);
+        const Canvas i128 = half(icon), i64 = half(i128), i32 = half(i64), i16 = half(i32), i96 = half(threeQuarters);
+        const std::pair<int, const Canvas*> sizes[] = {{128, &i128}, {64, &i64}, {48, nullptr}, {32, &i32}, {16, &i16}};
+        for (const auto& [size, canvas] : sizes) out.png("icons/marble-chain-" + std::to_string(size) + ".png", canvas ? *canvas : half(i96));
+    });
 }
 
 } // namespace gen

@@ -1,5 +1,5 @@
-// The more-games panel and the exit dialog (files under "exit/", laid out in 800 x 480 units), and
-// the help picture.
+// The more-games panel and the exit dialog (files under "exit/", laid out in 800 x 480 units), the
+// help pictures and the keyboard focus ring.
 #include "Generator.h"
 #include "Marbles.h"
 #include "Output.h"
@@ -131,9 +131,9 @@ void exitFiles(Output& out)
         out.png("exit/icon" + std::to_string(n) + ".png", appIcon(n));
         out.png("exit/desc" + std::to_string(n) + ".png", description(n));
     }
-    // The dialog's title stands in the top 40 units (centred 19 below the top edge), above the frame.
-    Canvas prompt(800, 480);
-    prompt.drawImage(panel(800, 440, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 30), 0, 40);
+    // The dialog's title stands on a bar across the top of the frame (centred 31 below its top edge).
+    Canvas prompt = panel(800, 480, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 30);
+    prompt.drawImage(bar(740, 52, ""), 30, 5);
     out.png("exit/promptbg.png", prompt);
     out.png("exit/exittitle.png", textPicture("Leave the game?", titleStyle(30), 2));
     out.jpg("exit/bgbgbg.jpg", promo(), 88);
@@ -145,8 +145,17 @@ void exitFiles(Output& out)
     out.png("exit/exitcancelbtn2.png", labelButton(180, 66, "Cancel", greenButton(), true, 30));
 }
 
-// The help picture: the rules on the left, every special marble on the right.
-Canvas help()
+// The controls a help picture names: the phone's touches, the desktop's mouse, keys and gamepad,
+// or the browser's mouse or finger and keys.
+enum class Controls { Touch, Desktop, Browser };
+
+struct ControlRow {
+    const char* what;
+    const char* how[2];  // one or two lines
+};
+
+// The rules on the left, for the player's device, and every special marble on the right.
+Canvas help(Controls controls)
 {
     const int w = 1200, h = 690;
     Canvas c = panel(w, h, hex(0xfff6dc), hex(0xf2d8a0), hex(0x8a4a1a), 16, 40);
@@ -155,22 +164,65 @@ Canvas help()
     body.face = Face::Regular, body.size = 22, body.top = body.bottom = hex(0x4a2208);
     TextStyle head = labelStyle(28);
     head.top = head.bottom = hex(0x8a2a08), head.outline = 0, head.shadowOffset = {0, 0};
-    const char* rules[] = {
-        "Touch the board to shoot the marble",
-        "in the launcher's mouth.",
-        "Tap the launcher to swap marbles.",
-        "Three or more of one colour touching",
-        "are cleared: 10 points each.",
-        "When a gap closes between equal",
-        "colours they clear again: combo +50!",
-        "Clear every marble before the chain",
-        "reaches the hole.",
-    };
-    drawTextLeft(c, "Rules", V2(60, 130), head, 400);
     float y = 172;
-    for (int i = 0; i < 9; ++i) {
-        drawTextLeft(c, rules[i], V2(60, y), body, 470);
-        y += (i == 1 || i == 2 || i == 4 || i == 6) ? 40.f : 30.f;
+    if (controls == Controls::Touch) {
+        const char* rules[] = {
+            "Touch the board to shoot the marble",
+            "in the launcher's mouth.",
+            "Tap the launcher to swap marbles.",
+            "Three or more of one colour touching",
+            "are cleared: 10 points each.",
+            "When a gap closes between equal",
+            "colours they clear again: combo +50!",
+            "Clear every marble before the chain",
+            "reaches the hole.",
+        };
+        drawTextLeft(c, "Rules", V2(60, 130), head, 400);
+        for (int i = 0; i < 9; ++i) {
+            drawTextLeft(c, rules[i], V2(60, y), body, 470);
+            y += (i == 1 || i == 2 || i == 4 || i == 6) ? 40.f : 30.f;
+        }
+    } else {
+        const char* rules[] = {
+            "Three or more of one colour touching",
+            "clear: 10 points each; a closing gap",
+            "clears again: combo +50! Clear them all",
+            "before the chain reaches the hole.",
+        };
+        drawTextLeft(c, "Rules", V2(60, 130), head, 400);
+        y = 166;
+        for (const char* line : rules) {
+            drawTextLeft(c, line, V2(60, y), body, 470);
+            y += 28;
+        }
+        const ControlRow desktop[] = {
+            {"Aim", {"mouse pointer, Left / Right (A / D),", "gamepad stick or d-pad"}},
+            {"Shoot", {"click, Space, gamepad A", nullptr}},
+            {"Swap", {"click the launcher, Tab or S,", "gamepad X"}},
+            {"Pause", {"P, Escape, gamepad Start", nullptr}},
+            {"Menus", {"arrows or d-pad, Enter or A", nullptr}},
+        };
+        const ControlRow browser[] = {
+            {"Aim", {"mouse pointer or finger,", "Left / Right (A / D)"}},
+            {"Shoot", {"click or tap, Space", nullptr}},
+            {"Swap", {"click or tap the launcher, Tab or S", nullptr}},
+            {"Pause", {"the pause button, P, Escape", nullptr}},
+            {"Menus", {"arrows, Enter", nullptr}},
+        };
+        const ControlRow* rows = controls == Controls::Desktop ? desktop : browser;
+        drawTextLeft(c, "Controls", V2(60, y + 14), head, 400);
+        y += 52;
+        TextStyle what = head;
+        what.size = 22;
+        TextStyle how = body;
+        how.size = 20;
+        for (int i = 0; i < 5; ++i) {
+            drawTextLeft(c, rows[i].what, V2(60, y), what, 100);
+            drawTextLeft(c, rows[i].how[0], V2(160, y), how, 370);
+            if (rows[i].how[1]) drawTextLeft(c, rows[i].how[1], V2(160, y += 25), how, 370);
+            y += 34;
+        }
+        y -= 6;
     }
     drawTextLeft(c, "Every colour has its own symbol", V2(60, y + 18), head, 470);
     for (int k = 0; k < 7; ++k) c.drawImageTransformed(marbleFrame(k + 1, 0), V2(90 + float(k) * 64, y + 76), 1.0f);
@@ -197,13 +249,38 @@ Canvas help()
     return c;
 }
 
+// The keyboard focus ring, nine-sliced by the game (32-pixel corners, the button 12 pixels inside
+// the outer edge): a soft warm glow round a gold band with a dark rim, clear in the middle.
+Canvas focusRing()
+{
+    Canvas c(96, 96);
+    const V2 o(48, 48);
+    auto band = [o](V2 p) { return sdRoundBox(p, o, V2(40, 40), 22); };
+    fillShape(c, fullBox(c), [&](V2 p) { return std::fabs(band(p)) - 8; }, [&](V2 p) {
+        const float t = clamp01((std::fabs(band(p)) - 3) / 5);
+        return hex(0xffe08a, 0.55f * (1 - t) * (1 - t));
+    });
+    fillShape(c, fullBox(c), [&](V2 p) { return std::fabs(band(p)) - 4; }, hex(0x5c300f, 0.85f));
+    fillShape(c, fullBox(c), [&](V2 p) { return std::fabs(band(p)) - 2.6f; },
+              LinearGradient{V2(0, 8), V2(0, 88), hex(0xfff3b0), hex(0xe8a21c)});
+    fillShape(c, fullBox(c), [&](V2 p) { return std::max(std::fabs(band(p) + 1) - 0.7f, p.y - 48); }, hex(0xffffff, 0.6f));
+    return c;
+}
+
 } // namespace
 
-void addOverlayJobs(std::vector<Job>& jobs) { jobs.push_back(exitFiles); }
+void addOverlayJobs(std::vector<Job>& jobs)
+{
+    jobs.push_back(exitFiles);
+    jobs.push_back([](Output& out) { out.png("focusring.png", focusRing()); });
+}
 
 void addHelpJobs(std::vector<Job>& jobs)
 {
-    jobs.push_back([](Output& out) { out.frame("jklmainpage.plist", "jklhelpbg.png", help()); });
+    jobs.push_back([](Output& out) { out.frame("jklmainpage.plist", "jklhelpbg.png", help(Controls::Touch)); });
+    // The desktop and the browser show their own controls; pictures of their own, outside the sheet.
+    jobs.push_back([](Output& out) { out.png("help/desktop.png", help(Controls::Desktop)); });
+    jobs.push_back([](Output& out) { out.png("help/browser.png", help(Controls::Browser)); });
 }
 
 } // namespace gen

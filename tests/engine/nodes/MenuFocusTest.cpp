@@ -220,4 +220,115 @@ TEST_F(MenuFocusTest, RingIsDrawnRoundTheFocusedButtonOnly)
     EXPECT_FLOAT_EQ(y1, 393);
 }
 
+// The focus starts on the screen's marked start target, wherever it lies; shown by a key, the ring
+// comes up by itself on the start target of the next screen, and follows a toggle to its other
+// state at the same place; hidden by the pointer it waits for the next arrow.
+TEST_F(MenuFocusTest, TheRingStartsOnTheMarkedTargetAndFollowsPressesThatTakeItsTargetAway)
+{
+    button("middle", Vec2(640, 360));
+    MenuItem* start = button("start", Vec2(200, 100));
+    start->setFocusStart(true);
+    EXPECT_EQ(move(Dir::Up), start);
+
+    // A toggle: its "on" item is hidden and the "off" item of the same size shown in its place.
+    MenuItem* on = button("on", Vec2(1200, 650));
+    MenuItem* off = button("off", Vec2(1200, 650));
+    off->setVisible(false);
+    move(Dir::Right);
+    move(Dir::Up);
+    ASSERT_EQ(focus_.current(scene_, *td(), kScreen), on);
+    on->setVisible(false);
+    off->setVisible(true);
+    EXPECT_EQ(focus_.current(scene_, *td(), kScreen), off);
+    EXPECT_TRUE(focus_.isShown());
+
+    // The next screen: nothing of the old one is left; its start target takes the ring at once.
+    Scene* next = Scene::create();
+    scene_ = next;
+    button("other", Vec2(640, 360));
+    MenuItem* nextStart = button("next start", Vec2(900, 200));
+    nextStart->setFocusStart(true);
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(focus_.current(next, *td(), kScreen), nextStart);
+    EXPECT_TRUE(focus_.isShown());
+
+    // Hidden by the pointer: a target going away drops the focus, as before.
+    focus_.hide();
+    nextStart->setVisible(false);
+    EXPECT_EQ(focus_.current(next, *td(), kScreen), nullptr);
+}
+
+// A screen that marks no start (a level in play, its one target the pause button) does not take
+// the ring up by itself; the next arrow shows it there.
+TEST_F(MenuFocusTest, AScreenWithoutAMarkedStartWaitsForAnArrow)
+{
+    MenuItem* start = button("start", Vec2(640, 360));
+    start->setFocusStart(true);
+    EXPECT_EQ(move(Dir::Up), start);
+    Scene* next = Scene::create();
+    scene_ = next;
+    MenuItem* pause = button("pause", Vec2(1175, 670));
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(focus_.current(next, *td(), kScreen), nullptr);
+    EXPECT_FALSE(focus_.isShown());
+    EXPECT_EQ(move(Dir::Down), pause);
+}
+
+// A button at the screen's edge keeps its whole ring on screen, pressed against the edge.
+TEST_F(MenuFocusTest, TheRingNeverLeavesTheScreen)
+{
+    const Vec2 corners[] = {Vec2(1250, 700), Vec2(20, 15), Vec2(640, 712)};
+    for (const Vec2& at : corners) {
+        focus_.clear();
+        Director::getInstance()->reset();
+        SetUp();
+        button("edge", at);
+        move(Dir::Up);
+        RecordingRenderer r;
+        focus_.draw(r, scene_, *td(), kScreen);
+        ASSERT_FALSE(r.quads.empty());
+        for (const QuadCommand& q : r.quads) {
+            EXPECT_GE(q.local.minX(), 0) << at.x << "," << at.y;
+            EXPECT_GE(q.local.minY(), 0) << at.x << "," << at.y;
+            EXPECT_LE(q.local.maxX(), 1280) << at.x << "," << at.y;
+            EXPECT_LE(q.local.maxY(), 720) << at.x << "," << at.y;
+        }
+    }
+}
+
+// With a picture the ring is nine slices of it: the corners at their size, the edges stretched,
+// together covering the ring's rectangle exactly, each slice with its part of the picture.
+TEST_F(MenuFocusTest, ARingPictureIsDrawnInNineSlices)
+{
+    Texture2D* picture = Texture2D::createWithPixels(96, 96, std::vector<uint8_t>(96 * 96 * 4, 255));
+    focus_.setRingPicture(picture, 32, 12);
+    button("a", Vec2(640, 360));  // 590..690 x 335..385
+    move(Dir::Up);
+    RecordingRenderer r;
+    focus_.draw(r, scene_, *td(), kScreen);
+    ASSERT_EQ(r.quads.size(), 9u);
+    float area = 0, x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const QuadCommand& q : r.quads) {
+        EXPECT_EQ(q.texture, picture);
+        area += q.local.size.width * q.local.size.height;
+        x0 = std::min(x0, q.local.minX()), x1 = std::max(x1, q.local.maxX());
+        y0 = std::min(y0, q.local.minY()), y1 = std::max(y1, q.local.maxY());
+    }
+    EXPECT_FLOAT_EQ(x0, 578);
+    EXPECT_FLOAT_EQ(x1, 702);
+    EXPECT_FLOAT_EQ(y0, 323);
+    EXPECT_FLOAT_EQ(y1, 397);
+    EXPECT_FLOAT_EQ(area, (x1 - x0) * (y1 - y0));
+    // The bottom-left slice: 32 x 32 on screen, the picture's bottom-left third.
+    const QuadCommand& corner = r.quads[0];
+    EXPECT_FLOAT_EQ(corner.local.size.width, 32);
+    EXPECT_FLOAT_EQ(corner.local.size.height, 32);
+    EXPECT_FLOAT_EQ(corner.uv[0].x, 0);
+    EXPECT_FLOAT_EQ(corner.uv[0].y, 1);
+    EXPECT_FLOAT_EQ(corner.uv[2].x, 1.0f / 3);
+    EXPECT_FLOAT_EQ(corner.uv[2].y, 2.0f / 3);
+}
+
 } // namespace

@@ -222,6 +222,35 @@ TEST_F(UserDefaultTest, damagedFileGivesDefaultsAndIsKeptAside)
     }
 }
 
+// A read-only store reads the file but never changes what is on disk: neither a good file nor a
+// damaged one, nor a missing one, however often it is flushed or closed.
+TEST_F(UserDefaultTest, readOnlyStoreLeavesTheFolderAsItFoundIt)
+{
+    const std::string good = goodFileBytes();
+    for (const std::string& bytes : {good, std::string("garbage"), std::string()}) {
+        SCOPED_TRACE(bytes.empty() ? "missing" : bytes == good ? "good" : "damaged");
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        if (!bytes.empty()) writeFile(path, bytes);
+        const std::set<std::string> before = filesInDir();
+
+        UserDefault::destroyInstance();
+        UserDefault* store = UserDefault::getInstance();
+        store->setReadOnly(true);
+        store->setFilePath(path);
+        EXPECT_EQ(store->getIntegerForKey("smallnum", 1), bytes == good ? 7 : 1);
+        store->setIntegerForKey("smallnum", 30);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(store->getIntegerForKey("smallnum", 1), 30);  // kept in memory
+        UserDefault::destroyInstance();
+
+        EXPECT_EQ(filesInDir(), before);
+        if (!bytes.empty()) {
+            EXPECT_EQ(readFile(path), bytes);
+        }
+    }
+}
+
 // Whatever sits in the file's place that is not a small regular file is damage: a pipe would block
 // the start, a link to an endless device would fill the memory. It is kept aside as it is.
 TEST_F(UserDefaultTest, onlyASmallRegularFileIsRead)

@@ -8,11 +8,16 @@
 #include "game/support/RecordingHostBridge.h"
 
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -127,7 +132,7 @@ TEST_F(GameLayerTest, pauseButtonWhilePausedOrAfterTheEndOnlyClicks)
     tap(pauseButton);
     EXPECT_EQ(manager()->gameStatus, 4);
     EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
-    EXPECT_EQ(game->pauseLayer.get()->getZOrder(), 600);
+    EXPECT_GT(game->pauseLayer.get()->getZOrder(), game->topMenu->getZOrder()) << "the overlay lies over the top bar";
 
     tap(pauseButton);  // already paused
     EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
@@ -279,6 +284,87 @@ TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
         Director::getInstance()->reset();
         LevelManager::purgeLevelManager();
     }
+}
+
+// Won or lost, the board stays drawn as it was through the fade: the shooter and the balls on
+// the layer, and the score showing its final value though its count-up was under way. Once the
+// game scene has left, the level manager lets go of the board.
+TEST_F(GameLayerTest, theEndedBoardStaysAsItWasThroughTheFadeWithTheFinalScore)
+{
+    SceneFlow::setFactory(Screen::LevelWon, [](const ScreenArgs&) { return standIn(Screen::Count); });
+    SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs&) { return standIn(Screen::Count); });
+    for (int status : {LevelManager::GameOver, LevelManager::LevelFinished}) {
+        SCOPED_TRACE(status);
+        startGame(7);
+        step(30);
+        game->addScore(900);  // counts up by 2 a frame
+        step();
+        ASSERT_LT(game->scoreDisplay()->getDisplayedNumber(), 900);
+        Shooter* shooter = manager()->shooter;
+        ASSERT_NE(shooter, nullptr);
+        const std::size_t nodes = game->getChildrenCount();
+        manager()->gameStatus = status;
+        step();
+        ASSERT_TRUE(Director::getInstance()->isInTransition());
+        EXPECT_EQ(shooter->getParent(), game);
+        EXPECT_EQ(manager()->shooter, shooter);
+        EXPECT_GE(game->getChildrenCount(), nodes);
+        EXPECT_EQ(game->scoreDisplay()->getDisplayedNumber(), 900);
+        game->scoreDisplay()->retain();  // looked at once the scene has gone
+        KivNumber* score = game->scoreDisplay();
+        stepSeconds(0.2f);  // the outgoing half of the fade
+        EXPECT_EQ(shooter->getParent(), game);
+        EXPECT_EQ(score->getDisplayedNumber(), 900);
+        stepSeconds(0.4f);
+        score->release();
+        EXPECT_TRUE(standInOnStage(Screen::Count));
+        EXPECT_EQ(manager()->shooter, nullptr) << "let go once the game scene left";
+        EXPECT_TRUE(manager()->isGameover) << "the fresh level manager starts ended";
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+}
+
+// Pop-ups, bursts, waves and halos that reach the top bar go under it: once the bar's picture is
+// drawn, nothing of them is drawn over its rectangle, so the score and the level stay readable.
+TEST_F(GameLayerTest, effectsThatReachTheTopBarGoUnderIt)
+{
+    const std::vector<std::string> effects = {"jkladdbg.png", "jkladd50bg.png", "dyslowballseffect.png", "ydballeffectbg.png",
+                                              "ydbomb_1.png", "ydbomb_2.png", "ydbomb_3.png"};
+    for (const std::string& name : effects) addFrame(name, 40, 40);
+    addFrame("jkltopmenubg.png", 1280, 110);
+    startGame();
+    step(30);
+    const Vec2 onTheScore(250, 676), onTheLevel(950, 660);
+    game->PlayExplosion(onTheScore);
+    game->displayHaloBlue(onTheLevel);
+    game->displayExplodeWave(Vec2(640, 560));
+    manager()->matcher.showClearBallScore(5, onTheLevel);
+    manager()->matcher.showClearBallScore(3, Vec2(500, 600));  // rises into the bar
+    step(12);
+
+    auto textureOf = [](const std::string& frame) { return SpriteFrameCache::getInstance()->spriteFrameByName(frame)->texture(); };
+    std::set<const Texture2D*> effectTextures;
+    for (const std::string& name : effects) effectTextures.insert(textureOf(name));
+    RecordingRenderer r;
+    r.beginFrame();
+    scene->visit(r, AffineTransform::identity());
+    const Texture2D* bar = textureOf("jkltopmenubg.png");
+    auto bounds = [](const QuadCommand& q) {
+        Vec2 c[4];
+        q.corners(c);
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    };
+    const auto barQuad = std::find_if(r.quads.begin(), r.quads.end(), [bar](const QuadCommand& q) { return q.texture == bar; });
+    ASSERT_NE(barQuad, r.quads.end());
+    const Rect barRect = bounds(*barQuad);
+    int under = 0, over = 0;
+    for (auto q = r.quads.begin(); q != r.quads.end(); ++q)
+        if (effectTextures.count(q->texture) && bounds(*q).intersects(barRect)) ++(q < barQuad ? under : over);
+    EXPECT_GE(under, 3) << "the fixture's effects reach the bar";
+    EXPECT_EQ(over, 0);
 }
 
 TEST_F(GameLayerTest, twoExplosionsWithinSevenTenthsHideTheSecondAndKeepTheFirstOnItsLastFrame)

@@ -44,13 +44,14 @@ TEST_F(KeyboardFlowTest, FromTheWelcomeMenuToALevelWithArrowsAndEnter)
     profile->saveSmallLevel(3);
     profile->currentTheme = 1;
     show(Screen::Welcome);
-    key(Control::Down);  // shows the focus on Play, nearest the middle
+    key(Control::Down);  // shows the focus on Play, where the menu starts it
     EXPECT_EQ(focusedCentre(), Vec2(640, 270));
     key(Control::Accept);
     stepSeconds(1.2f);
     ASSERT_TRUE(onStage<LayerThemeSelect>());
 
-    // The theme screen: the shown card is a target too; Down from the card reaches Back, Up the card.
+    // The theme screen: the ring is up at once, on the shown card (nearest the middle).
+    EXPECT_TRUE(Director::getInstance()->getMenuFocus()->isShown());
     key(Control::Up);
     EXPECT_NEAR(focusedCentre().x, 640, 2);
     EXPECT_NEAR(focusedCentre().y, 340, 2);
@@ -58,7 +59,11 @@ TEST_F(KeyboardFlowTest, FromTheWelcomeMenuToALevelWithArrowsAndEnter)
     stepSeconds(1.2f);
     ASSERT_TRUE(onStage<LevelSelectLayer>());
 
-    // The level grid: from level 3 (nearest the middle) left to level 2, then press.
+    // The level grid comes up with the ring already on its first level (the press was made with
+    // keys); right twice to level 3, back to level 2, then press.
+    EXPECT_TRUE(Director::getInstance()->getMenuFocus()->isShown());
+    EXPECT_EQ(focusedCentre(), Vec2(220, 425));
+    key(Control::Right);
     key(Control::Right);
     EXPECT_EQ(focusedCentre(), Vec2(640, 425));
     key(Control::Left);
@@ -67,6 +72,10 @@ TEST_F(KeyboardFlowTest, FromTheWelcomeMenuToALevelWithArrowsAndEnter)
     stepSeconds(1.2f);
     ASSERT_TRUE(onStage<GameLayer>());
     EXPECT_EQ(profile->currentLevel, 2);
+    // In play the ring does not come up by itself on the pause button.
+    step();
+    EXPECT_EQ(focusedCentre(), Vec2(-1, -1));
+    EXPECT_FALSE(Director::getInstance()->getMenuFocus()->isShown());
 }
 
 // The exit dialog's blocker covers the menu: only the dialog's buttons take the focus.
@@ -103,6 +112,65 @@ TEST_F(KeyboardFlowTest, TheFocusScrollsTheMoreGamesListToItsLastEntry)
     step();
     EXPECT_EQ(linesNaming(std::string("store page of ") + LayerMoreGames::storeIdentifier(LayerMoreGames::kEntryCount)), 1)
         << allLines();
+}
+
+// A toggle pressed with Enter shows its other state in its place: the ring stays on it, and a
+// second Enter toggles back (before, the ring vanished and the next arrow jumped to Play).
+TEST_F(KeyboardFlowTest, TheRingStaysOnAToggleAcrossItsPresses)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->saveSoundSetting(true, true);
+    show(Screen::Welcome);
+    key(Control::Down);
+    key(Control::Right);
+    for (int i = 0; i < 6 && focusedCentre() != Vec2(1225, 660); ++i) key(Control::Up);  // up the right column
+    ASSERT_EQ(focusedCentre(), Vec2(1225, 660)) << "the music switch, top right";
+    for (bool musicAfter : {false, true, false}) {
+        key(Control::Accept);
+        step();
+        EXPECT_EQ(profile->musicOn, musicAfter);
+        EXPECT_TRUE(Director::getInstance()->getMenuFocus()->isShown());
+        EXPECT_EQ(focusedCentre(), Vec2(1225, 660));
+    }
+    key(Control::Left);
+    EXPECT_NE(focusedCentre(), Vec2(640, 270)) << "Left from the switch goes left, not back to Play";
+}
+
+// Where the focus starts: the first open level of the grid (never a lock), Cancel in the exit
+// dialog (never its advert), Next on the won screen, Retry on the failed one, Resume on the pause
+// panel.
+TEST_F(KeyboardFlowTest, TheFocusStartsOnTheFirstOpenButton)
+{
+    sharedKivUserDefaultManager()->saveSmallLevel(2);
+    sharedKivUserDefaultManager()->currentTheme = 1;
+    const struct {
+        Screen screen;
+        Vec2 start;
+    } cases[] = {{Screen::LevelSelect, Vec2(220, 425)}, {Screen::LevelWon, Vec2(795, 105)}, {Screen::LevelFailed, Vec2(795, 105)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.screen));
+        Director::getInstance()->getMenuFocus()->clear();
+        sharedKivUserDefaultManager()->currentLevel = 2;
+        show(c.screen, {100, 1, 0});
+        key(Control::Down);
+        EXPECT_EQ(focusedCentre(), c.start);
+    }
+    startGame(1, 1);
+    key(Control::Pause);
+    key(Control::Down);
+    EXPECT_EQ(focusedCentre(), Vec2(795, 286));
+    clearStage();
+    show(Screen::Welcome);
+    backKey();
+    stepSeconds(0.8f);
+    key(Control::Down);
+    Director* d = Director::getInstance();
+    Node* focused = d->getMenuFocus()->current(d->getRunningScene(), *d->getTouchDispatcher(), Rect(0, 0, 1280, 720));
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->isFocusStart()) << "Cancel, at " << focusedCentre().x << ", " << focusedCentre().y;
+    key(Control::Accept);
+    stepSeconds(0.8f);
+    EXPECT_TRUE(onStage<LayerWelcome>());
 }
 
 } // namespace

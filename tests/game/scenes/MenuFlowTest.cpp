@@ -145,4 +145,26 @@ TEST_F(MenuFlowTest, theStartHookOpensTheWelcomeMenuWithoutAFadeOrTheStartLevel)
     }
 }
 
+// The help picture names the controls of the device in use: the sheet's touch picture on a phone,
+// a picture of its own on the desktop and in a browser (the touch one when that file is missing).
+TEST_F(MenuFlowTest, helpShowsTheControlsOfTheDeviceInUse)
+{
+    writePNG("help/desktop.png", 1200, 690);
+    const struct {
+        HostBridge::Controls controls;
+        const char* picture;
+    } cases[] = {{HostBridge::Controls::Touch, ""},
+                 {HostBridge::Controls::Desktop, "help/desktop.png"},
+                 {HostBridge::Controls::Browser, ""}};  // no browser picture in this folder
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.controls));
+        host.controlsInUse = c.controls;
+        show(Screen::Help);
+        auto* help = layerOnStage<LayerHelp>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->pictureFile(), c.picture);
+    }
+    host.controlsInUse = HostBridge::Controls::Touch;
+}
+
 } // namespace

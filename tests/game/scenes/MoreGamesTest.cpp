@@ -7,6 +7,8 @@
 #include "Classes/scenes/WexScrollView.h"
 #include "game/scenes/ScreensFixture.h"
 
+#include "engine/render/Renderer.h"
+
 #include "engine/resources/TextureCache.h"
 
 #include <cmath>
@@ -182,6 +184,48 @@ TEST_F(MoreGamesTest, listStaysBetweenItsTopAndItsBottom)
         }
         EXPECT_FLOAT_EQ(list->getContentOffset().y, f.end);
     }
+}
+
+// The mouse wheel over the list moves it an entry a notch (down shows the entries below), within
+// its top and bottom; a wheel outside the list leaves it alone.
+TEST_F(MoreGamesTest, theWheelScrollsTheListWithinItsBounds)
+{
+    LayerMoreGames* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    WexScrollView* list = panel->getList();
+    InputQueue* input = Director::getInstance()->getInputQueue();
+    const struct {
+        Vec2 at;
+        float notches;
+        float offsetAfter;
+    } turns[] = {
+        {Vec2(400, 200), -1, -360}, {Vec2(400, 200), -2, -200}, {Vec2(400, 440), -1, -200},  // over the title: not the list
+        {Vec2(400, 200), -10, 0},   {Vec2(400, 200), 3, -240},  {Vec2(400, 200), 20, -440},
+    };
+    for (const auto& t : turns) {
+        input->wheel(t.at, t.notches);
+        step();
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, t.offsetAfter) << t.notches << " at y " << t.at.y;
+    }
+}
+
+// The list's window ends at the title bar: an entry scrolled up is cut there, not drawn in the
+// strip above the bar.
+TEST_F(MoreGamesTest, scrolledEntriesAreClippedBelowTheTitleBar)
+{
+    LayerMoreGames* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->getList()->setContentOffset(Vec2(0, -200), false);
+    RecordingRenderer r;
+    r.beginFrame();
+    Director::getInstance()->getRunningScene()->visit(r, AffineTransform::identity());
+    int listQuads = 0;
+    for (const QuadCommand& q : r.quads) {
+        if (!q.clipped) continue;
+        ++listQuads;
+        EXPECT_LE(q.clip.maxY(), 400.0f) << "the title bar spans 400 to 480";
+    }
+    EXPECT_GT(listQuads, 10);
 }
 
 TEST_F(MoreGamesTest, closeButtonAndBackKeyAskTheOpener)

@@ -8,6 +8,7 @@
 #include "game/scenes/ScreensFixture.h"
 
 #include "engine/nodes/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 #include <vector>
 
@@ -87,6 +88,37 @@ TEST_F(ResultScreensTest, gameEndOpensTheResultScreen)
         LevelManager::purgeLevelManager();
         Director::getInstance()->reset();
         LevelManager::purgeLevelManager();
+    }
+}
+
+// The three rows' labels, words of different widths and heights, end at one line before their
+// numbers and stand at one height, on both result screens.
+TEST_F(ResultScreensTest, theRowLabelsEndAtOneLineAndStandAtOneHeight)
+{
+    const struct {
+        const char* frame;
+        int w, h;
+    } labels[] = {{"jkllevel.png", 88, 40}, {"jklcurrentscore.png", 112, 46}, {"jklbestscore.png", 91, 46}};
+    for (const auto& l : labels) addFrame(l.frame, l.w, l.h);
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "failed");
+        Layer* screen = won ? static_cast<Layer*>(showWon(3, 1)) : static_cast<Layer*>(showFailed(3));
+        ASSERT_NE(screen, nullptr);
+        std::vector<Rect> boxes;
+        for (const auto& l : labels) {
+            const Texture2D* t = SpriteFrameCache::getInstance()->spriteFrameByName(l.frame)->texture();
+            for (Node* c : screen->getChildren())
+                if (auto* sprite = dynamic_cast<Sprite*>(c); sprite && sprite->getTexture() == t) boxes.push_back(sprite->boundingBox());
+        }
+        ASSERT_EQ(boxes.size(), 3u);
+        const KivNumber* level = numberAt(screen, 285);
+        ASSERT_NE(level, nullptr);
+        for (const Rect& b : boxes) {
+            EXPECT_FLOAT_EQ(b.maxX(), boxes[0].maxX());
+            EXPECT_FLOAT_EQ(b.size.height, boxes[0].size.height);
+            EXPECT_LT(b.maxX(), level->getPosition().x) << "a label ends before its number begins";
+        }
+        Director::getInstance()->reset();
     }
 }
 

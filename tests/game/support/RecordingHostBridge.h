@@ -35,6 +35,8 @@ public:
         record("resetBannerPosition:" + std::to_string(position));
     }
 
+    Controls controls() const override { return controlsInUse; }
+
     int count(const std::string& call) const
     {
         int n = 0;
@@ -43,6 +45,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    Controls controlsInUse = Controls::Touch;  // what controls() reports
 
 private:
     void record(const std::string& call)
