@@ -59,9 +59,9 @@ if [ "$mode" = fuzz ]; then
   PACKAGES+=(clang dpkg-dev zlib1g-dev)
   export CC=clang CXX=clang++
   BUILD_DIR=build-fuzz
-  FUZZERS=(plist sprite_sheet particles settings kiv_utility image replay)
+  FUZZERS=(plist sprite_sheet particles settings kiv_utility image level_file replay)
   CMAKE_ARGS="-DMARBLE_FUZZ=ON -DMARBLE_THIRD_PARTY_FROM_SOURCE=ON -DMARBLE_THIRD_PARTY_DIR=$PWD/$BUILD_DIR/third_party ${CMAKE_ARGS:-}"
-  BUILD_TARGETS="assets ${FUZZERS[*]/#/fuzz_}"
+  BUILD_TARGETS="assets levelfile ${FUZZERS[*]/#/fuzz_}"
 fi
 install_missing "${PACKAGES[@]}"
 # The decoders' sources, unpacked once (apt checks them against the archive's signed index). The
@@ -122,6 +122,8 @@ case "$mode" in
                cp "$BUILD_DIR"/assets/*.png "$BUILD_DIR"/assets/*.jpg "${seeds[-1]}/" 2>/dev/null || true ;;
         plist|sprite_sheet|particles) seeds+=("$BUILD_DIR/seeds/plists"); mkdir -p "${seeds[-1]}"
                cp "$BUILD_DIR"/assets/*.plist "${seeds[-1]}/" 2>/dev/null || true ;;
+        level_file) seeds+=("$BUILD_DIR/seeds/levels")
+               "$BUILD_DIR/tools/levelfile/levelfile" export "${seeds[-1]}" >/dev/null ;;
       esac
       local existing=()
       for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done

@@ -1,6 +1,9 @@
 #include "Classes/app/AppEntry.h"
 
 #include "Classes/app/AppDelegate.h"
+#include "Classes/level/MyLevels.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/SceneFlow.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -42,6 +45,20 @@ void enterForeground()
 }
 
 void setStartLevel(int level) { g_startLevel = level; }
+
+bool openLevelFile(const std::string& path, std::string& error)
+{
+    LevelFile level;
+    if (!loadLevelFile(path, level, error)) return false;
+    std::string kept;
+    if (!MyLevels(MyLevels::defaultFolder()).add(level, kept, error)) return false;
+    playLevelFileAsFileLevel(level);
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentLevel = kFileLevel;
+    profile->currentTheme = levelTheme(kFileLevel);
+    SceneFlow::go(Screen::Game, 0.5f);
+    return true;
+}
 
 void shutdown() { g_app.reset(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The entry path the host drives, shared by the Android glue and the desktop program.
 
+#include <string>
+
 namespace appentry {
 
 // The drawing surface was created (w x h pixels). The first call makes the application and runs
@@ -12,6 +14,9 @@ void enterBackground();
 void enterForeground();
 // Desktop option: level to start in (before the first surfaceCreated).
 void setStartLevel(int level);
+// A level file opened from outside the game (dropped on the window): kept among the player's own
+// levels and played at once. False, and why in `error`, when it cannot be played.
+bool openLevelFile(const std::string& path, std::string& error);
 // Ends the application object (process exit, tests).
 void shutdown();
 

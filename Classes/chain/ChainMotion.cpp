@@ -6,6 +6,7 @@
 #include "Classes/chain/DLinkList.h"
 #include "Classes/chain/PlayEffects.h"
 #include "Classes/track/CurvePoint.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -199,7 +200,7 @@ void ChainMotion::drawRunLength(bool simpleOnly)
     const float r2 = float(random01());
     const float hi = float(maxSameColorNum);
     const float lo = float(minSameColorNum);
-    if (!simpleOnly && board_.playedLevel <= 3 && r > 0.4f)
+    if (!simpleOnly && levelDrawsMostlyLongRuns(board_.playedLevel) && r > 0.4f)
         sameColorBallCounter = int(std::floor(r2 * (hi + lo) * 0.5f + (hi + lo) * 0.5f));
     else
         sameColorBallCounter = int(std::floor(r2 * (hi - lo) + lo));

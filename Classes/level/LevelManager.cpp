@@ -187,7 +187,7 @@ void LevelManager::initLevelData(int level)
     if (secondCurvePoints) secondCurvePoints->removeAllObjects();
     if (crossSectionDict) crossSectionDict->removeAllObjects();
 
-    if (level < 1 || level > kLevelCount) {
+    if (!isPlayableLevelNumber(level)) {
         log("LevelManager::initLevelData: level %d is outside 1..%d, playing level 1", level, kLevelCount);
         level = 1;
     }
@@ -455,6 +455,7 @@ void LevelManager::levelFinished()
     debugLog("LEVELFINISHED");
     gameStatus = LevelFinished;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    if (profile->currentLevel == kFileLevel) return;  // a level from a file unlocks nothing and has no next
     profile->setLevelUnlocked(profile->currentLevel >= levelLimit ? levelLimit : profile->currentLevel + 1);
     profile->currentLevel += 1;
     if (profile->currentLevel > levelLimit) profile->currentLevel = 1;

@@ -261,6 +261,16 @@ void KivUserDefaultManager::resetProgress()
     loadSettingFromUserDefault();
 }
 
+int KivUserDefaultManager::getLevelFileBest(const std::string& key)
+{
+    return key.empty() ? 0 : readClamped("levelFileBest_" + key, kScores);
+}
+
+void KivUserDefaultManager::saveLevelFileBest(const std::string& key, int score)
+{
+    if (!key.empty()) saveIfGreater("levelFileBest_" + key, score, kScores);
+}
+
 void KivUserDefaultManager::setLevelUnlocked(int level)
 {
     if (level <= unlockedLevel) return;

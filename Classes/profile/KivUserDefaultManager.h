@@ -6,6 +6,8 @@
 #include "Classes/track/LevelCatalogue.h"
 #include "engine/base/Ref.h"
 
+#include <string>
+
 // What the records screen totals up, counted while playing. A profile from before records reads
 // zero; a damaged value is clamped to 0..INT_MAX.
 struct PlayRecords {
@@ -50,6 +52,9 @@ public:
     int getBestTime(int level, Difficulty d);
     void saveBestTime(int level, int seconds);  // the current difficulty's, when faster
     void setLevelUnlocked(int level);
+    // A level file's best score, by its levelFileKey (0 for none or an empty key).
+    int getLevelFileBest(const std::string& key);
+    void saveLevelFileBest(const std::string& key, int score);
 
     void saveDifficulty(Difficulty d);
     // Volumes 0..100. The music and sound switches are volume 0: a volume of 0 switches off, any

@@ -10,7 +10,10 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/ui/KivNumber.h"
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/track/Bezier.h"
+#include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/TrackPicture.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/level/LevelStars.h"
 #include "Classes/scenes/PauseLayer.h"
@@ -98,7 +101,7 @@ Scene* GameLayer::sceneForLevel(int level)
     loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
-    profile->currentTheme = themeOfLevel(level);
+    profile->currentTheme = levelTheme(level);
     return scene();
 }
 
@@ -239,6 +242,22 @@ Texture2D* composeBoard(Texture2D* background, Texture2D* level)
     return board;
 }
 
+// A level from a file has no picture of its own: its track is drawn along its paths instead.
+Texture2D* drawnLevelPicture(int level, int theme)
+{
+    const LevelRow& row = levelRow(level);
+    std::vector<std::vector<Vec2>> paths;
+    auto sample = [&paths](const Vec2* controls, int count) {
+        RefPtr<Array<CurvePoint>> points(Array<CurvePoint>::create());
+        Bezier::buildPath(controls, count, points.get());
+        paths.emplace_back();
+        for (const CurvePoint* p : *points) paths.back().push_back(p->position);
+    };
+    sample(row.controlPoints, row.controlPointCount);
+    if (row.secondControlPoints) sample(row.secondControlPoints, row.secondControlPointCount);
+    return Texture2D::createWithPixels(kTrackPictureWidth, kTrackPictureHeight, drawTrackPicture(paths, theme));
+}
+
 } // namespace
 
 void GameLayer::buildBackground()
@@ -247,8 +266,9 @@ void GameLayer::buildBackground()
     int theme = profile->currentTheme;
     int levelInTheme = profile->currentLevel - 10 * (theme - 1);
     TextureCache* cache = TextureCache::getInstance();
-    const std::string levelFile = format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme);
-    Texture2D* levelTexture = cache->addImage(levelFile);
+    Texture2D* levelTexture = nullptr;
+    if (profile->currentLevel == kFileLevel) levelTexture = drawnLevelPicture(profile->currentLevel, theme);
+    else levelTexture = cache->addImage(format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme));
 
     // Only one theme background is kept in memory: drop the other themes' pictures.
     for (int t = 1; t <= 4; ++t)
@@ -283,10 +303,14 @@ void GameLayer::buildTopBar()
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     topMenu = Sprite::create();
 
-    Sprite* levelLabel = Sprite::createWithSpriteFrameName("jkllevel.png");
-    levelLabel->setPosition(950, 675);
-    addChild(levelLabel, kZTopBarCaptions);
-    if (KivNumber* level = KivNumber::create(profile->currentLevel, 24, 2)) {
+    // A level from a file has no number in the game's order.
+    const bool numbered = profile->currentLevel != kFileLevel;
+    if (numbered) {
+        Sprite* levelLabel = Sprite::createWithSpriteFrameName("jkllevel.png");
+        levelLabel->setPosition(950, 675);
+        addChild(levelLabel, kZTopBarCaptions);
+    }
+    if (KivNumber* level = numbered ? KivNumber::create(profile->currentLevel, 24, 2) : nullptr) {
         level->setPosition(360, 6);
         topMenu->addChild(level, kZTopBarDigits);
     }

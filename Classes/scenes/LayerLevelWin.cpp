@@ -6,6 +6,7 @@
 #include "Classes/profile/SoundEffect.h"
 #include "Classes/scenes/ResultPanel.h"
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "Classes/ui/MenuButton.h"
 
 #include "engine/actions/Actions.h"
@@ -63,6 +64,8 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     score = levelScore;
     level_ = level;
+    // A level from a file has no next level and leaves no progress behind.
+    const bool fromFile = level_ == kFileLevel;
 
     addResultPanel(this, "jklgamewin.png", level_, score);
 
@@ -92,9 +95,11 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
                                          ScaleTo::create(0.5f, 1.0f)));
     }
 
-    profile->saveSmallLevel(profile->currentLevel);
-    if (int theme = themeStartedBy(profile->currentLevel)) profile->saveTheme(theme);
-    profile->saveStarsNumber(profile->currentTheme, level_, stars);
+    if (!fromFile) {
+        profile->saveSmallLevel(profile->currentLevel);
+        if (int theme = themeStartedBy(profile->currentLevel)) profile->saveTheme(theme);
+        profile->saveStarsNumber(profile->currentTheme, level_, stars);
+    }
     playSoundEffect("sound/ydwinsnd.mp3");
     showBannerAndDrawOfferWall();
     return true;
@@ -118,6 +123,10 @@ void LayerLevelWin::nextlevelFun(Ref*)
     if (SceneFlow::isChanging()) return;
     playButtonSound();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    if (level_ == kFileLevel) {
+        SceneFlow::go(Screen::ThemeSelect, kFadeSeconds);
+        return;
+    }
     if (int theme = themeAfter(profile->currentLevel)) {
         // A new theme (or the first again): its levels are chosen on the theme selection.
         profile->currentTheme = theme;

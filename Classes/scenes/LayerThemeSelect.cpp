@@ -4,6 +4,7 @@
 #include "Classes/profile/BonusLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
+#include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/scenes/ScreenParts.h"
 #include "Classes/ui/MenuButton.h"
@@ -50,7 +51,9 @@ bool LayerThemeSelect::init()
 {
     if (!Layer::init()) return false;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    const int pages = bonus::unlocked(profile->getSmallLevel()) ? bonus::kPage : kThemes;
+    int pages = bonus::unlocked(profile->getSmallLevel()) ? bonus::kPage : kThemes;
+    myLevelsCard_ = MyLevelsCard::create(MyLevels(MyLevels::defaultFolder()));
+    if (myLevelsCard_) myLevelsPage_ = ++pages;
     _currentTheme = std::clamp(profile->currentTheme, 1, pages);
 
     Director* director = Director::getInstance();
@@ -91,6 +94,11 @@ void LayerThemeSelect::buildCards(float width, float height)
 {
     themeContainer = Layer::create();
     for (int i = 1; i <= pageCount(); ++i) {
+        if (i == myLevelsPage_) {
+            myLevelsCard_->setPosition((float(i) - 0.5f) * width, height / 2 - 20);
+            themeContainer->addChild(myLevelsCard_, 0, i);
+            continue;
+        }
         SubjectItem* card = SubjectItem::create();
         card->initSubjectIdx(i);
         card->setPosition((float(i) - 0.5f) * width, height / 2 - 20);
@@ -167,7 +175,8 @@ void LayerThemeSelect::touchEnded(Touch* touch)
     const Vec2 p = touch->getLocation();
     const float d = p.x - m_touchPoint.x;
     if (std::fabs(d) < kTapSlop && std::fabs(p.y - m_touchPoint.y) < kTapSlop) {
-        if (kCardRegion.containsPoint(m_touchPoint)) menuBegin();
+        if (_currentTheme == myLevelsPage_) tapMyLevels(m_touchPoint);
+        else if (kCardRegion.containsPoint(m_touchPoint)) menuBegin();
     } else if (std::fabs(d) > kSwipe) {
         adjustView(d);
     }
@@ -223,6 +232,33 @@ void LayerThemeSelect::menuBegin()
     SceneFlow::go(Screen::LevelSelect, kBeginFade);
 }
 
+void LayerThemeSelect::tapMyLevels(Vec2 point)
+{
+    if (isSliding() || SceneFlow::isChanging()) return;
+    // The card stands still on its page: its own space is the screen's, moved to its corner.
+    const Vec2 corner = scrollView->getPosition() + myLevelsCard_->getPosition() + scrollView->getContentOffset() -
+                        Vec2(myLevelsCard_->getContentSize().width / 2, myLevelsCard_->getContentSize().height / 2);
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    switch (myLevelsCard_->tap(point - corner)) {
+    case MyLevelsCard::Action::None: return;
+    case MyLevelsCard::Action::Refused: playSoundEffect("sound/ydlevelclocksnd.mp3"); return;
+    case MyLevelsCard::Action::Asked:
+    case MyLevelsCard::Action::Kept: playButtonSound(); return;
+    case MyLevelsCard::Action::Changed:
+        // The folder changed: the screen is built again on this page (or the last, if it went).
+        playButtonSound();
+        profile->currentTheme = _currentTheme;
+        SceneFlow::go(Screen::ThemeSelect, 0);
+        return;
+    case MyLevelsCard::Action::Play:
+        playButtonSound();
+        profile->currentLevel = kFileLevel;
+        profile->currentTheme = levelTheme(kFileLevel);  // the game's background is the level's theme
+        SceneFlow::go(Screen::Game, kBeginFade);
+        return;
+    }
+}
+
 void LayerThemeSelect::menuBack(Ref*)
 {
     if (SceneFlow::isChanging()) return;
@@ -231,7 +267,12 @@ void LayerThemeSelect::menuBack(Ref*)
     SceneFlow::go(Screen::Welcome, kBackFade);
 }
 
-void LayerThemeSelect::keyBackClicked() { menuBack(nullptr); }
+void LayerThemeSelect::keyBackClicked()
+{
+    // Back over the delete panel keeps the level, as the panel's cross does.
+    if (myLevelsCard_ && myLevelsCard_->isAsking()) myLevelsCard_->keep();
+    else menuBack(nullptr);
+}
 
 void LayerThemeSelect::scrollViewDidScroll(ScrollView*) {}
 void LayerThemeSelect::scrollViewDidZoom(ScrollView*) {}

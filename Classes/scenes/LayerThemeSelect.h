@@ -4,7 +4,8 @@
 // level grid of an unlocked theme. Dots under the card show the page. The screen opens on the
 // profile's `currentTheme` and writes the page back there when it leaves.
 //
-// Four pages, the themes; once the bonus levels are reached a fifth page holds their card. The
+// Four pages, the themes; once the bonus levels are reached a fifth page holds their card; once the
+// data folder holds a level file of the player's, a last page shows them (MyLevelsCard). The
 // layer moves the container itself (the scroll view's own touch handling is off). While a page
 // slides into place the card and the arrows do not answer, so a tap cannot open a page the player
 // has not seen yet.
@@ -15,6 +16,8 @@
 #include "engine/nodes/Sprite.h"
 
 #include <vector>
+
+class MyLevelsCard;
 
 class LayerThemeSelect : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -44,6 +47,9 @@ public:
     engine::Vec2 dotPoint(int i) const;
     // True while a page slides into place.
     bool isSliding() const;
+    // The page of the player's own levels, 0 when there is none; its card.
+    int myLevelsPage() const { return myLevelsPage_; }
+    MyLevelsCard* getMyLevelsCard() const { return myLevelsCard_; }
 
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
@@ -59,6 +65,7 @@ private:
     void buildCards(float width, float height);
     void buildButtons();
     void buildDots();
+    void tapMyLevels(engine::Vec2 point);
     engine::Vec2 pageOffset() const;
 
     engine::ScrollView* scrollView = nullptr;  // child
@@ -71,4 +78,6 @@ private:
     engine::MenuItem* leftButton = nullptr;
     engine::MenuItem* rightButton = nullptr;
     bool tracking_ = false;  // a touch this layer claimed is down
+    int myLevelsPage_ = 0;
+    MyLevelsCard* myLevelsCard_ = nullptr;  // in the container
 };

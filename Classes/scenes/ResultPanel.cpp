@@ -2,6 +2,7 @@
 
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/ScreenParts.h"
+#include "Classes/track/LevelFile.h"
 #include "Classes/ui/KivNumber.h"
 
 #include "engine/nodes/Sprite.h"
@@ -56,14 +57,18 @@ ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int sco
     addLabel(layer, "jklbestscore.png", 203);
 
     ResultNumbers numbers;
-    numbers.level = addNumber(layer, level, Vec2(674, 285));
+    // A level from a file has no number in the game's order; its best score is kept by what it is.
+    const bool fromFile = level == kFileLevel;
+    if (!fromFile) numbers.level = addNumber(layer, level, Vec2(674, 285));
     numbers.score = addNumber(layer, score / 2, Vec2(674, 233));
     if (numbers.score) {
         numbers.score->setNumberWithAnimation(score);
         numbers.score->setNumberUpdateInterval(10);
     }
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
-    profile->saveBestScores(level, score);
-    numbers.best = addNumber(layer, profile->getBestScores(level), Vec2(674, 181));
+    if (fromFile) profile->saveLevelFileBest(playingLevelFileKey(), score);
+    else profile->saveBestScores(level, score);
+    const int best = fromFile ? profile->getLevelFileBest(playingLevelFileKey()) : profile->getBestScores(level);
+    numbers.best = addNumber(layer, best, Vec2(674, 181));
     return numbers;
 }

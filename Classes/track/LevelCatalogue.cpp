@@ -147,10 +147,23 @@ Catalogue& catalogue()
 
 std::vector<Vec2> trialPaths[kLevelCount];  // the level designer's trial main paths
 
+struct FileLevelSlot {
+    bool set = false;
+    std::vector<Vec2> mainPath, secondPath;
+    LevelRow row{};
+    FileLevelRules rules;
+};
+FileLevelSlot& fileLevel()
+{
+    static FileLevelSlot slot;
+    return slot;
+}
+
 } // namespace
 
 const LevelRow& levelRow(int level)
 {
+    if (level == kFileLevel && fileLevel().set) return fileLevel().row;
     if (level < 1 || level > kLevelCount) {
         engine::log("levelRow: level %d is outside 1..%d, using level 1", level, kLevelCount);
         level = 1;
@@ -170,17 +183,52 @@ bool setTrialMainPath(int level, const std::vector<Vec2>& controlPoints)
     return true;
 }
 
+void setFileLevel(const LevelRow& row, const std::vector<Vec2>& mainPath, const std::vector<Vec2>& secondPath,
+                  const FileLevelRules& rules)
+{
+    FileLevelSlot& slot = fileLevel();
+    slot.mainPath = mainPath;
+    slot.secondPath = secondPath;
+    slot.row = row;
+    slot.row.controlPoints = slot.mainPath.data();
+    slot.row.controlPointCount = int(slot.mainPath.size());
+    slot.row.secondControlPoints = slot.secondPath.empty() ? nullptr : slot.secondPath.data();
+    slot.row.secondControlPointCount = int(slot.secondPath.size());
+    slot.row.cavePosition = rules.holePosition;
+    slot.row.caveRotation = rules.holeRotation;
+    slot.rules = rules;
+    slot.set = true;
+}
+
+bool hasFileLevel() { return fileLevel().set; }
+
+bool isPlayableLevelNumber(int level) { return (level >= 1 && level <= kLevelCount) || (level == kFileLevel && hasFileLevel()); }
+
+int levelTheme(int level)
+{
+    if (level == kFileLevel && hasFileLevel()) return fileLevel().rules.theme;
+    return themeOfLevel(level);
+}
+
+bool levelDrawsMostlyLongRuns(int level)
+{
+    if (level == kFileLevel && hasFileLevel()) return fileLevel().rules.mostlyLongRuns;
+    return level >= 1 && level <= 3;
+}
+
 int maxSameColorNumForLevel(int level)
 {
+    if (level == kFileLevel && hasFileLevel()) return fileLevel().rules.longestRun;
     if (level <= 8) return 5;
     if (level <= 20) return 4;
     return 3;
 }
 
-bool levelHasCavePlacement(int level) { return level >= 1 && level <= kCaveLevels; }
+bool levelHasCavePlacement(int level) { return (level >= 1 && level <= kCaveLevels) || (level == kFileLevel && hasFileLevel()); }
 
 CavePlacement cavePlacement(int level, Vec2 pathEnd, float pathEndAngle)
 {
+    if (level == kFileLevel && hasFileLevel()) return {fileLevel().rules.holePosition, fileLevel().rules.holeRotation};
     if (levelHasCavePlacement(level)) return {kCavePosition[level - 1], kCaveRotation[level - 1]};
     return {pathEnd, -pathEndAngle};
 }

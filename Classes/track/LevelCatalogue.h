@@ -24,8 +24,32 @@ struct LevelRow {
     float caveRotation;                         // clockwise degrees, levels 1..40; 0 for the rest
 };
 
-// Row of a level 1..90. An out-of-range level logs one line and answers level 1's row.
+// Row of a level 1..90, or of kFileLevel while a level from a file is set. An out-of-range level
+// logs one line and answers level 1's row.
 const LevelRow& levelRow(int level);
+
+// The slot a level read from a file plays in: a level number of its own, past the table, so that
+// nothing the game keeps per level (progress, stars, best scores) is ever written for a table level.
+constexpr int kFileLevel = kLevelCount + 1;
+
+// What a level from a file brings beyond its row: the numbers the table derives from the level number.
+struct FileLevelRules {
+    int theme = 4;               // 1..4
+    int longestRun = 3;          // of one colour among emitted balls
+    bool mostlyLongRuns = false; // runs drawn from the upper half most of the time, as levels 1..3 do
+    engine::Vec2 holePosition;
+    float holeRotation = 0;      // clockwise degrees
+};
+// Makes kFileLevel play on these paths and numbers (copied) from now on in this process.
+void setFileLevel(const LevelRow& row, const std::vector<engine::Vec2>& mainPath,
+                  const std::vector<engine::Vec2>& secondPath, const FileLevelRules& rules);
+bool hasFileLevel();
+// 1..kLevelCount, or kFileLevel once it is set.
+bool isPlayableLevelNumber(int level);
+// The theme a level plays in: themeOfLevel for the table's levels, the file's own for kFileLevel.
+int levelTheme(int level);
+// Levels 1..3, and a file level that asks for it, draw runs from the upper half most of the time.
+bool levelDrawsMostlyLongRuns(int level);
 
 // Theme 1..4 of a level: ten levels a theme, the fourth theme also for every level after 40.
 constexpr int themeOfLevel(int level)

@@ -8,7 +8,7 @@
 //   Settings        1 MiB   (UserDefault.xml: a few kilobytes)
 //   WindowSettings 64 KiB   (window.cfg: a few lines)
 //   Replay         48 MiB   (a replay's event caps, see Replay.h, in a file of at most this)
-//   Level           4 MiB   (a level file)
+//   Level          64 KiB   (a level file: a few kilobytes)
 //   Picture        32 MiB   (PNG or JPEG; the largest sheet is a few megabytes)
 //   Sheet           8 MiB   (a sprite sheet's plist, or any other plist)
 //   Particles       8 MiB   (a particle plist, which may carry its texture inside)
@@ -39,7 +39,7 @@ constexpr std::size_t fileSizeCap(FileKind kind)
     case FileKind::Settings: return 1 * MiB;
     case FileKind::WindowSettings: return 64 * KiB;
     case FileKind::Replay: return 48 * MiB;
-    case FileKind::Level: return 4 * MiB;
+    case FileKind::Level: return 64 * KiB;
     case FileKind::Picture: return 32 * MiB;
     case FileKind::Sheet: return 8 * MiB;
     case FileKind::Particles: return 8 * MiB;

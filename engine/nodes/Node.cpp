@@ -131,9 +131,8 @@ Node* Node::getChildByTag(int tag) const
     return nullptr;
 }
 
-void Node::sortChildrenIfNeeded()
+void Node::sortChildren()
 {
-    if (!childrenDirty_) return;
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
     });
@@ -242,9 +241,8 @@ unsigned Node::numberOfRunningActions() const
 
 // --- transforms -------------------------------------------------------------------------------
 
-const AffineTransform& Node::nodeToParentTransform() const
+void Node::updateTransform() const
 {
-    if (!transformDirty_) return transform_;
     const Vec2 ap = getAnchorPointInPoints();
     const Vec2 pos = ignoreAnchor_ ? position_ + ap : position_;
     const float rad = rotation_ * kDegToRad;
@@ -259,7 +257,6 @@ const AffineTransform& Node::nodeToParentTransform() const
     t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
     transform_ = t;
     transformDirty_ = false;
-    return transform_;
 }
 
 AffineTransform Node::nodeToWorldTransform() const
@@ -281,6 +278,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent)
 {
     if (!visible_) return;
     const AffineTransform world = nodeToParentTransform().then(parent);
+    // Most nodes are leaves: nothing to order or walk.
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);

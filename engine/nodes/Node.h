@@ -143,7 +143,12 @@ public:
     unsigned numberOfRunningActions() const;
 
     // --- transforms ---------------------------------------------------------------------------
-    const AffineTransform& nodeToParentTransform() const;
+    // Kept between frames; made again only after the geometry changed.
+    const AffineTransform& nodeToParentTransform() const
+    {
+        if (transformDirty_) updateTransform();
+        return transform_;
+    }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -161,7 +166,10 @@ public:
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
 
 protected:
-    void sortChildrenIfNeeded();
+    void sortChildrenIfNeeded()
+    {
+        if (childrenDirty_) sortChildren();
+    }
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
     Vec2 position_;
@@ -182,6 +190,9 @@ protected:
     bool running_ = false;
 
 private:
+    void updateTransform() const;
+    void sortChildren();
+
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool childrenDirty_ = false;

@@ -79,6 +79,7 @@ void Sprite::setTextureRectInternal(const Rect& rect, bool rotated, Size untrimm
 {
     rect_ = rect;
     rotated_ = rotated;
+    uvDirty_ = true;
     const Size shown = rotated ? Size(rect.size.height, rect.size.width) : rect.size;
     setContentSize(untrimmed);
     // The trimmed picture sits centred in the untrimmed box, moved by the frame offset (y up).
@@ -123,42 +124,13 @@ void Sprite::preparePieces()
     if (frame_) frame_->packedPieces(pieceTile_, &placed);
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& world)
+void Sprite::texelCorners(const Rect& texels, const Texture2D* texture, Vec2 uv[4]) const
 {
-    if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
-    const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
-    if (!pieces || rotated_) {
-        drawPart(renderer, world, quad_, rect_, texture_);
-        return;
-    }
-    const std::vector<Rect>* placed = nullptr;
-    const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
-    for (std::size_t i = 0; i < pieces->size(); ++i) {
-        const Rect& p = (*pieces)[i];
-        // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
-        const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
-        const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
-        const Rect local(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height);
-        if (packed) drawPart(renderer, world, local, (*placed)[i], packed);
-        else drawPart(renderer, world, local, p, texture_);
-    }
-}
-
-void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels,
-                      const Texture2D* texture) const
-{
-    QuadCommand q;
-    q.texture = texture;
-    q.local = local;
-    q.transform = world;
-    q.color = Color4B(color_.r, color_.g, color_.b, opacity_);
-    q.blend = blend_;
     const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
     const float u0 = texels.minX() / tw, u1 = texels.maxX() / tw;
     const float v0 = texels.minY() / th, v1 = texels.maxY() / th;
     // Corners bl, br, tr, tl of the picture in texture space (v grows downwards). A rotated frame is
     // stored turned a quarter clockwise: the picture's top edge lies along the region's right edge.
-    Vec2* uv = q.uv;
     if (rotated_) {
         uv[0] = Vec2(u0, v0);
         uv[1] = Vec2(u0, v1);
@@ -178,8 +150,48 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Re
         std::swap(uv[0], uv[3]);
         std::swap(uv[1], uv[2]);
     }
+}
+
+// Inline: the whole picture, one quad per frame, is the common case.
+inline void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
+                             const Texture2D* texture) const
+{
+    QuadCommand q;
+    q.texture = texture;
+    q.local = local;
+    q.transform = world;
+    for (int i = 0; i < 4; ++i) q.uv[i] = uv[i];
+    q.color = Color4B(color_.r, color_.g, color_.b, opacity_);
+    q.blend = blend_;
     renderer.applyClip(q);
     renderer.drawQuad(q);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world)
+{
+    if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
+    const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
+    if (!pieces || rotated_) {
+        if (uvDirty_) {
+            texelCorners(rect_, texture_, uv_);
+            uvDirty_ = false;
+        }
+        drawPart(renderer, world, quad_, uv_, texture_);
+        return;
+    }
+    const std::vector<Rect>* placed = nullptr;
+    const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
+    for (std::size_t i = 0; i < pieces->size(); ++i) {
+        const Rect& p = (*pieces)[i];
+        // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
+        const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
+        const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();
+        const Rect local(quad_.minX() + x, quad_.minY() + y, p.size.width, p.size.height);
+        const Texture2D* texture = packed ? packed : texture_;
+        Vec2 uv[4];
+        texelCorners(packed ? (*placed)[i] : p, texture, uv);
+        drawPart(renderer, world, local, uv, texture);
+    }
 }
 
 } // namespace engine

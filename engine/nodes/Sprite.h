@@ -35,8 +35,8 @@ public:
     void setTextureRect(const Rect& rectInPixels);
     const Rect& getTextureRect() const { return rect_; }
 
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip) { flipX_ = flip; uvDirty_ = true; }
+    void setFlipY(bool flip) { flipY_ = flip; uvDirty_ = true; }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
@@ -54,8 +54,11 @@ public:
 private:
     void setTextureRectInternal(const Rect& rect, bool rotated, Size untrimmed, Vec2 offset);
     void preparePieces();
-    // One quad: `local` in the content box showing `texels` of `texture` (flips and rotation applied).
-    void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Rect& texels,
+    // Texture coordinates of the corners of `texels` of `texture`, in QuadCommand order, flips and
+    // rotation applied.
+    void texelCorners(const Rect& texels, const Texture2D* texture, Vec2 uv[4]) const;
+    // One quad: `local` in the content box showing the texture corners `uv` of `texture`.
+    void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
                   const Texture2D* texture) const;
 
     Texture2D* texture_ = nullptr;  // retained
@@ -66,6 +69,10 @@ private:
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_;
     int pieceTile_ = 0;
+    // The whole picture's texture corners, kept between frames: they change only with the texture,
+    // its rectangle or a flip.
+    Vec2 uv_[4];
+    bool uvDirty_ = true;
 };
 
 } // namespace engine

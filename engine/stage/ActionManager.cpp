@@ -148,7 +148,10 @@ void ActionManager::update(float dt)
 {
     updating_ = true;
     // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
+    // Taken out of the member so a pass started from inside this one keeps its own list.
     std::vector<Ref*> stepped;
+    stepped.swap(stepped_);
+    stepped.clear();
     for (std::size_t e = 0; e < order_.size(); ++e) {
         Entry* entry = order_[e].get();
         bool retained = false;
@@ -171,6 +174,8 @@ void ActionManager::update(float dt)
     sweep();
     // Released last: a node freed here removes what is left of its actions itself.
     for (Ref* n : stepped) n->release();
+    stepped.clear();
+    if (stepped.capacity() > stepped_.capacity()) stepped.swap(stepped_);
 }
 
 void ActionManager::sweep()

@@ -39,6 +39,8 @@ private:
 
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
+    // The targets of the pass under way, kept between frames so a frame allocates nothing.
+    std::vector<Ref*> stepped_;
     bool updating_ = false;
     bool holes_ = false;  // a slot was emptied since the last sweep
     std::size_t gone_ = 0;  // dropped entries still in order_

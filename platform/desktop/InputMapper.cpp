@@ -92,6 +92,13 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_QUIT:
         return Action::Quit;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            const std::string path = e.drop.file;
+            SDL_free(e.drop.file);  // the event's copy is ours to free
+            if (hooksEnabled_ && hooks_.fileDropped) hooks_.fileDropped(path);
+        }
+        break;
     case SDL_RENDER_DEVICE_RESET:
         // Every texture on the device is gone (the GL context was lost).
         return Action::DeviceReset;

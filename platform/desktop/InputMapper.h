@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct AppHooks {
     std::function<void()> foreground;
     // The drawing surface exists (again), w x h pixels: called by the loop after a device reset.
     std::function<void(int width, int height)> surfaceCreated;
+    // A file was dropped on the window.
+    std::function<void(const std::string& path)> fileDropped;
 };
 
 class InputMapper {

@@ -103,6 +103,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
             if (!takeValue(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (name == "--record") {
             if (!takeValue(o.record) || o.record.empty()) return fail("--record needs a file name");
+        } else if (name == "--level-file") {
+            if (!takeValue(o.levelFile) || o.levelFile.empty()) return fail("--level-file needs a file name");
         } else if (name == "--replay") {
             if (!takeValue(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
         } else if (name == "--seed") {
@@ -125,6 +127,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
         if (!o.record.empty()) return fail("--replay and --record do not go together");
         if (!o.autoplay.empty()) return fail("--replay plays the recorded input: leave out --autoplay");
         if (o.seed >= 0) return fail("--replay brings its own seed: leave out --seed");
+    }
+    if (!o.levelFile.empty()) {
+        if (o.level) return fail("--level-file plays the file's level: leave out --level");
+        if (!o.replay.empty()) return fail("--replay plays its own level: leave out --level-file");
     }
     if (!o.screenshot.empty() && !framesGiven) o.frames = 1;
     out = o;
@@ -150,6 +156,7 @@ std::string usageText(const std::string& program)
            "  --record FILE      write the replay of the level played (the last, when several are) to FILE\n"
            "  --replay FILE      play a replay back (its level, seed and input); headless with --frames\n"
            "                     or --screenshot. The last level played is kept in DATA_DIR/last.replay\n"
+           "  --level-file FILE  play the level in FILE (a level file) instead of one of the game's\n"
            "  --autoplay [SKILL] the computer player plays the levels in order (" + skillNames() + ";\n"
            "                     default " + kDefaultSkill + ")\n"
            "  --seed N           seed the first level and the computer player with N instead of the\n"

@@ -12,6 +12,9 @@
 //   --replay FILE        play FILE back: its level, its seed, its input; with --frames/--screenshot
 //                        headless as well. A missing, damaged, other-version or out-of-range-level
 //                        file is refused (exit 2). Not with --level, --record or --autoplay
+//   --level-file FILE    play the level in FILE (a level file) instead of one of the game's; a damaged,
+//                        cut-off, huge, other-format or out-of-range file is refused (exit 2). Not
+//                        with --level or --replay
 //   --autoplay [SKILL]   the computer player plays (novice, casual or expert; default expert), levels
 //                        in order through the result screens, for a person to watch
 //   --seed N             the first level's seed and the computer player's (0..2147483647) instead
@@ -39,6 +42,7 @@ struct Options {
     bool help = false;
     std::string record;       // empty: not given
     std::string replay;       // empty: not given
+    std::string levelFile;    // empty: not given
     std::string autoplay;     // the skill's name; empty: a person plays
     int seed = -1;            // -1: from the clock
 };

@@ -15,6 +15,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/replay/ReplayRecorder.h"
+#include "Classes/track/LevelFile.h"
 #include "Classes/host/KivBridge.h"
 #include "platform/desktop/DataDirLock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -67,6 +68,11 @@ void chooseResources(const char* programPath, const desktop::Options& options)
 // Every level played is recorded: the data folder keeps the last one, and --record FILE gets it too.
 void saveReplay(const Replay& replay, const desktop::Options& options)
 {
+    // A level file's play names a level number only this run had: played back it would be refused.
+    if (replay.level == kFileLevel) {
+        engine::log("desktop: a level file's play is not kept as a replay");
+        return;
+    }
     std::string error;
     for (const std::string& path : {desktop::lastReplayPath(options), options.record}) {
         if (path.empty()) continue;
@@ -85,7 +91,12 @@ int runGame(const desktop::Options& options, const Replay* replay)
         app.saveWindowSettings();
     });
 #endif
-    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated,
+                                   [](const std::string& path) {
+                                       std::string why;
+                                       if (!appentry::openLevelFile(path, why))
+                                           engine::log("desktop: dropped file not played: %s", why.c_str());
+                                   }});
     if (auto* host = dynamic_cast<desktop::DesktopHostBridge*>(KivBridge::hostBridge()))
         host->attachFullscreen([&app] { return app.isFullscreen(); }, [&app] { app.toggleFullscreen(); });
     engine::Director* director = engine::Director::getInstance();
@@ -199,6 +210,17 @@ int main(int argc, char** argv)
         if (!Replay::load(options.replay, replay, why)) {
             return refuseStart("replay " + options.replay + ": " + why);
         }
+    }
+    // So is a level file that cannot be played; its level takes the place of the first level.
+    if (!options.levelFile.empty()) {
+        LevelFile level;
+        std::string why;
+        if (!loadLevelFile(options.levelFile, level, why)) {
+            std::fprintf(stderr, "marble-chain: level file %s\n", why.c_str());
+            return kExitUsage;
+        }
+        playLevelFileAsFileLevel(level);
+        options.level = kFileLevel;
     }
     installQuitSignals();
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);

@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         return 1;
     }
     g_app = &app;
-    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated});
+    // Dropped files are not opened in the browser.
+    app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated, nullptr});
     appentry::setStartLevel(options.level);
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);

@@ -148,7 +148,8 @@ TEST_F(DesktopAppTest, ALostDeviceMakesTheSurfaceAnewAndTexturesComeBack)
                       calls.push_back("surface " + std::to_string(w) + "x" + std::to_string(h));
                       Director::getInstance()->reloadDeviceObjects();
                       calls.push_back("textures " + std::to_string(app.renderer()->cachedTextureCount()));
-                  }});
+                  },
+                  nullptr});
     Scene* scene = Scene::create();
     Texture2D* tex = Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(16, 255), "white");
     Sprite* sprite = Sprite::createWithTexture(tex);

@@ -4,6 +4,7 @@
 // and target. Nothing hangs, nothing is read whole, the error names the file, the old file stays.
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/Replay.h"
+#include "Classes/track/LevelFile.h"
 #include "platform/desktop/WindowSettings.h"
 
 #include "engine/audio/Audio.h"
@@ -160,6 +161,11 @@ const std::vector<Reader>& readers()
              Replay r;
              return Replay::load(path, r, said);
          }},
+        {"level file",
+         [](const std::string& path, std::string& said) {
+             LevelFile level;
+             return loadLevelFile(path, level, said);
+         }},
         {"window settings",
          [](const std::string& path, std::string&) {
              desktop::loadWindowSettings(path);
@@ -266,6 +272,8 @@ const std::vector<Writer>& writers()
          }},
         {"replay", [](const std::string&) {},
          [](const std::string& path, std::string& said) { return Replay().save(path, said); }},
+        {"level file", [](const std::string&) {},
+         [](const std::string& path, std::string& said) { return saveLevelFile(path, builtInLevelFile(1), said); }},
         {"window settings", [](const std::string&) {},
          [](const std::string& path, std::string&) {
              return desktop::saveWindowSettings(path, desktop::WindowSettings{1000, 700, false});

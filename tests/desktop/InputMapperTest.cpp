@@ -107,7 +107,8 @@ protected:
         d_->getTouchDispatcher()->addTargetedDelegate(&rec_, 0, true);
         d_->getKeypadDispatcher()->addDelegate(&rec_);
         mapper_.setHooks({[this] { hooks_.push_back("background"); }, [this] { hooks_.push_back("foreground"); },
-                          [this](int w, int h) { hooks_.push_back("surface " + std::to_string(w) + "x" + std::to_string(h)); }});
+                          [this](int w, int h) { hooks_.push_back("surface " + std::to_string(w) + "x" + std::to_string(h)); },
+                          [this](const std::string& path) { hooks_.push_back("dropped " + path); }});
     }
     void TearDown() override
     {
@@ -197,6 +198,20 @@ TEST_F(InputMapperTest, GoingToTheBackgroundCancelsAHeldTouch)
     mapper_.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100));
     deliver();
     EXPECT_EQ(rec_.log, (std::vector<std::string>{"began 0", "cancelled 0", "press interrupt"}));
+}
+
+TEST_F(InputMapperTest, ADroppedFileGoesToItsHookUnlessHooksAreOff)
+{
+    auto drop = [](const char* path) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path);
+        return e;
+    };
+    EXPECT_EQ(mapper_.handle(drop("/tmp/my level.level")), InputMapper::Action::None);
+    mapper_.setHooksEnabled(false);
+    mapper_.handle(drop("/tmp/unattended.level"));
+    EXPECT_EQ(hooks_, (std::vector<std::string>{"dropped /tmp/my level.level"}));
 }
 
 TEST_F(InputMapperTest, HooksOffForUnattendedRuns)

@@ -131,6 +131,7 @@ TEST(Options, ReplayRecordAndAutoplay)
         std::string record, replay, autoplay;
         int frames;
         int seed = -1;
+        std::string levelFile = "";
     } cases[] = {
         {{"--record", "a.replay"}, "a.replay", "", "", 0},
         {{"--record=b.replay", "--level", "3"}, "b.replay", "", "", 0},
@@ -143,6 +144,8 @@ TEST(Options, ReplayRecordAndAutoplay)
         {{"--autoplay", "casual", "--record", "d.replay"}, "d.replay", "", "casual", 0},
         {{"--autoplay", "--seed", "0"}, "", "", "expert", 0, 0},
         {{"--seed=2147483647", "--frames", "9"}, "", "", "", 9, 2147483647},
+        {{"--level-file", "my.level", "--autoplay"}, "", "", "expert", 0, -1, "my.level"},
+        {{"--level-file=a b.level", "--record", "r.replay"}, "r.replay", "", "", 0, -1, "a b.level"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -155,6 +158,7 @@ TEST(Options, ReplayRecordAndAutoplay)
         EXPECT_EQ(o.autoplay, c.autoplay) << line;
         EXPECT_EQ(o.frames, c.frames) << line;
         EXPECT_EQ(o.seed, c.seed) << line;
+        EXPECT_EQ(o.levelFile, c.levelFile) << line;
     }
     const struct {
         std::vector<std::string> args;
@@ -167,6 +171,9 @@ TEST(Options, ReplayRecordAndAutoplay)
         {{"--replay", "a", "--level", "2"}, "leave out --level"},
         {{"--replay", "a", "--record", "b"}, "do not go together"},
         {{"--replay", "a", "--autoplay"}, "leave out --autoplay"},
+        {{"--level-file"}, "--level-file needs a file name"},
+        {{"--level-file", "a.level", "--level", "2"}, "leave out --level"},
+        {{"--level-file", "a.level", "--replay", "b"}, "leave out --level-file"},
     };
     for (const auto& c : bad) {
         Options o;

@@ -1,6 +1,7 @@
 // The real desktop program, run as a child process the way a user or a script would: no X server,
 // no sound card, a fresh data folder and a small asset folder of its own for each test.
 #include "desktop/ChildProcess.h"
+#include "Classes/track/LevelFile.h"
 #include "platform/desktop/DataDirLock.h"
 #include "Classes/replay/Replay.h"
 
@@ -382,6 +383,41 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
     ProcessResult skill = runProgram("--autoplay master");
     EXPECT_EQ(skill.code, 2) << skill.output;
     EXPECT_NE(skill.output.find("\"master\" is not a skill"), std::string::npos) << skill.output;
+}
+
+// A level file is played in place of the game's levels; one that cannot be played is refused before
+// anything opens, with the line and field at fault and status 2.
+TEST_F(ProgramTest, LevelFilesArePlayedOrRefusedWithTheirReason)
+{
+    const std::string good = writeLevelFile(builtInLevelFile(7));
+    std::string otherFormat = good;
+    otherFormat.replace(otherFormat.find("format=\"1\""), 10, "format=\"9\"");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"cut", good.substr(0, good.size() / 3), "not a level file"},
+        {"format", otherFormat, "line 2: level format: format 9"},
+        {"huge", std::string(kMaxLevelFileBytes + 1, ' '), "is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_ + "/" + c.name + ".level";
+        std::ofstream(path) << c.text;
+        ProcessResult r = runProgram("--level-file '" + path + "' --mute --data-dir '" + dir_ + "/data'");
+        EXPECT_EQ(r.code, 2) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find("level file "), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(path), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.name << ": " << r.output;
+    }
+    const std::string path = dir_ + "/good.level", shot = dir_ + "/good.png";
+    std::ofstream(path) << good;
+    ProcessResult r = runProgram("--level-file '" + path + "' --mute --frames 30 --screenshot '" + shot + "' --data-dir '" +
+                                 dir_ + "/data'", "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("start level " + std::to_string(kFileLevel)), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/last.replay")) << "a level file's play is no replay";
 }
 
 // The computer player's game, recorded while it plays, is played back headless: the two runs show

@@ -1,7 +1,9 @@
-// Every fuzz target over its seeds (the generated assets and the seed files) and over every input
-// that once made it fail, kept under tests/fuzz/regressions/<target>/. A failure aborts the test
-// program with the broken property or the sanitizer's report.
+// Every fuzz target over its seeds (the generated assets, the built-in levels written out and the seed
+// files) and over every input that once made it fail, kept under tests/fuzz/regressions/<target>/. A
+// failure aborts the test program with the broken property or the sanitizer's report.
 #include "fuzz/FuzzTargets.h"
+
+#include "Classes/track/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,14 @@ TEST_P(FuzzRegression, SeedsAndOnceFailingInputsPass)
         SCOPED_TRACE(file.string());
         const std::vector<uint8_t> bytes = bytesOf(file);
         EXPECT_EQ(GetParam().body(bytes.data(), bytes.size()), 0);
+    }
+    // The level reader's seeds are the built-in levels written out (as levelfile export writes them).
+    if (std::string(GetParam().name) == "level_file") {
+        for (int level = 1; level <= kLevelCount; ++level) {
+            SCOPED_TRACE("built-in level " + std::to_string(level));
+            const std::string text = writeLevelFile(builtInLevelFile(level));
+            EXPECT_EQ(GetParam().body(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);
+        }
     }
 }
 

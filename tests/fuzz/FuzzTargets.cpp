@@ -7,6 +7,7 @@
 #include "Classes/replay/ReplayPlayer.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/track/LevelFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -260,11 +261,28 @@ int replay(const uint8_t* data, std::size_t size)
     return 0;
 }
 
+// A file the reader takes is written out as a file it takes again, and that one writes the same text;
+// a file it refuses gets a message that says where.
+int levelFile(const uint8_t* data, std::size_t size)
+{
+    LevelFile level;
+    std::string error;
+    if (!readLevelFile(std::string(reinterpret_cast<const char*>(data), size), level, error)) {
+        FUZZ_CHECK(error.compare(0, 5, "line ") == 0 || size > kMaxLevelFileBytes);
+        return 0;
+    }
+    const std::string written = writeLevelFile(level);
+    LevelFile again;
+    FUZZ_CHECK(readLevelFile(written, again, error));
+    FUZZ_CHECK(writeLevelFile(again) == written);
+    return 0;
+}
+
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all = {
         {"plist", plist},     {"sprite_sheet", spriteSheet}, {"particles", particles},
-        {"settings", settings}, {"kiv_utility", kivUtility},  {"image", image},
+        {"settings", settings}, {"kiv_utility", kivUtility},  {"image", image}, {"level_file", levelFile},
         {"replay", replay},
     };
     return all;

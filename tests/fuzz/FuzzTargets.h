@@ -22,6 +22,7 @@ int particles(const uint8_t* data, std::size_t size);    // a particle file, run
 int settings(const uint8_t* data, std::size_t size);     // the settings file: reload and damage
 int kivUtility(const uint8_t* data, std::size_t size);   // Base64 and unscrambling
 int image(const uint8_t* data, std::size_t size);        // PNG and JPEG decoding
+int levelFile(const uint8_t* data, std::size_t size);    // a level file: read, written, read again
 int replay(const uint8_t* data, std::size_t size);       // a replay read and played in a level
 
 const std::vector<Target>& targets();

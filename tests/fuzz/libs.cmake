@@ -10,10 +10,11 @@ if(MARBLE_FUZZ)
   if(TARGET marble_stb_implementation)
     target_compile_options(marble_stb_implementation PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
   endif()
-  foreach(body plist spriteSheet particles settings kivUtility image replay)
+  foreach(body plist spriteSheet particles settings kivUtility image levelFile replay)
     string(REGEX REPLACE "([A-Z])" "_\\1" fuzzer ${body})
     string(TOLOWER "fuzz_${fuzzer}" fuzzer)
-    # The replay target plays a level: every fuzzer links the game library.
+    # The replay target plays a level: every fuzzer links the game library (the level files are
+    # in its track library).
     add_executable(${fuzzer} ${dir}/LibFuzzerMain.cpp ${dir}/FuzzTargets.cpp)
     target_include_directories(${fuzzer} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${fuzzer} PRIVATE MARBLE_FUZZ_BODY=${body})

@@ -4,6 +4,9 @@
 // levels), written to <build>/screens/ to be looked at. The checks are coarse: something is drawn,
 // and what should differ does.
 #include "Classes/app/AppDelegate.h"
+#include "Classes/level/MyLevels.h"
+#include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -14,6 +17,8 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace engine;
@@ -109,6 +114,35 @@ TEST_F(MenuScreensTest, themeSelectionLockedOpenAndBonus)
     step(2);
     shot("themes-between-4-and-5.png");
     td->touchCancelled(1, Vec2(1040, 340));
+}
+
+// The player's own levels on the last page: three tracks on their themes' ground, a damaged file
+// crossed out, a best score under the level that has one.
+TEST_F(MenuScreensTest, themeSelectionMyLevelsPage)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    for (int level : {12, 25, 53}) {
+        LevelFile l = builtInLevelFile(level);
+        l.name = "Mine " + std::to_string(level);
+        ASSERT_TRUE(folder.add(l, file, error)) << error;
+    }
+    std::ofstream(folder.folder() + "/broken.level") << "<level format=";
+    sharedKivUserDefaultManager()->saveLevelFileBest(levelFileKey(builtInLevelFile(25)), 4120);
+    sharedKivUserDefaultManager()->currentTheme = 5;
+    show(Screen::ThemeSelect);
+    auto* screen = dynamic_cast<LayerThemeSelect*>(Director::getInstance()->getRunningScene()->getChildren()[0]);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->myLevelsPage(), 5);
+    EXPECT_EQ(screen->getCurrentTheme(), 5);
+    const double page = shot("themes-my-levels.png");
+    EXPECT_GT(page, 10);
+    MyLevelsCard* card = screen->getMyLevelsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->tap(card->deleteButton(2)), MyLevelsCard::Action::Asked);
+    step(2);
+    EXPECT_LT(shot("themes-my-levels-delete.png"), page) << "the panel darkens the tiles";
+    std::filesystem::remove_all(folder.folder());  // the other screens' tests share the settings folder
 }
 
 TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,51 @@ TEST_F(SpriteTest, rotatedFrameMapsThePictureTopOntoTheRegionRightEdge)
     EXPECT_EQ(q.local.size, Size(10, 20));
     expectNear(q.uv[3], Vec2(20 / 64.f, 0));         // picture top-left -> region top-right
     expectNear(q.uv[0], Vec2(0, 0));                 // picture bottom-left -> region top-left
+}
+
+// A sprite keeps its texture corners from frame to frame: a change of picture or flip after a frame
+// was drawn shows in the next one, as on a sprite set up that way from the start.
+TEST_F(SpriteTest, pictureAndFlipChangesAfterAFrameShowInTheNextFrame)
+{
+    Texture2D* sheet = makeTexture(64, 32);
+    SpriteFrame* turned = SpriteFrame::create(sheet, Rect(0, 0, 20, 10), true, Vec2(), Size(10, 20));
+    Texture2D* other = makeTexture(16, 16);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> change;
+    } cases[] = {
+        {"flip x", [](Sprite* s) { s->setFlipX(true); }},
+        {"flip y", [](Sprite* s) { s->setFlipY(true); }},
+        {"texture rect", [](Sprite* s) { s->setTextureRect(Rect(8, 4, 16, 8)); }},
+        {"rotated frame", [&](Sprite* s) { s->setDisplayFrame(turned); }},
+        {"other texture", [&](Sprite* s) { s->setTexture(other); }},
+    };
+    auto halfSheet = [&] {
+        Sprite* s = Sprite::createWithTexture(sheet);
+        s->setTextureRect(Rect(0, 0, 32, 16));
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = halfSheet();
+        Scene* scene = Scene::create();
+        scene->addChild(s);
+        RecordingRenderer r;
+        r.beginFrame();
+        scene->visit(r, AffineTransform::identity());
+        c.change(s);
+        r.beginFrame();
+        scene->visit(r, AffineTransform::identity());
+        ASSERT_EQ(r.quads.size(), 1u);
+        Sprite* fresh = halfSheet();
+        c.change(fresh);
+        const QuadCommand expected = drawOne(fresh);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.quads[0].uv[i].x, expected.uv[i].x) << "corner " << i;
+            EXPECT_EQ(r.quads[0].uv[i].y, expected.uv[i].y) << "corner " << i;
+        }
+        EXPECT_EQ(r.quads[0].texture, expected.texture);
+    }
 }
 
 // Where a texture coordinate lands on screen when a quad is drawn: the quad's corners are the

@@ -7,6 +7,7 @@
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
+#include "Classes/level/MyLevels.h"
 #include "game/scenes/MenuScreensFixture.h"
 
 #include "engine/nodes/MenuFocus.h"
@@ -76,6 +77,28 @@ TEST_F(KeyboardFlowTest, FromTheWelcomeMenuToALevelWithArrowsAndEnter)
     step();
     EXPECT_EQ(focusedCentre(), Vec2(-1, -1));
     EXPECT_FALSE(Director::getInstance()->getMenuFocus()->isShown());
+}
+
+// The player's own levels: the focus stops on each tile of their page, and a press plays that level.
+TEST_F(KeyboardFlowTest, TheFocusWalksThePlayersOwnLevelsAndAPressPlaysOne)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    for (int level : {7, 8}) ASSERT_TRUE(folder.add(builtInLevelFile(level), file, error)) << error;
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    profile->currentTheme = 5;  // the page after the four themes
+    show(Screen::ThemeSelect);
+    ASSERT_TRUE(onStage<LayerThemeSelect>());
+    key(Control::Up);  // from Back up to the tile above it, the second
+    EXPECT_NEAR(focusedCentre().x, 640, 2);
+    EXPECT_GT(focusedCentre().y, 340) << "the card's top row";
+    key(Control::Left);
+    EXPECT_NEAR(focusedCentre().x, 640 - 250, 2) << "the first tile";
+    key(Control::Accept);
+    stepSeconds(1.2f);
+    ASSERT_TRUE(onStage<GameLayer>());
+    EXPECT_EQ(profile->currentLevel, kFileLevel);
+    EXPECT_EQ(levelRow(kFileLevel).controlPointCount, levelRow(7).controlPointCount);
 }
 
 // The exit dialog's blocker covers the menu: only the dialog's buttons take the focus.

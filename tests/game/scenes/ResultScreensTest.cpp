@@ -4,6 +4,7 @@
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerMoreGames.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/LevelFile.h"
 #include "Classes/ui/KivNumber.h"
 #include "game/scenes/ScreensFixture.h"
 
@@ -287,6 +288,63 @@ TEST_F(ResultScreensTest, wonScreenShowsTheLevelItIsHanded)
     EXPECT_EQ(profile->getStarsNumber(2, 12), 3);
     EXPECT_EQ(profile->getStarsNumber(2, 30), 0) << "not the level before the counter";
     EXPECT_EQ(profile->getBestScores(12), 900);
+}
+
+// A level from a file has no place in the game's order: its result screens show no level number,
+// keep no stars or progress, keep its best score by what the level is, and lead back to the theme
+// selection or to itself again.
+TEST_F(ResultScreensTest, aFileLevelsScreensStoreNothingAndLeadBackToTheThemesOrItself)
+{
+    playLevelFileAsFileLevel(builtInLevelFile(7));
+    const struct {
+        const char* what;
+        bool won;
+        Vec2 button;
+        Screen to;
+    } cases[] = {
+        {"won, next", true, kRight, Screen::ThemeSelect},
+        {"won, restart", true, kMiddle, Screen::Game},
+        {"won, menu", true, kLeft, Screen::Welcome},
+        {"failed, restart", false, kRight, Screen::Game},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        const int smallLevel = profile->getSmallLevel(), theme = profile->getTheme();
+        Layer* screen = nullptr;
+        if (k.won) {
+            profile->currentLevel = kFileLevel;  // the level manager leaves it there
+            Scene* s = LayerLevelWin::scene(kFileLevel, 2550, 2);
+            run(s);
+            screen = s->getChildrenCount() == 1 ? dynamic_cast<LayerLevelWin*>(s->getChildren()[0]) : nullptr;
+        } else {
+            screen = showFailed(kFileLevel, 2550);
+        }
+        ASSERT_NE(screen, nullptr);
+        if (k.won) {
+            EXPECT_EQ(static_cast<LayerLevelWin*>(screen)->getLevel(), kFileLevel);
+        }
+        EXPECT_EQ(numberAt(screen, 285), nullptr) << "no level number";
+        ASSERT_NE(numberAt(screen, 181), nullptr);
+        EXPECT_EQ(numberAt(screen, 181)->getDisplayedNumber(), 2550);
+        EXPECT_EQ(profile->getLevelFileBest(playingLevelFileKey()), 2550);
+        EXPECT_EQ(profile->getBestScores(kFileLevel), 0);
+        for (int t = 1; t <= 4; ++t) EXPECT_EQ(profile->getStarsNumber(t, kFileLevel), 0);
+        EXPECT_EQ(profile->getSmallLevel(), smallLevel);
+        EXPECT_EQ(profile->getTheme(), theme);
+        tap(k.button);
+        stepThroughFade();
+        if (k.to == Screen::Game) {
+            ASSERT_NE(layerOnStage<GameLayer>(), nullptr);
+            EXPECT_EQ(profile->currentLevel, kFileLevel);
+        } else {
+            EXPECT_TRUE(standInOnStage(k.to));
+        }
+        LevelManager::purgeLevelManager();
+        Director::getInstance()->reset();
+        LevelManager::purgeLevelManager();
+    }
+    EXPECT_EQ(sharedKivUserDefaultManager()->getLevelFileBest(levelFileKey(builtInLevelFile(8))), 0) << "another level's";
 }
 
 TEST_F(ResultScreensTest, scoreCountsUpFromHalf)

@@ -2,8 +2,11 @@
 // (locked or not, only inside the card), the lock pictures by the highest selectable level, the
 // guard while a page slides, and the bonus page that appears once level 41 is reached.
 #include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/SubjectItem.h"
 #include "game/scenes/MenuScreensFixture.h"
+
+#include <fstream>
 
 using namespace engine;
 
@@ -201,6 +204,102 @@ TEST_F(ThemeSelectTest, aFifthBonusPageAppearsOnceLevelFortyOneIsReached)
     tap(Vec2(640, 340));
     EXPECT_TRUE(SceneFlow::isChanging()) << "the bonus card is never locked";
     EXPECT_EQ(sharedKivUserDefaultManager()->currentTheme, 5);
+}
+
+// The player's own levels get a last page once the data folder holds one: a tap on a level's tile
+// plays it in the file level's slot in its theme, a damaged file's tile only sounds the lock, and a
+// tap beside the tiles does nothing.
+TEST_F(ThemeSelectTest, aLastPageOfThePlayersOwnLevelsPlaysTheTileTapped)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    ASSERT_TRUE(folder.add(builtInLevelFile(53), file, error)) << error;  // "level-53.level", theme 4
+    ASSERT_TRUE(folder.add(builtInLevelFile(12), file, error)) << error;  // "level-12.level", theme 2
+    std::ofstream(folder.folder() + "/a-broken.level") << "<level";
+
+    LayerThemeSelect* s = open(4);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->pageCount(), 5);
+    EXPECT_EQ(s->myLevelsPage(), 5);
+    MyLevelsCard* card = s->getMyLevelsCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->levels().size(), 3u);
+    EXPECT_TRUE(card->levels()[0].damaged);
+    swipe(900, 600);
+    stepSeconds(0.3f);
+    EXPECT_EQ(s->getCurrentTheme(), 5);
+    // Tile centres on the screen: the card stands centred at (640, 340).
+    auto onScreen = [card](int i) {
+        return card->tileCentre(i) + Vec2(640, 340) - Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2);
+    };
+
+    tap(onScreen(0));
+    EXPECT_EQ(lockSounds(), 1);
+    tap(onScreen(0) + Vec2(125, 0));  // between two tiles
+    EXPECT_FALSE(SceneFlow::isChanging());
+
+    tap(onScreen(2));  // level-53.level
+    EXPECT_TRUE(SceneFlow::isChanging());
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    EXPECT_EQ(profile->currentLevel, kFileLevel);
+    EXPECT_EQ(profile->currentTheme, 4);
+    EXPECT_EQ(levelRow(kFileLevel).controlPointCount, levelRow(53).controlPointCount);
+    EXPECT_EQ(levelRow(kFileLevel).secondControlPointCount, levelRow(53).secondControlPointCount);
+}
+
+// Copy makes a second file at once; delete asks first, and only the tick deletes (the cross and the
+// back key keep the level). The screen is built again on the page after a change, without the page
+// once the last level has gone.
+TEST_F(ThemeSelectTest, ThePlayersOwnLevelsAreCopiedAndDeletedAfterAsking)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    ASSERT_TRUE(folder.add(builtInLevelFile(12), file, error)) << error;
+    auto shown = [this] {
+        LayerThemeSelect* s = layerOnStage<LayerThemeSelect>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    };
+    auto press = [&](Vec2 inCard) {
+        MyLevelsCard* card = shown()->getMyLevelsCard();
+        tap(inCard + Vec2(640, 340) - Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2));
+    };
+    LayerThemeSelect* s = open(5);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getCurrentTheme(), 5);
+
+    press(s->getMyLevelsCard()->copyButton(0));
+    stepSeconds(0.2f);
+    ASSERT_EQ(shown()->getMyLevelsCard()->levels().size(), 2u) << "built again with the copy";
+    EXPECT_EQ(shown()->getCurrentTheme(), 5);
+    EXPECT_EQ(shown()->getMyLevelsCard()->levels()[0].level.name, "Level 12 copy") << "level-12-copy.level comes first";
+
+    MyLevelsCard* card = shown()->getMyLevelsCard();
+    press(card->deleteButton(0));
+    EXPECT_TRUE(card->isAsking());
+    press(card->tileCentre(1));  // under the panel: not played
+    EXPECT_FALSE(SceneFlow::isChanging());
+    press(card->cancelButton());
+    EXPECT_FALSE(card->isAsking());
+    press(card->deleteButton(0));
+    backKey();
+    EXPECT_FALSE(card->isAsking());
+    EXPECT_TRUE(layerOnStage<LayerThemeSelect>()) << "back closed the panel, not the screen";
+    EXPECT_EQ(folder.list().size(), 2u);
+
+    press(card->deleteButton(0));
+    press(card->confirmButton());
+    stepSeconds(0.2f);
+    ASSERT_EQ(folder.list().size(), 1u);
+    EXPECT_EQ(folder.list()[0].file, "level-12.level");
+    ASSERT_EQ(shown()->getMyLevelsCard()->levels().size(), 1u);
+
+    press(shown()->getMyLevelsCard()->deleteButton(0));
+    press(shown()->getMyLevelsCard()->confirmButton());
+    stepSeconds(0.2f);
+    EXPECT_TRUE(folder.list().empty());
+    EXPECT_EQ(shown()->myLevelsPage(), 0) << "no page for an empty folder";
+    EXPECT_EQ(shown()->getCurrentTheme(), 4);
 }
 
 TEST_F(ThemeSelectTest, aPageOutsideTheScreensPagesOpensTheNearestOne)

@@ -1,0 +1,130 @@
+#include "Classes/level/LevelDraft.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vec2;
+
+LevelDraft::LevelDraft(LevelFile start) : level_(std::move(start)) {}
+
+Vec2 LevelDraft::onBoard(Vec2 p)
+{
+    const LevelFileBounds& b = kLevelFileBounds;
+    return Vec2(std::clamp(p.x, b.minX, b.maxX), std::clamp(p.y, b.minY, b.maxY));
+}
+
+Vec2 LevelDraft::onScreen(Vec2 p) { return Vec2(std::clamp(p.x, 0.0f, 1280.0f), std::clamp(p.y, 0.0f, 720.0f)); }
+
+void LevelDraft::step()
+{
+    undo_.push_back(level_);
+    if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+bool LevelDraft::placePoint(Vec2 at) { return insertPoint(int(level_.mainPath.size()), at); }
+
+bool LevelDraft::insertPoint(int before, Vec2 at)
+{
+    if (before < 0 || before > int(level_.mainPath.size()) || int(level_.mainPath.size()) >= kLevelFileBounds.maxMainPathPoints)
+        return false;
+    step();
+    level_.mainPath.insert(level_.mainPath.begin() + before, onBoard(at));
+    return true;
+}
+
+bool LevelDraft::deletePoint(int index)
+{
+    if (index < 0 || index >= int(level_.mainPath.size())) return false;
+    step();
+    level_.mainPath.erase(level_.mainPath.begin() + index);
+    return true;
+}
+
+bool LevelDraft::moveShooter(Vec2 to)
+{
+    to = onScreen(to);
+    if (to == level_.shooter) return false;
+    step();
+    level_.shooter = to;
+    return true;
+}
+
+bool LevelDraft::moveHole(Vec2 to)
+{
+    to = onScreen(to);
+    if (to == level_.hole) return false;
+    step();
+    level_.hole = to;
+    return true;
+}
+
+bool LevelDraft::beginDrag(int index)
+{
+    if (index < 0 || index >= int(level_.mainPath.size())) return false;
+    drag_ = index;
+    beforeDrag_ = level_;
+    dragMoved_ = false;
+    return true;
+}
+
+void LevelDraft::dragTo(Vec2 to)
+{
+    if (drag_ < 0) return;
+    to = onBoard(to);
+    Vec2& p = level_.mainPath[std::size_t(drag_)];
+    dragMoved_ |= !(to == p);
+    p = to;
+}
+
+void LevelDraft::endDrag()
+{
+    if (drag_ < 0) return;
+    drag_ = -1;
+    if (!dragMoved_) return;
+    // The whole drag is the one step back to where it began.
+    undo_.push_back(std::move(beforeDrag_));
+    if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+bool LevelDraft::undo()
+{
+    if (undo_.empty() || drag_ >= 0) return false;
+    redo_.push_back(std::move(level_));
+    level_ = std::move(undo_.back());
+    undo_.pop_back();
+    return true;
+}
+
+bool LevelDraft::redo()
+{
+    if (redo_.empty() || drag_ >= 0) return false;
+    undo_.push_back(std::move(level_));
+    level_ = std::move(redo_.back());
+    redo_.pop_back();
+    return true;
+}
+
+int LevelDraft::pointNear(Vec2 at, float reach) const
+{
+    int best = -1;
+    float bestDistance = reach;
+    for (int i = 0; i < int(level_.mainPath.size()); ++i) {
+        const Vec2 p = level_.mainPath[std::size_t(i)];
+        const float d = std::hypot(p.x - at.x, p.y - at.y);
+        if (d <= bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::string LevelDraft::problem() const
+{
+    // One judge for drafts and files: what the reader refuses cannot be played.
+    LevelFile read;
+    std::string error;
+    return readLevelFile(writeLevelFile(level_), read, error) ? std::string() : error;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A level being made: the level file it will be, changed one step at a time (a point placed,
+// inserted, deleted or dragged; the shooter or the hole moved), every step undone and redone. A drag
+// is one step however far it goes. The draft can be kept whatever state it is in; it can be played
+// only once the level reader would take it (problems() says why not).
+#include "Classes/track/LevelFile.h"
+
+#include <string>
+#include <vector>
+
+class LevelDraft {
+public:
+    static constexpr std::size_t kUndoSteps = 100;  // the oldest step is forgotten past this
+
+    explicit LevelDraft(LevelFile start);
+    const LevelFile& level() const { return level_; }
+    const std::vector<engine::Vec2>& points() const { return level_.mainPath; }
+
+    // Each of these is one step; false (and no step) when it changes nothing or has no room.
+    bool placePoint(engine::Vec2 at);               // a new last point of the main path
+    bool insertPoint(int before, engine::Vec2 at);  // a point before point `before` (0..count)
+    bool deletePoint(int index);
+    bool moveShooter(engine::Vec2 to);
+    bool moveHole(engine::Vec2 to);
+    // A drag of point `index`: moves follow, the end makes it one step (none if it never moved).
+    bool beginDrag(int index);
+    void dragTo(engine::Vec2 to);
+    void endDrag();
+    bool dragging() const { return drag_ >= 0; }
+
+    bool undo();
+    bool redo();
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+
+    // The point within `reach` of `at` nearest to it, or -1.
+    int pointNear(engine::Vec2 at, float reach) const;
+    // Why the level cannot be played yet (the reader's refusal); empty when it can.
+    std::string problem() const;
+    bool playable() const { return problem().empty(); }
+
+private:
+    void step();  // the state before a change goes on the undo stack; the redo stack is dropped
+    static engine::Vec2 onBoard(engine::Vec2 p);
+    static engine::Vec2 onScreen(engine::Vec2 p);
+
+    LevelFile level_;
+    std::vector<LevelFile> undo_, redo_;
+    int drag_ = -1;
+    LevelFile beforeDrag_;
+    bool dragMoved_ = false;
+};

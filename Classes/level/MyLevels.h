@@ -1,0 +1,45 @@
+#pragma once
+// The player's own levels: the level files (NAME.level) in one folder, listed, saved, renamed,
+// copied and deleted. A file that cannot be read is listed as damaged with the reason and does not
+// keep the others from being listed. File names are made from the level's name (lower-case letters,
+// digits and dashes), so no name a player types can reach outside the folder.
+#include "Classes/track/LevelFile.h"
+
+#include <string>
+#include <vector>
+
+struct MyLevel {
+    std::string file;      // the file's name in the folder, "sunrise.level"
+    bool damaged = false;  // the file cannot be played; `problem` says why
+    std::string problem;
+    LevelFile level;       // as read, when not damaged
+    int bestScore = 0;     // from the profile, by the level's key
+};
+
+class MyLevels {
+public:
+    static constexpr const char* kExtension = ".level";
+    static constexpr std::size_t kMaxFiles = 200;  // listed at most, the first by file name
+
+    explicit MyLevels(std::string folder) : folder_(std::move(folder)) {}
+    // The folder beside the settings file: DATA/levels for DATA/UserDefault.xml.
+    static std::string defaultFolder();
+    const std::string& folder() const { return folder_; }
+
+    // Every level file in the folder, by file name; none when the folder does not exist.
+    std::vector<MyLevel> list() const;
+    // Writes `level` to a new file named after it (made unique); its name in `file`. Makes the folder.
+    bool add(const LevelFile& level, std::string& file, std::string& error) const;
+    // Gives the level in `file` a new name (kept within the file bounds) and a file named after it.
+    bool rename(const std::string& file, const std::string& newName, std::string& renamedFile, std::string& error) const;
+    // A second file of the level in `file`, named "NAME copy".
+    bool copy(const std::string& file, std::string& copiedFile, std::string& error) const;
+    bool remove(const std::string& file, std::string& error) const;
+
+private:
+    bool inFolder(const std::string& file, std::string& error) const;
+    std::string freeFileName(const std::string& levelName, const std::string& except = {}) const;
+    std::string path(const std::string& file) const;
+
+    std::string folder_;
+};
