@@ -107,7 +107,8 @@ case "$mode" in
     MARBLE_ASSETS=${MARBLE_ASSETS:-$(cd "$BUILD_DIR" && pwd)/assets} web/build.sh
     port=${WEB_PORT:-8080}
     echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)."
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "${WEB_BUILD_DIR:-build-web}/platform/web"
+    # As a static host serves it: media types, the gzip copies, long cache lifetimes on hashed names.
+    exec python3 web/serve.py "${WEB_BUILD_DIR:-build-web}/site" "$port"
     ;;
   fuzz)
     seconds=${1:-120}

@@ -6,9 +6,9 @@
 #
 #   web/build.sh [deps|game|all]    default all: the libraries when missing, then the game
 #
-# Output: build-web/platform/web/index.html and marble-chain.{js,wasm,data}. The game's pictures
-# and sounds are packed from the desktop build's generated assets (build/assets): build the desktop
-# first. Environment: WEB_BUILD_DIR (default build-web), JOBS (default nproc), MARBLE_ASSETS.
+# Output: build-web/site, the folder to publish: index.html, sw.js and the hashed game files (see
+# web/site.py). The game's pictures and sounds come from the desktop build's generated assets
+# (build/assets): build the desktop first. Environment: WEB_BUILD_DIR (default build-web), JOBS (default nproc), MARBLE_ASSETS.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${WEB_BUILD_DIR:-$ROOT/build-web}
@@ -123,14 +123,18 @@ PC
 
 game() {
   [ -d "$ASSETS" ] || die "no generated assets at $ASSETS: build the desktop first (./setup.sh build)"
+  command -v python3 >/dev/null || die "python3 is needed to lay out the site (apt-get install python3)"
+  # What the welcome menu needs is packed into the program's data file; the rest is fetched later.
+  python3 "$ROOT/web/site.py" split "$ASSETS" "$OUT/first-assets"
   # pkg-config must see our web libraries only, never the desktop's in /usr; they are static, so
   # each brings what it links itself (libpng its zlib).
   PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig PKG_CONFIG_PATH= \
     emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DPKG_CONFIG_ARGN=--static \
-    -DMARBLE_WEB_ASSETS="$ASSETS" >/dev/null
+    -DMARBLE_WEB_ASSETS="$OUT/first-assets" >/dev/null
   cmake --build "$OUT" -j "$JOBS"
-  say "built $OUT/platform/web (index.html)"
+  python3 "$ROOT/web/site.py" finish "$OUT/platform/web" "$ASSETS" "$OUT/site"
+  say "built $OUT/site (publish this folder)"
 }
 
 case "${1:-all}" in

@@ -18,6 +18,7 @@ namespace appentry {
 namespace {
 std::unique_ptr<AppDelegate> g_app;
 int g_startLevel = 0;
+bool g_onlyOpenLevels = false;
 }
 
 void surfaceCreated(int width, int height)
@@ -27,6 +28,7 @@ void surfaceCreated(int width, int height)
         GLView::sharedOpenGLView()->setFrameSize(float(width), float(height));
         g_app = std::make_unique<AppDelegate>();
         g_app->setStartLevel(g_startLevel);
+        g_app->setOnlyOpenLevels(g_onlyOpenLevels);
         g_app->run();
         return;
     }
@@ -44,7 +46,11 @@ void enterForeground()
     if (g_app) g_app->applicationWillEnterForeground();
 }
 
-void setStartLevel(int level) { g_startLevel = level; }
+void setStartLevel(int level, bool onlyOpen)
+{
+    g_startLevel = level;
+    g_onlyOpenLevels = onlyOpen;
+}
 
 bool openLevelFile(const std::string& path, std::string& error)
 {

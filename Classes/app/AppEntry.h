@@ -13,7 +13,8 @@ void surfaceCreated(int width, int height);
 void enterBackground();
 void enterForeground();
 // Desktop option: level to start in (before the first surfaceCreated).
-void setStartLevel(int level);
+// onlyOpen: only when the profile has that level open (else its theme's level grid).
+void setStartLevel(int level, bool onlyOpen = false);
 // A level file opened from outside the game (dropped on the window): kept among the player's own
 // levels and played at once. False, and why in `error`, when it cannot be played.
 bool openLevelFile(const std::string& path, std::string& error);

@@ -19,6 +19,9 @@ public:
     virtual void gotoMarket() = 0;
     virtual void openUrl() = 0;
     virtual void resetBannerPosition(int position) = 0;
+    // Whether the program may end itself: a page cannot close its tab, so its Exit goes back to the
+    // welcome menu instead.
+    virtual bool canQuit() const { return true; }
 
     // The controls the player has here, for the help screen: the phone's touches (the default),
     // the desktop's mouse, keyboard and gamepad, or a browser's mouse or finger and keyboard.

@@ -91,6 +91,7 @@ void KivBridge::showMoreGames(const char* id) { bridge().showMoreGames(id); }
 void KivBridge::showMore() { bridge().showMore(); }
 void KivBridge::showInterstitial() { bridge().showInterstitial(); }
 void KivBridge::exit() { bridge().exit(); }
+bool KivBridge::canQuit() { return bridge().canQuit(); }
 void KivBridge::gotoMarket() { bridge().gotoMarket(); }
 void KivBridge::openUrl() { bridge().openUrl(); }
 void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition(position); }

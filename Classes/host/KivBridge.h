@@ -26,6 +26,7 @@ public:
     static void showMore();
     static void showInterstitial();
     static void exit();
+    static bool canQuit();
     static void gotoMarket();
     static void openUrl();
     static void resetBannerPosition(int position);

@@ -29,6 +29,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 using namespace engine;
@@ -97,12 +99,17 @@ Scene* GameLayer::scene()
 
 Scene* GameLayer::sceneForLevel(int level)
 {
+    prepareLevel(level);
+    return scene();
+}
+
+void GameLayer::prepareLevel(int level)
+{
     // The welcome menu loads the sheets on the normal way in; a direct start has to do it here.
     loadGameSheets();
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = level;
     profile->currentTheme = levelTheme(level);
-    return scene();
 }
 
 namespace {
@@ -112,6 +119,7 @@ GameLayer* g_endedBoard = nullptr;
 
 GameLayer::~GameLayer()
 {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     if (g_endedBoard == this) releaseEndedBoard();
 }
 
@@ -183,12 +191,41 @@ bool GameLayer::init()
     pauseMenu->setPosition(1175, 670);
     addChild(pauseMenu, kZPauseButton);
 
+    NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundNotification, [this](Ref*) { pauseForBackground(); });
     setKeypadEnabled(true);
     // After the menus (-128), so the pause button and the overlay's buttons are asked first.
     setTouchTargeted(-1, true);
     setTouchEnabled(true);
     return true;
 }
+
+std::string GameLayer::levelPictureFile(int theme, int level)
+{
+    return format("jklmaps/jklmap%dlvl%d.png", theme, level - 10 * (theme - 1));
+}
+
+std::string GameLayer::themeBackgroundFile(int theme) { return format("jklmaps/jklmap%d.jpg", theme); }
+
+std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplaysnd%d.mp3", theme); }
+
+std::vector<std::string> GameLayer::filesToPlay()
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    return filesToPlay(profile->currentTheme, profile->currentLevel);
+}
+
+std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    std::vector<std::string> files = resultScreenFiles();
+    files.push_back(levelPictureFile(theme, level));
+    files.push_back(themeBackgroundFile(theme));
+    files.push_back(format("jklmap%d_coverbg.png", theme));
+    if (profile->musicOn) files.push_back(themeMusicFile(theme));
+    return files;
+}
+
+std::vector<std::string> GameLayer::resultScreenFiles() { return {"jklgameplay.png", "jklgameplay-2.png"}; }
 
 void GameLayer::startThemeMusic()
 {
@@ -197,7 +234,7 @@ void GameLayer::startThemeMusic()
     if (theme < 1 || theme > 4) return;
     int music = theme + 1;  // 2..5; 1 is the menu music
     if (profile->musicOn && profile->currentMusic != music) {
-        Audio::getInstance()->playBackgroundMusic(format("sound/gameplaysnd%d.mp3", theme), true);
+        Audio::getInstance()->playBackgroundMusic(themeMusicFile(theme), true);
         profile->currentMusic = music;
     }
 }
@@ -264,16 +301,15 @@ void GameLayer::buildBackground()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int theme = profile->currentTheme;
-    int levelInTheme = profile->currentLevel - 10 * (theme - 1);
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* levelTexture = nullptr;
     if (profile->currentLevel == kFileLevel) levelTexture = drawnLevelPicture(profile->currentLevel, theme);
-    else levelTexture = cache->addImage(format("jklmaps/jklmap%dlvl%d.png", theme, levelInTheme));
+    else levelTexture = cache->addImage(levelPictureFile(theme, profile->currentLevel));
 
     // Only one theme background is kept in memory: drop the other themes' pictures.
     for (int t = 1; t <= 4; ++t)
-        if (t != theme) cache->removeTextureForKey(format("jklmaps/jklmap%d.jpg", t));
-    Texture2D* themeTexture = cache->addImage(format("jklmaps/jklmap%d.jpg", theme));
+        if (t != theme) cache->removeTextureForKey(themeBackgroundFile(t));
+    Texture2D* themeTexture = cache->addImage(themeBackgroundFile(theme));
 
     // An opaque picture: copied, not blended.
     const BlendFunc copy{BlendFunc::ONE, BlendFunc::ZERO};
@@ -552,6 +588,24 @@ void GameLayer::showPauseOverlay()
     if (pauseLayer) return;
     pauseLayer = PauseLayer::create();
     if (pauseLayer) addChild(pauseLayer.get(), kZOverlay);
+    freezeBoard(true);
+}
+
+void GameLayer::freezeBoard(bool frozen)
+{
+    // Under the pause panel the board stands still to the last pixel (rolling shooter balls,
+    // glowing power-ups, particles), so a paused level is a still picture; the panel moves on.
+    if (frozen == boardFrozen_) return;
+    boardFrozen_ = frozen;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        for (Node* child : node->getChildren()) {
+            if (child == pauseLayer.get()) continue;
+            if (frozen) child->pauseSchedulerAndActions();
+            else child->resumeSchedulerAndActions();
+            walk(child);
+        }
+    };
+    walk(this);
 }
 
 void GameLayer::onPausePressed(Ref*)
@@ -560,6 +614,14 @@ void GameLayer::onPausePressed(Ref*)
     if (LevelManager::sharedLevelManager()->gameStatus == LevelManager::Paused || sharedKivUserDefaultManager()->isLevelEnded) return;
     showPauseOverlay();
     LevelManager::sharedLevelManager()->pauseGame();
+}
+
+void GameLayer::pauseForBackground()
+{
+    LevelManager* manager = LevelManager::sharedLevelManager();
+    if (manager->gameStatus != LevelManager::Playing || sharedKivUserDefaultManager()->isLevelEnded) return;
+    showPauseOverlay();
+    manager->pauseGame();
 }
 
 void GameLayer::resumeGame()
@@ -573,6 +635,7 @@ void GameLayer::resumeGame()
             pauseLayer = nullptr;
             removeChild(overlay.get(), true);
         }
+        freezeBoard(false);
         manager->resumeGame();
     } else {
         showPauseOverlay();
@@ -587,6 +650,7 @@ void GameLayer::resetData()
     // The level starts over with no ball emitted; the chain only reports its share once it moves.
     updateProgressInfo(0);
     pauseLayer = nullptr;
+    freezeBoard(false);
     levelSeconds_ = 0;
 }
 

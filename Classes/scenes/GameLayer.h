@@ -18,12 +18,17 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
+#include <string>
 #include <vector>
 
 class DangerCue;
 class EffectLayer;
 class KivNumber;
 class ProgressView;
+
+// Posted by the application as it goes to the background (window hidden, tab hidden, app paused):
+// a level in play pauses under its overlay.
+inline constexpr const char* kEnterBackgroundNotification = "event_enter_background";
 
 class GameLayer : public engine::Layer, public PlayEffects {
 public:
@@ -35,6 +40,16 @@ public:
     static engine::Scene* scene();
     // The game scene of `level` (1..48) with its theme, for a start that skips the menus.
     static engine::Scene* sceneForLevel(int level);
+    // What sceneForLevel does before building the scene: the sheets, the profile's level and theme.
+    static void prepareLevel(int level);
+    // The files a level of the profile's current level and theme reads (pictures, its music when
+    // on), and those the result screens after it read.
+    static std::vector<std::string> filesToPlay();
+    static std::vector<std::string> filesToPlay(int theme, int level);
+    static std::vector<std::string> resultScreenFiles();
+    static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
+    static std::string themeBackgroundFile(int theme);
+    static std::string themeMusicFile(int theme);
     ~GameLayer() override;
     bool init() override;
     void onExit() override;
@@ -66,6 +81,7 @@ public:
     // ---- Pause ----------------------------------------------------------------------------------
     void onPausePressed(engine::Ref* sender);
     void resumeGame();                   // toggles pause (back key, the overlay's Resume)
+    void pauseForBackground();           // a level in play pauses under its overlay; otherwise nothing
     void resetData();                    // after a restart: score 0 at once, overlay forgotten
 
     // ---- Result ---------------------------------------------------------------------------------
@@ -124,6 +140,8 @@ private:
     void freezeEndedBoard();
     static void releaseEndedBoard();
     bool levelOver_ = false;
+    void freezeBoard(bool frozen);  // pauses (resumes) every node but the pause panel
+    bool boardFrozen_ = false;
     int level_ = 0;  // the level this layer plays (the profile's current level moves on when it is won)
     // Playing: not paused, not ended, with a shooter.
     bool inPlay() const;

@@ -3,6 +3,7 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/scenes/ExitGameOwner.h"
 #include "Classes/scenes/LayerMoreGames.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "Classes/ui/MenuButton.h"
 
 #include "engine/base/Log.h"
@@ -61,7 +62,12 @@ ExitGameOwner* LayerExitGame::owner() const { return dynamic_cast<ExitGameOwner*
 void LayerExitGame::exitFun(Ref*)
 {
     playButtonSound();
-    Director::getInstance()->end();
+    if (KivBridge::canQuit()) {
+        Director::getInstance()->end();
+        return;
+    }
+    debugLog("LayerExitGame: the program cannot end itself here; back to the welcome menu");
+    SceneFlow::go(Screen::Welcome, 0.5f);
 }
 
 void LayerExitGame::cancelFun(Ref*)

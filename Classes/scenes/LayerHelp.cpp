@@ -40,6 +40,14 @@ const char* helpFile(HostBridge::Controls controls)
 }
 } // namespace
 
+std::vector<std::string> LayerHelp::files()
+{
+    const HostBridge* host = KivBridge::hostBridge();
+    std::vector<std::string> files{"jklthemebg.png"};
+    if (const char* file = helpFile(host ? host->controls() : HostBridge::Controls::Touch)) files.push_back(file);
+    return files;
+}
+
 Sprite* LayerHelp::helpPicture()
 {
     const HostBridge* host = KivBridge::hostBridge();

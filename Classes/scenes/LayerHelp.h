@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 
 #include <string>
+#include <vector>
 
 class LayerHelp : public engine::Layer {
 public:
@@ -17,6 +18,8 @@ public:
     static LayerHelp* create(int page);
     // A scene holding a new help layer (an empty scene when the layer cannot be made).
     static engine::Scene* scene(int page);
+    // The files the screen reads, for a host that fetches them when first needed.
+    static std::vector<std::string> files();
     bool initWithPage(int page);
     ~LayerHelp() override;
 

@@ -9,6 +9,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/SceneFlow.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 
@@ -59,6 +60,13 @@ bool PauseLayer::init()
              kZButtons);
     addChild(frameButton("optgear1.png", "optgear2.png", Vec2(398, 428), [this](Ref* sender) { menuOptionsCallback(sender); }),
              kZButtons);
+    // The panel's top right corner, clear of its title.
+    const Vec2 mute(858, 418);
+    soundOn_ = frameButton("jklpausesoundon.png", "jklpausesoundon.png", mute, [this](Ref* sender) { muteCallback(sender); });
+    soundOff_ = frameButton("jklpausesoundoff.png", "jklpausesoundoff.png", mute, [this](Ref* sender) { muteCallback(sender); });
+    for (Menu* m : {soundOn_, soundOff_})
+        if (m) addChild(m, kZButtons);
+    showMuteState();
 
     showBannerAndDrawOfferWall();
     setTouchEnabled(true);
@@ -96,6 +104,41 @@ void PauseLayer::menuOptionsCallback(Ref*)
     ScreenArgs args;
     args.overPlay = true;
     SceneFlow::push(Screen::Options, 0, args);
+}
+
+void PauseLayer::onEnter()
+{
+    Layer::onEnter();
+    showMuteState();
+}
+
+bool PauseLayer::showsMuted() const { return soundOff_ && soundOff_->isVisible(); }
+
+void PauseLayer::showMuteState()
+{
+    const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const bool muted = !profile->soundEffectOn && !profile->musicOn;
+    if (soundOn_) soundOn_->setVisible(!muted);
+    if (soundOff_) soundOff_->setVisible(muted);
+}
+
+void PauseLayer::muteCallback(Ref*)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const bool on = !profile->soundEffectOn && !profile->musicOn;
+    profile->saveSoundSetting(on, on);
+    Audio* audio = Audio::getInstance();
+    if (on) {
+        playButtonSound();
+        const int theme = profile->currentTheme;
+        audio->playBackgroundMusic(GameLayer::themeMusicFile(theme), true);
+        profile->currentMusic = theme + 1;
+    } else {
+        audio->stopBackgroundMusic();
+        audio->stopAllEffects();
+        profile->currentMusic = 0;
+    }
+    showMuteState();
 }
 
 void PauseLayer::menuMenuCallback(Ref*)

@@ -1,15 +1,32 @@
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/LoadingLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/nodes/Scene.h"
 
+#include <memory>
+
 using namespace engine;
 
 namespace {
 ScreenFactory g_factories[int(Screen::Count)] = {};
 SceneFlow::ScreenShown g_onShown[int(Screen::Count)] = {};
+SceneFlow::ScreenFiles g_files[int(Screen::Count)] = {};
+SceneFlow::FileGate g_gate;
+
+// A change waiting for its screen's files, with the loading bar it shows meanwhile.
+struct Waiting {
+    Screen screen;
+    float fadeSeconds;
+    ScreenArgs args;
+    bool push;
+    std::vector<std::string> files;
+    RefPtr<LoadingLayer> bar;
+};
+std::unique_ptr<Waiting> g_waiting;
+bool start(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushIt);
 
 const char* screenName(Screen screen)
 {
@@ -21,14 +38,51 @@ const char* screenName(Screen screen)
 
 bool valid(Screen screen) { return int(screen) >= 0 && int(screen) < int(Screen::Count); }
 
-// The change the flow starts: a new scene, faded in or at once.
+// Polled by the loading bar every frame: the share of the files there, and the change once all are.
+void pollWaiting()
+{
+    if (!g_waiting) return;
+    const float ready = g_gate ? g_gate(g_waiting->files) : 1.0f;
+    if (ready < 1.0f) {
+        if (g_waiting->bar) g_waiting->bar->setShare(ready);
+        return;
+    }
+    std::unique_ptr<Waiting> done = std::move(g_waiting);
+    if (done->bar) done->bar->removeFromParentAndCleanup(true);
+    start(done->screen, done->fadeSeconds, done->args, done->push);
+}
+
+// The change the flow starts: a new scene, faded in or at once, once the screen's files are there.
 bool change(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushIt)
 {
-    Director* director = Director::getInstance();
     if (SceneFlow::isChanging()) {
         debugLog("SceneFlow: %s refused, a scene change is under way", screenName(screen));
         return false;
     }
+    if (g_gate && g_files[int(screen)]) {
+        std::vector<std::string> files = g_files[int(screen)](args);
+        const float ready = files.empty() ? 1.0f : g_gate(files);
+        if (ready < 1.0f) {
+            Director* director = Director::getInstance();
+            if (!director->getRunningScene()) director->runWithScene(Scene::create());
+            debugLog("SceneFlow: the %s screen waits for %zu files", screenName(screen), files.size());
+            g_waiting.reset(new Waiting{screen, fadeSeconds, args, pushIt, std::move(files), nullptr});
+            LoadingLayer* bar = LoadingLayer::create(pollWaiting);
+            if (bar) {
+                bar->setShare(ready);
+                Scene* under = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+                under->addChild(bar, LoadingLayer::kZ);
+            }
+            g_waiting->bar = bar;
+            return true;
+        }
+    }
+    return start(screen, fadeSeconds, args, pushIt);
+}
+
+bool start(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushIt)
+{
+    Director* director = Director::getInstance();
     Scene* scene = SceneFlow::build(screen, args);
     if (!scene) return false;
     if (g_onShown[int(screen)]) scene->setOutgoingSceneGoneCallback(g_onShown[int(screen)]);
@@ -59,7 +113,18 @@ void clearFactories()
 {
     for (ScreenFactory& f : g_factories) f = nullptr;
     for (ScreenShown& f : g_onShown) f = nullptr;
+    for (ScreenFiles& f : g_files) f = nullptr;
+    g_gate = nullptr;
+    g_waiting.reset();
 }
+
+void setFiles(Screen screen, ScreenFiles files)
+{
+    if (valid(screen)) g_files[int(screen)] = files;
+}
+
+void setFileGate(FileGate gate) { g_gate = std::move(gate); }
+bool hasFileGate() { return bool(g_gate); }
 
 Scene* build(Screen screen, const ScreenArgs& args)
 {
@@ -78,6 +143,6 @@ bool push(Screen screen, float fadeSeconds, const ScreenArgs& args) { return cha
 bool isChanging()
 {
     Director* director = Director::getInstance();
-    return director->getNextScene() != nullptr || director->isInTransition();
+    return g_waiting || director->getNextScene() != nullptr || director->isInTransition();
 }
 } // namespace SceneFlow

@@ -4,6 +4,10 @@
 // fade of every change is decided in one call.
 //
 // The application registers the factories once at start; tests register only what they exercise.
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace engine {
 class Scene;
 } // namespace engine
@@ -41,6 +45,18 @@ engine::Scene* build(Screen screen, const ScreenArgs& args = {});
 bool go(Screen screen, float fadeSeconds, const ScreenArgs& args = {});
 // As go, but the new scene is pushed over the running one, which stays on the scene stack.
 bool push(Screen screen, float fadeSeconds, const ScreenArgs& args = {});
-// True while a scene change started here (or any fade) is still running.
+// True while a scene change started here (or any fade) is still running, or waits for its files.
 bool isChanging();
+
+// The files a screen reads as it is built and first drawn, for a host that fetches files when first
+// needed (a page). Null: none to wait for. Cleared with the factories.
+using ScreenFiles = std::vector<std::string> (*)(const ScreenArgs&);
+void setFiles(Screen screen, ScreenFiles files);
+// The host's word on files: the share (0..1) of them that are there, the rest fetched from now on.
+// With a gate, a change whose screen's files are not all there waits over the running scene with a
+// loading bar, polling the gate every frame, and goes on once they are. Null (the default): every
+// file is always there. Cleared with the factories.
+using FileGate = std::function<float(const std::vector<std::string>& files)>;
+void setFileGate(FileGate gate);
+bool hasFileGate();
 } // namespace SceneFlow

@@ -41,6 +41,8 @@ bool renderOutputSize(SDL_Renderer* renderer, int* width, int* height)
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize)
 {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -127,12 +129,81 @@ void SdlRenderer::drawQuad(const QuadCommand& q)
     q.corners(corners);
     const int base = int(vertices_.size());
     const Vec2* uv = quadUv(q);
-    for (int i = 0; i < 4; ++i) vertices_.push_back(toVertex(corners[i], uv[i], q.color));
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = toVertex(corners[i], uv[i], q.color);
     // The shared diagonal runs from the top-left to the bottom-right corner on screen. SDL 2.26's
     // software renderer draws two triangles that make an upright rectangle as a rectangle copy
     // spanned by that diagonal, and mirrors or misplaces the copy when the diagonal runs upwards.
     const int quad[6] = {3, 0, 1, 3, 1, 2};
+    if (software_ && q.texture && turnedOnScreen(v)) {
+        // Nor can that copy turn the picture: a frame stored on its side, or a quarter-turned
+        // sprite, would come out unturned (and its triangles crash 2.26's rasteriser at full
+        // screen). SDL's turned copy draws it, in its place in the batch order.
+        copyTurned(q, v);
+        return;
+    }
+    for (const SDL_Vertex& corner : v) vertices_.push_back(corner);
     for (int i : quad) indices_.push_back(base + i);
+}
+
+void SdlRenderer::copyTurned(const QuadCommand& q, const SDL_Vertex v[4])
+{
+    flush();  // what came before goes first
+    SDL_Texture* texture = textureFor(q.texture);  // uploaded already by prepare
+    const Color4B color = q.color;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    float u0 = v[0].tex_coord.x, u1 = u0, t0 = v[0].tex_coord.y, t1 = t0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+        u0 = std::min(u0, v[i].tex_coord.x), u1 = std::max(u1, v[i].tex_coord.x);
+        t0 = std::min(t0, v[i].tex_coord.y), t1 = std::max(t1, v[i].tex_coord.y);
+    }
+    // Where the picture's corners are on screen, in the texture region's own terms (0 or 1 across
+    // and down): the corner shown top left and the one shown top right tell the turn and flip.
+    auto at = [&](float x, float y) {
+        for (int i = 0; i < 4; ++i)
+            if (v[i].position.x == x && v[i].position.y == y)
+                return std::make_pair(v[i].tex_coord.x == u1, v[i].tex_coord.y == t1);
+        return std::make_pair(false, false);
+    };
+    const auto topLeft = at(x0, y0), topRight = at(x1, y0);
+    double angle = 90;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (topLeft == std::make_pair(true, false) && topRight == std::make_pair(true, true)) angle = 270;
+    else if (topLeft == std::make_pair(true, true)) flip = SDL_FLIP_HORIZONTAL;
+    else if (topLeft == std::make_pair(false, false)) flip = SDL_FLIP_VERTICAL;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{int(std::lround(u0 * float(tw))), int(std::lround(t0 * float(th))),
+                       int(std::lround((u1 - u0) * float(tw))), int(std::lround((t1 - t0) * float(th)))};
+    // The copy is turned about its centre: unturned, it is the screen rectangle on its side.
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = y1 - y0, h = x1 - x0;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    int c[4];
+    const bool clipped = deviceClip(q.clipped, q.clip, c);
+    const SDL_Rect clip{c[0], c[1], c[2], c[3]};
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    applyBlend(texture, q.blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, flip) != 0)
+        log("SdlRenderer: SDL_RenderCopyExF failed: %s", SDL_GetError());
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool SdlRenderer::turnedOnScreen(const SDL_Vertex corners[4])
+{
+    // An upright rectangle on screen whose texture runs across a screen edge: along an edge
+    // straight up the screen the texture's u must stay, along one straight across its v.
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex& a = corners[i];
+        const SDL_Vertex& b = corners[(i + 1) % 4];
+        if (a.position.x == b.position.x && a.tex_coord.x != b.tex_coord.x) return true;
+        if (a.position.y == b.position.y && a.tex_coord.y != b.tex_coord.y) return true;
+    }
+    return false;
 }
 
 void SdlRenderer::drawStrip(const StripCommand& s)

@@ -70,10 +70,15 @@ private:
     SDL_BlendMode blendModeFor(BlendFunc blend);
     void applyBlend(SDL_Texture* texture, BlendFunc blend);
     SDL_Vertex toVertex(Vec2 design, Vec2 uv, Color4B color) const;
+    // Whether a quad's texture is turned against the screen (see drawQuad).
+    static bool turnedOnScreen(const SDL_Vertex corners[4]);
+    // The software renderer's way to draw such a quad (the open batch's texture, blend and clip).
+    void copyTurned(const QuadCommand& quad, const SDL_Vertex corners[4]);
     SDL_Rect clipToPixels(const Rect& clip) const;
     void forget(uint64_t textureId);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's software renderer, with its own ways (see drawQuad)
     Size design_;
     Color4B clear_{0, 0, 0, 255};
     int outW_ = 1, outH_ = 1;

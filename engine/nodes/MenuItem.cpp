@@ -1,6 +1,9 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback)
@@ -28,7 +31,19 @@ void MenuItem::activate()
 bool MenuItem::containsWorldPoint(Vec2 worldPoint) const
 {
     const Vec2 local = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, size_.width, size_.height).containsPoint(local);
+    if (Rect(0, 0, size_.width, size_.height).containsPoint(local)) return true;
+    // The item's extent on screen, widened to the least a finger finds.
+    const Vec2 corners[4] = {convertToWorldSpace(Vec2(0, 0)), convertToWorldSpace(Vec2(size_.width, 0)),
+                             convertToWorldSpace(Vec2(size_.width, size_.height)), convertToWorldSpace(Vec2(0, size_.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return false;  // nothing drawn, nothing to hit
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const float halfW = std::max(x1 - x0, kMinTouchSide) / 2, halfH = std::max(y1 - y0, kMinTouchSide) / 2;
+    return std::fabs(worldPoint.x - cx) <= halfW && std::fabs(worldPoint.y - cy) <= halfH;
 }
 
 // --- MenuItemSprite ---------------------------------------------------------------------------

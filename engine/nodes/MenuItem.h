@@ -39,7 +39,11 @@ public:
     // The item's content rectangle in its parent's coordinates.
     Rect rect() const { return boundingBox(); }
     // Whether a point in design units lies on the item (edges included), whatever its transform.
+    // An item drawn smaller than kMinTouchSide across or down is hit over that much around its
+    // centre: 82 design units are 44 CSS pixels on a phone held on its side (390 pixels high), the
+    // least a fingertip finds.
     bool containsWorldPoint(Vec2 worldPoint) const;
+    static constexpr float kMinTouchSide = 82;
 
 protected:
     Callback callback_;

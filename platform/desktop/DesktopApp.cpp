@@ -5,6 +5,7 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/backends/SdlScreenshot.h"
+#include "engine/render/UnchangedFrameFilter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +54,7 @@ DesktopApp::~DesktopApp()
     director->reset();
     director->setRenderer(nullptr);
     director->setPlatformPolicy(std::nullopt);  // the window's fit goes with the window
+    filter_.reset();
     renderer_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -99,7 +101,9 @@ bool DesktopApp::init()
     if (!screenshot && !options_.dataDir.empty()) windowSettings_ = loadWindowSettings(windowSettingsPath(options_.dataDir));
     if (options_.screen != Options::Screen::Remembered) windowSettings_.fullscreen = options_.screen == Options::Screen::Fullscreen;
     if (screenshot) windowSettings_ = WindowSettings{};
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A high-density screen gets a drawing surface of its own pixels (a page: CSS size times the
+    // device pixel ratio); the game is still told the window's size in pointer units.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (windowSettings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = windowSettings_.width, h = windowSettings_.height;
     // Asking for GL up front spares SDL re-creating the window for the GL renderer.
@@ -156,6 +160,34 @@ bool DesktopApp::createRenderer()
     }
     log("desktop: no SDL renderer could be created");
     return false;
+}
+
+bool DesktopApp::recreateRenderer()
+{
+    if (!window_ || target_) return false;
+    log("desktop: the drawing context was lost and is back; making the renderer anew");
+    Director* director = Director::getInstance();
+    const bool filtered = filter_ != nullptr;
+    director->setRenderer(nullptr);
+    // The old device's copies go with the old renderer; the pictures are read again when drawn.
+    renderer_->reloadDeviceObjects();
+    filter_.reset();
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (!createRenderer()) return false;
+    renderer_ = std::make_unique<engine::SdlRenderer>(sdlRenderer_, director->getWinSize());
+    director->setRenderer(renderer_.get());
+    if (filtered) skipUnchangedFrames();
+    surfaceRecreated();
+    return true;
+}
+
+void DesktopApp::skipUnchangedFrames()
+{
+    if (!renderer_ || filter_) return;
+    filter_ = std::make_unique<engine::UnchangedFrameFilter>(renderer_.get());
+    Director::getInstance()->setRenderer(filter_.get());
 }
 
 void DesktopApp::syncFrameSize()
@@ -229,21 +261,22 @@ bool DesktopApp::saveWindowSettings()
     return desktop::saveWindowSettings(windowSettingsPath(options_.dataDir), windowSettings_);
 }
 
-void DesktopApp::stepFrames(int steps)
+bool DesktopApp::stepFrames(int steps)
 {
     Director* director = Director::getInstance();
     const float dt = float(director->getAnimationInterval());
     // Catch-up steps only advance the game; the frame that will be shown is drawn once, after them.
     for (int i = 0; i < steps && !director->isEnded() && !director->isEnding(); ++i, ++stepped_) director->update(dt);
-    if (!director->isEnded()) drawFrame();
+    return !director->isEnded() && drawFrame();
 }
 
-void DesktopApp::drawFrame()
+bool DesktopApp::drawFrame()
 {
     Director* director = Director::getInstance();
     renderer_->setDesignSize(director->getWinSize());
     renderer_->setResolutionPolicy(director->getResolutionPolicy());
     director->draw();
+    return !filter_ || filter_->sentLastFrame();
 }
 
 void DesktopApp::present()
@@ -276,7 +309,8 @@ int DesktopApp::run()
         case Pass::Ended: return 0;
         case Pass::Waiting: std::this_thread::sleep_for(std::chrono::duration<double>(secondsToNextStep())); break;
         case Pass::Idle: SDL_WaitEventTimeout(nullptr, 100); break;
-        case Pass::Drawn: break;
+        case Pass::Drawn:
+        case Pass::Unchanged: break;
         }
     }
 }
@@ -307,15 +341,14 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         }
     }
     if (quit || quitSignal() || director->isEnded()) return ended();
+    // A resized or re-exposed output has lost the picture it showed.
+    if (redraw && filter_) filter_->invalidate();
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());
 
     if (!director->isAnimating()) {
         // Paused by the background hook: keep the last picture up; the clock restarts on return.
         director->update(0);
-        if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
-            drawFrame();
-            present();
-        }
+        if (redraw && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) && drawFrame()) present();
         pacer_.reset();
         lastPass_ = -1;
         return Pass::Idle;
@@ -328,8 +361,9 @@ DesktopApp::Pass DesktopApp::runPass(double now)
     // --frames counts the game's frames, as headless: catch-up steps are frames too, so the run
     // stops after the frame asked for however many pictures were shown on the way.
     if (options_.frames > 0) steps = std::min(steps, options_.frames - int(stepped_));
-    stepFrames(steps);
+    const bool drawn = stepFrames(steps);
     if (director->isEnded()) return ended();
+    if (!drawn) return Pass::Unchanged;
     present();
     if (options_.frames > 0 && stepped_ >= unsigned(options_.frames)) return ended();
     return Pass::Drawn;

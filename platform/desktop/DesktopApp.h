@@ -18,6 +18,7 @@
 
 namespace engine {
 class SdlRenderer;
+class UnchangedFrameFilter;
 }
 
 namespace desktop {
@@ -37,6 +38,7 @@ public:
     // What one pass of the loop did.
     enum class Pass {
         Drawn,   // the due updates ran and a frame went up
+        Unchanged, // the due updates ran, but the picture was the one already shown: nothing drawn
         Waiting, // no update was due yet: secondsToNextStep() tells how long
         Idle,    // the game is in the background: only an event brings it back
         Ended,   // the director ended, the window closed or --frames are done (the store is flushed)
@@ -46,9 +48,19 @@ public:
     // a browser page, which must never block, makes one pass per animation callback.
     Pass runPass(double now);
     double secondsToNextStep() const { return pacer_.untilNextStep(); }
+    // From now on a frame the same as the last one shown is neither drawn nor presented (Unchanged):
+    // a paused level or a menu at rest costs no drawing. For a host whose output keeps its picture
+    // between presents (a page's canvas).
+    void skipUnchangedFrames();
 
     // Installed by the application; called from the event loop.
     void setHooks(AppHooks hooks) { input_.setHooks(std::move(hooks)); }
+    // The drawing context was lost and is back (a page's WebGL context): the SDL renderer is made
+    // anew on it and every texture is read again, as after a device reset. False, with a log line,
+    // when no renderer can be made.
+    bool recreateRenderer();
+    // The host says the program went to (or came back from) the background outside SDL's events.
+    void setBackground(bool background) { background ? input_.enterBackground() : input_.enterForeground(); }
     const Options& options() const { return options_; }
     // A replay is being watched (--replay): the player's input does not reach the game, the back
     // key ends the run, the title says so and nothing is stored.
@@ -74,8 +86,8 @@ private:
     bool initVideo();
     bool createRenderer();
     int runScreenshot();
-    void stepFrames(int steps);
-    void drawFrame();
+    bool stepFrames(int steps);
+    bool drawFrame();
     void present();
     void rememberWindowedSize();
     void keepMinimumSize();
@@ -89,6 +101,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* target_ = nullptr;  // screenshot runs draw here instead of the window
     std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::UnchangedFrameFilter> filter_;  // between the director and renderer_, when on
     std::string rendererName_;
     unsigned presented_ = 0;
     unsigned stepped_ = 0;  // game frames run

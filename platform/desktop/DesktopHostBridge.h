@@ -9,6 +9,8 @@ namespace desktop {
 
 class DesktopHostBridge final : public HostBridge {
 public:
+    // canQuit false: a host whose program cannot end itself (a page).
+    explicit DesktopHostBridge(bool canQuit = true) : canQuit_(canQuit) {}
     void startBanner() override;
     void showBanner() override;
     void hideBanner() override;
@@ -20,6 +22,7 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+    bool canQuit() const override { return canQuit_; }
     Controls controls() const override;
 
     // The window's fullscreen switch, once there is a window (the browser build attaches none).
@@ -29,6 +32,7 @@ public:
     void setFullscreen(bool on) override;
 
 private:
+    bool canQuit_;
     std::function<bool()> isOn_;
     std::function<void()> toggle_;
 };

@@ -171,10 +171,12 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
         case SDL_WINDOWEVENT_EXPOSED:
             return Action::Redraw;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             enterForeground();
             break;

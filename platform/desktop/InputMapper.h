@@ -9,8 +9,8 @@
 // - the gamepad's left stick past its dead zone aims; gamepads are opened as they are plugged in
 //   (or found at start), and unplugging the one in use interrupts play (the level pauses).
 // Window events keep the director's frame size current and call the application's background hook
-// when the window is minimised or loses focus, and its foreground hook when it is restored or
-// regains focus (each once per change, however many events announce it); a touch or a held control
+// when the window is minimised, hidden or loses focus, and its foreground hook when it is restored,
+// shown or regains focus (each once per change, however many events announce it); a touch or a held control
 // is let go on the way to the background, since its release may never come.
 // A trip to the background also interrupts play (the level pauses, its pause panel waiting on
 // return), whether the window was minimised or only lost the focus.
@@ -57,14 +57,16 @@ public:
     Action handle(const SDL_Event& event);
 
     bool inBackground() const { return background_; }
+    // The same entries, for a host that learns of the change outside SDL's queue (a page told its
+    // tab was hidden, while no frame runs to read the queue).
+    void enterBackground();
+    void enterForeground();
     bool touching() const { return touching_; }
     std::size_t gamepadCount() const { return pads_.size(); }
     // Before the game-controller subsystem goes down.
     void closeGamepads();
 
 private:
-    void enterBackground();
-    void enterForeground();
     engine::Vec2 toDesign(int x, int y) const;
     bool inGame(engine::Vec2 design) const;
     void control(engine::Control c, bool pressed);

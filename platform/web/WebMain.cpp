@@ -10,6 +10,10 @@
 #include "engine/resources/UserDefault.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/host/KivBridge.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/SceneFlow.h"
+#include "Classes/track/LevelCatalogue.h"
 #include "engine/director/Director.h"
 #include "engine/director/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -18,8 +22,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +52,33 @@ int startAudioOnGesture(void*, SDL_Event* event)
     return 1;
 }
 
+// The share (0..1) of the files that are in the file system, asking the page for the others.
+float fileShare(const std::vector<std::string>& files)
+{
+    std::string list;
+    for (const std::string& f : files) list += f + '\n';
+    if (!list.empty()) list.pop_back();
+    return float(EM_ASM_DOUBLE({ return Module.fileShare(UTF8ToString($0)); }, list.c_str()));
+}
+
+// Once the welcome menu is up: the page's loading screen goes, and the files of the screens that
+// likely come next are fetched meanwhile (the later menus' sheet, the level the profile has reached),
+// so Play seldom waits.
+void fetchLikelyNext(void*)
+{
+    const int level = std::max(1, sharedKivUserDefaultManager()->getSmallLevel());
+    std::vector<std::string> next = GameLayer::filesToPlay(themeOfLevel(level), level);
+    next.push_back("jklthemebg.png");
+    fileShare(next);
+}
+
+void firstFrameShown()
+{
+    EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    // Once the picture is up, not while it is being made.
+    emscripten_async_call(fetchLikelyNext, nullptr, 100);
+}
+
 void loopPass()
 {
     const double start = emscripten_get_now();
@@ -54,6 +87,11 @@ void loopPass()
     if (pass == desktop::DesktopApp::Pass::Drawn) {
         // For the browser test and the benchmark: frames shown, and how long this one took.
         EM_ASM({ Module.frameShown($0, $1); }, start, emscripten_get_now() - start);
+        if (g_app->presentedFrames() == 1) firstFrameShown();
+        return;
+    }
+    if (pass == desktop::DesktopApp::Pass::Unchanged) {
+        EM_ASM({ Module.frameUnchanged(); });
         return;
     }
     if (pass != desktop::DesktopApp::Pass::Ended) return;
@@ -63,6 +101,27 @@ void loopPass()
     engine::Audio::destroyInstance();
     EM_ASM({ Module.gameEnded(); });
 }
+
+} // namespace
+
+// Called by the page (pre.js) as its tab is hidden or shown, frozen or resumed: the same background
+// and foreground entries a phone uses. No animation callback runs in a hidden tab, so SDL's own
+// window events would only be read on return.
+extern "C" EMSCRIPTEN_KEEPALIVE void marblePageHidden(int hidden)
+{
+    if (!g_app) return;
+    g_app->setBackground(hidden != 0);
+    // A hidden page may be discarded without another word: the progress is saved now.
+    if (hidden) engine::UserDefault::getInstance()->flush();
+}
+
+// Called by the page once its lost WebGL context is back: the renderer and every texture anew.
+extern "C" EMSCRIPTEN_KEEPALIVE void marbleContextRestored()
+{
+    if (g_app && !g_app->recreateRenderer()) EM_ASM({ Module.gameEnded(); });
+}
+
+namespace {
 
 // The page's query (?level=12&mute), which pre.js hands over as the desktop program's options.
 // Only --level and --mute mean something in a page: the profile has its fixed place and a page
@@ -87,7 +146,7 @@ desktop::Options pageOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const desktop::Options options = pageOptions(argc, argv);
-    static desktop::DesktopHostBridge hostBridge;
+    static desktop::DesktopHostBridge hostBridge(false);
     KivBridge::setHostBridge(&hostBridge);
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setFilePath(std::string(kProfileDir) + "/UserDefault.xml");
@@ -102,9 +161,13 @@ int main(int argc, char** argv)
         return 1;
     }
     g_app = &app;
+    // The canvas keeps its picture between animation callbacks: a still screen is not drawn again.
+    app.skipUnchangedFrames();
     // Dropped files are not opened in the browser.
     app.setHooks(desktop::AppHooks{appentry::enterBackground, appentry::enterForeground, appentry::surfaceCreated, nullptr});
-    appentry::setStartLevel(options.level);
+    // A level from the address opens only when the profile has it open.
+    appentry::setStartLevel(options.level, true);
+    SceneFlow::setFileGate(fileShare);
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);
     appentry::surfaceCreated(w, h);

@@ -12,6 +12,9 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   addRunDependency('profile');
   FS.syncfs(true, function (err) {
     if (err) console.error('web: the saved profile could not be read: ' + err);
+    // A profile to start from where the browser has none (the benchmark's late levels).
+    if (typeof window['marbleProfileSeed'] === 'string' && !Module['profileText']())
+      FS.writeFile('/profile/UserDefault.xml', window['marbleProfileSeed']);
     removeRunDependency('profile');
   });
 });
@@ -46,7 +49,98 @@ Module['frameShown'] = function (start, ms) {
   if (times.length > 1200) times.splice(0, times.length - 600);
 };
 
+// Passes of the game whose picture was the one already shown: updated, not drawn.
+Module['framesUnchanged'] = 0;
+Module['frameUnchanged'] = function () { Module['framesUnchanged']++; };
+
 Module['gameEnded'] = function () {
   Module['ended'] = true;
-  if (Module['setStatus']) Module['setStatus']('The game has ended. Reload the page to play again.');
+  if (Module['onerror']) Module['onerror']('the game has ended; reload the page to play again');
 };
+
+// A lost WebGL context (the browser's decision: too many pages, a GPU reset) is given back when the
+// browser can (hence preventDefault); the game then makes its renderer and textures anew.
+Module['contextRestores'] = 0;
+Module['canvas'].addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+Module['canvas'].addEventListener('webglcontextrestored', function () {
+  Module['contextRestores']++;
+  if (Module['_marbleContextRestored']) Module['_marbleContextRestored']();
+});
+
+// The files fetched when a screen first needs them (Module.laterFiles, from the page: path under
+// the asset folder -> {url, size}). The game asks for the share of a screen's files that is there
+// (a newline-separated list) every frame it waits; the first ask starts each fetch, a failed one is
+// tried again two seconds later. Files the page does not list came with the program.
+var laterFetches = {};
+Module['laterBytes'] = 0;
+function fetchLater(rel, entry) {
+  var state = { loaded: 0, done: false };
+  laterFetches[rel] = state;
+  fetch(entry['url']).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    var reader = response.body.getReader(), parts = [];
+    function more() {
+      return reader.read().then(function (step) {
+        if (step.done) return;
+        parts.push(step.value);
+        state.loaded += step.value.length;
+        return more();
+      });
+    }
+    return more().then(function () {
+      var bytes = new Uint8Array(state.loaded), at = 0;
+      parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+      var path = '/assets/' + rel;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      Module['laterBytes'] += bytes.length;
+      state.done = true;
+      // Into the offline copy as well, even before the service worker has taken this page over.
+      if (window.caches && Module['offlineCache'])
+        caches.open(Module['offlineCache']).then(function (cache) {
+          return cache.put(entry['url'], new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+        }).catch(function () {});
+    });
+  }).catch(function (e) {
+    console.warn('web: ' + rel + ' could not be fetched (' + e.message + '), trying again');
+    setTimeout(function () { delete laterFetches[rel]; }, 2000);
+  });
+  return state;
+}
+Module['fileShare'] = function (list) {
+  var later = Module['laterFiles'] || {}, total = 0, have = 0, all = true;
+  list.split('\n').forEach(function (rel) {
+    var entry = later[rel];
+    if (!entry) return;
+    var state = laterFetches[rel] || fetchLater(rel, entry);
+    total += entry['size'];
+    have += state.done ? entry['size'] : Math.min(state.loaded, entry['size']);
+    all = all && state.done;
+  });
+  return all ? 1 : Math.min(have / total, 0.99);
+};
+
+// The tab hidden or shown, the page frozen, left or brought back: the game goes to the background
+// (music paused, effects stopped, a level paused under its panel, the profile saved) or comes back.
+// The sound output is suspended at once as well, whatever the game still had queued.
+Module['pageHiddenCalls'] = 0;
+function pageHidden(hidden) {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (audio) {
+    if (hidden && audio.state === 'running') audio.suspend();
+    else if (!hidden && audio.state === 'suspended') audio.resume();
+  }
+  if (Module['_marblePageHidden'] && Module['calledRun']) {
+    Module['pageHiddenCalls']++;
+    Module['_marblePageHidden'](hidden ? 1 : 0);
+  }
+}
+// Upright on a phone the page shows its turn-your-phone screen over the game: the game is away too.
+var upright = window.matchMedia ? window.matchMedia('(orientation: portrait) and (hover: none)') : null;
+function away() { return document.visibilityState === 'hidden' || (upright !== null && upright.matches); }
+if (upright) upright.addEventListener('change', function () { pageHidden(away()); });
+document.addEventListener('visibilitychange', function () { pageHidden(away()); });
+document.addEventListener('freeze', function () { pageHidden(true); });
+document.addEventListener('resume', function () { pageHidden(away()); });
+window.addEventListener('pagehide', function () { pageHidden(true); });
+window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(away()); });

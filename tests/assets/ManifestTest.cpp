@@ -70,7 +70,8 @@ const Name kNames[] = {
     // Welcome menu and help.
     {"jkltitle.png", Kind::Frame}, {"jklplaybtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbtn%d.png", Kind::Frame, 1, 2},
     {"jklmusicon.png", Kind::Frame}, {"jklmusicoff.png", Kind::Frame}, {"jklsoundon.png", Kind::Frame},
-    {"jklsoundoff.png", Kind::Frame}, {"jklbackbtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbg.png", Kind::Frame},
+    {"jklsoundoff.png", Kind::Frame}, {"jklpausesoundon.png", Kind::Frame}, {"jklpausesoundoff.png", Kind::Frame},
+    {"jklbackbtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbg.png", Kind::Frame},
     {"help/desktop.png", Kind::File}, {"help/browser.png", Kind::File},
     // The keyboard focus ring.
     {"focusring.png", Kind::File},
@@ -204,8 +205,11 @@ TEST(AssetManifest, ParticleFilesNameTheirTextures)
 }
 
 // Names in the code that are not looked up as assets: the game scene drops textures from the cache
-// under these keys; the options screen names its button pairs by a base and these endings.
-const char* const kNotAssets[] = {"jklmap%d.jpg", "1.png", "2.png"};
+// under these keys; the options screen names its button pairs by a base and these endings. And the
+// sheets' own textures, which the table stands for by their sheets: the screens name them for a host
+// that fetches files when first needed.
+const char* const kNotAssets[] = {"jklmap%d.jpg", "1.png", "2.png", "jklthemebg.png", "jklgameplay.png",
+                                  "jklgameplay-2.png", "jklmap%d_coverbg.png"};
 
 // Every asset name written in the game's sources ("...png", "...jpg", "...plist", "...mp3"; a %d
 // stands for a number).

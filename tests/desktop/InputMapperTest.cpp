@@ -188,7 +188,13 @@ TEST_F(InputMapperTest, BackgroundAndForegroundHooksOncePerChange)
     mapper_.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
     mapper_.handle(window(SDL_WINDOWEVENT_MINIMIZED));
     mapper_.handle(window(SDL_WINDOWEVENT_RESTORED));
-    EXPECT_EQ(hooks_, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+    // A hidden window (a page's hidden tab) too, and a host's own word on it, once per change.
+    mapper_.handle(window(SDL_WINDOWEVENT_HIDDEN));
+    mapper_.enterBackground();
+    mapper_.handle(window(SDL_WINDOWEVENT_SHOWN));
+    mapper_.enterForeground();
+    EXPECT_EQ(hooks_, (std::vector<std::string>{"background", "foreground", "background", "foreground", "background",
+                                                "foreground"}));
 }
 
 TEST_F(InputMapperTest, GoingToTheBackgroundCancelsAHeldTouch)

@@ -34,6 +34,13 @@ ProcessResult runProgram(const std::string& args, const std::string& env = "SDL_
                                    args);
 }
 
+// A virtual screen of the test's own: xvfb-run -a alone picks the first free display number, and
+// two tests started at once can pick the same one, the second then finding no X server.
+std::string xvfbRun()
+{
+    return "xvfb-run -a -n " + std::to_string(200 + getpid() % 5000);
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -152,6 +159,37 @@ TEST_F(ProgramTest, HostCallsGoToTheDebugLogOnly)
     ProcessResult debug = runProgram(args, "SDL_VIDEODRIVER=offscreen MARBLE_DEBUG_LOG=1");
     ASSERT_EQ(debug.code, 0) << debug.output;
     EXPECT_NE(debug.output.find("desktop: host call startBanner()"), std::string::npos) << debug.output;
+}
+
+// The fallback renderer draws the game's own screens as the GL renderer does: the welcome menu
+// (whose sky and hills are a frame stored on its side) and a level. Falling leaves, drifting
+// clouds and the level's particles follow the clock, so a few per cent of the pixels may differ;
+// a picture drawn unturned differs in most of them.
+TEST_F(ProgramTest, SoftwareRendererDrawsTheGamesScreensAsTheGlRendererDoes)
+{
+    const std::string assets = MARBLE_ASSET_DIR;
+    if (!std::filesystem::exists(assets + "/jklmainpage.plist")) GTEST_SKIP() << "no generated assets in " << assets;
+    for (const char* start : {"", "--level 3"}) {
+        SCOPED_TRACE(*start ? start : "welcome menu");
+        Png shots[2];
+        for (int i = 0; i < 2; ++i) {
+            const char* driver = i == 0 ? "opengl" : "software";
+            const std::string png = dir_ + "/" + driver + ".png";
+            ProcessResult r = runProgram(std::string(start) + " --screenshot '" + png + "' --frames 30 --mute --data-dir '" + dir_ +
+                                             "/data-" + driver + "'",
+                                         "SDL_VIDEODRIVER=offscreen MARBLE_ASSETS='" + assets + "' SDL_RENDER_DRIVER=" + driver);
+            ASSERT_EQ(r.code, 0) << r.output;
+            ASSERT_TRUE(loadPng(png, shots[i]));
+        }
+        ASSERT_EQ(shots[0].w, shots[1].w);
+        int differ = 0, samples = 0;
+        for (int y = 1; y < shots[0].h; y += 3)
+            for (int x = 1; x < shots[0].w; x += 3, ++samples) {
+                const Rgb a = shots[0].at(x, y), b = shots[1].at(x, y);
+                differ += std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24;
+            }
+        EXPECT_LT(differ, samples / 20) << differ << " of " << samples << " samples differ";
+    }
 }
 
 // The fallback renderer draws the same picture.
@@ -536,7 +574,7 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
             "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
             "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
         ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                                  "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                                  "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
@@ -554,7 +592,7 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
         "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
         "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 xvfb-run -a sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
@@ -609,7 +647,7 @@ TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
         "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
         "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
@@ -637,7 +675,7 @@ TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
         "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
         "kill $game; wait $game; true";
     ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' xvfb-run -a sh -c " + desktoptest::shellWord(script));
+                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
     std::size_t banners = 0;
     for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
     EXPECT_EQ(banners, 2u) << r.output;

@@ -370,6 +370,37 @@ TEST_P(SdlRendererTest, FilePicturesAreUploadedFromTheFileAgainAfterADeviceLoss)
     TextureCache::getInstance()->removeTextureForKey(file);
 }
 
+TEST_P(SdlRendererTest, QuarterTurnedPicturesShowTurnedOnEveryRenderer)
+{
+    // 8 x 8 texels in four colours: red top left, green top right, blue bottom left, white bottom right.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t c[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+            const uint8_t* p = c[(y >= 4) * 2 + (x >= 4)];
+            rgba.insert(rgba.end(), p, p + 4);
+        }
+    RefPtr<Texture2D> tex(Texture2D::createWithPixels(8, 8, rgba));
+    // The same picture a quarter turn anticlockwise, twice: by the quad's transform, and as a frame
+    // stored on its side (the texture coordinates turned instead).
+    QuadCommand byTransform = textured(tex.get(), Rect(0, 0, 200, 200));
+    byTransform.transform = AffineTransform{0, 1, -1, 0, 600, 200};
+    QuadCommand bySheet = textured(tex.get(), Rect(700, 200, 200, 200));
+    const Vec2 uv[4] = {byTransform.uv[0], byTransform.uv[1], byTransform.uv[2], byTransform.uv[3]};
+    for (int i = 0; i < 4; ++i) bySheet.uv[i] = uv[(i + 3) % 4];
+    const PixelImage img = frame([&] {
+        r_->drawQuad(byTransform);
+        r_->drawQuad(bySheet);
+    });
+    for (float left : {400.0f, 700.0f}) {
+        SCOPED_TRACE(left);
+        EXPECT_RGB(designPixel(img, left + 50, 350), 0, 255, 0);     // top left: was top right
+        EXPECT_RGB(designPixel(img, left + 150, 350), 255, 255, 255); // top right: was bottom right
+        EXPECT_RGB(designPixel(img, left + 50, 250), 255, 0, 0);     // bottom left: was top left
+        EXPECT_RGB(designPixel(img, left + 150, 250), 0, 0, 255);    // bottom right: was bottom left
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest,
                          ::testing::Values(Target{"opengl", false}, Target{"opengl", true}, Target{"opengles2", true},
                                            Target{"software", false}),

@@ -1,7 +1,9 @@
 #include "Canvas.h"
 
+#include <png.h>
 #include <stb/stb_image_write.h>
 
+#include <csetjmp>
 #include <cstdio>
 
 namespace gen {
@@ -151,14 +153,49 @@ std::vector<uint8_t> Canvas::toRGBA8() const
     return out;
 }
 
+static std::vector<uint8_t> encodePng(const Canvas& c)
+{
+    // libpng's deflate at its best with a filter chosen per row: the same pixels as any encoder,
+    // in about two thirds of the bytes stb's writer needs, which a download of the game feels.
+    const std::vector<uint8_t> rgba = c.toRGBA8();
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_IHDR(png, info, png_uint_32(c.width()), png_uint_32(c.height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < c.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.data() + std::size_t(y) * std::size_t(c.width()) * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 bool savePng(const Canvas& c, const std::string& path)
 {
-    const std::vector<uint8_t> rgba = c.toRGBA8();
-    if (!stbi_write_png(path.c_str(), c.width(), c.height(), 4, rgba.data(), c.width() * 4)) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> png = encodePng(c);
+    std::FILE* f = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f && std::fclose(f) != 0) return false;
+    if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return ok;
 }
 
 bool saveJpg(const Canvas& c, const std::string& path, int quality)

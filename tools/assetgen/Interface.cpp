@@ -190,6 +190,13 @@ Canvas levelTile(int stars, bool locked)
     return c;
 }
 
+// A round switch of a sound: blue when on, grey and struck through when off.
+Canvas soundSwitch(int diameter, const IconPainter& icon, bool off)
+{
+    return iconButton(diameter, off ? ButtonColours{hex(0xc9c9c9), hex(0x7a7a7a), hex(0x2e2e2e)} : blueButton(),
+                      [&](Canvas& c, V2 o, float s) { icon(c, o, s); if (off) slash(c, o, s); }, false);
+}
+
 void mainPageFrames(Output& out)
 {
     // Title: two words over a chain of marbles is drawn by Backgrounds with the marble renderer;
@@ -198,10 +205,7 @@ void mainPageFrames(Output& out)
     pair(out, kMainSheet, "jklhelpbtn", [](bool p) { return labelButton(116, 64, "Help", blueButton(), p, 28); });
     pair(out, kMainSheet, "jklmorebtn", [](bool p) { return labelButton(116, 64, "More", orangeButton(), p, 28); });
     pair(out, kMainSheet, "jklbackbtn", [](bool p) { return labelButton(190, 70, "Back", orangeButton(), p, 34); });
-    auto toggle = [&](const std::string& name, const IconPainter& icon, bool off) {
-        out.frame(kMainSheet, name, iconButton(96, off ? ButtonColours{hex(0xc9c9c9), hex(0x7a7a7a), hex(0x2e2e2e)} : blueButton(),
-                                               [&](Canvas& c, V2 o, float s) { icon(c, o, s); if (off) slash(c, o, s); }, false));
-    };
+    auto toggle = [&](const std::string& name, const IconPainter& icon, bool off) { out.frame(kMainSheet, name, soundSwitch(96, icon, off)); };
     toggle("jklmusicon.png", noteIcon, false);
     toggle("jklmusicoff.png", noteIcon, true);
     toggle("jklsoundon.png", speakerIcon, false);
@@ -241,6 +245,9 @@ void playSheetFrames(Output& out)
     out.frame(kPlaySheet, "jklbestscore.png", label("Best", 32, 150), Page::Panels);
     pair(out, kPlaySheet, "jklpausebtn", [](bool p) { return iconButton(76, orangeButton(), pauseIcon, p); });
     out.frame(kPlaySheet, "jklgamepausedbg.png", pausedPanel(), Page::Panels);
+    // The pause panel's mute switch: all sound on, or none.
+    out.frame(kPlaySheet, "jklpausesoundon.png", soundSwitch(64, speakerIcon, false), Page::Panels);
+    out.frame(kPlaySheet, "jklpausesoundoff.png", soundSwitch(64, speakerIcon, true), Page::Panels);
     pair(out, kPlaySheet, "jklmenubtn", [](bool p) { return labelButton(146, 64, "Menu", blueButton(), p, 30); }, Page::Panels);
     pair(out, kPlaySheet, "jklrestartbtn", [](bool p) { return labelButton(146, 64, "Restart", orangeButton(), p, 30); }, Page::Panels);
     pair(out, kPlaySheet, "jklresumebtn", [](bool p) { return labelButton(146, 64, "Resume", greenButton(), p, 30); }, Page::Panels);

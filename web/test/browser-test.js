@@ -2,11 +2,22 @@
 // frame, the welcome menu is there and silent; the first click (the sound switch) starts the sound
 // and the menu music is heard, the music switch stops it; Play leads through the theme and level
 // choice into level 1, a few shots are fired where the mouse or the finger taps, Escape pauses, a
-// page of another shape still shows the whole game; after a reload both switches are still off; the
-// game stands still in the background, and the exit dialog ends it.
+// page of another shape still shows the whole game; a hidden tab silences the game at once, draws
+// nothing and comes back to the level's pause panel; a paused level is not drawn again, and a lost
+// WebGL context comes back with the same picture; after a
+// reload both switches are still off; the game stands still in the background, and the exit
+// dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
+// ratio, the turn-your-phone screen in portrait, every welcome button by finger; the bytes before the
+// welcome menu; and offline: a second visit without the network starts and plays, a new build is
+// served once it is there.
 'use strict';
 const assert = require('assert');
-const { findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep } = require('./browser');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
+  bytesBeforeFirstFrame, passes } = require('./browser');
 
 const MUSIC_SWITCH = [1225, 660];
 const SOUND_SWITCH = [60, 660];
@@ -14,6 +25,10 @@ const PLAY = [640, 270];
 const THEME_CARD = [637, 342];
 const LEVEL_ONE = [220, 425];
 const EXIT_BUTTON = [313, 60]; // the exit dialog's Exit once the dialog has slid in
+const HELP = [1225, 57];
+const MORE = [1225, 170];
+const MAX_PIXEL_RATIO = 2;     // the page's cap (platform/web/page-library.js)
+const FIRST_MENU_BYTES = 4e6;  // what may come before the welcome menu shows
 const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
 
 const lines = []; // the page's console, in order
@@ -68,6 +83,110 @@ async function profileSaved(page, atLeast) {
 const isGreen = ([r, g, b]) => g > r + 30 && g > b + 30;
 const isSky = ([r, g, b]) => b > r + 20 && b > 150;
 
+// Bytes of every file of the published folder as a browser takes them (the gzip copy where there is one).
+function siteBytes(dir = WEB_DIR) {
+  let total = 0;
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory()) total += siteBytes(file);
+    else if (!entry.name.endsWith('.gz') && entry.name !== 'sw.js') total += fs.statSync(fs.existsSync(file + '.gz') ? file + '.gz' : file).size;
+  }
+  return total;
+}
+
+// As a phone held on its side (844 x 390 CSS pixels, pixel ratio 3, touch) and upright.
+async function phoneChecks(browser, url) {
+  const context = await browser.createBrowserContext();
+  const phone = await context.newPage();
+  const landscape = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await phone.setViewport(landscape);
+  await check('a phone on its side: the drawing buffer is the shown size times the pixel ratio (capped)', async () => {
+    await openGame(phone, url);
+    const r = await phone.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
+      cssW: Module.canvas.getBoundingClientRect().width, cssH: Module.canvas.getBoundingClientRect().height }));
+    const ratio = Math.min(3, MAX_PIXEL_RATIO);
+    assert(Math.abs(r.w - r.cssW * ratio) <= 1 && Math.abs(r.h - r.cssH * ratio) <= 1,
+      `buffer ${r.w} x ${r.h} for ${r.cssW} x ${r.cssH} CSS pixels`);
+    const turn = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    assert.strictEqual(turn, 'none', 'the turn-your-phone screen shows on its side');
+  });
+  await check('a phone upright shows the turn-your-phone screen, the game away behind it', async () => {
+    await phone.setViewport({ ...landscape, width: 390, height: 844 });
+    await sleep(300);
+    const turn = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    assert.strictEqual(turn, 'flex');
+    const away = await passes(phone);
+    await sleep(600);
+    assert.deepStrictEqual(await passes(phone), away, 'the game ran behind the turn-your-phone screen');
+    await phone.setViewport(landscape);
+    await sleep(500);
+    assert((await passes(phone)).unchanged + (await passes(phone)).drawn > away.drawn + away.unchanged, 'not back on its side');
+  });
+  await check('every welcome menu button works by finger on the phone, 44 CSS pixels high at least', async () => {
+    // Help is drawn 64 design units (35 CSS pixels) high; it is hit 44 CSS pixels high: 20 CSS
+    // pixels above its centre (37 design units) is above its picture but on it for a finger.
+    for (const [name, at] of [['Play', PLAY], ['Help', HELP], ['More', MORE], ['sound', SOUND_SWITCH], ['music', MUSIC_SWITCH],
+      ['Help, a fingertip above its picture', [HELP[0], HELP[1] + 37]]]) {
+      await phone.reload();
+      await phone.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
+      await sleep(1200);
+      const before = await colours(phone, name === 'sound' || name === 'music' ? [at] : grid());
+      await tap(phone, ...at, { touch: true });
+      await sleep(1600);
+      const after = await colours(phone, name === 'sound' || name === 'music' ? [at] : grid());
+      assert(changed(before, after) >= (name === 'sound' || name === 'music' ? 1 : 100), `${name} did nothing`);
+    }
+  });
+  await context.close();
+}
+
+// A visit, the network gone, a second visit: it starts and plays level 1. Then a new build on the
+// server: the next visit gets it.
+async function offlineChecks(browser, page, server) {
+  await check('with the network gone a second visit starts and plays level 1', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The level the profile has reached was fetched behind the welcome menu.
+    await page.waitForFunction(() => Module.laterBytes > 0, { timeout: 20000 });
+    await sleep(1000);
+    await server.close();
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 30000 });
+    await sleep(1200);
+    const [sky, play] = await colours(page, [[1000, 690], PLAY]);
+    assert(isSky(sky) && isGreen(play), `not the welcome menu: sky ${sky}, Play ${play}`);
+    const from = lines.length;
+    for (const at of [PLAY, THEME_CARD]) {
+      await tap(page, ...at);
+      await sleep(1600);
+    }
+    await tap(page, ...LEVEL_ONE);
+    await lineMatching(/LevelManager INIT/, from, 10000);
+    await sleep(2500);
+    const shot = lines.length;
+    await tap(page, 300, 600);
+    await lineMatching(/TOUCH POINT/, shot);
+  });
+  await check('a new build on the server is what the next visit gets', async () => {
+    const assets = process.env.MARBLE_ASSETS || path.join(__dirname, '../../build/assets');
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), 'marble-site-'));
+    try {
+      execFileSync('python3', [path.join(__dirname, '../site.py'), 'finish', path.join(WEB_DIR, '../platform/web'), assets,
+        next, '--build-id', 'next-build'], { stdio: 'ignore' });
+      const again = await serve(next, server.port);
+      try {
+        await page.reload();
+        await page.waitForFunction(() => window.PAGE && window.Module && Module.framesShown > 0, { timeout: 30000 });
+        assert.strictEqual(await page.evaluate(() => PAGE.build), 'next-build');
+        await page.waitForFunction(() => caches.has('marble-chain-next-build'), { timeout: 10000 });
+      } finally {
+        await again.close();
+      }
+    } finally {
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  });
+}
+
 async function main() {
   const chromium = findChromium();
   if (!chromium) {
@@ -76,7 +195,7 @@ async function main() {
   }
   const server = await serve();
   const browser = await launch(chromium);
-  const timer = setTimeout(() => { console.log('FAIL  the whole test took over 4 minutes'); process.exit(1); }, 240000);
+  const timer = setTimeout(() => { console.log('FAIL  the whole test took over 7 minutes'); process.exit(1); }, 420000);
   try {
     const page = await browser.newPage();
     const url = server.url + '#debug';
@@ -157,6 +276,35 @@ async function main() {
       const after = await colours(page, grid());
       assert(changed(before, after) > 10, 'the board did not change under the shots');
     });
+    await check('a hidden tab: silent within 100 ms, no frames, the pause panel on return', async () => {
+      await page.evaluate(() => {
+        window.hiddenAt = window.suspendedAt = undefined;
+        document.addEventListener('visibilitychange', () => { if (document.hidden) window.hiddenAt = performance.now(); }, { once: true });
+        Module.SDL2.audioContext.addEventListener('statechange', () => {
+          if (Module.SDL2.audioContext.state === 'suspended') window.suspendedAt = performance.now();
+        }, { once: true });
+      });
+      assert.strictEqual(await audioState(page), 'running');
+      const before = await colours(page, grid());
+      const from = lines.length;
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await sleep(300);
+      const hidden = await page.evaluate(() => ({ state: document.visibilityState, silentAfter: window.suspendedAt - window.hiddenAt }));
+      assert.strictEqual(hidden.state, 'hidden');
+      assert(hidden.silentAfter >= 0 && hidden.silentAfter < 100, `sound suspended ${hidden.silentAfter} ms after hiding`);
+      const away = await passes(page);
+      await sleep(1000);
+      assert.deepStrictEqual(await passes(page), away, 'the game ran while hidden');
+      await page.bringToFront();
+      await other.close();
+      await sleep(600);
+      await lineMatching(/pauseGame called/, from);
+      assert.strictEqual(await audioState(page), 'running', 'the sound is back');
+      assert(changed(before, await colours(page, grid())) > 100, 'no pause panel over the board');
+      await page.keyboard.press('Escape'); // resume
+      await sleep(300);
+    });
     await check('a page of another shape shows the whole game area at 16:9, taps still on target', async () => {
       await page.setViewport({ width: 1000, height: 800, hasTouch: true });
       await sleep(300);
@@ -179,6 +327,29 @@ async function main() {
       await sleep(600);
       assert(changed(before, await colours(page, grid())) > 100, 'no pause overlay over the board');
     });
+    await check('a paused level is a still picture: the game runs but draws nothing', async () => {
+      await sleep(500);
+      const a = await passes(page);
+      await sleep(1000);
+      const b = await passes(page);
+      assert.strictEqual(b.drawn - a.drawn, 0, `${b.drawn - a.drawn} pictures drawn in a second of pause`);
+      assert(b.unchanged - a.unchanged > 20, `only ${b.unchanged - a.unchanged} passes in a second`);
+    });
+    await check('a lost WebGL context comes back with the same picture', async () => {
+      const before = await colours(page, grid());
+      await page.evaluate(() => {
+        const gl = Module.canvas.getContext('webgl2') || Module.canvas.getContext('webgl');
+        window.testLoseContext = gl.getExtension('WEBGL_lose_context');
+        window.testLoseContext.loseContext();
+      });
+      await sleep(500);
+      assert(changed(before, await colours(page, grid())) > 100, 'the picture did not go with the context');
+      await page.evaluate(() => window.testLoseContext.restoreContext());
+      await page.waitForFunction(() => Module.contextRestores === 1, { timeout: 5000 });
+      await sleep(1000);
+      const after = await colours(page, grid());
+      assert.strictEqual(changed(before, after, 8), 0, 'the picture after the restore differs');
+    });
     await check('after a reload the profile still has sound and music off', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
@@ -200,21 +371,36 @@ async function main() {
       await sleep(500);
       assert((await shown()) > away + 10, 'no frames after coming back');
     });
-    await check('Escape on the menu opens the exit dialog, whose Exit ends the game with a word on the page', async () => {
+    await check('Escape on the menu opens the exit dialog, whose Exit leads back to the welcome menu', async () => {
+      const menu = await colours(page, grid());
       await page.keyboard.press('Escape');
       await sleep(1200); // the dialog slides in
+      assert(changed(menu, await colours(page, grid())) > 100, 'no exit dialog');
       await tap(page, ...EXIT_BUTTON);
-      await page.waitForFunction(() => Module.ended === true, { timeout: 5000 });
-      const status = await page.evaluate(() => document.getElementById('status').textContent);
-      assert(/ended/.test(status), `page says "${status}"`);
+      await sleep(1500); // the fade
+      assert.notStrictEqual(await page.evaluate(() => Module.ended), true, 'the game ended');
+      const [sky, play] = await colours(page, [[1000, 690], PLAY]);
+      assert(isSky(sky) && isGreen(play), `not the welcome menu: sky ${sky}, Play ${play}`);
     });
+
+    await phoneChecks(browser, server.url);
+    await check(`at most ${FIRST_MENU_BYTES / 1e6} MB before the welcome menu, cold`, async () => {
+      const context = await browser.createBrowserContext();
+      const cold = await context.newPage();
+      await openGame(cold, server.url);
+      const first = await bytesBeforeFirstFrame(cold);
+      console.log(`      ${(first / 1e6).toFixed(2)} MB before the welcome menu; the whole site ${(siteBytes() / 1e6).toFixed(2)} MB as served`);
+      assert(first <= FIRST_MENU_BYTES, `${first} bytes`);
+      await context.close();
+    });
+    await offlineChecks(browser, page, server);
 
     const errors = lines.filter((l) => /^page error|abort|exception/i.test(l));
     await check('no page errors', () => assert.deepStrictEqual(errors, []));
   } finally {
     clearTimeout(timer);
     await browser.close();
-    server.close();
+    await server.close().catch(() => {});
   }
   if (failures.length) {
     console.log(`${failures.length} failed: ${failures.join('; ')}`);

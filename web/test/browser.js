@@ -2,12 +2,11 @@
 // Chromium with the flags a quiet, repeatable run needs, and reading the game's picture.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/platform/web'));
+const WEB_DIR = path.resolve(process.env.MARBLE_WEB_DIR || path.join(__dirname, '../../build-web/site'));
 const WIDTH = 1280; // the page's size at start
 const HEIGHT = 720;
 
@@ -26,24 +25,30 @@ function findChromium() {
   return null;
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-// Serves WEB_DIR on a free local port; resolves to the server (its address in server.url).
-function serve(dir = WEB_DIR) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep)) return res.writeHead(403).end();
-    fs.readFile(file, (err, data) => {
-      if (err) return res.writeHead(404).end();
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
+// Serves DIR through web/serve.py, as a static host would (types, gzip copies, cache lifetimes), on
+// a free local port or the given one; resolves to the server (its address in server.url, close()
+// stops it).
+function serve(dir = WEB_DIR, port = 0) {
+  const { spawn } = require('child_process');
+  const child = spawn('python3', [path.join(__dirname, '../serve.py'), dir, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`web/serve.py ended (${code})`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /^(http:\S+)\n/.exec(out);
+      if (!m) return;
+      child.stdout.removeAllListeners('data');
+      let closing = null; // closing twice waits for the same end
+      resolve({ url: m[1], port: Number(new URL(m[1]).port), close: () => closing || (closing = new Promise((done) => {
+        child.removeAllListeners('exit');
+        if (child.exitCode !== null || child.signalCode !== null) return done();
+        child.once('exit', () => done());
+        child.kill();
+      })) });
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    server.url = `http://127.0.0.1:${server.address().port}/`;
-    resolve(server);
-  }));
 }
 
 // Headless Chromium with a new, empty profile folder (removed again by close()).
@@ -104,7 +109,8 @@ async function colours(page, points) {
     c.height = img.height;
     const g = c.getContext('2d', { willReadFrequently: true });
     g.drawImage(img, 0, 0);
-    return points.map((p) => Array.from(g.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
+    const scale = img.width / window.innerWidth; // screenshots are in device pixels
+    return points.map((p) => Array.from(g.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
   }, png, points.map((p) => toPage(rect, p[0], p[1])));
 }
 
@@ -131,4 +137,21 @@ async function tap(page, x, y, { touch = false } = {}) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep };
+// Bytes the page took from the network (what came over the wire: compressed bodies and headers)
+// for the page itself and every request it started before its first frame was shown, from the
+// page's own network log (resource timing). The files fetched behind the welcome menu start after.
+function bytesBeforeFirstFrame(page) {
+  return page.evaluate(() => {
+    const until = Module.firstFrameAt;
+    const page = performance.getEntriesByType('navigation')[0];
+    let bytes = page ? page.transferSize : 0;
+    for (const e of performance.getEntriesByType('resource')) if (e.startTime < until) bytes += e.transferSize;
+    return bytes;
+  });
+}
+
+// Passes of the game's loop so far: pictures drawn, and passes whose picture was unchanged.
+const passes = (page) => page.evaluate(() => ({ drawn: Module.framesShown, unchanged: Module.framesUnchanged }));
+
+module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
+  bytesBeforeFirstFrame, passes };

@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         claim("centre of the item", Vec2(640, 360), true),
         claim("corner of the item (edges count)", Vec2(590, 335), true),
         claim("just outside the item", Vec2(691, 360), false),
+        // 50 high is less than a fingertip: it is hit 82 high about its centre, 319 to 401.
+        claim("below the lower than a fingertip item, within a fingertip", Vec2(640, 400), true),
+        claim("beyond a fingertip's reach", Vec2(640, 402), false),
         with(claim("disabled item", Vec2(640, 360), false), [](ClaimCase& c) { c.itemEnabled = false; }),
         with(claim("hidden item", Vec2(640, 360), false), [](ClaimCase& c) { c.itemVisible = false; }),
         with(claim("hidden menu", Vec2(640, 360), false), [](ClaimCase& c) { c.menuVisible = false; }),
@@ -137,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Panel stretched 1.6 x 1.5: the item centred at (400, 240) shows at (640, 360), 160 x 75.
         with(claim("stretched parent, inside the stretched item", Vec2(715, 395), true),
              [](ClaimCase& c) { c.parentScaleX = 1.6f; c.parentScaleY = 1.5f; }),
-        with(claim("stretched parent, outside it", Vec2(640, 400), false),
+        with(claim("stretched parent, outside it", Vec2(640, 402), false),
              [](ClaimCase& c) { c.parentScaleX = 1.6f; c.parentScaleY = 1.5f; })));
 
 // --- selection and activation -----------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "Classes/app/AppEntry.h"
 
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/LevelSelectLayer.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -83,6 +86,50 @@ TEST_F(AppEntryTest, backgroundAndForegroundPauseAndResumeMusicOnlyWhenMusicIsOn
         EXPECT_TRUE(Director::getInstance()->isAnimating());
         EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Playing);
     }
+}
+
+TEST_F(AppEntryTest, aStartLevelFromOutsideOpensOnlyWhenTheProfileHasItOpenElseItsThemesLevelGrid)
+{
+    struct Row {
+        int level;
+        bool onlyOpen;
+        bool game;  // else the level grid
+        int theme;
+    };
+    // A fresh profile has level 1 open.
+    const Row rows[] = {{1, true, true, 1}, {15, true, false, 2}, {44, true, false, 5}, {15, false, true, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        appentry::setStartLevel(row.level, row.onlyOpen);
+        appentry::surfaceCreated(1280, 720);
+        Director::getInstance()->step(1.0f / 60);
+        Scene* first = Director::getInstance()->getRunningScene();
+        ASSERT_NE(first, nullptr);
+        ASSERT_FALSE(first->getChildren().empty());
+        Node* layer = first->getChildren().front();
+        EXPECT_EQ(dynamic_cast<GameLayer*>(layer) != nullptr, row.game);
+        EXPECT_EQ(dynamic_cast<LevelSelectLayer*>(layer) != nullptr, !row.game);
+        EXPECT_EQ(sharedKivUserDefaultManager()->currentTheme, row.theme);
+        appentry::shutdown();
+        Director::getInstance()->reset();
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+    }
+    appentry::setStartLevel(0);
+}
+
+TEST_F(AppEntryTest, backgroundStopsEveryEffectAndTellsTheScenes)
+{
+    appentry::surfaceCreated(1280, 720);
+    int notes = 0;
+    NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundNotification, [&](Ref*) { ++notes; });
+    Audio::getInstance()->playEffect("sound/btnsnd.mp3");
+    appentry::enterBackground();
+    EXPECT_EQ(notes, 1);
+    const auto& calls = audio->calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const NullAudioBackend::Call& c) { return c.kind == NullAudioBackend::Call::Kind::StopAllEffects; }),
+              1);
+    appentry::enterForeground();
 }
 
 // The stored volumes reach the mixer when the game starts (a switch that is off as volume 0).

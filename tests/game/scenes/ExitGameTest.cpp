@@ -68,6 +68,17 @@ TEST_F(ExitGameTest, exitEndsTheDirector)
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
 }
 
+TEST_F(ExitGameTest, whereTheProgramCannotEndItselfExitGoesBackToTheWelcomeMenu)
+{
+    host.quits = false;
+    tap(onScreen(Vec2(195, 38)));
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 1);
+    for (int i = 0; i < 45; ++i) step();  // the fade
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getTag(), kScreenTag + int(Screen::Welcome));
+}
+
 TEST_F(ExitGameTest, cancelAsksTheOpenerAndThePictureOpensTheFirstStorePage)
 {
     tap(onScreen(Vec2(606, 38)));

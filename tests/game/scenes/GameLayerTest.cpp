@@ -1,16 +1,20 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/ui/KivNumber.h"
 #include "Classes/scenes/PauseLayer.h"
+
+#include "engine/base/NotificationCenter.h"
 #include "Classes/ui/ProgressView.h"
 #include "Classes/shooting/Shooter.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/support/Printers.h"
 #include "game/support/RecordingHostBridge.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/resources/UserDefault.h"
 
 #include <stb/stb_image_write.h>
 
@@ -19,6 +23,7 @@
 #include <set>
 #include <string>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -166,6 +171,54 @@ TEST_F(GameLayerTest, backKeyTogglesPauseAndTheOverlay)
     EXPECT_EQ(host.count("hideBanner"), 2) << "built and resumed";
 }
 
+TEST_F(GameLayerTest, goingToTheBackgroundPausesALevelInPlayUnderItsOverlayOnce)
+{
+    startGame();
+    stepSeconds(0.5f);
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);
+    EXPECT_EQ(manager()->gameStatus, 4);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);  // already paused
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 1);
+    backKey();
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+
+    // An ended level stays as it is.
+    sharedKivUserDefaultManager()->isLevelEnded = true;
+    const int status = manager()->gameStatus;
+    NotificationCenter::getInstance()->postNotification(kEnterBackgroundNotification);
+    EXPECT_EQ(childrenOfType<PauseLayer>(), 0);
+    EXPECT_EQ(manager()->gameStatus, status);
+}
+
+TEST_F(GameLayerTest, underThePausePanelTheBoardStandsStillAndGoesOnWhereItStoppedAfterResumeOrRestart)
+{
+    startGame();
+    // A spinning piece deep in the board, one on the layer itself.
+    Node* holder = Node::create();
+    Node* deep = Node::create();
+    holder->addChild(deep);
+    game->addChild(holder);
+    deep->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    holder->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    stepSeconds(0.25f);
+    for (const char* leave : {"resume", "restart"}) {
+        SCOPED_TRACE(leave);
+        backKey();
+        ASSERT_TRUE(game->pauseLayer);
+        const float deepAt = deep->getRotation(), holderAt = holder->getRotation();
+        stepSeconds(0.5f);
+        EXPECT_EQ(deep->getRotation(), deepAt);
+        EXPECT_EQ(holder->getRotation(), holderAt);
+        if (std::string(leave) == "resume") backKey();
+        else game->resetData();
+        stepSeconds(0.25f);
+        EXPECT_NE(deep->getRotation(), deepAt);
+        EXPECT_NE(holder->getRotation(), holderAt);
+        if (std::string(leave) == "restart") manager()->resumeGame();
+    }
+}
+
 TEST_F(GameLayerTest, pausedTouchesOnTheBoardLeaveTheShooterAloneUntilResumed)
 {
     startGame();
@@ -240,6 +293,35 @@ TEST_F(GameLayerTest, overlayResumeAndMenuButtons)
     tap(Vec2(485, 286));  // Menu
     stepSeconds(1.0f);
     EXPECT_TRUE(standInOnStage(Screen::ThemeSelect));
+}
+
+TEST_F(GameLayerTest, thePausePanelsMuteSwitchTurnsAllSoundOffAndBothOnAgain)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const Vec2 mute(858, 418);
+    struct Row {
+        bool effects, music;  // before the first press
+    };
+    // Any sound on: the switch shows on and a press silences both; all off: a press turns both on.
+    startGame();
+    for (const Row row : {Row{true, true}, Row{true, false}, Row{false, true}, Row{false, false}}) {
+        SCOPED_TRACE(std::to_string(row.effects) + std::to_string(row.music));
+        profile->saveSoundSetting(row.effects, row.music);
+        backKey();
+        ASSERT_TRUE(game->pauseLayer);
+        const bool muted = !row.effects && !row.music;
+        EXPECT_EQ(game->pauseLayer.get()->showsMuted(), muted);
+        tap(mute);
+        EXPECT_EQ(profile->soundEffectOn, muted);
+        EXPECT_EQ(profile->musicOn, muted);
+        EXPECT_EQ(game->pauseLayer.get()->showsMuted(), !muted);
+        EXPECT_EQ(audio->musicState(), muted ? NullAudioBackend::MusicState::Playing : NullAudioBackend::MusicState::Stopped);
+        EXPECT_EQ(manager()->gameStatus, 4) << "still paused";
+        // Kept in the store for the next start.
+        EXPECT_EQ(UserDefault::getInstance()->getBoolForKey("fewwfw", !muted), muted);
+        EXPECT_EQ(UserDefault::getInstance()->getBoolForKey("eweqq", !muted), muted);
+        backKey();
+    }
 }
 
 TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)

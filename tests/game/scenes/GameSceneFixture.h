@@ -51,7 +51,8 @@ protected:
         // Explosion frame k is (40 + k) wide, so a drawn width tells the frame.
         for (int k = 1; k <= 6; ++k) addFrame(numbered("ydbomb_%d.png", k), 40 + k, 40);
         for (const char* name : {"jklpausebtn1.png", "jklpausebtn2.png", "jklresumebtn1.png", "jklresumebtn2.png",
-                                 "jklrestartbtn1.png", "jklrestartbtn2.png", "jklmenubtn1.png", "jklmenubtn2.png"})
+                                 "jklrestartbtn1.png", "jklrestartbtn2.png", "jklmenubtn1.png", "jklmenubtn2.png",
+                                 "jklpausesoundon.png", "jklpausesoundoff.png"})
             addFrame(name, 60, 60);
     }
 

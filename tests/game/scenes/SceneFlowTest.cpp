@@ -2,11 +2,15 @@
 // given time, refuses a second change while the first is under way, and leaves the running scene
 // alone when the next one cannot be built.
 #include "Classes/scenes/SceneFlow.h"
+#include "Classes/scenes/LoadingLayer.h"
 
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -38,6 +42,14 @@ protected:
     {
         Director::getInstance()->reset();
         SceneFlow::clearFactories();
+    }
+    // The loading bars on the running scene.
+    static std::vector<LoadingLayer*> bars()
+    {
+        std::vector<LoadingLayer*> found;
+        for (Node* n : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* bar = dynamic_cast<LoadingLayer*>(n)) found.push_back(bar);
+        return found;
     }
     static int runningTag() { return Director::getInstance()->getRunningScene()->getTag(); }
     static void steps(int n)
@@ -101,5 +113,78 @@ TEST_F(SceneFlowTest, PushKeepsTheOldSceneOnTheStack)
     Director::getInstance()->popScene();
     steps(1);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
+}
+// A host's fetches: the files asked about, and the share it answers.
+struct Fetches {
+    std::vector<std::vector<std::string>> asked;
+    float share = 0;
+};
+Fetches g_fetches;
+
+std::vector<std::string> wonFiles(const ScreenArgs& a) { return {"panel.png", "stars" + std::to_string(a.stars) + ".png"}; }
+std::vector<std::string> noFiles(const ScreenArgs&) { return {}; }
+
+TEST_F(SceneFlowTest, AScreenWhoseFilesAreMissingWaitsUnderALoadingBarThenGoesOn)
+{
+    g_fetches = Fetches{};
+    SceneFlow::setFiles(Screen::LevelWon, wonFiles);
+    SceneFlow::setFileGate([](const std::vector<std::string>& files) {
+        g_fetches.asked.push_back(files);
+        return g_fetches.share;
+    });
+    SceneFlow::go(Screen::Welcome, 0);  // no files named: at once
+    steps(1);
+    ASSERT_EQ(runningTag(), 1);
+    EXPECT_TRUE(g_fetches.asked.empty());
+
+    g_fetches.share = 0.25f;
+    ASSERT_TRUE(SceneFlow::go(Screen::LevelWon, 0.5f, {3, 2, 0}));
+    EXPECT_EQ(g_fetches.asked.at(0), (std::vector<std::string>{"panel.png", "stars2.png"}));
+    EXPECT_EQ(g_builds, 1) << "not built before its files are there";
+    EXPECT_TRUE(SceneFlow::isChanging());
+    EXPECT_FALSE(SceneFlow::go(Screen::Welcome, 0)) << "a second change waits its turn";
+    ASSERT_EQ(bars().size(), 1u);
+    EXPECT_FLOAT_EQ(bars()[0]->share(), 0.25f);
+    g_fetches.share = 0.75f;
+    steps(30);
+    ASSERT_EQ(bars().size(), 1u);
+    EXPECT_FLOAT_EQ(bars()[0]->share(), 0.75f);
+    EXPECT_EQ(runningTag(), 1);
+
+    g_fetches.share = 1;
+    steps(1);
+    EXPECT_TRUE(bars().empty());
+    steps(40);  // the fade
+    EXPECT_EQ(runningTag(), 132);
+    EXPECT_FALSE(SceneFlow::isChanging());
+}
+
+TEST_F(SceneFlowTest, TheFirstScreenWaitsOnAnEmptySceneAndFilesAlreadyThereCostNoWait)
+{
+    g_fetches = Fetches{};
+    SceneFlow::setFiles(Screen::LevelWon, wonFiles);
+    SceneFlow::setFiles(Screen::Welcome, noFiles);
+    SceneFlow::setFileGate([](const std::vector<std::string>& files) {
+        g_fetches.asked.push_back(files);
+        return g_fetches.share;
+    });
+    ASSERT_TRUE(SceneFlow::go(Screen::LevelWon, 0, {1, 1, 0}));
+    steps(1);
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(runningTag(), -1) << "an empty scene under the bar";
+    EXPECT_EQ(bars().size(), 1u);
+    g_fetches.share = 1;
+    steps(2);
+    EXPECT_EQ(runningTag(), 111);
+
+    g_fetches.asked.clear();
+    ASSERT_TRUE(SceneFlow::go(Screen::Welcome, 0));  // an empty list asks nothing
+    steps(1);
+    EXPECT_TRUE(g_fetches.asked.empty());
+    ASSERT_TRUE(SceneFlow::go(Screen::LevelWon, 0, {2, 2, 0}));  // all there: no bar
+    EXPECT_EQ(g_fetches.asked.size(), 1u);
+    EXPECT_TRUE(bars().empty());
+    steps(1);
+    EXPECT_EQ(runningTag(), 122);
 }
 } // namespace

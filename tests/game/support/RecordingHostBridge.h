@@ -35,6 +35,8 @@ public:
         record("resetBannerPosition:" + std::to_string(position));
     }
 
+    bool canQuit() const override { return quits; }
+    bool quits = true;  // false: a host whose program cannot end itself
     Controls controls() const override { return controlsInUse; }
 
     int count(const std::string& call) const
