@@ -19,7 +19,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libsdl2-mixer-dev libstb-dev libpugixml-dev
           libpng-dev libjpeg62-turbo-dev
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool xfonts-base libegl-dev libgles-dev libgl1-mesa-dri)
+          libbenchmark-dev xvfb xauth xdotool xfonts-base libegl-dev libgles-dev libgl1-mesa-dri python3)
 
 # The phone checks of the test suite (tests/android): the stand-in Android toolchain (clang's Android
 # targets, libc++'s headers, the ARM C library headers, Android's jni.h and log header), ninja for its

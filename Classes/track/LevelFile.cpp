@@ -314,6 +314,7 @@ LevelFile builtInLevelFile(int level)
     file.mainPath.assign(row.controlPoints, row.controlPoints + row.controlPointCount);
     if (row.secondControlPoints)
         file.secondPath.assign(row.secondControlPoints, row.secondControlPoints + row.secondControlPointCount);
+    for (int k = 0; k < row.crossingCount; ++k) file.crossings.push_back({row.crossings[k].first, row.crossings[k].last});
 
     engine::RefPtr<engine::Array<CurvePoint>> sampled(engine::Array<CurvePoint>::create());
     Bezier::buildPath(row.controlPoints, row.controlPointCount, sampled.get());
@@ -366,5 +367,6 @@ void playLevelFileAsFileLevel(const LevelFile& level)
     rules.mostlyLongRuns = level.mostlyLongRuns;
     rules.holePosition = level.hole;
     rules.holeRotation = level.holeRotation;
+    for (const LevelFileCrossing& c : level.crossings) rules.crossings.push_back({c.first, c.last});
     setFileLevel(row, level.mainPath, level.secondPath, rules);
 }

@@ -10,8 +10,8 @@
 // --plays FILE writes one CSV row per play (level, skill, seed, won, ...): the seeds a skill lost.
 //
 // --try FILE plays one level (--levels L) on the main path whose control points FILE holds ("x y" a
-// line) instead of the level's own, and prints only "skill wins plays" lines: the level designer
-// judges its candidate paths with it.
+// line) instead of the level's own, with the shooter where a line "shooter x y" places it, and prints
+// only "skill wins plays" lines: the level designer judges its candidate paths and places with it.
 //
 // Exit status 0 when every play kept the chain invariants, 1 when one broke them, 2 for a bad command
 // line.
@@ -229,7 +229,8 @@ int bench(const Settings& s)
 
 } // namespace
 
-// The trial path's control points, "x y" a line.
+// The trial path's control points, "x y" a line, and the trial shooter's place on a line
+// "shooter x y"; either may be left out.
 bool loadTrial(const Settings& s)
 {
     std::string text, why;
@@ -239,12 +240,30 @@ bool loadTrial(const Settings& s)
     }
     std::istringstream in(text);
     std::vector<engine::Vec2> points;
-    for (float x, y; in >> x >> y;) points.push_back(engine::Vec2(x, y));
-    if (points.empty()) {
-        std::fprintf(stderr, "difficulty: no control points in %s\n", s.trial.c_str());
+    bool shooter = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first)) continue;
+        float x = 0, y = 0;
+        const bool isShooter = first == "shooter";
+        std::istringstream numbers(isShooter ? line.substr(line.find("shooter") + 7) : line);
+        if (!(numbers >> x >> y)) {
+            std::fprintf(stderr, "difficulty: %s: cannot read \"%s\"\n", s.trial.c_str(), line.c_str());
+            return false;
+        }
+        if (isShooter) {
+            if (!setTrialShooter(s.firstLevel, engine::Vec2(x, y))) return false;
+            shooter = true;
+        } else {
+            points.push_back(engine::Vec2(x, y));
+        }
+    }
+    if (points.empty() && !shooter) {
+        std::fprintf(stderr, "difficulty: no control points or shooter in %s\n", s.trial.c_str());
         return false;
     }
-    return setTrialMainPath(s.firstLevel, points);
+    return points.empty() || setTrialMainPath(s.firstLevel, points);
 }
 
 int main(int argc, char** argv)
@@ -309,6 +328,7 @@ int main(int argc, char** argv)
     md += "\n## Goals\n\n";
     std::stringstream goalText(goals);
     for (std::string line; std::getline(goalText, line);) md += "- " + line + "\n";
+    if (tables.count(Difficulty::Normal)) md += "\nThe level curve, at Normal:\n\n" + tables[Difficulty::Normal].curveGoals();
     std::fputs(md.c_str(), stdout);
     std::fputs(("\n" + goals).c_str(), stderr);
     bool ok = true;
