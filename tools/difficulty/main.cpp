@@ -22,6 +22,7 @@
 #include "tools/headless/WorkerPool.h"
 
 #include "Classes/track/LevelCatalogue.h"
+#include "engine/base/FileAccess.h"
 
 #include <chrono>
 #include <cstdio>
@@ -201,11 +202,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 bool writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "difficulty: cannot write %s\n", path.c_str());
-    return bool(out);
+    std::string error;
+    if (engine::writeFileDurably(path, text, error)) return true;
+    std::fprintf(stderr, "difficulty: %s\n", error.c_str());
+    return false;
 }
 
 int bench(const Settings& s)
@@ -233,7 +233,12 @@ int bench(const Settings& s)
 // "shooter x y"; either may be left out.
 bool loadTrial(const Settings& s)
 {
-    std::ifstream in(s.trial);
+    std::string text, why;
+    if (engine::readFile(s.trial, engine::FileKind::Level, text, why) != engine::ReadStatus::Ok) {
+        std::fprintf(stderr, "difficulty: %s\n", why.c_str());
+        return false;
+    }
+    std::istringstream in(text);
     std::vector<engine::Vec2> points;
     bool shooter = false;
     for (std::string line; std::getline(in, line);) {
