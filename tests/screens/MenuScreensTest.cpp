@@ -142,7 +142,6 @@ TEST_F(MenuScreensTest, themeSelectionMyLevelsPage)
     EXPECT_EQ(card->tap(card->deleteButton(2)), MyLevelsCard::Action::Asked);
     step(2);
     EXPECT_LT(shot("themes-my-levels-delete.png"), page) << "the panel darkens the tiles";
-    std::filesystem::remove_all(folder.folder());  // the other screens' tests share the settings folder
 }
 
 TEST_F(MenuScreensTest, levelGridsWithProgressLocksAndTheBonusLevels)

@@ -49,8 +49,13 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(assets_);
         outDir_ = std::string(MARBLE_BINARY_DIR) + "/screens";
         std::filesystem::create_directories(outDir_);
+        // A settings folder per test process: the player's levels live beside the settings file,
+        // and a level one test adds must not show on another test's theme selection.
+        profileDir_ = outDir_ + "/profile-" + std::to_string(getpid());
+        std::filesystem::remove_all(profileDir_);
+        std::filesystem::create_directories(profileDir_);
         engine::UserDefault::destroyInstance();
-        engine::UserDefault::getInstance()->setFilePath(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
+        engine::UserDefault::getInstance()->setFilePath(profileDir_ + "/UserDefault.xml");
         engine::Director::getInstance()->reset();
         engine::Director::getInstance()->setRenderer(renderer_.get());
         seedRandom(std::uint32_t(11));
@@ -65,7 +70,7 @@ protected:
         engine::Director::getInstance()->setRenderer(nullptr);
         LevelManager::purgeLevelManager();
         KivUserDefaultManager::purgeKivUserDefaultManager();
-        if (sdl_) std::filesystem::remove(outDir_ + "/UserDefault-" + std::to_string(getpid()) + ".xml");
+        if (!profileDir_.empty()) std::filesystem::remove_all(profileDir_);
         engine::UserDefault::destroyInstance();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -98,5 +103,5 @@ protected:
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* target_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
-    std::string assets_, outDir_, previousRoot_;
+    std::string assets_, outDir_, profileDir_, previousRoot_;
 };
