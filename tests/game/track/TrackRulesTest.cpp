@@ -291,9 +291,9 @@ TEST(TrackBreaks, EachBrokenRuleIsNamedWhereItBreaks)
 {
     const std::vector<Vec2> two = levelControls(2);
     const Vec2 onTwo = sampleTrack(two)[800];
-    // Five lanes 130 apart across the board: over the longest track, lanes well apart.
-    const std::vector<Vec2> zigzag = {{-40, 60},  {1200, 60},  {1200, 190}, {60, 190},  {60, 320},
-                                      {1200, 320}, {1200, 450}, {60, 450},  {60, 580}, {1200, 580}};
+    // Round the outside of the screen and back in twice, lanes well apart: longer than any track.
+    const std::vector<Vec2> around = {{-200, -200}, {1500, -200}, {1500, 950}, {-200, 950}, {-200, 300},
+                                      {1100, 300}, {1100, 100}, {200, 100}};
     const BreakCase cases[] = {
         {"a built-in level", two, levelRow(2).shooterPosition, {}, {}},
         {"shooter on the path", two, onTwo, {TrackRule::NearShooter}, onTwo},
@@ -302,7 +302,7 @@ TEST(TrackBreaks, EachBrokenRuleIsNamedWhereItBreaks)
          {TrackRule::UnderBar, TrackRule::TooShort}, {600, 640}},
         {"a hairpin", {{-40, 100}, {900, 100}, {1000, 120}, {900, 140}, {-40, 140}}, {640, 400},
          {TrackRule::LanesTooClose, TrackRule::LanesTooClose, TrackRule::TooShort}, {400, 100}},  // each lane
-        {"round and round", zigzag, {640, 700}, {TrackRule::TooLong}, {}},
+        {"round and round", around, {640, 560}, {TrackRule::TooLong}, {}},
     };
     for (const BreakCase& c : cases) {
         SCOPED_TRACE(c.what);
