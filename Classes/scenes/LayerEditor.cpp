@@ -121,6 +121,12 @@ void LayerEditor::open(const LevelFile& level)
     draftFile_.clear();
     if (background_) background_->removeFromParentAndCleanup(true);
     if ((background_ = Sprite::create(GameLayer::themeBackgroundFile(level.theme)))) {
+        // Theme pictures are drawn smaller than the screen and stretched over it, as in play.
+        const Size size = background_->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            background_->setScaleX(1280 / size.width);
+            background_->setScaleY(720 / size.height);
+        }
         background_->setPosition(640, 360);
         addChild(background_, 0);
     }
