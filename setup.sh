@@ -7,7 +7,10 @@
 #   ./setup.sh web                  build the browser version too and serve it on a local port
 #                                   (WEB_PORT, default 8080); prints the address to open
 #   ./setup.sh fuzz [SECONDS]       build the libFuzzer programs with clang (in build-fuzz) and run each
-#                                   for SECONDS (default 120); inputs that fail land in build-fuzz/crashes
+#                                   for SECONDS (default 120), FUZZ_JOBS (default 1) at a time; inputs
+#                                   that fail land in build-fuzz/crashes. libpng, libjpeg-turbo and
+#                                   pugixml are built from Debian's source packages with the fuzzer's
+#                                   instrumentation, so the fuzzer sees inside the decoders
 # BUILD_DIR (default build) names the build folder, CMAKE_ARGS adds CMake options, for instance
 #   BUILD_DIR=build-asan CMAKE_ARGS=-DSANITIZE=ON ./setup.sh test
 set -euo pipefail
@@ -16,7 +19,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libsdl2-mixer-dev libstb-dev libpugixml-dev
           libpng-dev libjpeg62-turbo-dev
           libmp3lame-dev fonts-dejavu-core openjdk-17-jdk-headless libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool xfonts-base libegl-dev libgles-dev libgl1-mesa-dri)
+          libbenchmark-dev xvfb xauth xdotool xfonts-base libegl-dev libgles-dev libgl1-mesa-dri python3)
 
 # The phone checks of the test suite (tests/android): the stand-in Android toolchain (clang's Android
 # targets, libc++'s headers, the ARM C library headers, Android's jni.h and log header), ninja for its
@@ -53,13 +56,27 @@ BUILD_DIR=${BUILD_DIR:-build}
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 if [ "$mode" = fuzz ]; then
-  PACKAGES+=(clang)
+  PACKAGES+=(clang dpkg-dev zlib1g-dev)
   export CC=clang CXX=clang++
   BUILD_DIR=build-fuzz
-  CMAKE_ARGS="-DMARBLE_FUZZ=ON ${CMAKE_ARGS:-}"
-  BUILD_TARGETS="assets levelfile fuzz_plist fuzz_sprite_sheet fuzz_particles fuzz_settings fuzz_kiv_utility fuzz_image fuzz_level_file"
+  FUZZERS=(plist sprite_sheet particles settings kiv_utility image level_file replay)
+  CMAKE_ARGS="-DMARBLE_FUZZ=ON -DMARBLE_THIRD_PARTY_FROM_SOURCE=ON -DMARBLE_THIRD_PARTY_DIR=$PWD/$BUILD_DIR/third_party ${CMAKE_ARGS:-}"
+  BUILD_TARGETS="assets levelfile ${FUZZERS[*]/#/fuzz_}"
 fi
 install_missing "${PACKAGES[@]}"
+# The decoders' sources, unpacked once (apt checks them against the archive's signed index). The
+# deb-src entry the fetch may add for them is taken away again afterwards.
+if [ "$mode" = fuzz ]; then
+  src_list=/etc/apt/sources.list.d/debian-src.sources
+  had_src_list=0
+  [ -e "$src_list" ] && had_src_list=1
+  android/fetch-third-party.sh "$BUILD_DIR/third_party" >/dev/null
+  if [ $had_src_list -eq 0 ] && [ -e "$src_list" ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo rm -f "$src_list" && $sudo apt-get update -qq >/dev/null || true
+  fi
+fi
 if [ "$mode" = web ]; then install_missing "${WEB_PACKAGES[@]}"; fi
 if [ "$mode" = test ]; then install_missing "${PHONE_PACKAGES[@]}"; fi
 if [ "$mode" = test ] && [ "${MARBLE_WEB_TESTS:-0}" = 1 ]; then
@@ -95,11 +112,12 @@ case "$mode" in
     ;;
   fuzz)
     seconds=${1:-120}
-    failed=0
-    for fuzzer in plist sprite_sheet particles settings kiv_utility image level_file; do
-      corpus="$BUILD_DIR/corpus/$fuzzer" crashes="$BUILD_DIR/crashes/$fuzzer"
+    # One fuzzer's run; its output goes to build-fuzz/fuzz_NAME.log when several run at once.
+    run_fuzzer() {
+      local fuzzer=$1
+      local corpus="$BUILD_DIR/corpus/$fuzzer" crashes="$BUILD_DIR/crashes/$fuzzer"
       mkdir -p "$corpus" "$crashes"
-      seeds=(tests/fuzz/seeds/$fuzzer tests/fuzz/regressions/$fuzzer)
+      local seeds=(tests/fuzz/seeds/$fuzzer tests/fuzz/regressions/$fuzzer)
       case $fuzzer in
         image) seeds+=("$BUILD_DIR/seeds/pictures"); mkdir -p "${seeds[-1]}"
                cp "$BUILD_DIR"/assets/*.png "$BUILD_DIR"/assets/*.jpg "${seeds[-1]}/" 2>/dev/null || true ;;
@@ -108,12 +126,23 @@ case "$mode" in
         level_file) seeds+=("$BUILD_DIR/seeds/levels")
                "$BUILD_DIR/tools/levelfile/levelfile" export "${seeds[-1]}" >/dev/null ;;
       esac
-      existing=()
+      local existing=()
       for d in "${seeds[@]}"; do [ -d "$d" ] && existing+=("$d"); done
       echo "== fuzz_$fuzzer for $seconds s"
       "$BUILD_DIR/tests/fuzz_$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$crashes/" "$corpus" "${existing[@]}" || failed=1
+        -artifact_prefix="$crashes/" "$corpus" "${existing[@]}"
+    }
+    failed=0 running=0
+    for fuzzer in "${FUZZERS[@]}"; do
+      if [ "${FUZZ_JOBS:-1}" -le 1 ]; then
+        run_fuzzer "$fuzzer" || failed=1
+        continue
+      fi
+      run_fuzzer "$fuzzer" >"$BUILD_DIR/fuzz_$fuzzer.log" 2>&1 &
+      running=$((running + 1))
+      if [ $running -ge "$FUZZ_JOBS" ]; then wait -n || failed=1; running=$((running - 1)); fi
     done
+    while [ $running -gt 0 ]; do wait -n || failed=1; running=$((running - 1)); done
     [ $failed -eq 0 ] || { echo "fuzzing found failing inputs: see $BUILD_DIR/crashes" >&2; exit 1; }
     ;;
   *) echo "usage: $0 [run|test|build|web|fuzz] [game options | seconds]" >&2; exit 2 ;;

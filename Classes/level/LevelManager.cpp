@@ -207,6 +207,12 @@ void LevelManager::initLevelData(int level)
     motion.maxSameColorNum = numbers.maxSameColorNum;
     motion.minSameColorNum = numbers.minSameColorNum;
     initCrossSectionDict();
+    if (row.crossingCount > 0) {
+        auto* ranges = Array<CrossSectionRange>::create();
+        for (int k = 0; k < row.crossingCount; ++k)
+            ranges->addObject(CrossSectionRange::create(float(row.crossings[k].first), float(row.crossings[k].last)));
+        crossSectionDict->setObject(ranges, level);
+    }
 }
 
 void LevelManager::initCave()

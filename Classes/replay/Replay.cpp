@@ -1,8 +1,9 @@
 #include "Classes/replay/Replay.h"
 
+#include "engine/base/FileAccess.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -84,6 +85,7 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
     bool ended = false;
     Replay r;
     bool haveLevel = false, haveSeed = false, haveFrames = false;
+    unsigned inFrame = 0;  // events so far in the last event's frame
     while (std::getline(in, line)) {
         ++lineNo;
         if (ended) return fail("damaged: text after the end line");
@@ -157,6 +159,11 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
                 return fail("damaged: bad key event" + at);
             }
             if (!r.events.empty() && e.frame < r.events.back().frame) return fail("damaged: events out of order" + at);
+            if (r.events.size() >= kMaxEvents)
+                return fail("more than " + std::to_string(kMaxEvents) + " events" + at);
+            inFrame = !r.events.empty() && r.events.back().frame == e.frame ? inFrame + 1 : 1;
+            if (inFrame > kMaxEventsPerFrame)
+                return fail("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + w[1] + at);
             r.events.push_back(e);
         } else {
             return fail("damaged: unreadable line" + at);
@@ -173,32 +180,12 @@ bool Replay::fromText(const std::string& text, Replay& out, std::string& error)
 
 bool Replay::save(const std::string& path, std::string& error) const
 {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << toText();
-        f.flush();
-        if (!f) {
-            error = "cannot write " + tmp;
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return engine::writeFileDurably(path, toText(), error);
 }
 
 bool Replay::load(const std::string& path, Replay& out, std::string& error)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read the file (missing?)";
-        return false;
-    }
-    std::stringstream text;
-    text << f.rdbuf();
-    return fromText(text.str(), out, error);
+    std::string text;
+    if (engine::readFile(path, engine::FileKind::Replay, text, error) != engine::ReadStatus::Ok) return false;
+    return fromText(text, out, error);
 }

@@ -42,6 +42,11 @@ struct ReplayEvent {
 struct Replay {
     static constexpr int kVersion = 1;
     static constexpr int kFirstLevel = 1, kLastLevel = kPlayableLevels;
+    // Bounds a file is read within: a person makes a few events a frame and some tens of thousands
+    // in a long level; a file beyond them is refused rather than played (its file is at most the
+    // replay size cap of engine/base/FileAccess.h, 48 MiB).
+    static constexpr unsigned kMaxEventsPerFrame = 256;
+    static constexpr unsigned kMaxEvents = 1000000;
 
     int level = 1;
     std::uint64_t seed = 0;  // 32-bit values (the generator's seed)
@@ -55,9 +60,11 @@ struct Replay {
 
     std::string toText() const;
     // The replay in `text`, or false and a one-line reason in `error`: not a replay, another
-    // version, a damaged or cut-off file, a level outside 1..48.
+    // version, a damaged or cut-off file, a level outside 1..48, more events than the bounds above.
     static bool fromText(const std::string& text, Replay& out, std::string& error);
 
-    bool save(const std::string& path, std::string& error) const;  // written whole or not at all
+    // Written whole or not at all (engine::writeFileDurably); the error names the file.
+    bool save(const std::string& path, std::string& error) const;
+    // Read through engine::readFile: a pipe, device, folder or over-large file is refused at once.
     static bool load(const std::string& path, Replay& out, std::string& error);
 };

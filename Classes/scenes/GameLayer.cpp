@@ -50,6 +50,8 @@ namespace {
 // 300, shooter 302 and 303).
 constexpr int kZThemeBackground = -2;
 constexpr int kZLevelPicture = -1;
+// Bridges over the crossings: above the balls that run under them (279), below all others (300).
+constexpr int kZBridges = 290;
 constexpr int kZEffectLayer = 323;   // the theme cover, over the board
 constexpr int kZDangerGlow = 325;    // on the hole, over the cover
 constexpr int kZEffects = 600;       // fire, bonus, halo, wave; the score pop-ups and bursts of the level (600)
@@ -204,6 +206,11 @@ std::string GameLayer::levelPictureFile(int theme, int level)
     return format("jklmaps/jklmap%dlvl%d.png", theme, level - 10 * (theme - 1));
 }
 
+std::string GameLayer::bridgePictureFile(int theme, int level)
+{
+    return format("jklmaps/jklmap%dlvl%d_bridge.png", theme, level - 10 * (theme - 1));
+}
+
 std::string GameLayer::themeBackgroundFile(int theme) { return format("jklmaps/jklmap%d.jpg", theme); }
 
 std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplaysnd%d.mp3", theme); }
@@ -219,6 +226,7 @@ std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
     const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     std::vector<std::string> files = resultScreenFiles();
     files.push_back(levelPictureFile(theme, level));
+    if (level != kFileLevel && levelRow(level).crossingCount > 0) files.push_back(bridgePictureFile(theme, level));
     files.push_back(themeBackgroundFile(theme));
     files.push_back(format("jklmap%d_coverbg.png", theme));
     if (profile->musicOn) files.push_back(themeMusicFile(theme));
@@ -332,6 +340,18 @@ void GameLayer::buildBackground()
     levelPicture->setPosition(640, 360);
     levelPicture->setScale(kThemeScale);
     addChild(levelPicture, kZLevelPicture);
+
+    // The level picture shows the bridges; their own picture covers the balls that pass beneath.
+    // (A level read from a file has no bridge pictures.)
+    if (profile->currentLevel != kFileLevel && levelRow(profile->currentLevel).crossingCount > 0) {
+        if (Texture2D* bridges = cache->addImage(bridgePictureFile(theme, profile->currentLevel))) {
+            Sprite* over = Sprite::createWithTexture(bridges);
+            over->setPosition(640, 360);
+            over->setScale(kThemeScale);
+            addChild(over, kZBridges);
+            cache->removeTexture(bridges);
+        }
+    }
 }
 
 void GameLayer::buildTopBar()

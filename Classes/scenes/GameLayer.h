@@ -48,6 +48,7 @@ public:
     static std::vector<std::string> filesToPlay(int theme, int level);
     static std::vector<std::string> resultScreenFiles();
     static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
+    static std::string bridgePictureFile(int theme, int level); // the bridges of a level that crosses itself
     static std::string themeBackgroundFile(int theme);
     static std::string themeMusicFile(int theme);
     ~GameLayer() override;

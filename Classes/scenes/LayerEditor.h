@@ -7,7 +7,7 @@
 // break one are drawn red and the first break's message shown; such a level is kept as a draft in
 // the player's levels folder but Try it stays off. Try it plays the level as a level file.
 #include "Classes/level/LevelDraft.h"
-#include "Classes/track/TrackRules.h"
+#include "Classes/track/TrackBreaks.h"
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"

@@ -13,6 +13,11 @@ struct PathData {
     int count;
 };
 
+struct CrossingData {
+    const CrossingRange* ranges;
+    int count;
+};
+
 // The control points of every path, produced by tools/leveldesign and kept here as the source.
 #include "Classes/track/LevelPaths.inc"
 
@@ -69,16 +74,16 @@ constexpr int kTotalBalls[kLevelCount] = {
 };
 
 constexpr Vec2 kShooterPosition[kLevelCount] = {
-    {902, 353}, {664, 492}, {867, 419}, {723, 312}, {904, 299},   // 1-5
+    {902, 353}, {574, 459}, {1003, 508}, {723, 312}, {904, 299},   // 1-5
     {686, 283}, {845, 439}, {713, 318}, {847, 405}, {829, 323},   // 6-10
-    {715, 313}, {633, 246}, {737, 305}, {563, 258}, {704, 271},   // 11-15
-    {606, 374}, {753, 321}, {636, 314}, {740, 363}, {629, 360},   // 16-20
+    {715, 313}, {633, 246}, {737, 305}, {563, 258}, {834, 331},   // 11-15
+    {606, 374}, {753, 321}, {759, 398}, {740, 363}, {629, 465},   // 16-20
     {669, 374}, {882, 350}, {236, 505}, {626, 314}, {571, 348},   // 21-25
-    {740, 324}, {566, 414}, {901, 509}, {592, 422}, {635, 337},   // 26-30
-    {527, 320}, {676, 417}, {708, 319}, {622, 254}, {562, 396},   // 31-35
-    {817, 337}, {623, 426}, {590, 299}, {665, 337}, {727, 326},   // 36-40
-    {715, 455}, {690, 380}, {765, 330}, {875, 395}, {750, 380},   // 41-45
-    {710, 440}, {640, 380}, {790, 540}, {680, 400}, {860, 320},   // 46-50
+    {740, 324}, {575, 375}, {901, 508}, {434, 319}, {838, 325},   // 26-30
+    {527, 320}, {676, 417}, {854, 340}, {622, 254}, {562, 396},   // 31-35
+    {817, 337}, {623, 426}, {545, 324}, {665, 337}, {727, 326},   // 36-40
+    {715, 455}, {457, 325}, {727, 332}, {875, 395}, {821, 347},   // 41-45
+    {756, 446}, {818, 330}, {790, 508}, {680, 400}, {860, 320},   // 46-50
     {700, 350}, {650, 400}, {640, 360}, {640, 360}, {650, 375},   // 51-55
     {650, 375}, {860, 315}, {650, 375}, {650, 375}, {650, 375},   // 56-60
     {700, 510}, {685, 230}, {860, 375}, {730, 450}, {645, 340},   // 61-65
@@ -94,19 +99,19 @@ constexpr int kCaveLevels = 40;
 constexpr Vec2 kCavePosition[kCaveLevels] = {
     {607, 476}, {426, 386}, {841, 207}, {983, 380}, {702, 339},   // 1-5
     {788, 483}, {821, 233}, {910, 496}, {1036, 366}, {371, 245},  // 6-10
-    {1192, 451}, {1018, 565}, {913, 440}, {881, 588}, {901, 121}, // 11-15
-    {1122, 316}, {381, 299}, {268, 270}, {420, 447}, {165, 352},  // 16-20
-    {620, 185}, {669, 150}, {454, 585}, {720, 68}, {835, 345},    // 21-25
-    {584, 502}, {530, 617}, {731, 543}, {307, 93}, {311, 62},     // 26-30
-    {679, 409}, {1131, 475}, {494, 409}, {913, 191}, {189, 394},  // 31-35
-    {587, 262}, {257, 571}, {986, 438}, {382, 169}, {502, 234},   // 36-40
+    {1192, 451}, {1045, 545}, {913, 440}, {881, 546}, {331, 488}, // 11-15
+    {1122, 316}, {381, 299}, {373, 104}, {420, 447}, {165, 352},  // 16-20
+    {620, 185}, {669, 150}, {454, 546}, {720, 68}, {835, 345},    // 21-25
+    {584, 502}, {530, 546}, {731, 543}, {984, 496}, {262, 503},     // 26-30
+    {679, 409}, {1131, 475}, {217, 462}, {913, 191}, {189, 394},  // 31-35
+    {587, 262}, {245, 546}, {1030, 427}, {382, 169}, {502, 234},   // 36-40
 };
 // Clockwise degrees; values above 360 are applied as they stand.
 constexpr float kCaveRotation[kCaveLevels] = {
     329, 197, 343, 206, 356, 168, 269, 210, 441, 458,  // 1-10
-    360, 90, 270, 360, 270, 180, 90, 360, 450, 360,    // 11-20
-    135, 45, 225, 315, 225, 314, 135, 319, 495, 495,   // 21-30
-    288, 360, 438, 594, 360, 180, 360, 481, 270, 157,  // 31-40
+    360, 90, 270, 360, 0, 180, 90, 181, 450, 360,    // 11-20
+    135, 45, 225, 315, 225, 314, 135, 319, 179, 1,   // 21-30
+    288, 360, 0, 594, 360, 180, 360, 179, 270, 157,  // 31-40
 };
 
 constexpr bool countsMatch()
@@ -134,7 +139,9 @@ struct Catalogue {
                                kTotalBalls[i],
                                kShooterPosition[i],
                                hasCave ? kCavePosition[i] : Vec2(0, 0),
-                               hasCave ? kCaveRotation[i] : 0.0f};
+                               hasCave ? kCaveRotation[i] : 0.0f,
+                               kCrossings[i].ranges,
+                               kCrossings[i].count};
         }
     }
 };
@@ -183,6 +190,16 @@ bool setTrialMainPath(int level, const std::vector<Vec2>& controlPoints)
     return true;
 }
 
+bool setTrialShooter(int level, Vec2 position)
+{
+    if (level < 1 || level > kLevelCount) {
+        engine::log("setTrialShooter: level %d is outside 1..%d", level, kLevelCount);
+        return false;
+    }
+    catalogue().rows[level - 1].shooterPosition = position;
+    return true;
+}
+
 void setFileLevel(const LevelRow& row, const std::vector<Vec2>& mainPath, const std::vector<Vec2>& secondPath,
                   const FileLevelRules& rules)
 {
@@ -197,6 +214,8 @@ void setFileLevel(const LevelRow& row, const std::vector<Vec2>& mainPath, const 
     slot.row.cavePosition = rules.holePosition;
     slot.row.caveRotation = rules.holeRotation;
     slot.rules = rules;
+    slot.row.crossings = slot.rules.crossings.empty() ? nullptr : slot.rules.crossings.data();
+    slot.row.crossingCount = int(slot.rules.crossings.size());
     slot.set = true;
 }
 

@@ -12,6 +12,12 @@ constexpr int kLevelCount = 90;
 // it are kept for the level designer.
 constexpr int kPlayableLevels = 48;
 
+// Curve points of the main path, first and last inclusive, that run under a bridge: balls there
+// are drawn beneath it and cannot be hit.
+struct CrossingRange {
+    int first, last;
+};
+
 struct LevelRow {
     const engine::Vec2* controlPoints;          // main path, in travel order
     int controlPointCount;                      // 24..84; the path has count - 2 segments
@@ -22,6 +28,8 @@ struct LevelRow {
     engine::Vec2 shooterPosition;               // design units
     engine::Vec2 cavePosition;                  // levels 1..40; (0, 0) for the rest
     float caveRotation;                         // clockwise degrees, levels 1..40; 0 for the rest
+    const CrossingRange* crossings;             // null when the track never crosses itself
+    int crossingCount;
 };
 
 // Row of a level 1..90, or of kFileLevel while a level from a file is set. An out-of-range level
@@ -39,6 +47,7 @@ struct FileLevelRules {
     bool mostlyLongRuns = false; // runs drawn from the upper half most of the time, as levels 1..3 do
     engine::Vec2 holePosition;
     float holeRotation = 0;      // clockwise degrees
+    std::vector<CrossingRange> crossings;  // of the main path
 };
 // Makes kFileLevel play on these paths and numbers (copied) from now on in this process.
 void setFileLevel(const LevelRow& row, const std::vector<engine::Vec2>& mainPath,
@@ -62,6 +71,8 @@ constexpr int themeOfLevel(int level)
 // instead of its own main path, from now on in this process. The count must be the row's; false
 // (and a log line) otherwise. The game never calls it.
 bool setTrialMainPath(int level, const std::vector<engine::Vec2>& controlPoints);
+// The same for the shooter's place; false (and a log line) for a level outside 1..90.
+bool setTrialShooter(int level, engine::Vec2 position);
 
 // Longest run of one colour among emitted balls: 5 up to level 8, 4 up to 20, then 3.
 int maxSameColorNumForLevel(int level);

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -287,29 +285,8 @@ bool readLevelFile(const std::string& text, LevelFile& out, std::string& error)
 
 bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = path + ": not a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    // One byte past the limit tells a file over it from one just at it, without reading more.
-    std::string text(kMaxLevelFileBytes + 1, '\0');
-    in.read(&text[0], std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    if (text.size() > kMaxLevelFileBytes) {
-        error = path + ": over the " + std::to_string(kMaxLevelFileBytes) + " bytes a level may have";
-        return false;
-    }
+    std::string text;
+    if (engine::readFile(path, engine::FileKind::Level, text, error) != engine::ReadStatus::Ok) return false;
     if (!readLevelFile(text, out, error)) {
         error = path + ": " + error;
         return false;
@@ -319,26 +296,7 @@ bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error)
 
 bool saveLevelFile(const std::string& path, const LevelFile& level, std::string& error)
 {
-    const std::string text = writeLevelFile(level);
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), std::streamsize(text.size()));
-        out.flush();
-        if (!out) {
-            error = path + ": cannot be written";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = path + ": cannot be written (" + ec.message() + ")";
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return engine::writeFileDurably(path, writeLevelFile(level), error);
 }
 
 LevelFile builtInLevelFile(int level)
@@ -356,6 +314,7 @@ LevelFile builtInLevelFile(int level)
     file.mainPath.assign(row.controlPoints, row.controlPoints + row.controlPointCount);
     if (row.secondControlPoints)
         file.secondPath.assign(row.secondControlPoints, row.secondControlPoints + row.secondControlPointCount);
+    for (int k = 0; k < row.crossingCount; ++k) file.crossings.push_back({row.crossings[k].first, row.crossings[k].last});
 
     engine::RefPtr<engine::Array<CurvePoint>> sampled(engine::Array<CurvePoint>::create());
     Bezier::buildPath(row.controlPoints, row.controlPointCount, sampled.get());
@@ -408,5 +367,6 @@ void playLevelFileAsFileLevel(const LevelFile& level)
     rules.mostlyLongRuns = level.mostlyLongRuns;
     rules.holePosition = level.hole;
     rules.holeRotation = level.holeRotation;
+    for (const LevelFileCrossing& c : level.crossings) rules.crossings.push_back({c.first, c.last});
     setFileLevel(row, level.mainPath, level.secondPath, rules);
 }

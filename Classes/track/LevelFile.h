@@ -19,6 +19,7 @@
 // Every number is bounded to what the built-in levels use (kLevelFileBounds); a file that breaks a
 // bound, is cut off, damaged, over kMaxLevelFileBytes or of another format is refused whole.
 #include "Classes/track/LevelCatalogue.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Geometry.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@
 
 constexpr int kLevelFileFormat = 1;
 constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
+static_assert(kMaxLevelFileBytes == engine::fileSizeCap(engine::FileKind::Level), "the reader's level cap");
 
 // Curve points of the main path, first and last inclusive, that run under a bridge.
 struct LevelFileCrossing {
@@ -71,8 +73,9 @@ std::string writeLevelFile(const LevelFile& level);
 // The level in `text`, or false with a message naming the line and the field in `error`.
 bool readLevelFile(const std::string& text, LevelFile& out, std::string& error);
 
-// The one place level files are read from and written to disk. A file over kMaxLevelFileBytes is
-// refused without reading it; a write goes to a file beside the target first and is renamed over it.
+// The one place level files are read from and written to disk, through engine::readFile (a file
+// over kMaxLevelFileBytes, a pipe or a device is refused without reading it) and
+// engine::writeFileDurably; the error names the file.
 bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error);
 bool saveLevelFile(const std::string& path, const LevelFile& level, std::string& error);
 

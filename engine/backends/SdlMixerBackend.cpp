@@ -54,27 +54,45 @@ void SdlMixerBackend::reportUnusable(const std::string& file, const std::string&
 }
 
 template <class Sound, class Load>
-Sound* SdlMixerBackend::loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load,
-                                 const char* what)
+Sound* SdlMixerBackend::loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, FileKind kind,
+                                 Load load, const char* what)
 {
     if (!open_) return nullptr;
     auto it = loaded.find(file);
     if (it != loaded.end()) return it->second;
     if (unusable_.count(file)) return nullptr;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    Sound* sound = load(path.c_str());
+    // Unreadable (missing, not a regular file, over its cap): FileUtils has said why, once.
+    std::optional<std::vector<std::uint8_t>> bytes = FileUtils::getInstance()->getFileData(file, kind);
+    if (!bytes) {
+        unusable_.insert(file);
+        return nullptr;
+    }
+    Sound* sound = load(*bytes);
     if (!sound) {
-        reportUnusable(file, path, what);
+        reportUnusable(file, FileUtils::getInstance()->fullPathForFilename(file), what);
         return nullptr;
     }
     return loaded[file] = sound;
 }
 
-Mix_Music* SdlMixerBackend::music(const std::string& file) { return loadOnce(tracks_, file, Mix_LoadMUS, "music"); }
+Mix_Music* SdlMixerBackend::music(const std::string& file)
+{
+    return loadOnce(tracks_, file, FileKind::Music, [this, &file](std::vector<std::uint8_t>& bytes) -> Mix_Music* {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        Mix_Music* m = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        // The track reads its bytes while it plays: they live as long as it does.
+        if (m) trackBytes_[file] = std::move(bytes);
+        return m;
+    }, "music");
+}
 
 Mix_Chunk* SdlMixerBackend::chunk(const std::string& file)
 {
-    return loadOnce(effects_, file, [](const char* path) { return Mix_LoadWAV(path); }, "effect");
+    return loadOnce(effects_, file, FileKind::Sound, [](std::vector<std::uint8_t>& bytes) -> Mix_Chunk* {
+        // An effect is decoded whole here; its file's bytes can go afterwards.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    }, "effect");
 }
 
 void SdlMixerBackend::preloadMusic(const std::string& file) { music(file); }

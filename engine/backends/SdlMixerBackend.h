@@ -2,7 +2,10 @@
 // Real sound through SDL2_mixer: one streamed background track (Mix_Music) and one-shot effects
 // (Mix_Chunk) on a pool of mixing channels.
 //
-// File names are the game's asset names ("sound/bgsnd.mp3"), resolved through FileUtils. Decoded
+// File names are the game's asset names ("sound/bgsnd.mp3"), resolved through FileUtils and read by
+// it (a regular file within the sound or music size cap, engine/base/FileAccess.h): the mixer only
+// ever decodes bytes in memory, never opens a path itself, so a pipe or device in a sound's place
+// cannot hold or flood the game. A track streams from its bytes, kept while the track is. Decoded
 // tracks and effects are kept by name for the backend's lifetime, so replaying one costs nothing.
 // Without a sound device (no SDL_AUDIODRIVER that works, no card) the backend says so in one log
 // line and stays silent; a file that is missing or cannot be decoded is logged once and skipped.
@@ -10,9 +13,11 @@
 //
 // Single-threaded use only (the engine's thread); SDL's own audio thread is internal.
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/FileAccess.h"
 
 #include <SDL2/SDL_mixer.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -53,7 +58,8 @@ public:
 private:
     // The sound of a file, loaded on first use; null when there is no device or it cannot be used.
     template <class Sound, class Load>
-    Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, Load load, const char* what);
+    Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, FileKind kind, Load load,
+                    const char* what);
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
     // Logs a file that cannot be used, once per file.
@@ -62,6 +68,7 @@ private:
     bool open_ = false;
     bool audioSubsystem_ = false;
     std::map<std::string, Mix_Music*> tracks_;
+    std::map<std::string, std::vector<std::uint8_t>> trackBytes_;  // what each track streams from
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> unusable_;
     std::vector<int> channelIds_;  // the effect id each channel was last given

@@ -1,4 +1,5 @@
 #include "engine/backends/SdlScreenshot.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/backends/SdlRenderer.h"
 
@@ -39,8 +40,19 @@ bool writeRenderPng(SDL_Renderer* renderer, const std::string& path)
 {
     PixelImage image = readRenderPixels(renderer);
     if (image.empty()) return false;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        log("Screenshot: cannot write \"%s\"", path.c_str());
+    // Encoded in memory, then written through the durable writer: a full disk or a device in the
+    // way is reported, never taken for a written picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        log("Screenshot: cannot encode the frame for \"%s\"", path.c_str());
+        return false;
+    }
+    std::string error;
+    if (!writeFileDurably(path, png, error)) {
+        log("Screenshot: %s", error.c_str());
         return false;
     }
     return true;

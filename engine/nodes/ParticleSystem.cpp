@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -75,6 +76,14 @@ std::unordered_map<std::string, ParticleSystem::Description>& describedFiles()
     static std::unordered_map<std::string, ParticleSystem::Description> files;
     return files;
 }
+
+// Files that could not be used, by resolved path: a burst asked for on every shot reads and reports
+// a bad file once, not once a shot.
+std::unordered_set<std::string>& failedFiles()
+{
+    static std::unordered_set<std::string> files;
+    return files;
+}
 } // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
@@ -83,20 +92,25 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
     auto& files = describedFiles();
     auto it = files.find(key);
     if (it == files.end()) {
-        std::optional<PListValue> dict = PList::loadFile(plistFile);
-        if (!dict || !dict->isDict()) {
-            if (dict) log("ParticleSystem: %s is not a particle dictionary", plistFile.c_str());
+        if (failedFiles().count(key)) return nullptr;
+        std::optional<PListValue> dict = PList::loadFile(plistFile, FileKind::Particles);
+        Description d;
+        if (!dict || !dict->isDict() || !readDescription(*dict, plistFile, d)) {
+            if (dict && !dict->isDict()) log("ParticleSystem: %s is not a particle dictionary", plistFile.c_str());
+            failedFiles().insert(key);
             return nullptr;
         }
-        Description d;
-        if (!readDescription(*dict, plistFile, d)) return nullptr;
         it = files.emplace(key, std::move(d)).first;
     }
     auto* p = new ParticleSystem;
     return autoreleased(p, p->initWithDescription(it->second, plistFile));
 }
 
-void ParticleSystem::purgeCachedFiles() { describedFiles().clear(); }
+void ParticleSystem::purgeCachedFiles()
+{
+    describedFiles().clear();
+    failedFiles().clear();
+}
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count)
 {

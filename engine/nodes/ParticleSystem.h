@@ -27,16 +27,19 @@ public:
     static constexpr float kDurationInfinity = -1;
     static constexpr float kStartSizeEqualToEndSize = -1;
     static constexpr float kStartRadiusEqualToEndRadius = -1;
-    static constexpr int kMaxParticles = 100000;
+    // The game's own files ask for at most 70; a file asking for many more would slow every frame.
+    static constexpr int kMaxParticles = 2000;
 
     // From a particle file (resolved through FileUtils); a missing or malformed file logs one line and
     // gives null. A value that is not finite or out of its range (colours 0..1, variances -1..1,
     // enums, blend factors, other magnitudes up to 1e6) logs one line and takes its default.
     // Each file is read and checked once (a shot makes a system from the same file every time);
-    // later systems start from the kept description. Files that could not be used are not kept.
+    // later systems start from the kept description. A file that could not be used is remembered
+    // too: asking for it again gives nullptr at once, without reading or logging it again.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithTotalParticles(int count);
-    // Forgets every kept file description, so files are read again (a file rewritten on disk).
+    // Forgets every kept file description and failure, so files are read again (a file rewritten
+    // on disk).
     static void purgeCachedFiles();
     ~ParticleSystem() override;
 

@@ -2,8 +2,8 @@
 #include "engine/base/Log.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cctype>
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -68,21 +68,34 @@ bool FileUtils::isFileExist(const std::string& name) const
     return fs::is_regular_file(fullPathForFilename(name), ec);
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& name) const
+std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& name, FileKind kind) const
 {
     const std::string path = fullPathForFilename(name);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        log("FileUtils: file not found: \"%s\" (looked for %s)", name.c_str(), path.c_str());
-        return std::nullopt;
+    std::vector<uint8_t> data;
+    std::string why;
+    if (readFile(path, kind, data, why) == ReadStatus::Ok) return data;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(reportedMutex_);
+        first = reported_.insert(path).second;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("FileUtils: cannot read \"%s\" (%s)", name.c_str(), path.c_str());
-        return std::nullopt;
-    }
-    return data;
+    if (first) log("FileUtils: cannot read \"%s\": %s", name.c_str(), why.c_str());
+    return std::nullopt;
+}
+
+FileKind FileUtils::kindOfName(const std::string& name)
+{
+    auto endsWith = [&name](const char* end) {
+        const std::size_t n = std::strlen(end);
+        if (name.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != end[i]) return false;
+        return true;
+    };
+    if (endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg")) return FileKind::Picture;
+    if (endsWith(".mp3") || endsWith(".ogg") || endsWith(".wav")) return FileKind::Sound;
+    if (endsWith(".replay")) return FileKind::Replay;
+    return FileKind::Sheet;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const

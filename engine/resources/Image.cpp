@@ -1,5 +1,6 @@
 #include "engine/resources/Image.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 
 #include "engine/resources/ImageDecoder.h"
@@ -162,11 +163,12 @@ bool Image::saveToPNG(const std::string& path) const
         log("Image: nothing to save to \"%s\": the picture is empty", path.c_str());
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
-        log("Image: cannot write PNG \"%s\"", path.c_str());
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> png = encodePNG();
+    std::string error;
+    if (png.empty()) error = "cannot encode it";
+    else if (writeFileDurably(path, png.data(), png.size(), error)) return true;
+    log("Image: cannot write PNG \"%s\": %s", path.c_str(), error.c_str());
+    return false;
 }
 
 } // namespace engine

@@ -181,9 +181,9 @@ std::optional<PListValue> PList::parse(const std::string& xml, const std::string
     return value;
 }
 
-std::optional<PListValue> PList::loadFile(const std::string& name)
+std::optional<PListValue> PList::loadFile(const std::string& name, FileKind kind)
 {
-    auto data = FileUtils::getInstance()->getFileData(name);
+    auto data = FileUtils::getInstance()->getFileData(name, kind);
     if (!data) return std::nullopt; // the file reader has logged the name
     return parse(std::string(data->begin(), data->end()), name);
 }

@@ -4,6 +4,8 @@
 // Lookups are forgiving because the files come from many tools: a number may be stored as <real>,
 // <integer> or <string>, a flag as <true/>/<false/>, a number or "true"/"false"; a missing key or a
 // wrong type gives the caller's default. <date> and <data> keep their text (data stays Base64).
+#include "engine/base/FileAccess.h"
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -67,8 +69,9 @@ public:
     // Parses property-list XML. `name` only labels the log line. A malformed or truncated document:
     // one log line, nullopt.
     static std::optional<PListValue> parse(const std::string& xml, const std::string& name = "property list");
-    // Reads and parses a resource file; one log line naming the file when that fails.
-    static std::optional<PListValue> loadFile(const std::string& name);
+    // Reads (with the size cap of `kind`) and parses a resource file; one log line naming the file
+    // when that fails.
+    static std::optional<PListValue> loadFile(const std::string& name, FileKind kind = FileKind::Sheet);
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/resources/UserDefault.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 
@@ -9,9 +10,7 @@
 #include <cstring>
 #include <sstream>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -42,125 +41,10 @@ bool parseNumber(const std::string& text, float& out)
     return !text.empty() && parseNumberText(text.data(), end, out) == end;
 }
 
-std::string folderOf(const std::string& path)
-{
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool fileExists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-const char* fileKind(mode_t mode)
-{
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
-std::string tooLarge() { return "larger than " + std::to_string(UserDefault::kMaxFileSize) + " bytes"; }
-
-// Reads the settings file whole. Only a regular file of at most kMaxFileSize bytes counts: a pipe
-// in its place would block the start for ever, a link to an endless device would fill the memory.
-// O_NONBLOCK lets the open itself return for a pipe, so that fstat can tell what it is.
-ReadResult readWholeFile(const std::string& path, std::string& bytes, std::string& why)
-{
-    why.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        why = std::string("cannot read it: ") + std::strerror(error);
-        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) why = std::string("cannot read it: ") + std::strerror(errno);
-    else if (!S_ISREG(st.st_mode)) why = std::string("it is ") + fileKind(st.st_mode);
-    else if (st.st_size > UserDefault::kMaxFileSize) why = tooLarge();
-    if (!why.empty()) {
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    bytes.clear();
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::string("cannot read it: ") + std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > std::size_t(UserDefault::kMaxFileSize)) { // grew while we read
-            why = tooLarge();
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces `path` with `bytes` so that at every moment the path names either the old or the new
-// content: temporary file, fsync, rename, fsync of the folder (which makes the rename itself last).
-bool replaceFileDurably(const std::string& path, const std::string& bytes, std::string& error)
-{
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        error = "cannot write " + temp + ": " + std::strerror(savedErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const std::string folder = folderOf(path);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        // The new file is in place; only its survival across a power cut is uncertain.
-        error = "cannot sync folder " + folder + ": " + std::strerror(errno);
-        if (dir >= 0) ::close(dir);
-        return false;
-    }
-    ::close(dir);
-    return true;
 }
 
 } // namespace
@@ -199,14 +83,14 @@ void UserDefault::load()
 
     std::string bytes;
     std::string why;
-    switch (readWholeFile(path_, bytes, why)) {
-    case ReadResult::Missing:
+    switch (readFile(path_, FileKind::Settings, bytes, why)) {
+    case ReadStatus::Missing:
         log("UserDefault: no settings file at %s yet, starting from defaults", path_.c_str());
         return;
-    case ReadResult::Failed:
+    case ReadStatus::Refused:
         keepDamagedFile(why);
         return;
-    case ReadResult::Ok:
+    case ReadStatus::Ok:
         break;
     }
     std::string reason;
@@ -322,7 +206,7 @@ bool UserDefault::flush()
     ensureLoaded();
     if (!dirty_ || readOnly_) return true;
     std::string error;
-    if (!replaceFileDurably(path_, serialize(), error)) {
+    if (!writeFileDurably(path_, serialize(), error)) {
         log("UserDefault: could not save settings to %s (%s)", path_.c_str(), error.c_str());
         return false;
     }

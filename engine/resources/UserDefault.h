@@ -4,8 +4,9 @@
 // Values live in memory; setters only change memory and flush() writes the whole store to disk.
 // The file is read lazily: on the first access after getInstance() or right away by setFilePath().
 //
-// Durability: flush() writes "<file>.tmp" in the same folder, fsyncs it, renames it over the file and
-// fsyncs the folder, so a crash or power cut at any moment leaves either the old or the new file.
+// Durability: flush() goes through writeFileDurably (engine/base/FileAccess.h): a temporary beside
+// the file, synced, renamed over it, the folder synced; a crash or power cut at any moment leaves
+// either the old or the new file, and a failed flush leaves no temporary behind.
 //
 // Damage: a missing file starts from defaults (one log line). An empty, truncated or otherwise
 // unreadable file also starts from defaults, with one log line naming it, and is first renamed to
@@ -24,6 +25,8 @@
 //
 // Each key holds one type at a time; setting it with another type replaces it. Reading a key with a
 // getter of another type logs one line and returns the default. Single-threaded, like the engine.
+#include "engine/base/FileAccess.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -33,7 +36,7 @@ namespace engine {
 class UserDefault {
 public:
     // A real settings file holds a few hundred keys: some kilobytes.
-    static constexpr long kMaxFileSize = 1 << 20;
+    static constexpr long kMaxFileSize = long(fileSizeCap(FileKind::Settings));
 
     // The single store, created on first call with the file "UserDefault.xml" in the current folder.
     static UserDefault* getInstance();

@@ -10,6 +10,7 @@ struct ActionManager::Entry {
     Ref* keepAlive = nullptr;  // the same object as target
     std::vector<Action*> actions;  // null marks a removed slot until the sweep
     bool paused = false;
+    bool gone = false;  // out of entries_, waiting for the sweep to drop it from the order
 };
 
 ActionManager::ActionManager() = default;
@@ -93,7 +94,21 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     Entry* entry = entryFor(target);
     if (!entry) return;
     for (std::size_t i = 0; i < entry->actions.size(); ++i) finish(*entry, i);
-    if (!updating_) sweep();
+    if (updating_) return;
+    // Every node destroyed comes here: dropping its entry alone keeps tearing down a tree of many
+    // nodes linear; the order is compacted once half of it is dropped entries. An action let go
+    // above may have freed other nodes (and swept) or added actions here: looked up again.
+    entry = entryFor(target);
+    if (!entry) return;
+    if (std::any_of(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a != nullptr; })) {
+        sweep();
+        return;
+    }
+    entries_.erase(target);
+    entry->actions.clear();
+    entry->gone = true;
+    holes_ = true;  // the sweep drops gone entries too
+    if (++gone_ > order_.size() / 2) sweep();
 }
 
 void ActionManager::removeAllActions()
@@ -176,11 +191,13 @@ void ActionManager::sweep()
     // only used as a key here.
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [&](const std::unique_ptr<Entry>& entry) {
+                                    if (entry->gone) return true;  // its node may have a new entry
                                     if (!entry->actions.empty()) return false;
                                     entries_.erase(entry->target);
                                     return true;
                                 }),
                  order_.end());
+    gone_ = 0;
 }
 
 } // namespace engine

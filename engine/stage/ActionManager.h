@@ -5,6 +5,7 @@
 // alive to the end of the pass, so removal from inside an action's callback is safe.
 #include "engine/stage/Action.h"
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,7 @@ private:
     std::vector<Ref*> stepped_;
     bool updating_ = false;
     bool holes_ = false;  // a slot was emptied since the last sweep
+    std::size_t gone_ = 0;  // dropped entries still in order_
 };
 
 } // namespace engine

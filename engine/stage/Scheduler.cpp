@@ -38,7 +38,8 @@ struct Scheduler::Target {
     std::vector<std::unique_ptr<Timer>> timers;
     bool paused = false;
     bool removed = false;
-    int updates = 0;  // live per-frame updates of this target
+    bool gone = false;              // out of targets_, waiting for the sweep to drop it from the order
+    UpdateEntry* update = nullptr;  // its live per-frame update (a target has at most one)
 };
 
 struct Scheduler::UpdateEntry {
@@ -102,7 +103,7 @@ void Scheduler::unschedule(const void* target, const SelectorKey& key)
     if (Timer* t = findTimer(target, key)) {
         t->removed = true;
         t->fn = nullptr;
-        if (!updating_) sweep();
+        if (!updating_) settle(*targets_.find(target)->second);
     }
 }
 
@@ -124,7 +125,7 @@ void Scheduler::adoptPauseState(Target& entry, bool paused)
         entry.paused = paused;
         return;
     }
-    bool live = entry.updates > 0;
+    bool live = entry.update != nullptr;
     for (auto& t : entry.timers) live |= !t->removed;
     if (!live) entry.paused = entry.paused || paused;
 }
@@ -132,7 +133,7 @@ void Scheduler::adoptPauseState(Target& entry, bool paused)
 bool Scheduler::targetHasUpdate(const void* target) const
 {
     auto it = targets_.find(target);
-    return it != targets_.end() && it->second->updates > 0;
+    return it != targets_.end() && it->second->update != nullptr;
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, TickFn fn, bool paused)
@@ -141,8 +142,8 @@ void Scheduler::scheduleUpdate(const void* target, int priority, TickFn fn, bool
     if (targetHasUpdate(target)) return;
     Target& entry = targetFor(target);
     adoptPauseState(entry, paused);
-    ++entry.updates;
     auto u = std::make_unique<UpdateEntry>();
+    entry.update = u.get();
     u->target = target;
     u->priority = priority;
     u->sequence = ++sequence_;
@@ -162,33 +163,29 @@ void Scheduler::dropTimers(Target& entry)
 
 bool Scheduler::dropUpdates(Target& entry)
 {
-    if (entry.updates == 0) return false;
-    entry.updates = 0;
-    for (auto* list : {&updates_, &pendingUpdates_})
-        for (auto& u : *list)
-            if (u->target == entry.id && !u->removed) {
-                u->removed = true;
-                u->fn = nullptr;
-            }
+    if (!entry.update) return false;
+    entry.update->removed = true;
+    entry.update->fn = nullptr;
+    entry.update = nullptr;
+    ++droppedUpdates_;
     return true;
 }
 
 void Scheduler::unscheduleUpdate(const void* target)
 {
     auto it = targets_.find(target);
-    if (it != targets_.end() && dropUpdates(*it->second) && !updating_) sweep();
+    if (it != targets_.end() && dropUpdates(*it->second) && !updating_) settle(*it->second);
 }
 
 void Scheduler::forgetTarget(const void* target)
 {
     auto it = targets_.find(target);
-    if (it != targets_.end()) {
-        dropTimers(*it->second);
-        dropUpdates(*it->second);
-        it->second->paused = false;
-        it->second->removed = true;
-    }
-    if (!updating_) sweep();
+    if (it == targets_.end()) return;
+    dropTimers(*it->second);
+    dropUpdates(*it->second);
+    it->second->paused = false;
+    it->second->removed = true;
+    if (!updating_) settle(*it->second);
 }
 
 void Scheduler::unscheduleAll(const void* target)
@@ -196,7 +193,22 @@ void Scheduler::unscheduleAll(const void* target)
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     dropTimers(*it->second);
-    if (dropUpdates(*it->second) && !updating_) sweep();
+    if (dropUpdates(*it->second) && !updating_) settle(*it->second);
+}
+
+// What a change to one target outside a frame leaves behind, dropped at a cost of that target only:
+// tearing down a tree of many nodes forgets each in turn, and sweeping every target each time made
+// the teardown quadratic. The order lists are compacted once enough of them is dead.
+void Scheduler::settle(Target& entry)
+{
+    auto& timers = entry.timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }), timers.end());
+    if (timers.empty() && !entry.update && (!entry.paused || entry.removed)) {
+        targets_.erase(entry.id);
+        entry.gone = true;
+        ++goneTargets_;
+    }
+    if (goneTargets_ > targetOrder_.size() / 2 || droppedUpdates_ > updates_.size() / 2) sweep();
 }
 
 void Scheduler::unscheduleEverything()
@@ -282,9 +294,11 @@ void Scheduler::sweep()
     for (auto& u : pendingUpdates_)
         if (!u->removed) insertInOrder(updates_, std::move(u));
     pendingUpdates_.clear();
+    droppedUpdates_ = 0;
     // Drop targets with nothing left, unless paused (the pause must outlive an unschedule/reschedule).
     auto keep = [this](const std::unique_ptr<Target>& entry) {
-        bool empty = entry->timers.empty() && !targetHasUpdate(entry->id);
+        if (entry->gone) return false;  // settled: its address may already name a new target
+        bool empty = entry->timers.empty() && !entry->update;
         if (empty && (!entry->paused || entry->removed)) {
             targets_.erase(entry->id);
             return false;
@@ -293,6 +307,7 @@ void Scheduler::sweep()
     };
     targetOrder_.erase(std::remove_if(targetOrder_.begin(), targetOrder_.end(), [&](const auto& e) { return !keep(e); }),
                        targetOrder_.end());
+    goneTargets_ = 0;
 }
 
 } // namespace engine

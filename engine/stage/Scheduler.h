@@ -82,6 +82,7 @@ private:
     void dropTimers(Target& entry);
     // False when the target had no update to drop.
     bool dropUpdates(Target& entry);
+    void settle(Target& entry);
     void sweep();
 
     std::unordered_map<const void*, Target*> targets_;
@@ -89,6 +90,8 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     bool updating_ = false;
+    std::size_t goneTargets_ = 0;     // settled targets still in targetOrder_
+    std::size_t droppedUpdates_ = 0;  // removed entries still in updates_
     uint64_t frame_ = 0;
     uint64_t sequence_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/QuitSignals.h"
 #include "engine/director/Director.h"
 #include "engine/base/Log.h"
 #include "engine/resources/UserDefault.h"
@@ -317,7 +318,7 @@ int DesktopApp::run()
 DesktopApp::Pass DesktopApp::runPass(double now)
 {
     Director* director = Director::getInstance();
-    // However the run ends (the game's Exit, the window closed), the progress is on disk first,
+    // However the run ends (the game's Exit, the window closed, a signal), the progress is on disk first,
     // and the window's size and mode for the next start.
     auto ended = [this, director] {
         // An end asked for in the last frame is carried out now, after that frame was shown.
@@ -339,7 +340,7 @@ DesktopApp::Pass DesktopApp::runPass(double now)
         case InputMapper::Action::None: break;
         }
     }
-    if (quit || director->isEnded()) return ended();
+    if (quit || quitSignal() || director->isEnded()) return ended();
     // A resized or re-exposed output has lost the picture it showed.
     if (redraw && filter_) filter_->invalidate();
     if (pacer_.interval() != director->getAnimationInterval()) pacer_ = engine::FramePacer(director->getAnimationInterval());

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,7 +151,7 @@ std::string usageText(const std::string& program)
            "  --screenshot FILE  run --frames N frames (default 1) unpaced, write the last as PNG, exit\n"
            "  --frames N         run N game frames and exit (1 to 1000000)\n"
            "  --data-dir DIR     where progress is stored, created when missing\n"
-           "                     (default " + defaultDataDir() + ")\n"
+           "                     (default " + (defaultDataDir().empty() ? std::string("none: HOME is not set") : defaultDataDir()) + ")\n"
            "  --mute             no music and no sound effects (the sound device is left alone)\n"
            "  --record FILE      write the replay of the level played (the last, when several are) to FILE\n"
            "  --replay FILE      play a replay back (its level, seed and input); headless with --frames\n"
@@ -177,9 +179,13 @@ std::string defaultDataDir()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/marble-chain";
-    const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/share/marble-chain";
-    return "marble-chain-data";
+    // XDG's data home is $HOME/.local/share; without HOME, the home folder the account names.
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
+    else if (const passwd* account = getpwuid(getuid()); account && account->pw_dir && account->pw_dir[0] == '/')
+        home = account->pw_dir;
+    if (home.empty()) return {};
+    return home + "/.local/share/marble-chain";
 }
 
 std::string chooseAssetRoot(const std::string& programPath)
@@ -217,11 +223,19 @@ std::string runningProgramPath(const char* argv0)
 
 bool prepareDataDir(Options& options, std::string& error)
 {
-    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    const bool given = !options.dataDir.empty();
+    if (!given) options.dataDir = defaultDataDir();
+    if (options.dataDir.empty()) {
+        error = "no data folder: XDG_DATA_HOME and HOME are not set and the account has no home folder; "
+                "choose one with --data-dir DIR";
+        return false;
+    }
     while (options.dataDir.size() > 1 && options.dataDir.back() == '/') options.dataDir.pop_back();
     if (isDirectory(options.dataDir)) return true;
     if (makeDirs(options.dataDir)) return true;
-    error = "--data-dir: cannot create the folder \"" + options.dataDir + "\"";
+    const std::string why = errno == EEXIST ? "something that is not a folder is in the way" : std::strerror(errno);
+    error = (given ? "--data-dir: cannot create the folder \"" : "cannot create the data folder \"") + options.dataDir +
+            "\" (" + why + ")" + (given ? "" : "; choose another with --data-dir DIR");
     return false;
 }
 

@@ -1,10 +1,9 @@
 #include "platform/desktop/WindowSettings.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace desktop {
@@ -26,10 +25,18 @@ std::string windowSettingsPath(const std::string& dataDir) { return dataDir + "/
 WindowSettings loadWindowSettings(const std::string& path)
 {
     WindowSettings s;
-    std::ifstream in(path);
-    if (!in) return s;
+    std::string text, why;
+    switch (engine::readFile(path, engine::FileKind::WindowSettings, text, why)) {
+    case engine::ReadStatus::Missing: return s;
+    case engine::ReadStatus::Refused:
+        engine::log("desktop: window settings not read, starting at the default size: %s", why.c_str());
+        return s;
+    case engine::ReadStatus::Ok: break;
+    }
+    std::istringstream in(text);
     std::string line;
-    int lineNo = 0;
+    int lineNo = 0, ignored = 0;
+    constexpr int kLinesReported = 5;  // a file of garbage says so in a few lines, not thousands
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
@@ -42,27 +49,22 @@ WindowSettings loadWindowSettings(const std::string& path)
             ok = value == "0" || value == "1";
             if (ok) s.fullscreen = value == "1";
         } else ok = false;
-        if (!ok) engine::log("desktop: %s:%d: \"%s\" ignored", path.c_str(), lineNo, line.c_str());
+        if (!ok && ++ignored <= kLinesReported)
+            engine::log("desktop: %s:%d: \"%s\" ignored", path.c_str(), lineNo, line.c_str());
     }
+    if (ignored > kLinesReported)
+        engine::log("desktop: %s: %d more lines ignored", path.c_str(), ignored - kLinesReported);
     return s;
 }
 
 bool saveWindowSettings(const std::string& path, const WindowSettings& s)
 {
-    // Written beside and moved over, so a crash mid-write never leaves half a file.
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "# The window of the last run; delete this file to start at 1280 x 720 in a window.\n"
-            << "width=" << s.width << "\nheight=" << s.height << "\nfullscreen=" << (s.fullscreen ? 1 : 0) << "\n";
-        if (!out.flush()) {
-            engine::log("desktop: cannot write %s", partial.c_str());
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        engine::log("desktop: cannot write %s", path.c_str());
-        std::remove(partial.c_str());
+    std::ostringstream out;
+    out << "# The window of the last run; delete this file to start at 1280 x 720 in a window.\n"
+        << "width=" << s.width << "\nheight=" << s.height << "\nfullscreen=" << (s.fullscreen ? 1 : 0) << "\n";
+    std::string error;
+    if (!engine::writeFileDurably(path, out.str(), error)) {
+        engine::log("desktop: window settings not kept: %s", error.c_str());
         return false;
     }
     return true;

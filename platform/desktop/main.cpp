@@ -3,6 +3,7 @@
 // back from the background calls the background and foreground hooks, and a lost render device
 // makes the surface anew.
 #include "engine/audio/Audio.h"
+#include "engine/base/FileAccess.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/WindowIcon.h"
 #if defined(MARBLE_X11_GUARD)
 #include "platform/desktop/X11Guard.h"
@@ -29,6 +31,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -181,6 +184,15 @@ int main(int argc, char** argv)
         return 0;
     }
     std::string error;
+    // What the run is told to write is checked before anything is done for it: a device, pipe or
+    // folder at the path is never replaced, and a folder that cannot take the file fails now, not
+    // after the level has been played.
+    for (const auto& [flag, path] : {std::pair{"--record", &options.record}, std::pair{"--screenshot", &options.screenshot}}) {
+        if (!path->empty() && !engine::canWriteFile(*path, error)) {
+            std::fprintf(stderr, "marble-chain: %s: cannot write %s: %s\n", flag, path->c_str(), error.c_str());
+            return kExitUsage;
+        }
+    }
     if (!prepareDataDir(options, error)) {
         return refuseStart(error);
     }
@@ -210,6 +222,7 @@ int main(int argc, char** argv)
         playLevelFileAsFileLevel(level);
         options.level = kFileLevel;
     }
+    installQuitSignals();
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     hostBridge.attachFullscreen(nullptr, nullptr);  // the window is gone

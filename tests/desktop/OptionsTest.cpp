@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +245,29 @@ TEST_F(DataDir, AFileInTheWayIsAnError)
         EXPECT_FALSE(desktop::prepareDataDir(o, error)) << dir;
         EXPECT_NE(error.find(dir), std::string::npos) << error;
     }
+}
+
+// Without XDG_DATA_HOME and HOME the data goes under the account's home folder, never into the
+// current folder; a default folder that cannot be made is named as the default, not as --data-dir.
+TEST_F(DataDir, WithoutHomeTheAccountsHomeFolderAndHonestMessages)
+{
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(desktop::defaultDataDir(), std::string(account->pw_dir) + "/.local/share/marble-chain");
+    const std::string file = root_ + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    setenv("XDG_DATA_HOME", file.c_str(), 1);
+    Options o;
+    std::string error;
+    EXPECT_FALSE(desktop::prepareDataDir(o, error));
+    EXPECT_EQ(error.find("--data-dir:"), std::string::npos) << error;
+    EXPECT_NE(error.find("the data folder \"" + file + "/marble-chain\""), std::string::npos) << error;
+    EXPECT_NE(error.find("choose another with --data-dir"), std::string::npos) << error;
+    if (home) setenv("HOME", savedHome.c_str(), 1);
 }
 
 } // namespace

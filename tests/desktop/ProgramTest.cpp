@@ -3,6 +3,7 @@
 #include "desktop/ChildProcess.h"
 #include "Classes/track/LevelFile.h"
 #include "platform/desktop/DataDirLock.h"
+#include "Classes/replay/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,10 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,11 +247,64 @@ TEST_F(ProgramTest, ScreenshotFallsBackToOffscreenWhenNoDriverIsNamed)
     EXPECT_GT(img.distinctColours(), 100u);
 }
 
-TEST_F(ProgramTest, UnwritableScreenshotIsAnErrorWithAMessage)
+// A hang-up, quit or terminate signal ends the game as closing its window does: the level played so
+// far is kept as the last replay, the window settings are written (and the progress, when there is
+// any), and the exit is clean.
+TEST_F(ProgramTest, QuitSignalsEndTheGameKeepingItsReplayAndSettings)
 {
-    ProcessResult r = runProgram("--screenshot '" + dir_ + "/no/such/dir/x.png' --data-dir '" + dir_ + "'");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("x.png"), std::string::npos) << r.output;
+    for (const char* signal : {"HUP", "QUIT", "TERM"}) {
+        const std::string data = dir_ + "/data-" + signal, log = dir_ + "/log-" + signal;
+        // The signal goes once the first frame is up, so the level is under way.
+        ProcessResult r = desktoptest::runCommand(
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 '"
+            MARBLE_DESKTOP_PROGRAM "' --level 2 --autoplay --mute --data-dir '" + data + "' >'" + log + "' 2>&1 & pid=$!; "
+            "for i in $(seq 600); do grep -q 'first frame presented' '" + log + "' && break; sleep 0.05; done; sleep 0.3; "
+            "kill -" + signal + " $pid; wait $pid; echo \"exit $?\"");
+        EXPECT_NE(r.output.find("exit 0"), std::string::npos) << signal << ": " << r.output;
+        std::string error;
+        Replay last;
+        EXPECT_TRUE(Replay::load(data + "/last.replay", last, error)) << signal << ": " << error;
+        EXPECT_EQ(last.level, 2) << signal;
+        EXPECT_TRUE(std::filesystem::exists(data + "/window.cfg")) << signal;
+    }
+}
+
+// A device, pipe or folder at the path, or a folder that cannot take the file, is refused before
+// the run starts; whatever was there stays.
+TEST_F(ProgramTest, UnwritableRecordAndScreenshotPathsExitWithCodeTwoAtStart)
+{
+    const std::string fifo = dir_ + "/pipe", folder = dir_ + "/folder", readOnly = dir_ + "/ro";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    const struct {
+        std::string path;
+        const char* mentions;
+    } cases[] = {
+        {dir_ + "/no/such/dir/x.png", "does not exist"},
+        {"/dev/full", "is a device"},
+        {"/dev/null", "is a device"},
+        {fifo, "is a pipe"},
+        {folder, "is a folder"},
+        {readOnly + "/x.png", "not writable"},
+    };
+    for (const char* flag : {"--screenshot", "--record"}) {
+        for (const auto& c : cases) {
+            if (c.path.rfind(readOnly, 0) == 0 && ::geteuid() == 0) continue;  // root writes anywhere
+            ProcessResult r = runProgram(std::string(flag) + " '" + c.path + "' --frames 2 --mute --data-dir '" + dir_ + "/data'");
+            EXPECT_EQ(r.code, 2) << flag << " " << c.path << ": " << r.output;
+            EXPECT_NE(r.output.find(flag), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find(c.mentions), std::string::npos) << flag << " " << c.path << ": " << r.output;
+        }
+    }
+    struct stat st;
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/last.replay")) << "the run went ahead";
+    ::chmod(readOnly.c_str(), 0755);
 }
 
 TEST_F(ProgramTest, BadCommandLinesExitWithCodeTwoAndSayWhy)
@@ -348,6 +404,8 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
         {"changed", [&] { std::string t = sealed(good); t.replace(t.find("seed 5"), 6, "seed 6"); return t; }(), "check sum"},
         {"version", sealed("marble-chain replay 7\nlevel 3\nseed 5\nframes 10\n"), "replay version 7"},
         {"level", sealed("marble-chain replay 1\nlevel 60\nseed 5\nframes 10\n"), "level 60 is outside 1 to 48"},
+        {"crowded", [&] { std::string t = good; for (int i = 0; i < 16000; ++i) t += "event 5 back\n"; return sealed(t); }(),
+         "more than 256 events in frame 5"},
     };
     for (const auto& c : cases) {
         const std::string path = dir_ + "/" + c.name + ".replay";
@@ -359,7 +417,7 @@ TEST_F(ProgramTest, UnplayableReplaysAndUnknownSkillsExitWithCodeTwo)
     }
     ProcessResult missing = runProgram("--replay '" + dir_ + "/none.replay' --data-dir '" + dir_ + "/data'");
     EXPECT_EQ(missing.code, 2) << missing.output;
-    EXPECT_NE(missing.output.find("cannot read the file"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("none.replay\" not found"), std::string::npos) << missing.output;
     ProcessResult skill = runProgram("--autoplay master");
     EXPECT_EQ(skill.code, 2) << skill.output;
     EXPECT_NE(skill.output.find("\"master\" is not a skill"), std::string::npos) << skill.output;
@@ -379,14 +437,15 @@ TEST_F(ProgramTest, LevelFilesArePlayedOrRefusedWithTheirReason)
     } cases[] = {
         {"cut", good.substr(0, good.size() / 3), "not a level file"},
         {"format", otherFormat, "line 2: level format: format 9"},
-        {"huge", std::string(kMaxLevelFileBytes + 1, ' '), "over the 65536 bytes"},
+        {"huge", std::string(kMaxLevelFileBytes + 1, ' '), "is larger than 64 KiB"},
     };
     for (const auto& c : cases) {
         const std::string path = dir_ + "/" + c.name + ".level";
         std::ofstream(path) << c.text;
         ProcessResult r = runProgram("--level-file '" + path + "' --mute --data-dir '" + dir_ + "/data'");
         EXPECT_EQ(r.code, 2) << c.name << ": " << r.output;
-        EXPECT_NE(r.output.find("level file " + path + ": "), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find("level file "), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find(path), std::string::npos) << c.name << ": " << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.name << ": " << r.output;
     }
     const std::string path = dir_ + "/good.level", shot = dir_ + "/good.png";

@@ -31,7 +31,7 @@ TEST_F(WindowSettingsTest, RoundTripAndDefaultsWithoutAFile)
     const WindowSettings saved{1600, 900, true};
     ASSERT_TRUE(desktop::saveWindowSettings(path_, saved));
     EXPECT_EQ(desktop::loadWindowSettings(path_), saved);
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".partial"));
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
     EXPECT_FALSE(desktop::saveWindowSettings(dir_ + "/no/such/folder/window.cfg", saved));
 }
 

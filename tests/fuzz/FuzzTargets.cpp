@@ -1,10 +1,19 @@
 #include "fuzz/FuzzTargets.h"
 
 #include "Classes/host/KivUtility.h"
+#include "Classes/level/LevelManager.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/replay/Replay.h"
+#include "Classes/replay/ReplayPlayer.h"
+#include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
@@ -13,6 +22,8 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/UserDefault.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +84,8 @@ int plist(const uint8_t* data, std::size_t size)
     return 0;
 }
 
+// Every frame the sheet names is drawn through the headless renderer: a frame whose numbers got
+// past the reader reaches the sprite's geometry, and every quad drawn has finite corners.
 int spriteSheet(const uint8_t* data, std::size_t size)
 {
     const fs::path& dir = workDir();
@@ -85,6 +98,24 @@ int spriteSheet(const uint8_t* data, std::size_t size)
     writeFile(dir / "sheet.plist", data, size);
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile("sheet.plist", "tex.png");
+    const auto root = engine::PList::parse(std::string(reinterpret_cast<const char*>(data), size));
+    const engine::PListValue* frames = root && root->isDict() ? root->find("frames") : nullptr;
+    if (frames && frames->isDict()) {
+        engine::RecordingRenderer renderer;
+        for (const auto& entry : frames->dict()) {
+            engine::SpriteFrame* frame = cache->spriteFrameByName(entry.first);
+            if (!frame) continue;
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
+            if (!sprite) continue;
+            renderer.beginFrame();
+            sprite->visit(renderer, engine::AffineTransform::identity());
+            for (const engine::QuadCommand& quad : renderer.quads) {
+                engine::Vec2 corners[4];
+                quad.corners(corners);
+                for (const engine::Vec2& c : corners) FUZZ_CHECK(std::isfinite(c.x) && std::isfinite(c.y));
+            }
+        }
+    }
     cache->removeSpriteFrames();
     engine::AutoreleasePool::instance().drain();
     return 0;
@@ -172,6 +203,64 @@ int image(const uint8_t* data, std::size_t size)
     return 0;
 }
 
+// A replay the reader accepts stays within its bounds, reads back the same from its own text, and
+// plays back in a headless level (up to four seconds of it) without harm.
+int replay(const uint8_t* data, std::size_t size)
+{
+    const fs::path& dir = workDir();
+    static const bool ready = [&dir] {
+        // Every screen the level may lead to is an empty stand-in; the settings stay in the folder.
+        for (int screen = 0; screen < int(Screen::Count); ++screen)
+            SceneFlow::setFactory(Screen(screen), [](const ScreenArgs&) { return engine::Scene::create(); });
+        engine::UserDefault::getInstance()->setFilePath((dir / "UserDefault.xml").string());
+        sharedKivUserDefaultManager()->soundEffectOn = false;
+        return true;
+    }();
+    (void)ready;
+    // The check sum is made right for the mutated text, or nearly every input would stop there
+    // and the play-back never see it.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (const std::size_t end = text.rfind("\nend "); end != std::string::npos) {
+        text.resize(end + 1);
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : text) h = (h ^ c) * 16777619u;
+        char sum[16];
+        std::snprintf(sum, sizeof sum, "%08x", h);
+        text += std::string("end ") + sum + "\n";
+    }
+    Replay r;
+    std::string error;
+    if (!Replay::fromText(text, r, error)) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
+    FUZZ_CHECK(r.events.size() <= Replay::kMaxEvents);
+    for (std::size_t i = 0, run = 0; i < r.events.size(); ++i) {
+        run = i > 0 && r.events[i].frame == r.events[i - 1].frame ? run + 1 : 1;
+        FUZZ_CHECK(run <= Replay::kMaxEventsPerFrame);
+    }
+    Replay again;
+    FUZZ_CHECK(Replay::fromText(r.toText(), again, error));
+    FUZZ_CHECK(again.toText() == r.toText());
+
+    engine::Director* director = engine::Director::getInstance();
+    LevelManager::purgeLevelManager();
+    director->reset();
+    {
+        ReplayPlayer player(r);
+        player.attach(*director);
+        director->runWithScene(GameLayer::sceneForLevel(r.level));
+        const unsigned frames = std::min(r.frames + 2, 240u);
+        for (unsigned f = 0; f < frames && !player.ended(); ++f) director->step(1.0f / 60);
+        player.detach();
+    }
+    LevelManager::purgeLevelManager();
+    director->reset();
+    LevelManager::purgeLevelManager();
+    engine::AutoreleasePool::instance().drain();
+    return 0;
+}
+
 // A file the reader takes is written out as a file it takes again, and that one writes the same text;
 // a file it refuses gets a message that says where.
 int levelFile(const uint8_t* data, std::size_t size)
@@ -194,6 +283,7 @@ const std::vector<Target>& targets()
     static const std::vector<Target> all = {
         {"plist", plist},     {"sprite_sheet", spriteSheet}, {"particles", particles},
         {"settings", settings}, {"kiv_utility", kivUtility},  {"image", image}, {"level_file", levelFile},
+        {"replay", replay},
     };
     return all;
 }

@@ -17,12 +17,13 @@ struct Target {
 };
 
 int plist(const uint8_t* data, std::size_t size);        // property-list parsing
-int spriteSheet(const uint8_t* data, std::size_t size);  // a sheet over a fixed 64 x 64 texture
+int spriteSheet(const uint8_t* data, std::size_t size);  // a sheet over a fixed 64 x 64 texture, drawn
 int particles(const uint8_t* data, std::size_t size);    // a particle file, run and drawn
 int settings(const uint8_t* data, std::size_t size);     // the settings file: reload and damage
 int kivUtility(const uint8_t* data, std::size_t size);   // Base64 and unscrambling
 int image(const uint8_t* data, std::size_t size);        // PNG and JPEG decoding
 int levelFile(const uint8_t* data, std::size_t size);    // a level file: read, written, read again
+int replay(const uint8_t* data, std::size_t size);       // a replay read and played in a level
 
 const std::vector<Target>& targets();
 

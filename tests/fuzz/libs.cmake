@@ -4,14 +4,21 @@
 target_link_libraries(${target} PRIVATE game engine)
 add_dependencies(${target} assets)
 if(MARBLE_FUZZ)
-  foreach(body plist spriteSheet particles settings kivUtility image levelFile)
+  # The third-party sources are built here with the fuzzer's instrumentation, so it sees inside the
+  # picture decoders. stb is only the asset generator's and the screenshots' PNG and JPEG writer,
+  # whose shifts UBSan refuses while the assets are made; it stays uninstrumented, as Debian's is.
+  if(TARGET marble_stb_implementation)
+    target_compile_options(marble_stb_implementation PRIVATE -fno-sanitize=all -fsanitize-coverage=0)
+  endif()
+  foreach(body plist spriteSheet particles settings kivUtility image levelFile replay)
     string(REGEX REPLACE "([A-Z])" "_\\1" fuzzer ${body})
     string(TOLOWER "fuzz_${fuzzer}" fuzzer)
-    # Of the game only its utilities and the track library (level files) are fuzzed: not the whole game library.
-    add_executable(${fuzzer} ${dir}/LibFuzzerMain.cpp ${dir}/FuzzTargets.cpp ${CMAKE_SOURCE_DIR}/Classes/host/KivUtility.cpp)
+    # The replay target plays a level: every fuzzer links the game library (the level files are
+    # in its track library).
+    add_executable(${fuzzer} ${dir}/LibFuzzerMain.cpp ${dir}/FuzzTargets.cpp)
     target_include_directories(${fuzzer} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${fuzzer} PRIVATE MARBLE_FUZZ_BODY=${body})
-    target_link_libraries(${fuzzer} PRIVATE track engine)
+    target_link_libraries(${fuzzer} PRIVATE game engine)
     target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
     marble_strict(${fuzzer})
   endforeach()

@@ -39,6 +39,12 @@ std::string levelPictureFile(int level)
     return "jklmaps/jklmap" + std::to_string(t) + "lvl" + std::to_string(level - 10 * (t - 1)) + ".png";
 }
 
+std::string bridgePictureFile(int level)
+{
+    std::string name = levelPictureFile(level);
+    return name.insert(name.size() - 4, "_bridge");
+}
+
 namespace {
 
 constexpr int kW = 960, kH = 540;
@@ -50,12 +56,15 @@ struct Nearest {
     int index = 0; // curve point nearest the pixel
 };
 
-void stampPath(std::vector<Nearest>& field, const std::vector<V2>& pts)
+// Stamps the points [from, to) of a path; the indices stay the path's own.
+void stampPath(std::vector<Nearest>& field, const std::vector<V2>& pts, size_t from = 0, size_t to = size_t(-1))
 {
     const float reach = kGroove + kRim + kShade + 2;
     const size_t step = 3;
-    for (size_t i = 0; i + step < pts.size() + step; i += step) {
-        const V2 a = toPicture(pts[i]), b = toPicture(pts[std::min(i + step, pts.size() - 1)]);
+    to = std::min(to, pts.size());
+    if (to <= from + 1) return;
+    for (size_t i = from; i + step < to + step; i += step) {
+        const V2 a = toPicture(pts[i]), b = toPicture(pts[std::min(i + step, to - 1)]);
         const int x0 = std::max(0, int(std::min(a.x, b.x) - reach)), x1 = std::min(kW - 1, int(std::max(a.x, b.x) + reach));
         const int y0 = std::max(0, int(std::min(a.y, b.y) - reach)), y1 = std::min(kH - 1, int(std::max(a.y, b.y) + reach));
         for (int y = y0; y <= y1; ++y)
@@ -145,6 +154,153 @@ void decorate(Canvas& c, const std::vector<Nearest>& field, int themeNo, int lev
     }
 }
 
+// ---- Bridges ----------------------------------------------------------------------------------
+// Where the track crosses itself the lane over the crossing runs on a deck in the theme's style,
+// with its shadow on the lane beneath. The deck is 36 pixels either side of the lane over it (the
+// track's 30 and a parapet) and spans the track beneath with its shadow and a little more.
+
+constexpr float kDeckHalfWidth = 36, kParapet = 6;
+constexpr int kDeckHalfSpan = 34; // curve points either side of the crossing, ~68 design units
+
+struct Deck {
+    size_t first = 0, last = 0;  // the over lane's curve points the deck carries
+    std::vector<V2> line;        // their picture pixels
+};
+
+// The lane over a crossing range: its point nearest the middle of the range, beyond the range's own
+// neighbours along the path.
+Deck deckOver(const std::vector<V2>& pts, const CrossingRange& r)
+{
+    const V2 mid = pts[size_t(r.first + r.last) / 2];
+    size_t over = 0;
+    float best = 1e9f;
+    for (size_t j = 0; j < pts.size(); ++j) {
+        if (int(j) + 50 >= r.first && int(j) <= r.last + 50) continue;
+        const float d = (pts[j] - mid).length();
+        if (d < best) best = d, over = j;
+    }
+    Deck deck;
+    deck.first = over > size_t(kDeckHalfSpan) ? over - size_t(kDeckHalfSpan) : 0;
+    deck.last = std::min(pts.size() - 1, over + size_t(kDeckHalfSpan));
+    for (size_t k = deck.first; k <= deck.last; ++k) deck.line.push_back(toPicture(pts[k]));
+    return deck;
+}
+
+// Across the deck (pixels from the lane over it, signed) and along it (pixels from its start), and
+// how far beyond the nearer end of the deck the pixel lies (negative on the deck).
+struct DeckPlace {
+    float across = 1e9f, along = 0, beyond = 1e9f;
+};
+DeckPlace placeOnDeck(const Deck& deck, V2 p)
+{
+    DeckPlace best;
+    float run = 0, nearest = 1e9f, reach = 0;
+    for (size_t k = 0; k + 1 < deck.line.size(); ++k) {
+        const V2 a = deck.line[k], b = deck.line[k + 1];
+        const V2 ab = b - a;
+        const float len = ab.length();
+        if (len <= 0) continue;
+        const V2 u = ab / len;
+        const float t = (p - a).dot(u);
+        const float tc = std::clamp(t, 0.f, len);
+        const float d = (p - (a + u * tc)).length();
+        if (d < nearest) {
+            nearest = d;
+            best.across = u.cross(p - a);
+            best.along = run + tc;
+            // Past the deck's ends the lane runs on straight: measure along it, not round the end.
+            reach = k == 0 && t < 0 ? t : k + 2 == deck.line.size() && t > len ? run + t : run + tc;
+        }
+        run += len;
+    }
+    best.beyond = std::max(-reach, reach - run);
+    return best;
+}
+
+float deckSdf(const Deck& deck, V2 p)
+{
+    const DeckPlace q = placeOnDeck(deck, p);
+    return std::max(std::fabs(q.across) - kDeckHalfWidth, q.beyond);
+}
+
+// The deck's own colour at a place on it, by theme: planks and log rails in the forest, sandstone
+// blocks in the desert, packed ice with snow rails on the glacier, carved stone with gilt rails in
+// the temple.
+Rgba deckColour(int themeNo, const Theme& th, const DeckPlace& q)
+{
+    const float a = std::fabs(q.across);
+    const bool rail = a > kDeckHalfWidth - kParapet;
+    const float railLit = clamp01(0.5f - 0.5f * (q.across / kDeckHalfWidth)); // the side facing the light
+    switch (themeNo) {
+    case 1: {
+        if (rail) return mix(hex(0x4a2c12), hex(0x9a6a3a), railLit);
+        const float plank = std::fmod(q.along, 9.f);
+        Rgba c = mix(hex(0x8a5a2a), hex(0xb07a44), 0.5f + 0.5f * std::sin(std::floor(q.along / 9.f) * 2.3f));
+        return plank < 1.2f ? shade(c, -0.45f) : c;
+    }
+    case 2: {
+        if (rail) return mix(hex(0xa0643a), hex(0xf8e0b0), railLit);
+        const float row = std::fmod(q.along + (q.across > 0 ? 7.f : 0.f), 14.f);
+        Rgba c = mix(th.rimLight, hex(0xd8a868), 0.55f);
+        return row < 1.2f || a < 0.7f ? shade(c, -0.3f) : c;
+    }
+    case 3: {
+        if (rail) return mix(hex(0xb8dcf4), hex(0xffffff), railLit);
+        const float streak = 0.5f + 0.5f * std::sin(q.along * 0.35f + q.across * 0.12f);
+        return mix(hex(0xa8d4f0), hex(0xe6f6ff), 0.4f + 0.4f * streak);
+    }
+    default: {
+        if (rail) {
+            Rgba gilt = mix(th.rimDark, th.rimLight, railLit);
+            return std::fmod(q.along, 12.f) < 2.f ? shade(gilt, -0.3f) : gilt;
+        }
+        const float slab = std::fmod(q.along, 18.f);
+        Rgba c = mix(hex(0x8a8478), hex(0xb8b0a0), 0.5f + 0.3f * std::sin(std::floor(q.along / 18.f) * 1.7f));
+        return slab < 1.2f ? shade(c, -0.35f) : c;
+    }
+    }
+}
+
+// The bridges of a level on a clear picture: shadow, deck, rails and the lane over it.
+Canvas bridgePicture(int themeNo, const Theme& th, const std::vector<V2>& pts, const std::vector<Deck>& decks)
+{
+    Canvas c(kW, kH);
+    for (const Deck& deck : decks) {
+        V2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+        for (const V2& p : deck.line) lo = V2(std::min(lo.x, p.x), std::min(lo.y, p.y)), hi = V2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+        const V2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + V2(kDeckHalfWidth + 24, kDeckHalfWidth + 24);
+        // The shadow falls away from the light, onto the lane beneath.
+        const V2 drop(5, 8);
+        const Mask shadow = shapeMask(kW, kH, [&](V2 p) {
+                                const V2 q = p - drop;
+                                return std::fabs(q.x - centre.x) > half.x || std::fabs(q.y - centre.y) > half.y ? 1e3f : deckSdf(deck, q);
+                            }).blurred(4);
+        c.drawMask(shadow, 0, 0, hex(0x000000), 0.5f);
+        fillShape(c, boxAround(c, centre, half), [&](V2 p) { return deckSdf(deck, p); },
+                  [&](V2 p) { return deckColour(themeNo, th, placeOnDeck(deck, p)); });
+        // The lane over the crossing, its groove and rim on the deck.
+        std::vector<Nearest> field(size_t(kW) * kH);
+        stampPath(field, pts, deck.first, deck.last + 1);
+        const Box box = boxAround(c, centre, half);
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const Nearest& n = field[size_t(y) * kW + size_t(x)];
+                const V2 p(float(x) + 0.5f, float(y) + 0.5f);
+                const float onDeck = clamp01(0.5f - deckSdf(deck, p));
+                if (n.d >= kGroove + kRim || onDeck <= 0) continue;
+                c.blend(x, y, trackColour(th, n), onDeck * clamp01(kGroove + kRim - n.d));
+            }
+    }
+    return c;
+}
+
+std::vector<Deck> decksOf(const LevelRow& row, const std::vector<V2>& main)
+{
+    std::vector<Deck> decks;
+    for (int k = 0; k < row.crossingCount; ++k) decks.push_back(deckOver(main, row.crossings[k]));
+    return decks;
+}
+
 Canvas levelPicture(int themeNo, int level)
 {
     const Theme& th = theme(themeNo);
@@ -152,7 +308,15 @@ Canvas levelPicture(int themeNo, int level)
     std::vector<Nearest> field(size_t(kW) * kH);
     std::vector<std::vector<V2>> paths{sampledPath(row.controlPoints, row.controlPointCount)};
     if (row.secondControlPoints) paths.push_back(sampledPath(row.secondControlPoints, row.secondControlPointCount));
-    for (const auto& p : paths) stampPath(field, p);
+    // The lane a bridge carries is drawn on its deck, not on the ground beneath.
+    const std::vector<Deck> decks = decksOf(row, paths[0]);
+    size_t from = 0;
+    for (const Deck& d : decks) {
+        stampPath(field, paths[0], from, d.first + 1);
+        from = d.last;
+    }
+    stampPath(field, paths[0], from);
+    for (size_t k = 1; k < paths.size(); ++k) stampPath(field, paths[k]);
     Canvas c(kW, kH);
     decorate(c, field, themeNo, level, toPicture(V2(row.shooterPosition.x, row.shooterPosition.y)),
              toPicture(V2(row.cavePosition.x, row.cavePosition.y)));
@@ -173,7 +337,17 @@ Canvas levelPicture(int themeNo, int level)
         const bool underCave = k == 0 && levelHasCavePlacement(level);
         hole(c, underCave ? toPicture(V2(row.cavePosition.x, row.cavePosition.y)) : toPicture(p.back()), th, kGroove + 2);
     }
+    if (!decks.empty()) c.drawImage(bridgePicture(themeNo, th, paths[0], decks), 0, 0);
     return c;
+}
+
+// The level's bridges alone: the game draws them again over the balls that run beneath.
+Canvas bridgeOverlay(int level)
+{
+    const LevelRow& row = levelRow(level);
+    const std::vector<V2> main = sampledPath(row.controlPoints, row.controlPointCount);
+    const int t = themeOfLevel(level);
+    return bridgePicture(t, theme(t), main, decksOf(row, main));
 }
 
 } // namespace
@@ -181,8 +355,11 @@ Canvas levelPicture(int themeNo, int level)
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
     // Levels 1 to 48: the level counter runs to 48 before it wraps.
-    for (int level = 1; level <= kPlayableLevels; ++level)
+    for (int level = 1; level <= kPlayableLevels; ++level) {
         jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });
+        if (levelRow(level).crossingCount > 0)
+            jobs.push_back([level](Output& out) { out.png(bridgePictureFile(level), bridgeOverlay(level)); });
+    }
 }
 
 } // namespace gen

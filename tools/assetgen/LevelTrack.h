@@ -17,5 +17,7 @@ V2 toPicture(V2 design);
 
 // The level's picture under the asset root (its theme by themeOfLevel; 41..48 show as theme 4): "jklmaps/jklmap2lvl7.png" for level 17.
 std::string levelPictureFile(int level);
+// The picture of the level's bridges alone (levels whose track crosses itself): "jklmaps/jklmap2lvl5_bridge.png".
+std::string bridgePictureFile(int level);
 
 } // namespace gen

@@ -148,6 +148,77 @@ std::string DifficultyTable::themeSummary(const std::vector<std::string>& names)
     return out;
 }
 
+// Two standard errors of the difference between two cells' win rates: the seed noise.
+double DifficultyTable::noise(int a, int b, const std::string& skill) const
+{
+    const CellSummary x = summary(a, skill), y = summary(b, skill);
+    return 2 * std::sqrt(x.winRate * (1 - x.winRate) / std::max(1, x.plays) + y.winRate * (1 - y.winRate) / std::max(1, y.plays));
+}
+
+// The goals the levels' curve is designed to: for the casual player, each group's first level within
+// 10 points of the group before's last, no rise beyond the noise from one level to the next inside a
+// group, the bonus levels' mean at least 5 points under the fourth theme's; the expert wins every
+// play. Each goal is printed with what the table shows.
+std::string DifficultyTable::curveGoals() const
+{
+    const std::vector<int> all = levels();
+    auto has = [&](int level, const std::string& skill) { return summary(level, skill).plays > 0; };
+    auto pct = [&](int level) { return 100 * summary(level, "casual").winRate; };
+    const int firsts[] = {1, 11, 21, 31, 41};
+    auto lastOf = [](int first) { return first == 41 ? 48 : first + 9; };
+    std::string out = "| goal | the table | met |\n| --- | --- | :---: |\n";
+    auto row = [&](const std::string& goal, const std::string& seen, bool met) {
+        out += "| " + goal + " | " + seen + " | " + (met ? "yes" : "**no**") + " |\n";
+    };
+    bool casual = false;
+    for (int l : all) casual = casual || has(l, "casual");
+    if (casual) {
+        for (int k = 1; k < 5; ++k) {
+            const int first = firsts[k], before = lastOf(firsts[k - 1]);
+            if (!has(first, "casual") || !has(before, "casual")) continue;
+            const double step = pct(first) - pct(before);
+            row("casual: level " + std::to_string(first) + " within 10 points of level " + std::to_string(before),
+                format("%.1f", pct(before)) + " -> " + format("%.1f", pct(first)), std::fabs(step) <= 10);
+        }
+        for (int first : firsts) {
+            std::string rises;
+            bool any = false;
+            for (int l = first; l < lastOf(first); ++l) {
+                if (!has(l, "casual") || !has(l + 1, "casual")) continue;
+                any = true;
+                const double rise = pct(l + 1) - pct(l), n = 100 * noise(l, l + 1, "casual");
+                if (rise > n)
+                    rises += (rises.empty() ? "" : ", ") + std::to_string(l) + " -> " + std::to_string(l + 1) + " +" +
+                             format("%.1f", rise) + " (noise " + format("%.1f", n) + ")";
+            }
+            if (any)
+                row("casual: no rise beyond the noise inside levels " + std::to_string(first) + "-" +
+                        std::to_string(lastOf(first)),
+                    rises.empty() ? "none" : rises, rises.empty());
+        }
+        double four = 0, bonus = 0;
+        int nFour = 0, nBonus = 0;
+        for (int l : all) {
+            if (!has(l, "casual")) continue;
+            if (l >= 31 && l <= 40) four += pct(l), ++nFour;
+            if (l >= 41 && l <= 48) bonus += pct(l), ++nBonus;
+        }
+        if (nFour && nBonus)
+            row("casual: levels 41-48 mean at least 5 points under levels 31-40",
+                format("%.1f", bonus / nBonus) + " vs " + format("%.1f", four / nFour), bonus / nBonus <= four / nFour - 5);
+    }
+    std::string lost;
+    bool expert = false;
+    for (int l : all) {
+        if (!has(l, "expert")) continue;
+        expert = true;
+        const CellSummary s = summary(l, "expert");
+        if (s.wins < s.plays) lost += (lost.empty() ? "" : ", ") + std::to_string(l) + " (" + format("%.1f", 100 * s.winRate) + ")";
+    }
+    if (expert) row("expert: wins every play of every level", lost.empty() ? "all won" : "lost on " + lost, lost.empty());
+    return out;
+}
+
 std::string DifficultyTable::csv() const
 {
     std::string out = "level,skill,plays,wins,win_rate,median_win_seconds,median_shots,mean_stars,median_closest_balls,timeouts,faults\n";

@@ -33,8 +33,11 @@ public:
     std::string csv() const;
     // One row per play, by level, skill and seed: which seeds a skill lost, and how close it came.
     std::string playsCsv() const;
+    // The level curve's goals (the table's casual and expert win rates), as a Markdown table.
+    std::string curveGoals() const;
 
 private:
     std::string themeSummary(const std::vector<std::string>& names) const;
+    double noise(int a, int b, const std::string& skill) const;
     std::map<std::pair<int, std::string>, std::vector<PlayResult>> plays_;
 };

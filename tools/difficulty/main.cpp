@@ -10,8 +10,8 @@
 // --plays FILE writes one CSV row per play (level, skill, seed, won, ...): the seeds a skill lost.
 //
 // --try FILE plays one level (--levels L) on the main path whose control points FILE holds ("x y" a
-// line) instead of the level's own, and prints only "skill wins plays" lines: the level designer
-// judges its candidate paths with it.
+// line) instead of the level's own, with the shooter where a line "shooter x y" places it, and prints
+// only "skill wins plays" lines: the level designer judges its candidate paths and places with it.
 //
 // Exit status 0 when every play kept the chain invariants, 1 when one broke them, 2 for a bad command
 // line.
@@ -22,6 +22,7 @@
 #include "tools/headless/WorkerPool.h"
 
 #include "Classes/track/LevelCatalogue.h"
+#include "engine/base/FileAccess.h"
 
 #include <chrono>
 #include <cstdio>
@@ -190,7 +191,7 @@ std::string section(Difficulty d, const std::string& md)
 {
     std::string out = std::string("\n## ") + (d == Difficulty::Relaxed ? "Relaxed" : d == Difficulty::Hard ? "Hard" : "Normal") + "\n";
     std::string body = md;
-    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n###");
+    for (std::size_t at = 0; (at = body.find("\n## ", at)) != std::string::npos; at += 5) body.replace(at, 4, "\n### ");
     return out + body;
 }
 
@@ -201,11 +202,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 bool writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "difficulty: cannot write %s\n", path.c_str());
-    return bool(out);
+    std::string error;
+    if (engine::writeFileDurably(path, text, error)) return true;
+    std::fprintf(stderr, "difficulty: %s\n", error.c_str());
+    return false;
 }
 
 int bench(const Settings& s)
@@ -229,17 +229,41 @@ int bench(const Settings& s)
 
 } // namespace
 
-// The trial path's control points, "x y" a line.
+// The trial path's control points, "x y" a line, and the trial shooter's place on a line
+// "shooter x y"; either may be left out.
 bool loadTrial(const Settings& s)
 {
-    std::ifstream in(s.trial);
-    std::vector<engine::Vec2> points;
-    for (float x, y; in >> x >> y;) points.push_back(engine::Vec2(x, y));
-    if (points.empty()) {
-        std::fprintf(stderr, "difficulty: no control points in %s\n", s.trial.c_str());
+    std::string text, why;
+    if (engine::readFile(s.trial, engine::FileKind::Level, text, why) != engine::ReadStatus::Ok) {
+        std::fprintf(stderr, "difficulty: %s\n", why.c_str());
         return false;
     }
-    return setTrialMainPath(s.firstLevel, points);
+    std::istringstream in(text);
+    std::vector<engine::Vec2> points;
+    bool shooter = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first)) continue;
+        float x = 0, y = 0;
+        const bool isShooter = first == "shooter";
+        std::istringstream numbers(isShooter ? line.substr(line.find("shooter") + 7) : line);
+        if (!(numbers >> x >> y)) {
+            std::fprintf(stderr, "difficulty: %s: cannot read \"%s\"\n", s.trial.c_str(), line.c_str());
+            return false;
+        }
+        if (isShooter) {
+            if (!setTrialShooter(s.firstLevel, engine::Vec2(x, y))) return false;
+            shooter = true;
+        } else {
+            points.push_back(engine::Vec2(x, y));
+        }
+    }
+    if (points.empty() && !shooter) {
+        std::fprintf(stderr, "difficulty: no control points or shooter in %s\n", s.trial.c_str());
+        return false;
+    }
+    return points.empty() || setTrialMainPath(s.firstLevel, points);
 }
 
 int main(int argc, char** argv)
@@ -304,6 +328,7 @@ int main(int argc, char** argv)
     md += "\n## Goals\n\n";
     std::stringstream goalText(goals);
     for (std::string line; std::getline(goalText, line);) md += "- " + line + "\n";
+    if (tables.count(Difficulty::Normal)) md += "\nThe level curve, at Normal:\n\n" + tables[Difficulty::Normal].curveGoals();
     std::fputs(md.c_str(), stdout);
     std::fputs(("\n" + goals).c_str(), stderr);
     bool ok = true;

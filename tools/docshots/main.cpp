@@ -20,6 +20,7 @@
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "engine/backends/SdlScreenshot.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
@@ -188,10 +189,10 @@ bool writeIndexedPng(const std::string& path, int w, int h, const std::vector<ui
     chunk(png, "IDAT", std::vector<uint8_t>(z, z + zlen));
     std::free(z);
     chunk(png, "IEND", {});
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    std::string error;
+    if (engine::writeFileDurably(path, png.data(), png.size(), error)) return true;
+    std::fprintf(stderr, "docshots: %s\n", error.c_str());
+    return false;
 }
 
 // The frame just drawn, scaled down, as OUT/name.

@@ -14,6 +14,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
@@ -22,7 +23,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -76,14 +76,10 @@ Replay record(const GoldenPlay& play, const Skill& skill, std::set<int>& powers)
     return made;
 }
 
-bool readText(const std::string& path, std::string& text)
+// The list of plays is read as a replay is, within the replay size cap; `error` says why not.
+bool readText(const std::string& path, std::string& text, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+    return engine::readFile(path, engine::FileKind::Replay, text, error) == engine::ReadStatus::Ok;
 }
 
 } // namespace
@@ -98,7 +94,7 @@ int main(int argc, char** argv)
     const std::string listPath = dir + "/plays.txt";
     std::string text, error;
     std::vector<GoldenPlay> plays;
-    if (!readText(listPath, text) || !readGoldenPlays(text, plays, error)) {
+    if (!readText(listPath, text, error) || !readGoldenPlays(text, plays, error)) {
         std::fprintf(stderr, "golden-record: %s: %s\n", listPath.c_str(), error.empty() ? "cannot read" : error.c_str());
         return 2;
     }
@@ -160,10 +156,8 @@ int main(int argc, char** argv)
         if (first == std::string::npos || line[first] == '#' || next >= plays.size()) rewritten << line << '\n';
         else rewritten << plays[next++].toLine() << '\n';
     }
-    std::ofstream out(listPath, std::ios::binary | std::ios::trunc);
-    out << rewritten.str();
-    if (!out.flush()) {
-        std::fprintf(stderr, "golden-record: cannot write %s\n", listPath.c_str());
+    if (!engine::writeFileDurably(listPath, rewritten.str(), error)) {
+        std::fprintf(stderr, "golden-record: %s\n", error.c_str());
         return 1;
     }
     // The set is meant to hold a won and a lost play and every power-up kind: say what it lacks.

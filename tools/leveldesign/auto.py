@@ -239,15 +239,23 @@ JUDGE_SEEDS = (101, 40)   # first seed and count: other seeds than the table's (
 JUDGED_FITS = 24          # candidates played before the closest is taken
 # Casual win rate wanted at the first and the last level of each group of levels (the four themes
 # and the bonus levels 41..48): falling through every theme, and from one theme to the next.
-CASUAL_TARGET = {1: (0.98, 0.70), 2: (0.90, 0.55), 3: (0.45, 0.15), 4: (0.45, 0.10), 5: (0.35, 0.03)}
+CASUAL_TARGET = {1: (0.97, 0.72), 2: (0.78, 0.45), 3: (0.40, 0.10), 4: (0.18, 0.06), 5: (0.12, 0.03)}
 ROOM_RANGE = (850.0, 4300.0)
 JUDGE = False             # set by design.py --judge
+
+
+# Levels set apart from the straight line of their group, where the measured curve asked for it:
+# the theme openers close to the theme before, and no level easier than the one before it.
+LEVEL_TARGET = {3: 0.94, 4: 0.90, 10: 0.76, 20: 0.42, 27: 0.22, 31: 0.18, 35: 0.16, 36: 0.16, 41: 0.12, 43: 0.08,
+                44: 0.08, 46: 0.06}
 
 
 def casual_target(level):
     """Casual win rate the level's path is designed for (levels 2..48), or None."""
     if not 2 <= level <= 48:
         return None
+    if level in LEVEL_TARGET:
+        return LEVEL_TARGET[level]
     group = min((level - 1) // 10 + 1, 5)
     first, last = CASUAL_TARGET[group]
     start = (group - 1) * 10 + 1

@@ -63,3 +63,39 @@ def load_paths():
     for level, which, body in re.findall(r'kLevel(\d+)(Main|Second)Path\[\d+\]\s*=\s*\{(.*?)\n\};', text, re.S):
         out[(int(level), which.lower())] = _points(body)
     return out
+
+
+def load_crossings():
+    """The crossing ranges now in Classes/track/LevelPaths.inc: {level: [(first, last)]}."""
+    out = {}
+    if not os.path.exists(PATHS):
+        return out
+    text = open(PATHS).read()
+    for level, body in re.findall(r'kLevel(\d+)Crossings\[\d+\]\s*=\s*\{(.*?)\};', text):
+        out[int(level)] = [(int(a), int(b)) for a, b in re.findall(r'\{\s*(\d+)\s*,\s*(\d+)\s*\}', body)]
+    return out
+
+
+def _replace_entry(text, name, index, new, pattern):
+    m = re.search(r'%s\[[^\]]*\]\s*=\s*\{(.*?)\n\};' % re.escape(name), text, re.S)
+    body = m.group(1)
+    # entries outside comments, in order
+    spans = []
+    for line in re.finditer(r'[^\n]*', body):
+        code = line.group(0).split('//')[0]
+        for e in re.finditer(pattern, code):
+            spans.append((m.start(1) + line.start() + e.start(), m.start(1) + line.start() + e.end()))
+    a, b = spans[index]
+    return text[:a] + new + text[b:]
+
+
+def set_placement(level, shooter, cave=None, rotation=None):
+    """Writes a level's shooter (and, for the levels with a cave placement, its cave and its
+    clockwise rotation) into the level tables of Classes/track/LevelCatalogue.cpp."""
+    text = open(SOURCE).read()
+    point = r'\{\s*-?\d+\s*,\s*-?\d+\s*\}'
+    text = _replace_entry(text, 'kShooterPosition', level - 1, '{%d, %d}' % shooter, point)
+    if cave is not None and level <= 40:
+        text = _replace_entry(text, 'kCavePosition', level - 1, '{%d, %d}' % cave, point)
+        text = _replace_entry(text, 'kCaveRotation', level - 1, '%d' % rotation, r'-?\d+(?:\.\d+)?')
+    open(SOURCE, 'w').write(text)

@@ -11,6 +11,9 @@ searched level keeps the control points the tables hold for as long as they meet
     python3 tools/leveldesign/design.py --write         ... and write Classes/track/LevelPaths.inc
     python3 tools/leveldesign/design.py --write --research 12 40    search those levels anew
     python3 tools/leveldesign/design.py --preview DIR [LEVEL ...]   pictures of levels into DIR
+    python3 tools/leveldesign/design.py --check         judge the tables as they stand (the suite runs it)
+    python3 tools/leveldesign/design.py --lasso 15 18   draw those lassos (flows.py) anew, with their
+                                                        shooter, cave and crossing, and write the tables
 """
 import argparse
 import math
@@ -24,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import auto       # noqa: E402
 import bezier     # noqa: E402
 import catalogue  # noqa: E402
+import flows      # noqa: E402
 import levels     # noqa: E402
 import preview    # noqa: E402
 import rules      # noqa: E402
@@ -33,6 +37,7 @@ OUTPUT = os.path.join(catalogue.ROOT, 'Classes', 'track', 'LevelPaths.inc')
 TURN_RADIUS = 30.0    # tighter turns bunch the balls up
 
 
+CHECK_TABLES = False   # judge the crossings the tables hold rather than those the paths make
 SEARCHED = {}   # (level, which) -> control points found by auto.py
 FALLBACK = {}   # (level, which) -> control points now in the tables
 
@@ -60,13 +65,27 @@ def _search(job):
     return info['level'], found, time.time() - t
 
 
+def take_tables(chosen, table=None):
+    """The designs of the chosen levels as the tables hold them (the levels without a guide of
+    their own in levels.py)."""
+    table = table if table is not None else catalogue.load_paths()
+    for level in chosen:
+        if level in levels.MAIN:
+            continue
+        for which in ('main', 'second'):
+            if (level, which) in table and (which == 'main' or level not in levels.SECOND):
+                SEARCHED.setdefault((level, which), [tuple(map(int, p)) for p in table[(level, which)]])
+
+
 def search_missing(infos, chosen, jobs, research):
     """Takes the searched designs (auto.py) from the tables where they still meet the rules, and
     searches anew for the chosen levels whose paths are missing, break a rule or are asked for."""
     table = catalogue.load_paths()
+    # The lassos are drawn by design.py --lasso, never searched: they stay as the tables hold them.
+    take_tables([level for level in chosen if level in flows.LASSO], table)
     todo = []
     for level in chosen:
-        if level in levels.MAIN:
+        if level in levels.MAIN or level in flows.LASSO:
             continue
         info = infos[level - 1]
         for which in ('main', 'second'):
@@ -115,7 +134,24 @@ def evaluate(info):
             cover = info['cave'] or pts[-1][:2]
         else:
             cover = info['cave'] or result['paths']['main'][1][-1][:2]
-        faults, figures = rules.check_path(pts, info['shooter'], cave, cover, which == 'second')
+        crossings = rules.find_crossings(pts) if which == 'main' else []
+        if which == 'main':
+            result['crossings'] = crossings
+            if CHECK_TABLES:
+                given_ranges = catalogue.load_crossings().get(level, [])
+                if given_ranges != crossings:
+                    result['faults'].append(('main', 'crossing', 'the tables give crossings %s, the path has %s'
+                                             % (given_ranges, crossings)))
+                crossings = given_ranges
+        faults, figures = rules.check_path(pts, info['shooter'], cave, cover, which == 'second', crossings)
+        if which == 'main' and level <= rules.PLAYABLE_LEVELS:
+            hole = info['cave'] or pts[-1][:2]
+            if not rules.picture_inside(hole, rules.CAVE_PICTURE):
+                faults.append(('hole picture', 'the cave picture at (%.0f, %.0f) is not all on the board'
+                               % (hole[0], hole[1])))
+            if not rules.picture_inside(info['shooter'], rules.SHOOTER_REACH):
+                faults.append(('shooter picture', 'the shooter at (%.0f, %.0f) is not all on the board'
+                               % tuple(info['shooter'])))
         exempt = levels.EXEMPT.get((level, which), ())
         faults = [f for f in faults if f[0] not in exempt]
         if figures['radius'] < TURN_RADIUS and 'radius' not in exempt:
@@ -190,6 +226,20 @@ def write_tables(results):
                     lines.append('    ' + ', '.join(row) + ',')
                     row = []
             lines.append('};')
+    crossing_names = {}
+    for r in results:
+        ranges = r.get('crossings')
+        if ranges:
+            name = 'kLevel%dCrossings' % r['level']
+            crossing_names[r['level']] = (name, len(ranges))
+            lines.append('constexpr CrossingRange %s[%d] = {%s};' % (
+                name, len(ranges), ', '.join('{%d, %d}' % (a, b) for a, b in ranges)))
+    lines.append('')
+    lines.append('constexpr CrossingData kCrossings[kLevelCount] = {')
+    for level in range(1, 91):
+        name, n = crossing_names.get(level, ('nullptr', 0))
+        lines.append('    {%s, %d},' % (name, n))
+    lines.append('};')
     lines.append('')
     for which, table in (('main', 'kMainPaths'), ('second', 'kSecondPaths')):
         lines.append('constexpr PathData %s[kLevelCount] = {' % table)
@@ -204,6 +254,37 @@ def write_tables(results):
     print('wrote', OUTPUT)
 
 
+def _lasso(job):
+    level, count, rolling, seed = job
+    return level, flows.design(level, count, rolling, seed)
+
+
+def write_lassos(chosen, seed, jobs):
+    """Designs the chosen lasso levels and writes them into the tables, the other levels as the
+    tables hold them."""
+    infos = catalogue.load()
+    with multiprocessing.Pool(jobs) as pool:
+        made_by_level = dict(pool.map(_lasso, [(l, infos[l - 1]['count'], infos[l - 1]['rolling'], seed)
+                                               for l in chosen]))
+    missing = [level for level in chosen if made_by_level[level] is None]
+    if missing:
+        raise SystemExit('no lasso meets the rules for level(s) %s' % missing)
+    for level in chosen:
+        ctrl, shooter, crossings, room = made_by_level[level]
+        pts = bezier.build_path(ctrl)
+        end = pts[-1]
+        cave = (int(round(end[0])), int(round(end[1])))
+        catalogue.set_placement(level, shooter, cave, int(round(-end[2])) % 360)
+        SEARCHED[(level, 'main')] = ctrl
+        print('level %d: lasso, room %.0f, shooter %s, crossing %s' % (level, room, shooter, crossings))
+    infos = catalogue.load()
+    take_tables(range(1, 91))
+    results = [evaluate(infos[l - 1]) for l in range(1, 91)]
+    bad = report(results)
+    write_tables(results)
+    return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--write', action='store_true')
@@ -215,12 +296,24 @@ def main():
     ap.add_argument('--judge', action='store_true',
                     help='pick the searched paths of levels 2..48 by the casual win rate the computer player '
                          'gets on them (needs build/tools/difficulty/difficulty)')
+    ap.add_argument('--check', action='store_true',
+                    help='judge the tables as they stand (their paths and crossings), search nothing')
+    ap.add_argument('--lasso', type=int, nargs='*',
+                    help='design these lasso levels (flows.py) anew and write them with their shooter and cave')
+    ap.add_argument('--seed', type=int, default=1, help='seed of the --lasso designs')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
+    global CHECK_TABLES
+    CHECK_TABLES = args.check
     infos = catalogue.load()
     auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
-    search_missing(infos, chosen, args.jobs, set(args.research or ()))
+    if args.lasso:
+        return write_lassos(args.lasso, args.seed, args.jobs)
+    if args.check:
+        take_tables(chosen)
+    else:
+        search_missing(infos, chosen, args.jobs, set(args.research or ()))
     results = [evaluate(infos[l - 1]) for l in chosen]
     bad = report(results)
     if args.preview:

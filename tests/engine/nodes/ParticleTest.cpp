@@ -126,11 +126,18 @@ TEST_F(ParticleTest, fileIsReadOnceAndEverySystemStartsFromItsDescription)
 }
 
 // A file that could not be used is not kept: once it is fixed it is read.
-TEST_F(ParticleTest, unusableFileIsReadAgainNextTime)
+// A burst made on every shot from a bad file reads and reports it once; purging the kept files
+// reads it again (a file fixed on disk).
+TEST_F(ParticleTest, unusableFileIsRememberedUntilPurged)
 {
     write("late.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>");
     EXPECT_EQ(ParticleSystem::create("late.plist"), nullptr);
+    EXPECT_FALSE(lines.empty());
     std::ofstream(dir / "late.plist") << particlePlist("");
+    lines.clear();
+    for (int shot = 0; shot < 3; ++shot) EXPECT_EQ(ParticleSystem::create("late.plist"), nullptr);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    ParticleSystem::purgeCachedFiles();
     EXPECT_NE(ParticleSystem::create("late.plist"), nullptr);
 }
 

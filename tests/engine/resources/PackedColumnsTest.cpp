@@ -1,4 +1,5 @@
 #include "engine/resources/PackedColumns.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ TEST(PackedColumnsTest, CopiesThePlannedColumnsOfEveryRowAndLeavesTheRestClear)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 16; ++x) px.insert(px.end(), {uint8_t(x), uint8_t(y), 7, 255});
     engine::RefPtr<Texture2D> source(Texture2D::createWithPixels(16, 3, px));
+    engine::AutoreleasePool::instance().drain();  // the RefPtr alone holds it, and lets it go
     PackedColumns columns;
     ASSERT_TRUE(columns.plan(16, {Rect(2, 0, 1, 1), Rect(10, 2, 2, 1)}));
     ASSERT_EQ(columns.width(), 8);  // columns 1-3 and 9-12

@@ -130,7 +130,9 @@ TEST_F(TextureCacheTest, UnreadPicturesAreSizedNowAndReadOnFirstUse)
     EXPECT_EQ(cache()->count(), 2u);
 }
 
-TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
+// A file that cannot be decoded is named on every request; a missing one once per name (a picture
+// asked for on every shot would otherwise fill the log).
+TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndALineNamingThem)
 {
     const auto png = restest::solidPNG(8, 8);
     write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)));
@@ -147,9 +149,10 @@ TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
         for (int request = 1; request <= 2; ++request) {
             lines.clear();
             EXPECT_EQ(cache()->addImage(c.name), nullptr) << c.name;
-            ASSERT_EQ(lines.size(), 1u) << allLines();
-            EXPECT_EQ(linesNaming(c.name), 1) << allLines();
-            EXPECT_EQ(linesNaming(c.mustMention), 1) << allLines();
+            const int expected = request == 2 && std::string(c.name) == "missing.png" ? 0 : 1;
+            ASSERT_EQ(lines.size(), std::size_t(expected)) << c.name << " request " << request << ": " << allLines();
+            EXPECT_EQ(linesNaming(c.name), expected) << allLines();
+            EXPECT_EQ(linesNaming(c.mustMention), expected) << allLines();
         }
     }
     EXPECT_EQ(cache()->count(), 0u);
@@ -158,7 +161,7 @@ TEST_F(TextureCacheTest, UnloadableFilesGiveNullAndOneLineNamingThemPerRequest)
     EXPECT_EQ(lines.size(), 1u);
 }
 
-TEST_F(TextureCacheTest, BatchGivesOneTexturePerFileInOrderAndOneLinePerFailingName)
+TEST_F(TextureCacheTest, BatchGivesOneTexturePerFileInOrderAndALinePerFailure)
 {
     write("a.png", restest::solidPNG(2, 2));
     write("b.png", restest::solidPNG(3, 1));
@@ -178,9 +181,9 @@ TEST_F(TextureCacheTest, BatchGivesOneTexturePerFileInOrderAndOneLinePerFailingN
     EXPECT_EQ(out[5]->pixelsWide(), 3);
     for (std::size_t failed : {1u, 3u, 6u, 7u, 8u}) EXPECT_EQ(out[failed], nullptr) << failed;
     EXPECT_EQ(cache()->count(), 3u);
-    EXPECT_EQ(linesNaming("missing.png"), 2) << allLines();
+    EXPECT_EQ(linesNaming("missing.png"), 1) << allLines();
     EXPECT_EQ(linesNaming("notes.png"), 2) << allLines();
-    EXPECT_EQ(lines.size(), 5u) << allLines();
+    EXPECT_EQ(lines.size(), 4u) << allLines();
 }
 
 TEST_F(TextureCacheTest, RemovalByKeyFreesTheTextureOnceNothingUsesIt)

@@ -1,5 +1,6 @@
 // The replay file: written and read back whole, and every kind of bad file refused with its reason.
 #include "Classes/replay/Replay.h"
+#include "engine/base/FileAccess.h"
 #include "engine/nodes/Node.h"
 #include "game/support/TempAssetFolder.h"
 
@@ -81,6 +82,15 @@ std::string resealed(const std::string& text)
     return body + "end " + sum + "\n";
 }
 
+// `count` back-key events, `perFrame` to a frame, in a replay that runs long enough for them.
+std::string crowded(unsigned count, unsigned perFrame)
+{
+    Replay r;
+    r.frames = count / perFrame + 1;
+    for (unsigned i = 0; i < count; ++i) r.events.push_back(ReplayEvent{i / perFrame, ReplayEvent::Kind::Back, 0, {}});
+    return r.toText();
+}
+
 TEST(ReplayFile, refusesBadFilesWithTheirReason)
 {
     const std::string good = sample().toText();
@@ -107,6 +117,8 @@ TEST(ReplayFile, refusesBadFilesWithTheirReason)
         {"a seed beyond 32 bits", resealed(replaced(good, "seed 4294967291", "seed 4294967296")), "damaged: bad seed (line 3)"},
         {"an unknown result", resealed(replaced(good, "result won", "result drawn")), "damaged: bad result (line 6)"},
         {"an unknown difficulty", resealed(replaced(good, "player expert", "difficulty mild")), "damaged: unknown difficulty \"mild\" (line 4)"},
+        {"16,000 events in one frame", crowded(16000, 16000), "more than 256 events in frame 0 (line 263)"},
+        {"more events than any play makes", crowded(Replay::kMaxEvents + 1, 4), "more than 1000000 events (line 1000007)"},
     };
     for (const auto& c : cases) {
         Replay out;
@@ -118,13 +130,25 @@ TEST(ReplayFile, refusesBadFilesWithTheirReason)
 
 class ReplayFileOnDisk : public TempAssetFolder {};
 
+TEST(ReplayFile, readsFilesAtItsBounds)
+{
+    for (const std::string& text : {crowded(Replay::kMaxEventsPerFrame, Replay::kMaxEventsPerFrame), crowded(Replay::kMaxEvents, 4)}) {
+        Replay out;
+        std::string error;
+        EXPECT_TRUE(Replay::fromText(text, out, error)) << error;
+        EXPECT_EQ(out.toText(), text);
+    }
+    EXPECT_LE(crowded(Replay::kMaxEvents, 1).size(), engine::fileSizeCap(engine::FileKind::Replay))
+        << "a replay within its event bounds fits in the replay file cap";
+}
+
 TEST_F(ReplayFileOnDisk, savesWholeAndLoadsOrSaysTheFileIsMissing)
 {
     const std::string path = dir + "/last.replay";
     std::string error;
     Replay back;
     EXPECT_FALSE(Replay::load(path, back, error));
-    EXPECT_EQ(error, "cannot read the file (missing?)");
+    EXPECT_EQ(error, "\"" + path + "\" not found");
     ASSERT_TRUE(sample().save(path, error)) << error;
     ASSERT_TRUE(Replay::load(path, back, error)) << error;
     EXPECT_EQ(back.events, sample().events);

@@ -2,6 +2,9 @@
 // what happens when the slide ends.
 #include "game/shooting/ShotFixture.h"
 
+#include "Classes/track/CrossSectionRange.h"
+#include "Classes/track/LevelCatalogue.h"
+
 namespace {
 
 using FlyingBallTest = ShotFixture;
@@ -246,3 +249,55 @@ TEST_F(FlyingBallTest, theLevelIsNotWonWhileAShotSlidesIntoTheEmptiedChain)
 }
 
 } // namespace
+
+// Balls under a bridge are out of reach. A shot along the lane flies over the one beneath the deck
+// (curve points 130 to 170 of the test path) and hits the next one in its way.
+TEST_F(FlyingBallTest, aShotOverABallUnderABridgeHitsTheBallBeyond)
+{
+    lm->playedLevel = 5;
+    lm->initCrossSectionDict();
+    auto* ranges = engine::Array<CrossSectionRange>::create();
+    ranges->addObject(CrossSectionRange::create(130, 170));
+    lm->crossSectionDict->setObject(ranges, 5);
+    DLinkList* chain = makeChain({{R, 150}, {G, 220}});
+    Ball* shot = makeBall(B);
+    Ball* hit = nullptr;
+    for (Vec2 p = pointAt(100); p.x < pointAt(300).x && !hit; p.x += 4) {
+        shot->setPosition(p);
+        hit = lm->shots.checkCollision(shot);
+    }
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit, ballsOf(chain)[1]) << "the ball under the bridge was hit";
+    EXPECT_NEAR(shot->getPosition().x, pointAt(220).x - 56, 4) << "hit when it first came in reach of the ball beyond";
+    // Off the bridge the same ball is hit as any other.
+    lm->crossSectionDict->removeAllObjects();
+    shot->setPosition(pointAt(150) - Vec2(40, 0));
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[0]);
+}
+
+// On a level that crosses itself, a shot where the lanes cross hits the ball on the bridge, not
+// the one beneath it.
+TEST_F(FlyingBallTest, whereTheLanesCrossTheBallOnTheBridgeIsHit)
+{
+    int level = 1;
+    while (level <= 48 && levelRow(level).crossingCount == 0) ++level;
+    ASSERT_LE(level, 48) << "no level crosses its own track";
+    lm->initLevelData(level);
+    const CrossingRange r = levelRow(level).crossings[0];
+    const int under = (r.first + r.last) / 2;
+    const Vec2 crossing = (*lm->curvePoints)[std::size_t(under)]->position;
+    int over = 0;
+    for (int j = 0; j < int(lm->curvePoints->count()); ++j) {
+        if (j + 50 >= r.first && j <= r.last + 50) continue;
+        if ((*lm->curvePoints)[std::size_t(j)]->position.distance(crossing) <
+            (*lm->curvePoints)[std::size_t(over)]->position.distance(crossing))
+            over = j;
+    }
+    ASSERT_LT((*lm->curvePoints)[std::size_t(over)]->position.distance(crossing), 3.0f);
+    DLinkList* chain = makeChain({{R, under}, {G, over}});
+    ASSERT_TRUE(lm->isUnderCrossSection(ballsOf(chain)[0]));
+    ASSERT_FALSE(lm->isUnderCrossSection(ballsOf(chain)[1]));
+    Ball* shot = makeBall(B);
+    shot->setPosition(crossing + Vec2(0, 10));
+    EXPECT_EQ(lm->shots.checkCollision(shot), ballsOf(chain)[1]);
+}

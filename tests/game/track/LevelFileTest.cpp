@@ -267,9 +267,9 @@ TEST_F(LevelFileDisk, UnreadableFilesAreRefusedNamingThePath)
         const char* name;
         const char* message;
     } cases[] = {
-        {"missing.level", "missing.level: not a file"},
-        {"folder.level", "folder.level: not a file"},
-        {"huge.level", "huge.level: over the 65536 bytes"},
+        {"missing.level", "missing.level\" not found"},
+        {"folder.level", "folder.level\" is a folder"},
+        {"huge.level", "huge.level\" is larger than 64 KiB"},
         {"bad.level", "bad.level: line 1: not a level file"},
     };
     for (const auto& c : cases) {
@@ -281,7 +281,7 @@ TEST_F(LevelFileDisk, UnreadableFilesAreRefusedNamingThePath)
     }
     std::string error;
     EXPECT_FALSE(saveLevelFile(in("folder.level"), builtInLevelFile(1), error));
-    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_NE(error.find("folder.level\" is a folder"), std::string::npos) << error;
 }
 
 } // namespace

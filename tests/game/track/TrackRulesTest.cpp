@@ -2,6 +2,7 @@
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/TrackBreaks.h"
 #include "Classes/track/TrackRules.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,11 @@ using engine::Vec2;
 
 namespace {
 
-using trackrules::kScreenWidth;
-using trackrules::kScreenHeight;
-// Where the chain may run once it is on the board. The top bar covers y 614 to 693, so a ball
-// (radius 28) stays clear of it with its centre at or below 586, on the board and on its way in.
-constexpr float kBoxLeft = 30, kBoxBottom = 30, kBoxRight = 1250, kBoxTop = trackrules::kBarTop;
-// The cave picture is 136 units square: a ball whose centre comes within 68 + 28 of the cave's
-// centre runs under it. Only the path's own end may.
-constexpr double kCaveCover = 96;
-constexpr double kCaveReach = 40;         // the path ends in the cave picture
-// The rules the editor shows are these levels' rules.
-using trackrules::kShooterClearance;
-using trackrules::kLaneGap;
-using trackrules::kNeighbourIndices;
-using trackrules::kMinLength;
-using trackrules::kMaxLength;
-constexpr double kMinTurnRadius = 30;     // tighter turns make the balls overlap
-constexpr double kBallDiameter = 56;
+using namespace track_rules;
 
 struct Pt {
     double x, y;
+    double angle = 0;   // degrees, the way the path runs
 };
 
 std::vector<Pt> sample(const Vec2* controls, int count)
@@ -42,7 +28,7 @@ std::vector<Pt> sample(const Vec2* controls, int count)
     engine::RefPtr<engine::Array<CurvePoint>> path(engine::Array<CurvePoint>::create());
     Bezier::buildPath(controls, count, path.get());
     std::vector<Pt> out;
-    for (CurvePoint* p : *path) out.push_back({p->position.x, p->position.y});
+    for (CurvePoint* p : *path) out.push_back({p->position.x, p->position.y, p->angle});
     engine::AutoreleasePool::instance().drain();
     return out;
 }
@@ -73,16 +59,27 @@ std::size_t entryIndex(const std::vector<Pt>& pts)
     return pts.size();
 }
 
-// Closest approach between two point lists; `self` skips pairs that are neighbours along one path.
+bool underABridge(std::size_t i, const std::vector<CrossingRange>& crossings)
+{
+    for (const CrossingRange& r : crossings)
+        if (int(i) >= r.first && int(i) <= r.last) return true;
+    return false;
+}
+
+// Closest approach between two point lists; `self` skips pairs that are neighbours along one path,
+// and pairs one of whose points runs under a bridge (the lanes cross there).
 struct Approach {
     double distance = 1e9;
     std::size_t i = 0, j = 0;
 };
-Approach closest(const std::vector<Pt>& a, const std::vector<Pt>& b, bool self)
+Approach closest(const std::vector<Pt>& a, const std::vector<Pt>& b, bool self,
+                 const std::vector<CrossingRange>& crossings = {})
 {
     Approach best;
     for (std::size_t i = 0; i < a.size(); ++i) {
+        if (underABridge(i, crossings)) continue;
         for (std::size_t j = self ? i + kNeighbourIndices + 1 : 0; j < b.size(); ++j) {
+            if (underABridge(j, crossings)) continue;
             double dx = a[i].x - b[j].x, dy = a[i].y - b[j].y;
             if (std::fabs(dx) > best.distance || std::fabs(dy) > best.distance) continue;
             double d = std::hypot(dx, dy);
@@ -109,6 +106,7 @@ struct PathCase {
     bool second;
     const Vec2* controls;
     int count;
+    std::vector<CrossingRange> crossings;   // the main path's; none on a second path
 };
 
 std::string name(const PathCase& c)
@@ -143,6 +141,55 @@ Vec2 caveOf(int level, const std::vector<Pt>& main)
             ADD_FAILURE() << name(c) << ": rule " << rule << ": " << detail;                          \
         }                                                                                             \
     } while (0)
+
+// A lane passes under another only at a bridge: each range is a real crossing, close to square, at
+// most four balls long, on the board, with the lane over it in sight, and both lanes are past it ten
+// ball places before the hole.
+void checkCrossings(const PathCase& c, const std::vector<Pt>& pts, std::size_t entry)
+{
+    std::vector<double> along(1, 0.0);
+    for (std::size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + dist(pts[i - 1], pts[i]));
+    for (const CrossingRange& r : c.crossings) {
+        const std::size_t first = std::size_t(r.first), last = std::size_t(r.last);
+        const bool onPath = r.first >= 0 && r.first <= r.last && last < pts.size();
+        RULE("crossing", onPath, "crossing %d..%d lies outside the path's %zu points", r.first, r.last, pts.size());
+        if (!onPath) continue;
+        RULE("crossing", first >= entry, "crossing %d..%d starts before the path is on the board", r.first, r.last);
+        const double under = along[last] - along[first];
+        RULE("crossing", under <= kMaxUnderLength, "crossing %d..%d hides %.0f units of lane", r.first, r.last, under);
+        // The lane over the range: its point closest to the range, beyond the range's own neighbours.
+        auto beyond = [&](std::size_t k) {
+            return k + kNeighbourIndices < first || k > last + kNeighbourIndices;
+        };
+        Approach over;
+        for (std::size_t i = first; i <= last; ++i)
+            for (std::size_t j = 0; j < pts.size(); ++j)
+                if (beyond(j) && dist(pts[i], pts[j]) < over.distance) over = {dist(pts[i], pts[j]), i, j};
+        RULE("crossing", over.distance <= kMaxSpacing, "no lane crosses %d..%d (the closest comes %.1f near)", r.first,
+             r.last, over.distance);
+        if (over.distance > kMaxSpacing) continue;
+        RULE("crossing", !underABridge(over.j, c.crossings), "the lane over %d..%d runs under a bridge too", r.first,
+             r.last);
+        const double offSquare = std::fabs(std::fmod(std::fabs(pts[over.i].angle - pts[over.j].angle), 180.0) - 90.0);
+        RULE("crossing", offSquare <= kCrossingSquareness, "the lanes cross %.0f degrees off square at %d..%d", offSquare,
+             r.first, r.last);
+        std::size_t latest = last;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            if (!beyond(k)) continue;
+            for (std::size_t m = first; m <= last; m += 4)
+                if (dist(pts[k], pts[m]) < kLaneGap) latest = std::max(latest, k);
+        }
+        const double toHole = along.back() - along[latest];
+        RULE("crossing", toHole >= kCrossingClearOfHole, "crossing %d..%d is %.0f units before the hole", r.first, r.last,
+             toHole);
+    }
+}
+
+// The whole picture, `reach` round its centre, lies on the screen and below the top bar.
+bool pictureInside(Vec2 at, double reach)
+{
+    return at.x >= reach && at.x <= kScreenWidth - reach && at.y >= reach && at.y <= kTopBarBottom - reach;
+}
 
 void checkPath(const PathCase& c, const std::vector<Pt>& pts, Vec2 cave)
 {
@@ -200,7 +247,7 @@ void checkPath(const PathCase& c, const std::vector<Pt>& pts, Vec2 cave)
     for (Pt p : pts) nearest = std::min(nearest, dist(p, row.shooterPosition));
     RULE("shooter", nearest >= kShooterClearance, "comes %.1f from the shooter", nearest);
 
-    Approach lanes = closest(pts, pts, true);
+    Approach lanes = closest(pts, pts, true, c.crossings);
     RULE("lanes", lanes.distance >= kLaneGap, "points %zu and %zu are %.1f apart", lanes.i, lanes.j, lanes.distance);
 
     double total = length(pts);
@@ -212,10 +259,12 @@ void checkPath(const PathCase& c, const std::vector<Pt>& pts, Vec2 cave)
         shortest = std::min(shortest, d);
         longest = std::max(longest, d);
     }
-    RULE("spacing", shortest >= 1.5 && longest <= 2.5, "neighbouring points %.3f to %.3f apart", shortest, longest);
+    RULE("spacing", shortest >= kMinSpacing && longest <= kMaxSpacing, "neighbouring points %.3f to %.3f apart", shortest, longest);
 
     double turn = tightestTurn(pts);
     RULE("turn", turn >= kMinTurnRadius, "turns with a radius of %.1f", turn);
+
+    checkCrossings(c, pts, entry);
 }
 
 class TrackRules : public ::testing::TestWithParam<int> {};
@@ -228,10 +277,20 @@ TEST_P(TrackRules, PathsMakeAGoodTrack)
     const LevelRow& row = levelRow(level);
     std::vector<Pt> main = sample(row.controlPoints, row.controlPointCount);
     const Vec2 cave = caveOf(level, main);
-    checkPath({level, false, row.controlPoints, row.controlPointCount}, main, cave);
+    {
+        const std::vector<CrossingRange> crossings(row.crossings, row.crossings + row.crossingCount);
+        const PathCase c{level, false, row.controlPoints, row.controlPointCount, crossings};
+        checkPath(c, main, cave);
+        // The cave and the turret are drawn whole: on the screen and clear of the top bar.
+        RULE("hole picture", level > kPlayableLevels || pictureInside(cave, kCavePictureRadius),
+             "the cave picture at (%.0f, %.0f) is not all on the screen below the top bar", cave.x, cave.y);
+        RULE("shooter picture", level > kPlayableLevels || pictureInside(row.shooterPosition, kShooterReach),
+             "the shooter at (%.0f, %.0f) is not all on the screen below the top bar", row.shooterPosition.x,
+             row.shooterPosition.y);
+    }
     if (row.secondControlPoints) {
         std::vector<Pt> second = sample(row.secondControlPoints, row.secondControlPointCount);
-        PathCase c{level, true, row.secondControlPoints, row.secondControlPointCount};
+        PathCase c{level, true, row.secondControlPoints, row.secondControlPointCount, {}};
         checkPath(c, second, cave);
         Approach between = closest(main, second, false);
         RULE("apart", between.distance >= kLaneGap, "main point %zu and second point %zu are %.1f apart", between.i,

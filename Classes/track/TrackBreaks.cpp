@@ -1,4 +1,4 @@
-#include "Classes/track/TrackRules.h"
+#include "Classes/track/TrackBreaks.h"
 
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 using engine::Vec2;
-using namespace trackrules;
+using namespace track_rules;
 
 namespace {
 
@@ -92,7 +92,7 @@ std::vector<TrackBreak> trackBreaks(const std::vector<Vec2>& curve, Vec2 shooter
         const Vec2 p = curve[i];
         nearShooter[i] = dist(p, shooter) < kShooterClearance;
         const bool shown = p.x >= 0 && p.x <= kScreenWidth && p.y >= 0 && p.y <= kScreenHeight;
-        underBar[i] = shown && p.y > kBarTop;
+        underBar[i] = shown && p.y > kBoxTop;
     }
     addRuns(nearShooter, TrackRule::NearShooter, "too close to the shooter", out);
     addRuns(laneClashes(curve), TrackRule::LanesTooClose, "lanes too close", out);
