@@ -52,6 +52,14 @@ TEST_F(EditorTest, MakeOnTheWelcomeMenuOpensTheEditorAndBackReturns)
     tap(button(Back));
     stepThroughFade();
     EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
+    // The back key leads the same way.
+    tap(Vec2(1225, 515));
+    stepThroughFade();
+    ASSERT_NE(layerOnStage<LayerEditor>(), nullptr);
+    backKey();
+    stepThroughFade();
+    EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
+    EXPECT_TRUE(kept().empty()) << "nothing was made, so nothing is kept";
 }
 
 TEST_F(EditorTest, PointsPlacedAndDraggedDrawThePathAndStepBackAndForth)
