@@ -1,10 +1,9 @@
 // Cost of one editing step on a level being made, with a 60-point path: the point dragged, the path
-// sampled again for the live drawing, and the draft judged (the level reader's check). Goal on this
+// sampled again for the live drawing, the track rules asked where it breaks them, and the draft judged
+// (the level reader's check): what the editor does on every change before it draws. Goal on this
 // machine: the whole step within 2 ms, so editing keeps to the frame rate.
 #include "Classes/level/LevelDraft.h"
-#include "Classes/track/Bezier.h"
-#include "Classes/track/CurvePoint.h"
-#include "engine/base/Array.h"
+#include "Classes/track/TrackBreaks.h"
 #include "engine/base/Ref.h"
 
 #include <benchmark/benchmark.h>
@@ -31,9 +30,8 @@ void BM_EditStep(benchmark::State& state)
         draft.beginDrag(30);
         draft.dragTo(engine::Vec2(630, 300 + std::fmod(y += 7, 200)));
         draft.endDrag();
-        engine::RefPtr<engine::Array<CurvePoint>> path(engine::Array<CurvePoint>::create());
-        Bezier::buildPath(draft.points().data(), int(draft.points().size()), path.get());
-        benchmark::DoNotOptimize(path->count());
+        const std::vector<engine::Vec2> curve = sampleTrack(draft.points());
+        benchmark::DoNotOptimize(trackBreaks(curve, draft.level().shooter).size());
         benchmark::DoNotOptimize(draft.playable());
         engine::AutoreleasePool::instance().drain();
     }

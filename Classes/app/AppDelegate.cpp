@@ -10,6 +10,7 @@
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerOptions.h"
+#include "Classes/scenes/LayerEditor.h"
 #include "Classes/scenes/LayerRecords.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
@@ -49,14 +50,16 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelFailed::scene(a.score); });
     SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return loadScreenSheets(), LayerOptions::scene(a.overPlay); });
     SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return loadScreenSheets(), LayerRecords::scene(); });
+    SceneFlow::setFactory(Screen::Editor, [](const ScreenArgs&) { return loadScreenSheets(), LayerEditor::scene(); });
     // The big sheets of the menus and of play are never on the device together for long.
-    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records})
+    for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records, Screen::Editor})
         SceneFlow::setOnShown(menu, releasePlaySheets);
     SceneFlow::setOnShown(Screen::Game, releaseMenuSheets);
     // What a host that fetches files when first needed must have before each screen (the welcome
     // menu's own files come with the program).
     for (Screen menu : {Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
+    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) { return std::vector<std::string>{GameLayer::themeBackgroundFile(1)}; });
     SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });
     SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
     for (Screen result : {Screen::LevelWon, Screen::LevelFailed})

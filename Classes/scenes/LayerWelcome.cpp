@@ -92,6 +92,8 @@ void LayerWelcome::buildLayout()
     if (Menu* records = frameButton("recordsbtn1.png", "recordsbtn2.png", Vec2(1225, 400),
                                     [this](Ref* s) { menuRecordsCallback(s); }))
         addChild(records, kButtonZ);
+    if (Menu* make = frameButton("edmakebtn1.png", "edmakebtn2.png", Vec2(1225, 515), [this](Ref* s) { menuMakeCallback(s); }))
+        addChild(make, kButtonZ);
 
     musicOnMenu = toggle("jklmusicon.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
     musicOffMenu = toggle("jklmusicoff.png", Vec2(1225, 660), [this](Ref* s) { menuBGSoundCallBack(s); });
@@ -167,6 +169,13 @@ void LayerWelcome::menuRecordsCallback(Ref*)
     if (SceneFlow::isChanging()) return;
     playButtonSound();
     SceneFlow::go(Screen::Records, kHelpFade);
+}
+
+void LayerWelcome::menuMakeCallback(Ref*)
+{
+    if (SceneFlow::isChanging()) return;
+    playButtonSound();
+    SceneFlow::go(Screen::Editor, kHelpFade);
 }
 
 void LayerWelcome::menuMoreCallback(Ref*)

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu and first screen. Building it loads the sprite sheets every screen draws from and
 // starts the menu music. Play leads to the theme selection, Help to the help screen, Options and
-// Records to theirs, More slides
+// Records to theirs, Make to the level editor, More slides
 // the more-games panel up; the two toggles switch music and sound effects at once and store the
 // switches. The back key closes the panel, else the exit dialog, else opens the exit dialog: the
 // only way to quit.
@@ -32,6 +32,7 @@ public:
     void menuMoreCallback(engine::Ref* sender);
     void menuOptionsCallback(engine::Ref* sender);
     void menuRecordsCallback(engine::Ref* sender);
+    void menuMakeCallback(engine::Ref* sender);
     void menuBGSoundCallBack(engine::Ref* sender);  // music toggle
     void menuSoundCallBack(engine::Ref* sender);    // sound-effects toggle
     void keyBackClicked() override;

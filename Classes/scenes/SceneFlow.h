@@ -12,7 +12,7 @@ namespace engine {
 class Scene;
 } // namespace engine
 
-enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Options, Records, Count };
+enum class Screen { Welcome, Help, ThemeSelect, LevelSelect, Game, LevelWon, LevelFailed, Options, Records, Editor, Count };
 
 // What a screen's scene is built with: the result screens take the score (and the won one the
 // stars and the level won), help takes its page, options whether it was pushed over a paused level

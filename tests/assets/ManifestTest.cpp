@@ -119,6 +119,13 @@ const Name kNames[] = {
     {"sound/dangersnd.mp3", Kind::File},
     // Options and records screens, difficulty badges, the marbles without symbols, the danger cue.
     {"optionsbtn%d.png", Kind::Frame, 1, 2}, {"recordsbtn%d.png", Kind::Frame, 1, 2}, {"opttitle.png", Kind::Frame},
+    // The level editor's buttons, handles, path dots, marks and messages.
+    {"edmakebtn%d.png", Kind::Frame, 1, 2}, {"edadd%d.png", Kind::Frame, 1, 2}, {"edinsert%d.png", Kind::Frame, 1, 2},
+    {"eddelete%d.png", Kind::Frame, 1, 2}, {"edshooter%d.png", Kind::Frame, 1, 2}, {"edhole%d.png", Kind::Frame, 1, 2},
+    {"edundo%d.png", Kind::Frame, 1, 2}, {"edredo%d.png", Kind::Frame, 1, 2}, {"edtry%d.png", Kind::Frame, 1, 2},
+    {"edback%d.png", Kind::Frame, 1, 2}, {"edtool.png", Kind::Frame}, {"edhandle.png", Kind::Frame},
+    {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
+    {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
     {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
     {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
     {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},

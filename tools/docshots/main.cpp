@@ -4,7 +4,8 @@
 //   play.png   level 1 in play, at the moment a combo shows its bonus;
 //   won.png    the won screen of that level, its stars in place;
 //   options.png, records.png   the options screen, the focus ring on the music slider, and the
-//              records screen (drawn after the level, so that it holds the level's records).
+//              records screen (drawn after the level, so that it holds the level's records);
+//   editor.png the level editor on a built-in level with its shooter put on a lane.
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
 // by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
 // W pixels wide (default 960) and written with 256 colours, so that they stay small enough to
@@ -14,6 +15,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/LayerEditor.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/SceneFlow.h"
@@ -21,6 +23,7 @@
 #include "engine/base/FileAccess.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/FileUtils.h"
@@ -273,6 +276,28 @@ bool otherScreens(SDL_Renderer* sdl)
     return capture(sdl, "records.png");
 }
 
+// The level editor on a built-in level, its shooter put on a lane by touch: the stretch drawn red.
+bool editorScreen(SDL_Renderer* sdl)
+{
+    SceneFlow::go(Screen::Editor, 0);
+    for (int f = 0; f < 10; ++f) frame();
+    LayerEditor* editor = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren())
+        if ((editor = dynamic_cast<LayerEditor*>(child))) break;
+    if (!editor) return false;
+    editor->open(builtInLevelFile(3));
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    auto tap = [touches](Vec2 p) {
+        touches->touchBegan(1, p);
+        touches->touchEnded(1, p);
+        for (int f = 0; f < 2; ++f) frame();
+    };
+    tap(Vec2(1200, 650 - 3 * 62));  // the shooter tool
+    tap(editor->curve()[editor->curve().size() / 2]);
+    for (int f = 0; f < 10; ++f) frame();
+    return capture(sdl, "editor.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -315,7 +340,9 @@ int main(int argc, char** argv)
             Director::getInstance()->getInputQueue()->controlPressed(Control::Down);
             Director::getInstance()->getInputQueue()->controlReleased(Control::Down);
             for (int f = 0; f < 10; ++f) frame();
-            if (capture(app.sdlRenderer(), "menu.png") && playLevel(app.sdlRenderer()) && otherScreens(app.sdlRenderer())) code = 0;
+            if (capture(app.sdlRenderer(), "menu.png") && playLevel(app.sdlRenderer()) && otherScreens(app.sdlRenderer()) &&
+                editorScreen(app.sdlRenderer()))
+                code = 0;
             appentry::shutdown();
         }
     }

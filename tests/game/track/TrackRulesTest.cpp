@@ -2,6 +2,7 @@
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/TrackBreaks.h"
 #include "Classes/track/TrackRules.h"
 
 #include <gtest/gtest.h>
@@ -325,5 +326,59 @@ TEST(TrackRulesAllLevels, RoomBeforeTheHoleShrinksAsLevelsRise)
         EXPECT_LT(mean, previous) << "levels " << block * 10 + 1 << " to " << block * 10 + 10 << " leave " << mean
                                   << " units, no less than the ten before";
         previous = mean;
+    }
+}
+
+// The rules as the editor asks them: each break names its rule and the stretch where it is.
+namespace {
+struct BreakCase {
+    const char* what;
+    std::vector<Vec2> controls;
+    Vec2 shooter;
+    std::vector<TrackRule> rules;  // in the order trackBreaks gives them
+    Vec2 inside;                   // a spot the first break's stretch runs through (0, 0: any)
+};
+
+std::vector<Vec2> levelControls(int level)
+{
+    const LevelRow& row = levelRow(level);
+    return std::vector<Vec2>(row.controlPoints, row.controlPoints + row.controlPointCount);
+}
+} // namespace
+
+TEST(TrackBreaks, EachBrokenRuleIsNamedWhereItBreaks)
+{
+    const std::vector<Vec2> two = levelControls(2);
+    const Vec2 onTwo = sampleTrack(two)[800];
+    // Round the outside of the screen and back in twice, lanes well apart: longer than any track.
+    const std::vector<Vec2> around = {{-200, -200}, {1500, -200}, {1500, 950}, {-200, 950}, {-200, 300},
+                                      {1100, 300}, {1100, 100}, {200, 100}};
+    const BreakCase cases[] = {
+        {"a built-in level", two, levelRow(2).shooterPosition, {}, {}},
+        {"shooter on the path", two, onTwo, {TrackRule::NearShooter}, onTwo},
+        {"short and straight", {{-40, 300}, {300, 300}, {600, 300}}, {640, 600}, {TrackRule::TooShort}, {}},
+        {"along the bar", {{-40, 640}, {600, 640}, {1300, 640}}, {640, 200},
+         {TrackRule::UnderBar, TrackRule::TooShort}, {600, 640}},
+        {"a hairpin", {{-40, 100}, {900, 100}, {1000, 120}, {900, 140}, {-40, 140}}, {640, 400},
+         {TrackRule::LanesTooClose, TrackRule::LanesTooClose, TrackRule::TooShort}, {400, 100}},  // each lane
+        {"round and round", around, {640, 560}, {TrackRule::TooLong}, {}},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vec2> curve = sampleTrack(c.controls);
+        const std::vector<TrackBreak> breaks = trackBreaks(curve, c.shooter);
+        std::vector<TrackRule> rules;
+        for (const TrackBreak& b : breaks) {
+            rules.push_back(b.rule);
+            EXPECT_FALSE(b.message.empty());
+            EXPECT_LE(0, b.first);
+            EXPECT_LE(b.first, b.last);
+            EXPECT_LT(b.last, int(curve.size()));
+        }
+        ASSERT_EQ(rules, c.rules);
+        if (c.rules.empty() || (c.inside.x == 0 && c.inside.y == 0)) continue;
+        double nearest = 1e9;
+        for (int i = breaks[0].first; i <= breaks[0].last; ++i) nearest = std::min(nearest, dist({curve[std::size_t(i)].x, curve[std::size_t(i)].y}, c.inside));
+        EXPECT_LT(nearest, 3.0) << "the broken stretch misses the spot";
     }
 }

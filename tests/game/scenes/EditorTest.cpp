@@ -1,0 +1,152 @@
+// The level editor through the real touch dispatcher: points placed and dragged draw the path at
+// once, steps undo and redo, the track rules say what is wrong, a broken level is kept but not played.
+#include "Classes/level/MyLevels.h"
+#include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/LayerEditor.h"
+#include "Classes/scenes/LayerWelcome.h"
+#include "game/scenes/MenuScreensFixture.h"
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+class EditorTest : public MenuScreensFixture {
+protected:
+    void SetUp() override
+    {
+        MenuScreensFixture::SetUp();
+        writePNG("jklmaps/jklmap1.jpg", 64, 36);
+        writePNG("jklmaps/jklmap2.jpg", 64, 36);
+        for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edundo", "edredo",
+                              "edtry", "edback", "optionsbtn", "recordsbtn"}) {
+            const bool tool = b[0] == 'e' && b[2] != 'm';
+            addFrame(std::string(b) + "1.png", tool ? 140 : 116, tool ? 52 : 64);
+            addFrame(std::string(b) + "2.png", tool ? 140 : 116, tool ? 52 : 64);
+        }
+        for (const char* f : {"edtool.png", "edhandle.png", "eddot.png", "eddotbad.png", "edshootermark.png",
+                              "edholemark.png", "edmsg0.png", "edmsg1.png", "edmsg2.png", "edmsg3.png", "edmsg4.png",
+                              "edmsgfile.png"})
+            addFrame(f, 20, 20);
+    }
+    LayerEditor* editor()
+    {
+        show(Screen::Editor);
+        auto* e = layerOnStage<LayerEditor>();
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    // The tool column, top to bottom.
+    static Vec2 button(int row) { return Vec2(1200, 650 - 62 * float(row)); }
+    enum Row { Add, Insert, Delete, Shooter, Hole, Undo, Redo, TryIt, Back };
+    std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
+};
+
+TEST_F(EditorTest, MakeOnTheWelcomeMenuOpensTheEditorAndBackReturns)
+{
+    show(Screen::Welcome);
+    tap(Vec2(1225, 515));
+    stepThroughFade();
+    ASSERT_NE(layerOnStage<LayerEditor>(), nullptr);
+    tap(button(Back));
+    stepThroughFade();
+    EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
+    // The back key leads the same way.
+    tap(Vec2(1225, 515));
+    stepThroughFade();
+    ASSERT_NE(layerOnStage<LayerEditor>(), nullptr);
+    backKey();
+    stepThroughFade();
+    EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
+    EXPECT_TRUE(kept().empty()) << "nothing was made, so nothing is kept";
+}
+
+TEST_F(EditorTest, PointsPlacedAndDraggedDrawThePathAndStepBackAndForth)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->handles()->getChildren().size(), 0u);
+    EXPECT_FALSE(e->canTry());
+    const std::vector<Vec2> placed = {{-40, 100}, {300, 120}, {600, 200}, {800, 400}, {1000, 300}};
+    for (Vec2 p : placed) tap(p);
+    ASSERT_EQ(e->draft().points(), placed);
+    EXPECT_EQ(e->handles()->getChildren().size(), 5u);
+    const std::vector<Vec2> before = e->curve();
+    ASSERT_GT(before.size(), 100u);
+    EXPECT_EQ(e->dots()->getChildren().size(), (before.size() + LayerEditor::kDotEvery - 1) / LayerEditor::kDotEvery);
+    // It bends round the shooter and is far too short; the first break is the one told.
+    std::vector<TrackRule> rules;
+    for (const TrackBreak& b : e->breaks()) rules.push_back(b.rule);
+    EXPECT_EQ(rules, (std::vector<TrackRule>{TrackRule::NearShooter, TrackRule::TooShort}));
+    EXPECT_EQ(e->message(), "too close to the shooter");
+    EXPECT_FALSE(e->tryItem()->isEnabled());
+
+    // A drag of the middle point moves it as one step; the path follows.
+    drag(Vec2(600, 200), Vec2(640, 520));
+    std::vector<Vec2> moved = placed;
+    moved[2] = Vec2(640, 520);
+    EXPECT_EQ(e->draft().points(), moved);
+    EXPECT_NE(e->curve(), before);
+    EXPECT_EQ(e->handles()->getChildren().size(), 5u);
+
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().points(), placed);
+    EXPECT_EQ(e->curve(), before);
+    tap(button(Redo));
+    EXPECT_EQ(e->draft().points(), moved);
+    tap(button(Undo));
+    tap(button(Undo));  // the fifth point
+    EXPECT_EQ(e->draft().points(), std::vector<Vec2>(placed.begin(), placed.begin() + 4));
+
+    // Delete takes the touched point away; Insert puts one between its neighbours.
+    tap(button(Delete));
+    tap(Vec2(300, 120));
+    EXPECT_EQ(e->draft().points(), (std::vector<Vec2>{{-40, 100}, {600, 200}, {800, 400}}));
+    tap(button(Insert));
+    tap(Vec2(280, 160));
+    EXPECT_EQ(e->draft().points(), (std::vector<Vec2>{{-40, 100}, {280, 160}, {600, 200}, {800, 400}}));
+    // Every step was kept as one draft in the levels folder, broken as it is.
+    const std::vector<MyLevel> files = kept();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].file, e->draftFile());
+}
+
+TEST_F(EditorTest, AShooterTooCloseToALaneIsMarkedAndTheLevelCannotBePlayed)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    e->open(builtInLevelFile(2));
+    ASSERT_TRUE(e->canTry()) << e->message();
+    EXPECT_TRUE(e->tryItem()->isEnabled());
+    const Vec2 clear = e->draft().level().shooter;
+
+    const Vec2 onLane = e->curve()[900];
+    tap(button(Shooter));
+    tap(onLane);
+    EXPECT_EQ(e->draft().level().shooter, onLane);
+    ASSERT_FALSE(e->breaks().empty());
+    EXPECT_EQ(e->breaks()[0].rule, TrackRule::NearShooter);
+    EXPECT_LE(e->breaks()[0].first, 900);
+    EXPECT_GE(e->breaks()[0].last, 900);
+    EXPECT_EQ(e->message(), "too close to the shooter");
+    EXPECT_FALSE(e->canTry());
+    EXPECT_FALSE(e->tryItem()->isEnabled());
+    tap(button(TryIt));
+    EXPECT_FALSE(SceneFlow::isChanging());
+    EXPECT_EQ(layerOnStage<LayerEditor>(), e);
+    // Kept as a draft all the same, with the shooter where it was put.
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_FALSE(kept()[0].damaged);
+    EXPECT_EQ(kept()[0].level.shooter, onLane);
+
+    // Back where it was, the level plays as a level file.
+    tap(clear);
+    EXPECT_TRUE(e->canTry()) << e->message();
+    tap(button(TryIt));
+    EXPECT_TRUE(SceneFlow::isChanging());
+    EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, kFileLevel);
+    EXPECT_EQ(playingLevelFileKey(), levelFileKey(e->draft().level()));
+}
+
+} // namespace
