@@ -59,7 +59,7 @@ void AppDelegate::registerScreens()
     // menu's own files come with the program).
     for (Screen menu : {Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
-    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) { return std::vector<std::string>{GameLayer::themeBackgroundFile(1)}; });
+    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png", GameLayer::themeBackgroundFile(1)}; });
     SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });
     SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
     for (Screen result : {Screen::LevelWon, Screen::LevelFailed})

@@ -131,24 +131,26 @@ Canvas disc(int size, uint32_t fill, uint32_t rim, float rimWidth)
 
 void editorFrames(Output& out)
 {
+    // The welcome menu carries only the button; the editor's own pictures ride on the sheet the
+    // menus after it read, so the first download stays small.
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
         {"edundo", "Undo"}, {"edredo", "Redo"},     {"edtry", "Try it"},    {"edback", "Back"},
     };
     for (const auto& t : tools)
-        pair(out, kMainSheet, t.first, [&t](bool p) { return labelButton(140, 52, t.second, greenButton(), p, 22); });
-    out.frame(kMainSheet, "edtool.png", disc(20, 0xffd23a, 0x7a4a00, 3));  // marks the chosen tool
-    out.frame(kMainSheet, "edhandle.png", disc(34, 0xfff3d0, 0x6a3a10, 5));
-    out.frame(kMainSheet, "eddot.png", disc(14, 0xf4e2b0, 0x6a4a20, 2));
-    out.frame(kMainSheet, "eddotbad.png", disc(16, 0xff3a1a, 0x7a0a00, 2));
-    out.frame(kMainSheet, "edshootermark.png", disc(76, 0x3a9a4a, 0x0d3a14, 8));
-    out.frame(kMainSheet, "edholemark.png", disc(90, 0x24160a, 0xb07a30, 8));
+        pair(out, kThemeSheet, t.first, [&t](bool p) { return labelButton(140, 52, t.second, greenButton(), p, 22); });
+    out.frame(kThemeSheet, "edtool.png", disc(20, 0xffd23a, 0x7a4a00, 3));  // marks the chosen tool
+    out.frame(kThemeSheet, "edhandle.png", disc(34, 0xfff3d0, 0x6a3a10, 5));
+    out.frame(kThemeSheet, "eddot.png", disc(14, 0xf4e2b0, 0x6a4a20, 2));
+    out.frame(kThemeSheet, "eddotbad.png", disc(16, 0xff3a1a, 0x7a0a00, 2));
+    out.frame(kThemeSheet, "edshootermark.png", disc(76, 0x3a9a4a, 0x0d3a14, 8));
+    out.frame(kThemeSheet, "edholemark.png", disc(90, 0x24160a, 0xb07a30, 8));
     const std::pair<const char*, const char*> messages[] = {
         {"edmsg0.png", "Too close to the shooter"}, {"edmsg1.png", "Lanes too close"}, {"edmsg2.png", "Too short"},
         {"edmsg3.png", "Too long"},                 {"edmsg4.png", "Under the bar"},  {"edmsgfile.png", "Not a level yet"},
     };
-    for (const auto& m : messages) out.frame(kMainSheet, m.first, rowLabel(m.second, 28));
+    for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }
 
 void mainSheetFrames(Output& out)
