@@ -181,27 +181,32 @@ void KivUserDefaultManager::saveDifficulty(Difficulty d)
     store->flush();
 }
 
+namespace {
+
+// A volume of 0 is the switch turned off; the level kept is the last one above 0, so that turning
+// the switch on again brings it back.
+void storeVolume(int volume, int& level, bool& on, const char* levelKey, const char* onKey)
+{
+    volume = std::clamp(volume, 0, KivUserDefaultManager::kMaxVolume);
+    if (volume > 0) level = volume;
+    on = volume > 0;
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(levelKey, level);
+    store->setBoolForKey(onKey, on);
+    store->flush();
+}
+
+} // namespace
+
 void KivUserDefaultManager::saveMusicVolume(int volume)
 {
-    volume = std::clamp(volume, 0, kMaxVolume);
-    if (volume > 0) musicLevel = volume;
-    musicOn = volume > 0;
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(kMusicVolumeKey, musicLevel);
-    store->setBoolForKey(kMusicKey, musicOn);
-    store->flush();
+    storeVolume(volume, musicLevel, musicOn, kMusicVolumeKey, kMusicKey);
     applyVolumes();
 }
 
 void KivUserDefaultManager::saveEffectsVolume(int volume)
 {
-    volume = std::clamp(volume, 0, kMaxVolume);
-    if (volume > 0) effectsLevel = volume;
-    soundEffectOn = volume > 0;
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(kEffectsVolumeKey, effectsLevel);
-    store->setBoolForKey(kSoundKey, soundEffectOn);
-    store->flush();
+    storeVolume(volume, effectsLevel, soundEffectOn, kEffectsVolumeKey, kSoundKey);
     applyVolumes();
 }
 
