@@ -137,9 +137,7 @@ Canvas pausedPanel()
 {
     Canvas c = panel(560, 290, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 34);
     drawText(c, "Paused", V2(280, 58), titleStyle(56), 420);
-    TextStyle hint = labelStyle(22);
-    hint.top = hint.bottom = hex(0x6b3a10);
-    hint.outline = 0, hint.shadowOffset = {0, 0};
+    const TextStyle hint = panelHintStyle(22);
     drawText(c, "Take a breath, the marbles will wait.", V2(280, 106), hint, 460);
     for (int i = 0; i < 7; ++i) c.drawImageTransformed(marbleFrame(i + 1, 0), V2(136 + 48.f * float(i), 236), 0.72f);
     return c;

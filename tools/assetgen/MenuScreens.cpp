@@ -76,9 +76,7 @@ Canvas confirmPanel()
 {
     Canvas c = panel(620, 300, hex(0xfff1cf), hex(0xf2cf8e), hex(0x8a4a1a), 14, 34);
     drawText(c, "Reset all progress?", V2(310, 66), titleStyle(48), 540);
-    TextStyle hint = labelStyle(22);
-    hint.top = hint.bottom = hex(0x6b3a10);
-    hint.outline = 0, hint.shadowOffset = {0, 0};
+    const TextStyle hint = panelHintStyle(22);
     drawText(c, "Stars, best scores, times and records go;", V2(310, 124), hint, 540);
     drawText(c, "the settings on this screen stay.", V2(310, 154), hint, 540);
     return c;

@@ -136,6 +136,14 @@ TextStyle labelStyle(float size)
     return st;
 }
 
+TextStyle panelHintStyle(float size)
+{
+    TextStyle st = labelStyle(size);
+    st.top = st.bottom = hex(0x6b3a10);
+    st.outline = 0, st.shadowOffset = {0, 0};
+    return st;
+}
+
 void drawStar(Canvas& c, V2 centre, float radius, bool lit)
 {
     const std::vector<V2> outer = starPoints(centre, 5, radius, radius * 0.48f, -kPi / 2);

@@ -40,6 +40,8 @@ Canvas textPicture(const std::string& text, const TextStyle& style, int margin =
 TextStyle titleStyle(float size);
 // Small labels (Level, Score, Best): cream letters with a brown outline.
 TextStyle labelStyle(float size);
+// Plain brown words on a light panel (the pause and confirmation panels' hints): no outline, no shadow.
+TextStyle panelHintStyle(float size);
 
 // Five-pointed star, filled gold with a highlight (stars of the results and the level buttons).
 void drawStar(Canvas& c, V2 centre, float radius, bool lit);
