@@ -41,6 +41,19 @@ std::string xvfbRun()
     return "xvfb-run -a -n " + std::to_string(200 + getpid() % 5000);
 }
 
+// A shell script run on a virtual screen of its own through SDL's X11 driver; env adds variables.
+ProcessResult runOnVirtualScreen(const std::string& env, const std::string& script)
+{
+    return desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + env + " " + xvfbRun() + " sh -c " +
+                                   desktoptest::shellWord(script));
+}
+
+// Shell lines that wait up to 30 s for the game's window whose title matches, leaving its id in $w.
+std::string waitForWindow(const std::string& title)
+{
+    return "for i in $(seq 300); do w=$(xdotool search --name '" + title + "' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; ";
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -566,15 +579,14 @@ TEST_F(ProgramTest, AWindowHandledFromOutsideKeepsItsSizeAndEndsAsAClose)
         // The program in the background; its status is the script's.
         const std::string script =
             "'" MARBLE_DESKTOP_PROGRAM "' --mute --windowed --level 2 --data-dir '" + data + "' & game=$!; "
-            "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+            + waitForWindow("Marble Chain") +
             "sleep 1; xdotool windowsize $w 120 60; "
             "for i in $(seq 100); do xdotool getwindowgeometry $w | grep -q 'Geometry: 640x360' && break; sleep 0.1; done; "
             "xdotool getwindowgeometry $w; "
             "xdotool " + std::string(c.how) + " $w; "
             "for i in $(seq 200); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
             "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game";
-        ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                                  "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
+        ProcessResult r = runOnVirtualScreen("SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR "'", script);
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("Geometry: 640x360"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.ending), std::string::npos) << r.output;
@@ -592,7 +604,7 @@ TEST_F(ProgramTest, ARefusedStartWithNoTerminalShowsAMessageBox)
         "'" MARBLE_DESKTOP_PROGRAM "' --level 99 --data-dir '" + dir_ + "' 2>'" + dir_ + "/err' & game=$!; sleep 2; "
         "kill -0 $game && echo waiting with $(xdotool search --onlyvisible --name '.*' | wc -l) window; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = runOnVirtualScreen("", script);
     EXPECT_NE(r.output.find("waiting with 1 window"), std::string::npos) << r.output;
     const std::string err = fileText(dir_ + "/err");
     EXPECT_NE(err.find("\"99\" is not a level number"), std::string::npos) << err;
@@ -639,15 +651,14 @@ TEST_F(ProgramTest, AReplayInAWindowIsWatchedNotPlayed)
               0);
     const std::string script =
         "'" MARBLE_DESKTOP_PROGRAM "' --replay '" + rec + "' --windowed --mute --data-dir '" + data + "' & game=$!; "
-        "for i in $(seq 300); do w=$(xdotool search --name 'watching a replay' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        + waitForWindow("watching a replay") +
         "echo title: $(xdotool getwindowname $w); sleep 1; "
         "for at in '640 400' '1175 50' '300 500'; do xdotool mousemove --window $w $at click 1; sleep 0.3; done; "
         "xdotool key --window $w space Tab; sleep 0.5; kill -0 $game && echo still watching; "
         "xdotool key --window $w Escape; "
         "for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
         "kill -0 $game 2>/dev/null && { echo not ended by Escape; kill -9 $game; }; wait $game";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = runOnVirtualScreen("SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR "'", script);
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("title: Marble Chain - watching a replay"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("still watching"), std::string::npos) << r.output;
@@ -669,13 +680,12 @@ TEST_F(ProgramTest, AfterAResizeAndFullscreenTwiceClicksLandOnThePicture)
     // (640, 270) of 1280 x 720, lies at (500, 420) of the window.
     const std::string script =
         "'" MARBLE_DESKTOP_PROGRAM "' --windowed --mute --data-dir '" + dir_ + "' & game=$!; "
-        "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        + waitForWindow("Marble Chain") +
         "sleep 1; xdotool windowsize $w 1000 700; sleep 1; "
         "xdotool key --window $w F11; sleep 1; xdotool key --window $w F11; sleep 1; "
         "xdotool mousemove --window $w 500 420 click 1; sleep 2; "
         "kill $game; wait $game; true";
-    ProcessResult r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR
-                                              "' " + xvfbRun() + " sh -c " + desktoptest::shellWord(script));
+    ProcessResult r = runOnVirtualScreen("SDL_AUDIODRIVER=dummy MARBLE_DEBUG_LOG=1 MARBLE_ASSETS='" MARBLE_ASSET_DIR "'", script);
     std::size_t banners = 0;
     for (std::size_t at = r.output.find("showBanner"); at != std::string::npos; at = r.output.find("showBanner", at + 1)) ++banners;
     EXPECT_EQ(banners, 2u) << r.output;
