@@ -1,10 +1,12 @@
 #include "Classes/level/MyLevels.h"
 
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/ui/TextLine.h"
 #include "engine/resources/UserDefault.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -12,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxStem = 32;
+constexpr int kBuiltInLevels = 48;
+
+std::string ratingKey(const LevelFile& level) { return "levelFileRating_" + levelFileKey(level); }
 
 // "Sunrise over the Dunes!" -> "sunrise-over-the-dunes"; "level" when nothing of the name is left.
 std::string stemOf(const std::string& name)
@@ -78,7 +83,10 @@ std::vector<MyLevel> MyLevels::list() const
         MyLevel entry;
         entry.file = file;
         entry.damaged = !loadLevelFile(path(file), entry.level, entry.problem);
-        if (!entry.damaged) entry.bestScore = profile->getLevelFileBest(levelFileKey(entry.level));
+        if (!entry.damaged) {
+            entry.bestScore = profile->getLevelFileBest(levelFileKey(entry.level));
+            entry.rating = ratingOf(entry.level);
+        }
         levels.push_back(std::move(entry));
     }
     return levels;
@@ -100,10 +108,8 @@ bool MyLevels::rename(const std::string& file, const std::string& newName, std::
 {
     LevelFile level;
     if (!inFolder(file, error) || !loadLevelFile(path(file), level, error)) return false;
-    std::string name;
-    for (unsigned char c : newName)
-        if (c >= 0x20 && name.size() < kLevelFileBounds.maxTextLength) name += char(c);
-    if (name.empty()) {
+    const std::string name = cleanName(newName);
+    if (name.find_first_not_of(' ') == std::string::npos) {
         error = "a level needs a name";
         return false;
     }
@@ -133,4 +139,48 @@ bool MyLevels::remove(const std::string& file, std::string& error) const
         return false;
     }
     return true;
+}
+
+std::string MyLevels::pathOf(const std::string& file) const
+{
+    std::string error;
+    return inFolder(file, error) ? path(file) : std::string();
+}
+
+std::string MyLevels::cleanName(const std::string& typed)
+{
+    std::string name;
+    for (unsigned char c : typed)
+        if (TextLine::hasGlyph(c) && name.size() < std::min(kMaxName, kLevelFileBounds.maxTextLength)) name += char(c);
+    return name;
+}
+
+LevelRating MyLevels::ratingOf(const LevelFile& level)
+{
+    // "WIN HARD EXPERT": the casual win rate in percent, the built-in level it plays like, 1 when the
+    // expert won it.
+    const std::string kept = engine::UserDefault::getInstance()->getStringForKey(ratingKey(level));
+    int win = -1, hard = -1, expert = -1;
+    char rest = 0;
+    LevelRating rating;
+    if (std::sscanf(kept.c_str(), "%d %d %d %c", &win, &hard, &expert, &rest) != 3) return rating;
+    if (win < 0 || win > 100 || hard < 0 || hard > kBuiltInLevels || (expert != 0 && expert != 1)) return rating;
+    rating.rated = true;
+    rating.casualWinPercent = win;
+    rating.asHardAs = hard;
+    rating.expertWins = expert == 1;
+    return rating;
+}
+
+void MyLevels::saveRating(const LevelFile& level, const LevelRating& rating)
+{
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!rating.rated) {
+        settings->setStringForKey(ratingKey(level), "");
+    } else {
+        settings->setStringForKey(ratingKey(level), std::to_string(std::clamp(rating.casualWinPercent, 0, 100)) + " " +
+                                                        std::to_string(std::clamp(rating.asHardAs, 0, kBuiltInLevels)) + " " +
+                                                        (rating.expertWins ? "1" : "0"));
+    }
+    settings->flush();
 }

@@ -126,6 +126,8 @@ const Name kNames[] = {
     {"edback%d.png", Kind::Frame, 1, 2}, {"edtool.png", Kind::Frame}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
+    // The letters lines of text are set from at run time: printable ASCII.
+    {"txtchar%d.png", Kind::Frame, 32, 126},
     {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
     {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
     {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},

@@ -151,6 +151,15 @@ void editorFrames(Output& out)
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }
 
+// The letters the game sets at run time (level names, ratings, the text entry): printable ASCII,
+// one picture each, "txtchar<code>.png", beside the menus that show them.
+constexpr int kGlyphOverhang = 5;  // pixels each side of a letter's advance, for its outline
+void glyphFrames(Output& out)
+{
+    for (char32_t c = 0x20; c <= 0x7e; ++c)
+        out.frame(kThemeSheet, "txtchar" + std::to_string(unsigned(c)) + ".png", glyphPicture(c, labelStyle(26), kGlyphOverhang));
+}
+
 void mainSheetFrames(Output& out)
 {
     pair(out, kMainSheet, "optionsbtn", [](bool p) { return labelButton(116, 64, "Options", purpleButton(), p, 22); });
@@ -201,6 +210,7 @@ void addMenuScreenJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(mainSheetFrames);
     jobs.push_back(editorFrames);
+    jobs.push_back(glyphFrames);
     jobs.push_back(playSheetFrames);
 }
 

@@ -155,4 +155,70 @@ TEST_F(MyLevelsTest, NamesOutsideTheFolderAreRefused)
     EXPECT_EQ(error, "a level needs a name");
 }
 
+// A name the player types keeps only what the font can show, and no more than fits a tile.
+TEST_F(MyLevelsTest, TypedNamesKeepTheFontsCharactersUpToTheLimit)
+{
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"Sunrise 2", "Sunrise 2"},
+        {"Tab\there\n", "Tabhere"},
+        {"Caf\xc3\xa9 ~{ok}", "Caf ~{ok}"},
+        {std::string(40, 'x'), std::string(MyLevels::kMaxName, 'x')},
+        {"\x7f\x01", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MyLevels::cleanName(c.typed), c.kept) << c.typed;
+
+    const MyLevels levels((dir / "levels").string());
+    const std::string file = add(levels, named(3, "Old"));
+    std::string renamed, error;
+    ASSERT_TRUE(levels.rename(file, std::string(30, 'y') + "\xc3\xa9", renamed, error)) << error;
+    EXPECT_EQ(levels.list().at(0).level.name, std::string(MyLevels::kMaxName, 'y'));
+    EXPECT_FALSE(levels.rename(renamed, "   ", renamed, error)) << "blanks are no name";
+    EXPECT_EQ(error, "a level needs a name");
+}
+
+// The rating is kept by the level's content: the list shows it for the level, its copy and its
+// renamed file after a restart; a damaged or out-of-range entry in the settings reads as not rated.
+TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndReadSafely)
+{
+    const MyLevels levels((dir / "levels").string());
+    const std::string file = add(levels, named(7, "Rated"));
+    add(levels, named(8, "Unrated"));
+    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(7)).rated);
+    LevelRating rating;
+    rating.rated = true;
+    rating.casualWinPercent = 62;
+    rating.asHardAs = 23;
+    rating.expertWins = false;
+    MyLevels::saveRating(builtInLevelFile(7), rating);
+    std::string copied, renamed, error;
+    ASSERT_TRUE(levels.copy(file, copied, error)) << error;
+    ASSERT_TRUE(levels.rename(file, "Renamed", renamed, error)) << error;
+
+    restart();
+    const std::vector<MyLevel> list = levels.list();
+    ASSERT_EQ(files(list), (std::vector<std::string>{"rated-copy.level Rated copy", "renamed.level Renamed", "unrated.level Unrated"}));
+    EXPECT_EQ(list[0].rating, rating);
+    EXPECT_EQ(list[1].rating, rating);
+    EXPECT_FALSE(list[2].rating.rated);
+
+    LevelRating wild = rating;
+    wild.casualWinPercent = 250;
+    wild.asHardAs = -4;
+    MyLevels::saveRating(builtInLevelFile(8), wild);
+    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).casualWinPercent, 100) << "clamped when kept";
+    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).asHardAs, 0);
+
+    const std::string key = "levelFileRating_" + levelFileKey(builtInLevelFile(8));
+    for (const char* kept : {"", "62", "62 23", "101 3 1", "50 49 1", "50 3 2", "50 3 1 x", "a b c", "-1 3 1"}) {
+        engine::UserDefault::getInstance()->setStringForKey(key, kept);
+        EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated) << "\"" << kept << "\"";
+    }
+    engine::UserDefault::getInstance()->setStringForKey(key, "0 48 1");
+    EXPECT_TRUE(MyLevels::ratingOf(builtInLevelFile(8)).rated);
+    MyLevels::saveRating(builtInLevelFile(8), LevelRating{});
+    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated) << "an unrated rating forgets it";
+}
+
 } // namespace
