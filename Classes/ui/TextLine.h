@@ -10,7 +10,7 @@
 class TextLine : public engine::Node {
 public:
     static constexpr int kOverhang = 5;       // pixels each letter picture has beside its advance
-    static constexpr float kHeight = 30;      // design units of a line at scale 1 (its pictures' height)
+    static constexpr float kHeight = 44;      // design units of an empty line at scale 1 (a letter picture is as high)
 
     // The game's font has this character.
     static bool hasGlyph(char32_t c) { return c >= 0x20 && c <= 0x7e; }
