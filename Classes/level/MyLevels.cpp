@@ -141,6 +141,19 @@ bool MyLevels::remove(const std::string& file, std::string& error) const
     return true;
 }
 
+bool MyLevels::import(const std::string& text, std::string& file, std::string& error) const
+{
+    if (text.size() > kMaxLevelFileBytes) {
+        error = "the file is over " + std::to_string(kMaxLevelFileBytes / 1024) + " KiB: not a level file";
+        return false;
+    }
+    LevelFile level;
+    if (!readLevelFile(text, level, error)) return false;
+    level.name = cleanName(level.name);
+    if (level.name.find_first_not_of(' ') == std::string::npos) level.name = "Imported";
+    return add(level, file, error);
+}
+
 std::string MyLevels::pathOf(const std::string& file) const
 {
     std::string error;

@@ -50,6 +50,9 @@ public:
     // A second file of the level in `file`, named "NAME copy".
     bool copy(const std::string& file, std::string& copiedFile, std::string& error) const;
     bool remove(const std::string& file, std::string& error) const;
+    // Adds the level file whose content is `text` (a file the player brought in from outside): refused
+    // with the reader's message when it is too big or not a level this game plays.
+    bool import(const std::string& text, std::string& file, std::string& error) const;
     // The path of `file` in the folder; empty for a name that is not a level file's.
     std::string pathOf(const std::string& file) const;
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 class MyLevelsCard;
+class TextEntry;
 
 class LayerThemeSelect : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -56,6 +57,10 @@ public:
     void touchEnded(engine::Touch* touch) override;
     void touchCancelled(engine::Touch* touch) override;
     void keyBackClicked() override;
+    bool wheelScrolled(engine::Vec2 location, float notches) override;
+    // The text entry for a level's new name is open.
+    bool isRenaming() const;
+    TextEntry* getTextEntry() const { return entry_.get(); }
     void onEnter() override;
 
     void scrollViewDidScroll(engine::ScrollView* view) override;
@@ -66,6 +71,8 @@ private:
     void buildButtons();
     void buildDots();
     void tapMyLevels(engine::Vec2 point);
+    void pageMyLevels(int step);
+    void openRename();
     engine::Vec2 pageOffset() const;
 
     engine::ScrollView* scrollView = nullptr;  // child
@@ -80,4 +87,5 @@ private:
     bool tracking_ = false;  // a touch this layer claimed is down
     int myLevelsPage_ = 0;
     MyLevelsCard* myLevelsCard_ = nullptr;  // in the container
+    engine::RefPtr<TextEntry> entry_;       // a child while open
 };

@@ -128,6 +128,9 @@ const Name kNames[] = {
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
     // The letters lines of text are set from at run time: printable ASCII.
     {"txtchar%d.png", Kind::Frame, 32, 126},
+    // The text entry's board, field and key caps.
+    {"txtboard.png", Kind::Frame}, {"txtfield.png", Kind::Frame}, {"txtkey%d.png", Kind::Frame, 1, 2},
+    {"txtwide%d.png", Kind::Frame, 1, 2}, {"txtok%d.png", Kind::Frame, 1, 2},
     {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
     {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
     {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},

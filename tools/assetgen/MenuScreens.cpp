@@ -158,6 +158,12 @@ void glyphFrames(Output& out)
 {
     for (char32_t c = 0x20; c <= 0x7e; ++c)
         out.frame(kThemeSheet, "txtchar" + std::to_string(unsigned(c)) + ".png", glyphPicture(c, labelStyle(26), kGlyphOverhang));
+    // The text entry: its board, the field the text stands in, and blank key caps the game letters.
+    out.frame(kThemeSheet, "txtboard.png", panel(760, 500, hex(0x8a5a2a, 0.95f), hex(0x5c300f, 0.95f), hex(0x3a1d05), 8, 26));
+    out.frame(kThemeSheet, "txtfield.png", panel(680, 70, hex(0x2a160a), hex(0x3a2212), hex(0xe0b060), 4, 14));
+    pair(out, kThemeSheet, "txtkey", [](bool p) { return labelButton(62, 56, "", blueButton(), p, 20, 12); });
+    pair(out, kThemeSheet, "txtwide", [](bool p) { return labelButton(132, 56, "", orangeButton(), p, 20, 14); });
+    pair(out, kThemeSheet, "txtok", [](bool p) { return labelButton(132, 56, "", greenButton(), p, 20, 14); });
 }
 
 void mainSheetFrames(Output& out)
@@ -187,7 +193,7 @@ void mainSheetFrames(Output& out)
         pair(out, kMainSheet, base + "on", [text, chosen](bool p) { return labelButton(170, 62, text, chosen, p, 26); });
         out.frame(kMainSheet, std::string("rec") + ch.name + ".png", rowLabel(text, 28));
         out.frame(kThemeSheet, std::string("diff") + ch.name + ".png", badge(text, chosen));
-        out.frame(kPlaySheet, std::string("wondiff") + ch.name + ".png", badge(text, chosen), Page::Panels);
+        out.frame(kPlaySheet, std::string("wondiff") + ch.name + ".png", badge(text, chosen));
     }
     pair(out, kMainSheet, "opton", [](bool p) { return labelButton(130, 62, "On", greenButton(), p, 26); });
     pair(out, kMainSheet, "optoff", [](bool p) { return labelButton(130, 62, "Off", greyButton(), p, 26); });
@@ -200,7 +206,7 @@ void mainSheetFrames(Output& out)
 
 void playSheetFrames(Output& out)
 {
-    pair(out, kPlaySheet, "optgear", [](bool p) { return iconButton(76, purpleButton(), gearIcon, p); }, Page::Panels);
+    pair(out, kPlaySheet, "optgear", [](bool p) { return iconButton(76, purpleButton(), gearIcon, p); });
     out.frame(kPlaySheet, "dangerglow.png", dangerGlow());
 }
 

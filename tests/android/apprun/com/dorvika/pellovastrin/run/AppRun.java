@@ -1,6 +1,7 @@
 package com.dorvika.pellovastrin.run;
 
 import android.app.ActivityDriver;
+import android.content.Intent;
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.media.MediaPlayer;
@@ -16,6 +17,7 @@ import com.dorvika.pellovastrin.TopActivity;
 
 import java.awt.image.BufferedImage;
 import java.io.File;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
@@ -135,6 +137,7 @@ public final class AppRun {
             settle("music-off");
             check(music.calls.contains("release") && MediaPlayer.made.size() == players, "the music switch stops the music");
             check(settings.isFile() && read(settings).contains("value=\"false\""), "the settings file is written, the music switch off in it");
+            shareLevels(activity, files);
         } else {
             check(lastPlayer() == null, "the next start keeps the music off, as the settings file says");
             tap(MUSIC);
@@ -152,6 +155,41 @@ public final class AppRun {
         check(ended && driver.finished(), "Exit finishes the activity");
         check(Process.killed == Process.myPid(), "and ends the app's own process");
         finish();
+    }
+
+    // The game's share call as the library makes it: a level file of the levels folder goes to the
+    // share sheet as its text under the level's name; any other path (outside the folder, through a
+    // way up, not a level file, too big) starts nothing.
+    private static void shareLevels(TopActivity activity, File files) throws Exception {
+        File levels = new File(files, "levels");
+        levels.mkdirs();
+        File level = new File(levels, "dunes.level");
+        String text = "<level format=\"1\"><name>Dunes</name></level>\n";
+        Files.write(level.toPath(), text.getBytes(StandardCharsets.UTF_8));
+        File big = new File(levels, "big.level");
+        Files.write(big.toPath(), new byte[64 * 1024 + 1]);
+        File outside = new File(files, "outside.level");
+        Files.write(outside.toPath(), text.getBytes(StandardCharsets.UTF_8));
+        activity.started.clear();
+        TopActivity.CPP_shareLevelFile(level.getAbsolutePath(), "Dunes");
+        driver.runFor(100);
+        check(activity.started.size() == 1, "one share sheet for a level file (" + activity.started.size() + ")");
+        if (activity.started.size() == 1) {
+            Intent chooser = activity.started.get(0);
+            Intent send = chooser.chooserTarget();
+            check(Intent.ACTION_CHOOSER.equals(chooser.getAction()) && send != null && Intent.ACTION_SEND.equals(send.getAction()),
+                  "the level goes through the chooser as a send");
+            check(send != null && "text/plain".equals(send.getType()) && text.equals(send.getStringExtra(Intent.EXTRA_TEXT))
+                  && "Dunes".equals(send.getStringExtra(Intent.EXTRA_SUBJECT)), "the send carries the file's text under the level's name");
+        }
+        activity.started.clear();
+        String[] refused = {outside.getAbsolutePath(), levels.getAbsolutePath() + "/../outside.level", big.getAbsolutePath(),
+                            new File(files, "UserDefault.xml").getAbsolutePath(), levels.getAbsolutePath() + "/none.level"};
+        for (String path : refused) TopActivity.CPP_shareLevelFile(path, "Other");
+        driver.runFor(100);
+        check(activity.started.isEmpty(), "nothing is shared from outside the levels folder (" + activity.started.size() + ")");
+        for (File f : new File[] {level, big, outside}) f.delete();
+        levels.delete();
     }
 
     private static void finish() {

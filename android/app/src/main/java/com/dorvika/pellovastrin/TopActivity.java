@@ -152,6 +152,27 @@ public class TopActivity extends Activity {
         if (activity != null) openStorePage(activity.getPackageName());
     }
     public static void CPP_openUrl() { openPage(nativeGetID(ID_MORE_GAMES_LIST)); }
+    // One of the player's levels to the share sheet: its level file's text, the level's name as the
+    // subject (the files stay private to the app; what is shared is their content).
+    public static void CPP_shareLevelFile(String path, String name) {
+        onUiThread(() -> {
+            TopActivity activity = current;
+            if (activity == null) return;
+            String text = LevelShare.readLevel(new File(activity.getFilesDir(), "levels"), path);
+            if (text == null) {
+                Log.w(TAG, "not one of the player's level files: " + path);
+                return;
+            }
+            Intent send = new Intent(Intent.ACTION_SEND).setType("text/plain");
+            send.putExtra(Intent.EXTRA_SUBJECT, name);
+            send.putExtra(Intent.EXTRA_TEXT, text);
+            try {
+                activity.startActivity(Intent.createChooser(send, name));
+            } catch (ActivityNotFoundException e) {
+                Log.w(TAG, "no app to share a level with");
+            }
+        });
+    }
     public static void CPP_exit() {
         TopActivity activity = current;
         if (activity != null) activity.gameEnded();
