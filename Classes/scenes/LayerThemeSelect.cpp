@@ -41,6 +41,23 @@ LayerThemeSelect* LayerThemeSelect::create()
     return autoreleased(l, l->init());
 }
 
+bool LayerThemeSelect::importLevelFile(const std::string& text, std::string& error)
+{
+    std::string file;
+    if (!MyLevels(MyLevels::defaultFolder()).import(text, file, error)) {
+        playSoundEffect("sound/ydlevelclocksnd.mp3");
+        return false;
+    }
+    playButtonSound();
+    Scene* running = Director::getInstance()->getRunningScene();
+    for (Node* child : running ? running->getChildren() : std::vector<Node*>())
+        if (dynamic_cast<LayerThemeSelect*>(child)) {
+            sharedKivUserDefaultManager()->currentTheme = 99;  // the last page, the player's levels
+            SceneFlow::go(Screen::ThemeSelect, 0);
+        }
+    return true;
+}
+
 Scene* LayerThemeSelect::scene()
 {
     Scene* s = Scene::create();

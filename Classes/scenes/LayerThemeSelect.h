@@ -15,6 +15,7 @@
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 
+#include <string>
 #include <vector>
 
 class MyLevelsCard;
@@ -30,6 +31,10 @@ public:
     static constexpr int kCardOrder = 12;      // the scroll view's drawing order
 
     static LayerThemeSelect* create();
+    // A level file the player brought in (the browser's file chooser): added to the levels folder,
+    // and the screen, when it is up, built again on its levels page. False with the reason (the
+    // lock's sound plays).
+    static bool importLevelFile(const std::string& text, std::string& error);
     static engine::Scene* scene();
     bool init() override;
 

@@ -221,4 +221,34 @@ TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndReadSafely)
     EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated) << "an unrated rating forgets it";
 }
 
+// A file brought in from outside is added under a name made from its own (cleaned as a typed one),
+// and refused whole, with the reader's message, when it is too big or not a level.
+TEST_F(MyLevelsTest, AnImportedFileIsAddedOrRefusedWhole)
+{
+    const MyLevels levels((dir / "levels").string());
+    LevelFile level = named(9, "Caf\xc3\xa9 <b>");
+    std::string file, error;
+    ASSERT_TRUE(levels.import(writeLevelFile(level), file, error)) << error;
+    EXPECT_EQ(file, "caf-b.level");
+    level.name = "\xc3\xa9\xc3\xa9";
+    ASSERT_TRUE(levels.import(writeLevelFile(level), file, error)) << error;
+    EXPECT_EQ(file, "imported.level") << "a name with nothing the font shows";
+
+    const std::string good = writeLevelFile(named(9, "Good"));
+    const struct {
+        std::string text, says;
+    } refused[] = {
+        {good.substr(0, good.size() / 2), "line"},
+        {"not a level at all", "not a level file"},
+        {good + std::string(kMaxLevelFileBytes, ' '), "KiB"},
+        {"", "not a level file"},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(levels.import(r.text, file, error)) << r.says;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(files(levels.list()), (std::vector<std::string>{"caf-b.level Caf <b>", "imported.level Imported"}));
+}
+
 } // namespace

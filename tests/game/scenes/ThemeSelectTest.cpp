@@ -482,4 +482,22 @@ TEST_F(MyLevelsPageTest, ShareEditAndImportGoWhereTheyBelong)
     EXPECT_EQ(host.count("importLevelFile"), 1);
 }
 
+// A level file the player chose in the page's file chooser: added, and the screen built again on
+// the levels page, the first of the player's levels now; a damaged one is refused with the lock.
+TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
+{
+    ASSERT_NE(open(2), nullptr);
+    EXPECT_EQ(shown()->myLevelsPage(), 0);
+    std::string error;
+    EXPECT_FALSE(LayerThemeSelect::importLevelFile("<level", error));
+    EXPECT_EQ(lockSounds(), 1);
+    EXPECT_FALSE(SceneFlow::isChanging());
+    ASSERT_TRUE(LayerThemeSelect::importLevelFile(writeLevelFile(builtInLevelFile(20)), error)) << error;
+    stepSeconds(0.2f);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(shown()->getCurrentTheme(), shown()->myLevelsPage());
+    ASSERT_EQ(card()->levels().size(), 1u);
+    EXPECT_EQ(card()->levels()[0].file, "level-20.level");
+}
+
 } // namespace
