@@ -153,7 +153,7 @@ window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(a
 Module['levelDownloads'] = [];
 Module['levelImports'] = [];
 Module['downloadLevel'] = function (name, text) {
-  var file = (name.replace(/[^A-Za-z0-9 _-]+/g, '').trim() || 'level') + '.level';
+  var file = (name.replace(/[^A-Za-z0-9 _-]+/g, '').replace(/\s+/g, ' ').trim() || 'level') + '.level';
   var url = URL.createObjectURL(new Blob([text], { type: 'application/xml' }));
   var link = document.createElement('a');
   link.href = url;
@@ -182,4 +182,12 @@ Module['chooseLevelFile'] = function () {
   });
   Module['levelChooser'] = input;  // for the browser test, which answers it
   input.click();
+};
+// The level files the game keeps, by name, and one's text (the browser test reads them).
+Module['levelFileText'] = function (name) {
+  if (!/^[a-z0-9-]+\.level$/.test(name)) return '';
+  try { return FS.readFile('/profile/levels/' + name, { encoding: 'utf8' }); } catch (e) { return ''; }
+};
+Module['levelFileNames'] = function () {
+  try { return FS.readdir('/profile/levels').filter(function (f) { return /\.level$/.test(f); }); } catch (e) { return []; }
 };
