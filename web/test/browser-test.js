@@ -30,9 +30,9 @@ const MORE = [1225, 170];
 const MAX_PIXEL_RATIO = 2;     // the page's cap (platform/web/page-library.js)
 const FIRST_MENU_BYTES = 4e6;  // what may come before the welcome menu shows
 const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
-const NEXT_THEME = [220, 380];        // the theme selection's left arrow: the next page
-const LEVELS_IMPORT = [220, 250];     // beside the player's levels: import
-const FIRST_TILE_SHARE = [432, 349];  // under the first of the player's levels: share
+const NEXT_THEME = [220, 340];        // the theme selection's left arrow: the next page
+const LEVELS_IMPORT = [220, 470];     // beside the player's levels: import
+const FIRST_TILE_SHARE = [432, 371];  // under the first of the player's levels: share
 
 const lines = []; // the page's console, in order
 const failures = [];
