@@ -8,6 +8,7 @@
 #include "game/ui/TextEntryFrames.h"
 
 #include "engine/input/InputQueue.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/nodes/Scene.h"
 
 using namespace engine;
@@ -153,6 +154,42 @@ TEST_F(TextEntryTest, ALineIsSetFromItsLettersAndFitsItsRoom)
     narrow->setText("ab");
     EXPECT_FLOAT_EQ(narrow->getScale(), 1.0f);
     EXPECT_EQ(narrow->getChildrenCount(), 2u);
+}
+
+// Without a pointer: the arrows walk the focus over the entry's keys only (the layer under it
+// offers none), Accept or the gamepad's A presses the key in focus.
+TEST_F(TextEntryTest, TheFocusWalksTheKeysAndAPressTypes)
+{
+    TextEntry* entry = open("");
+    Director* d = Director::getInstance();
+    const Rect screen(0, 0, 1280, 720);
+    const std::vector<Node*> targets = MenuFocus::targets(d->getRunningScene(), *d->getTouchDispatcher(), screen);
+    EXPECT_EQ(targets.size(), std::size_t(TextEntry::kRows * TextEntry::kRowKeys + 5)) << "the letter keys and the five wide ones";
+    for (Node* t : targets) {
+        bool inEntry = false;
+        for (Node* n = t; n; n = n->getParent()) inEntry |= n == entry;
+        EXPECT_TRUE(inEntry);
+    }
+    InputQueue* input = d->getInputQueue();
+    auto key = [&](Control c) {
+        input->controlPressed(c);
+        input->controlReleased(c);
+        step();
+    };
+    key(Control::Up);  // shows the focus
+    Node* first = d->getMenuFocus()->current(d->getRunningScene(), *d->getTouchDispatcher(), screen);
+    ASSERT_NE(first, nullptr);
+    key(Control::Accept);
+    step(2);  // a press is a touch down and, a frame later, up
+    ASSERT_EQ(entry->text().size(), 1u);
+    key(Control::Right);
+    key(Control::Fire);  // the gamepad's A
+    step(2);
+    ASSERT_EQ(entry->text().size(), 2u);
+    EXPECT_NE(entry->text()[0], entry->text()[1]) << "the key to the right";
+    const std::optional<Vec2> at = entry->keyFor(entry->text()[1]);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(*entry->keyFor(entry->text()[0]) + Vec2(68, 0), *at);
 }
 
 } // namespace
