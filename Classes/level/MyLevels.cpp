@@ -138,6 +138,7 @@ bool MyLevels::remove(const std::string& file, std::string& error) const
         error = file + ": cannot be deleted" + (ec ? " (" + ec.message() + ")" : std::string(" (no such file)"));
         return false;
     }
+    levelFilesChanged();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/LevelFile.h"
 #include "engine/director/Director.h"
 #include "engine/director/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -133,7 +134,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void marbleLevelFileChosen(int present)
     } else if (engine::readFile(kChosenLevel, engine::FileKind::Level, text, why) == engine::ReadStatus::Ok &&
                LayerThemeSelect::importLevelFile(text, why)) {
         why.clear();
-        persistProfile();  // the levels folder is in the profile folder
     }
     std::remove(kChosenLevel);
     if (!why.empty()) engine::log("web: level file not imported: %s", why.c_str());
@@ -188,6 +188,7 @@ int main(int argc, char** argv)
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setFilePath(std::string(kProfileDir) + "/UserDefault.xml");
     store->setFlushListener(persistProfile);
+    setLevelFilesChangedListener(persistProfile);  // the levels folder is in the profile folder
     engine::FileUtils::getInstance()->setResourceRoot(kAssetDir);
     if (!options.mute) SDL_AddEventWatch(startAudioOnGesture, nullptr);
 

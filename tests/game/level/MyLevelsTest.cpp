@@ -251,4 +251,35 @@ TEST_F(MyLevelsTest, AnImportedFileIsAddedOrRefusedWhole)
     EXPECT_EQ(files(levels.list()), (std::vector<std::string>{"caf-b.level Caf <b>", "imported.level Imported"}));
 }
 
+// Every change to the folder is told (a page then keeps the folder in the browser's storage); a
+// refused one is not.
+TEST_F(MyLevelsTest, EachChangeToTheFolderIsTold)
+{
+    int told = 0;
+    setLevelFilesChangedListener([&told] { ++told; });
+    const MyLevels levels((dir / "levels").string());
+    std::string file, other, error;
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        bool changes;
+    } cases[] = {
+        {"add", [&] { return levels.add(named(2, "Two"), file, error); }, true},
+        {"copy", [&] { return levels.copy(file, other, error); }, true},
+        {"rename", [&] { return levels.rename(other, "Three", other, error); }, true},
+        {"import", [&] { return levels.import(writeLevelFile(named(4, "Four")), other, error); }, true},
+        {"remove", [&] { return levels.remove(file, error); }, true},
+        {"a refused remove", [&] { return levels.remove(file, error); }, false},
+        {"a refused import", [&] { return levels.import("<level", other, error); }, false},
+        {"a refused name", [&] { return levels.rename(other, " ", other, error); }, false},
+    };
+    for (const auto& c : cases) {
+        const int before = told;
+        EXPECT_EQ(c.change(), c.changes) << c.what << ": " << error;
+        if (c.changes) EXPECT_GT(told, before) << c.what;
+        else EXPECT_EQ(told, before) << c.what;
+    }
+    setLevelFilesChangedListener(nullptr);
+}
+
 } // namespace
