@@ -7,7 +7,9 @@
 // WebGL context comes back with the same picture; after a
 // reload both switches are still off; the game stands still in the background, and the exit
 // dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
-// ratio, the turn-your-phone screen in portrait, every welcome button by finger; the bytes before the
+// ratio, the turn-your-phone screen in portrait, every welcome button by finger; the player's own
+// levels: a level file imported through the file chooser and kept across a reload, downloaded by
+// its share button, renamed with the keyboard, one too big refused; the bytes before the
 // welcome menu; and offline: a second visit without the network starts and plays, a new build is
 // served once it is there.
 'use strict';
@@ -33,6 +35,7 @@ const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and
 const NEXT_THEME = [220, 340];        // the theme selection's left arrow: the next page
 const LEVELS_IMPORT = [220, 470];     // beside the player's levels: import
 const FIRST_TILE_SHARE = [432, 371];  // under the first of the player's levels: share
+const FIRST_TILE_RENAME = [348, 371]; // and rename
 
 const lines = []; // the page's console, in order
 const failures = [];
@@ -144,8 +147,9 @@ async function phoneChecks(browser, url) {
 }
 
 // The player's own levels in the browser: the import button on their page opens the file chooser,
-// the chosen file joins the levels (kept in the browser), its tile's share button downloads it; a
-// file too big for a level is refused unread.
+// the chosen file joins the levels (kept in the browser), its tile's share button downloads it, its
+// rename button opens the text entry the keyboard types into; a file too big for a level is
+// refused unread.
 async function levelFileChecks(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -193,6 +197,18 @@ async function levelFileChecks(browser, url) {
     assert(/<name>Two paths &amp; two bridges<\/name>/.test(kept), `the kept file: ${kept.slice(0, 200)}`);
     assert.strictEqual(got.text, kept, 'the download is not the file kept');
   });
+  await check('renamed with the real keyboard in the text entry, kept under its new name', async () => {
+    await tap(page, ...FIRST_TILE_RENAME);
+    await sleep(300);
+    for (let i = 0; i < 17; ++i) await page.keyboard.press('Backspace'); // "Two paths & two bridges" -> "Two pa"
+    await page.keyboard.type('ges 2');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.levelFileNames().includes('two-pages-2.level'), { timeout: 5000 })
+      .catch(async () => { throw new Error(`the levels are ${await page.evaluate(() => Module.levelFileNames())}`); });
+    assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-pages-2.level']);
+    assert(/<name>Two pages 2<\/name>/.test(await page.evaluate(() => Module.levelFileText('two-pages-2.level'))));
+    await sleep(300);
+  });
   await check('a file too big for a level is refused unread', async () => {
     const big = path.join(os.tmpdir(), `big-${process.pid}.level`);
     fs.writeFileSync(big, ' '.repeat(70 * 1024));
@@ -200,7 +216,7 @@ async function levelFileChecks(browser, url) {
       await choose(big);
       await page.waitForFunction(() => Module.levelImports.length === 1, { timeout: 5000 });
       assert(/over 64 KiB/.test(await page.evaluate(() => Module.levelImports[0])));
-      assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-paths-two-bridges.level']);
+      assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-pages-2.level']);
     } finally {
       fs.unlinkSync(big);
     }
