@@ -114,7 +114,8 @@ TEST_F(TextEntryTest, KeysTappedAndTypedMakeTheTextWithinTheFontAndTheLimit)
 
 TEST_F(TextEntryTest, OkHandsTheTextOverAndClosesUnlessItsOwnerRefuses)
 {
-    TextEntry* refused = open("Bad", 12, false);
+    // Held here as its owner would: a closed entry lets go of itself.
+    RefPtr<TextEntry> refused(open("Bad", 12, false));
     tap(TextEntry::okKey());
     EXPECT_EQ(offered, (std::vector<std::string>{"Bad"}));
     EXPECT_FALSE(refused->isClosed()) << "a refused text keeps the entry open to change it";
@@ -126,7 +127,7 @@ TEST_F(TextEntryTest, OkHandsTheTextOverAndClosesUnlessItsOwnerRefuses)
     EXPECT_FALSE(wantsText()) << "a closed entry takes no typing";
 
     offered.clear();
-    TextEntry* taken = open("Dunes");
+    RefPtr<TextEntry> taken(open("Dunes"));
     typeOnKeyboard({U'!', InputEvent::kTextAccept});  // Enter on a real keyboard
     EXPECT_EQ(offered, (std::vector<std::string>{"Dunes!"}));
     EXPECT_TRUE(taken->isClosed());
@@ -134,7 +135,7 @@ TEST_F(TextEntryTest, OkHandsTheTextOverAndClosesUnlessItsOwnerRefuses)
     typeOnKeyboard(U"x");
     EXPECT_EQ(offered.size(), 1u) << "nothing more once closed";
 
-    TextEntry* left = open("Keep");
+    RefPtr<TextEntry> left(open("Keep"));
     tap(TextEntry::cancelKey());
     EXPECT_TRUE(left->isClosed());
     EXPECT_EQ(cancelled, 2);
