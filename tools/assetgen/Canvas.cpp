@@ -188,15 +188,16 @@ static std::vector<uint8_t> encodePng(const Canvas& c)
     return out;
 }
 
-bool savePng(const Canvas& c, const std::string& path)
+bool saveEncoded(const std::vector<uint8_t>& bytes, const std::string& path)
 {
-    const std::vector<uint8_t> png = encodePng(c);
-    std::FILE* f = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    std::FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f && std::fclose(f) != 0) return false;
     if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return ok;
 }
+
+bool savePng(const Canvas& c, const std::string& path) { return saveEncoded(encodePng(c), path); }
 
 bool saveJpg(const Canvas& c, const std::string& path, int quality)
 {

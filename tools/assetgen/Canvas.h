@@ -78,6 +78,8 @@ private:
 };
 
 // File writers; false and a message on stderr when the file cannot be written.
+// An encoded picture's bytes into a file; false (with a line on stderr) when empty or not written.
+bool saveEncoded(const std::vector<uint8_t>& bytes, const std::string& path);
 bool savePng(const Canvas& c, const std::string& path);
 bool saveJpg(const Canvas& c, const std::string& path, int quality);
 
