@@ -82,18 +82,26 @@ bool LayerMoreGames::initWithOwner(int kind)
     Layer* content = Layer::create();
     content->setContentSize(kContentSize);
     content->addChild(picture("exit/topmenubg.png", Vec2(400, 880)));
-    for (int n = 1; n <= kEntryCount; ++n) {
-        const float y = 880.0f - 80.0f * float(n);
+    // Without store pages to open, each entry is its pictures only: nothing that looks pressable
+    // and does nothing.
+    const bool links = KivBridge::hasStore();
+    auto storeButton = [this](int n) -> WexMenu* {
         WexMenu* entry = WexMenu::create();
         MenuItemSprite* item =
             MenuItemSprite::create(picture("exit/moregamesbtn1.png", Vec2()), picture("exit/moregamesbtn2.png", Vec2()),
                                    [this](Ref* sender) { gomoregameFun(sender); });
-        if (!entry || !item) {
+        if (!entry || !item) return nullptr;
+        entry->addChild(item, 0, n);
+        item->setFocusStart(n == 1);  // the list opens on its top
+        return entry;
+    };
+    for (int n = 1; n <= kEntryCount; ++n) {
+        const float y = 880.0f - 80.0f * float(n);
+        Node* entry = links ? static_cast<Node*>(storeButton(n)) : picture("exit/moregamesbtn1.png", Vec2());
+        if (!entry) {
             log("LayerMoreGames: entry %d cannot be made", n);
             return false;
         }
-        entry->addChild(item, 0, n);
-        item->setFocusStart(n == 1);  // the list opens on its top
         entry->setPosition(400, y);
         content->addChild(entry, 2);
         Sprite* icon = picture(numbered("exit/icon%d.png", n), Vec2(60, 876.0f - 80.0f * float(n)));
