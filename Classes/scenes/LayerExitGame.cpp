@@ -34,7 +34,7 @@ bool LayerExitGame::init()
     Node* picture = nullptr;
     if (KivBridge::hasStore()) {
         picture = fileButton("exit/bgbgbg.jpg", "exit/bgbgbg.jpg", Vec2(400, 273), [this](Ref* sender) { gotomarketFun(sender); });
-    } else if (Sprite* still = Sprite::create("exit/bgbgbg.jpg"); still->getTexture()) {
+    } else if (Sprite* still = Sprite::create("exit/promonostore.jpg"); still->getTexture()) {
         still->setPosition(400, 273);
         picture = still;
     }

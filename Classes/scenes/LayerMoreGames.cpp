@@ -97,7 +97,7 @@ bool LayerMoreGames::initWithOwner(int kind)
     };
     for (int n = 1; n <= kEntryCount; ++n) {
         const float y = 880.0f - 80.0f * float(n);
-        Node* entry = links ? static_cast<Node*>(storeButton(n)) : picture("exit/moregamesbtn1.png", Vec2());
+        Node* entry = links ? static_cast<Node*>(storeButton(n)) : picture("exit/entrynostore.png", Vec2());
         if (!entry) {
             log("LayerMoreGames: entry %d cannot be made", n);
             return false;
