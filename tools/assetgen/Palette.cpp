@@ -1,7 +1,5 @@
 #include "Palette.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -216,44 +214,7 @@ std::vector<uint8_t> expand(const IndexedPicture& picture)
 
 std::vector<uint8_t> encodeIndexedPng(const IndexedPicture& picture)
 {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            bytes->insert(bytes->end(), data, data + size);
-        },
-        nullptr);
-    png_set_compression_level(png, 9);
-    // Rows of indices do not predict from their neighbours the way colour values do.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
-    for (const auto& c : picture.palette) {
-        colours.push_back(png_color{c[0], c[1], c[2]});
-        alphas.push_back(c[3]);
-    }
-    png_set_PLTE(png, info, colours.data(), int(colours.size()));
-    while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
-    if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(picture.pixels.data() + size_t(y) * size_t(picture.width)));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return encodePngRows(picture.pixels.data(), picture.width, picture.height, &picture.palette);
 }
 
 bool saveIndexedPng(const Canvas& c, const std::string& path)
