@@ -126,17 +126,21 @@ async function compressionChecks(server) {
     const program = fs.readdirSync(WEB_DIR).find((n) => /^marble-chain\.[0-9a-f]{12}\.wasm$/.test(n));
     assert(program, 'no program in the site');
     const original = fs.readFileSync(path.join(WEB_DIR, program));
+    // web/site.py makes the brotli copies with the brotli command; without it, gzip copies only.
+    const brotli = fs.existsSync(path.join(WEB_DIR, program + '.br'));
+    if (!brotli) console.log('      no brotli copies in the site (the brotli command is not installed): gzip checked only');
     const sizes = {};
-    for (const [accept, expected] of [['gzip, deflate, br', 'br'], ['br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
-      ['identity', 'identity'], [null, 'identity']]) {
+    for (const [accept, expected] of [['gzip, deflate, br', brotli ? 'br' : 'gzip'], ['br', brotli ? 'br' : 'identity'],
+      ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', 'identity'], [null, 'identity']]) {
       const got = await fetchEncoded(server.url + program, accept);
       assert.strictEqual(got.encoding, expected, `Accept-Encoding ${accept}`);
       assert.strictEqual(got.vary, 'Accept-Encoding');
       assert(got.body.equals(original), `the ${expected} copy is not the program`);
       sizes[expected] = got.length;
     }
-    assert(sizes.br < sizes.gzip && sizes.gzip < sizes.identity, `sizes ${JSON.stringify(sizes)}`);
-    console.log(`      the program: ${(sizes.identity / 1e6).toFixed(2)} MB, gzip ${(sizes.gzip / 1e6).toFixed(2)} MB, brotli ${(sizes.br / 1e6).toFixed(2)} MB`);
+    assert((!brotli || sizes.br < sizes.gzip) && sizes.gzip < sizes.identity, `sizes ${JSON.stringify(sizes)}`);
+    console.log(`      the program: ${(sizes.identity / 1e6).toFixed(2)} MB, gzip ${(sizes.gzip / 1e6).toFixed(2)} MB` +
+      (brotli ? `, brotli ${(sizes.br / 1e6).toFixed(2)} MB` : ''));
   });
 }
 
