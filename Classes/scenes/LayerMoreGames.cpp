@@ -84,7 +84,7 @@ bool LayerMoreGames::initWithOwner(int kind)
     content->addChild(picture("exit/topmenubg.png", Vec2(400, 880)));
     // Without store pages to open, each entry is its pictures only: nothing that looks pressable
     // and does nothing.
-    const bool links = KivBridge::hasStore();
+    const bool links = links_ = KivBridge::hasStore();
     auto storeButton = [this](int n) -> WexMenu* {
         WexMenu* entry = WexMenu::create();
         MenuItemSprite* item =
@@ -152,6 +152,13 @@ bool LayerMoreGames::wheelScrolled(Vec2 location, float notches)
     if (!list_ || !list_->containsWorldPoint(location)) return false;
     // Up shows the entries above: the list moves down (its offset towards kLowestOffsetY).
     list_->setContentOffset(list_->getContentOffset() - Vec2(0, notches * kWheelStep), false);
+    return true;
+}
+
+bool LayerMoreGames::controlPressed(Control control)
+{
+    if (links_ || !list_ || (control != Control::Up && control != Control::Down)) return false;
+    list_->setContentOffset(list_->getContentOffset() - Vec2(0, control == Control::Up ? kWheelStep : -kWheelStep), false);
     return true;
 }
 

@@ -38,8 +38,11 @@ public:
     void scrollViewDidZoom(engine::ScrollView* view) override;
     void keyBackClicked() override;
     bool wheelScrolled(engine::Vec2 location, float notches) override;
+    // Up and Down scroll a list without store links by one entry (with links, the focus scrolls it).
+    bool controlPressed(engine::Control control) override;
 
 private:
     int ownerKind = OwnerWelcome;
+    bool links_ = true;  // the entries open store pages
     WexScrollView* list_ = nullptr;  // a child
 };
