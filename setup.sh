@@ -108,7 +108,7 @@ case "$mode" in
     MARBLE_ASSETS=${MARBLE_ASSETS:-$(cd "$BUILD_DIR" && pwd)/assets} web/build.sh
     port=${WEB_PORT:-8080}
     echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)."
-    # As a static host serves it: media types, the gzip copies, long cache lifetimes on hashed names.
+    # As a static host serves it: media types, the brotli and gzip copies, long cache lifetimes on hashed names.
     exec python3 web/serve.py "${WEB_BUILD_DIR:-build-web}/site" "$port"
     ;;
   fuzz)
