@@ -5,10 +5,11 @@
 // profile's `currentTheme` and writes the page back there when it leaves.
 //
 // Four pages, the themes; once the bonus levels are reached a fifth page holds their card; once the
-// data folder holds a level file of the player's, a last page shows them (MyLevelsCard). The
-// layer moves the container itself (the scroll view's own touch handling is off). While a page
-// slides into place the card and the arrows do not answer, so a tap cannot open a page the player
-// has not seen yet.
+// data folder holds a level file of the player's (or the host can import one), a last page shows
+// them (MyLevelsCard): there a swipe up or down and the wheel page through them six at a time, and
+// their rename opens a text entry over the screen. The layer moves the container itself (the scroll
+// view's own touch handling is off). While a page slides into place the card and the arrows do not
+// answer, so a tap cannot open a page the player has not seen yet.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
