@@ -415,4 +415,12 @@ void MyLevelsCard::build()
         }
     }
     if (importable_) addButton(roundButton(Glyph::Import, kGreen, 48), importButton(), 48);
+    if (levels_.empty()) {
+        // Only the way in: what the page is for until it holds a level.
+        if (TextLine* hint = TextLine::create("No levels of your own yet: make one, or bring one in")) {
+            hint->setScale(std::min(hint->getScale(), (kWidth - 40) / std::max(1.0f, hint->lineWidth())));
+            hint->setPosition(Vec2(kWidth / 2, kHeight / 2 + 60));
+            addChild(hint, 2);
+        }
+    }
 }
