@@ -1,6 +1,7 @@
 package android.content;
 
 import android.net.Uri;
+import android.os.Parcelable;
 
 import java.util.HashMap;
 import java.util.Map;
@@ -11,10 +12,14 @@ public class Intent {
     public static final String ACTION_CHOOSER = "android.intent.action.CHOOSER";
     public static final String EXTRA_TEXT = "android.intent.extra.TEXT";
     public static final String EXTRA_SUBJECT = "android.intent.extra.SUBJECT";
+    public static final String EXTRA_STREAM = "android.intent.extra.STREAM";
+    public static final int FLAG_GRANT_READ_URI_PERMISSION = 0x00000001;
     private final String action;
     private final Uri data;
     private String type;
     private final Map<String, String> extras = new HashMap<>();
+    private final Map<String, Parcelable> parcels = new HashMap<>();
+    private int flags;
     private Intent target;  // a chooser's
     public Intent(String action) { this(action, null); }
     public Intent(String action, Uri uri) {
@@ -29,6 +34,16 @@ public class Intent {
         extras.put(name, value);
         return this;
     }
+    public Intent putExtra(String name, Parcelable value) {
+        parcels.put(name, value);
+        return this;
+    }
+    public Intent addFlags(int more) {
+        flags |= more;
+        return this;
+    }
+    public int getFlags() { return flags; }
+    public Parcelable getParcelableExtra(String name) { return parcels.get(name); }
     public static Intent createChooser(Intent target, CharSequence title) {
         Intent chooser = new Intent(ACTION_CHOOSER);
         chooser.target = target;

@@ -6,17 +6,21 @@ import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.media.MediaPlayer;
 import android.media.SoundPool;
+import android.net.Uri;
 import android.opengl.GLSurfaceView;
+import android.os.ParcelFileDescriptor;
 import android.os.Process;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
 import android.view.View;
 import android.view.WindowManager;
 
+import com.dorvika.pellovastrin.LevelFileProvider;
 import com.dorvika.pellovastrin.TopActivity;
 
 import java.awt.image.BufferedImage;
 import java.io.File;
+import java.io.FileNotFoundException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -179,9 +183,38 @@ public final class AppRun {
             Intent send = chooser.chooserTarget();
             check(Intent.ACTION_CHOOSER.equals(chooser.getAction()) && send != null && Intent.ACTION_SEND.equals(send.getAction()),
                   "the level goes through the chooser as a send");
-            check(send != null && "text/plain".equals(send.getType()) && text.equals(send.getStringExtra(Intent.EXTRA_TEXT))
+            check(send != null && "application/xml".equals(send.getType()) && text.equals(send.getStringExtra(Intent.EXTRA_TEXT))
                   && "Dunes".equals(send.getStringExtra(Intent.EXTRA_SUBJECT)), "the send carries the file's text under the level's name");
+            Object stream = send == null ? null : send.getParcelableExtra(Intent.EXTRA_STREAM);
+            check(stream != null && "content://com.dorvika.pellovastrin.levels/dunes.level".equals(stream.toString())
+                  && (send.getFlags() & Intent.FLAG_GRANT_READ_URI_PERMISSION) != 0,
+                  "and the file itself, by its content address, readable by the app chosen: " + stream);
         }
+        // The provider behind that address lends the folder's level files, read only, and nothing else.
+        LevelFileProvider provider = new LevelFileProvider();
+        provider.attach(activity);
+        check(provider.onCreate(), "the level file provider starts");
+        String base = "content://com.dorvika.pellovastrin.levels/";
+        ParcelFileDescriptor lent = provider.openFile(Uri.parse(base + "dunes.level"), "r");
+        check(lent != null && lent.file().getCanonicalFile().equals(level.getCanonicalFile()), "the provider lends the level file");
+        check("application/xml".equals(provider.getType(Uri.parse(base + "dunes.level"))), "as XML");
+        for (String refusedAddress : new String[] {base + "big.level", base + "..%2Foutside.level", base + "none.level",
+                                                    base + "..%2FUserDefault.xml", "content://other.app/dunes.level"}) {
+            boolean lentAnyway = true;
+            try {
+                provider.openFile(Uri.parse(refusedAddress), "r");
+            } catch (FileNotFoundException e) {
+                lentAnyway = false;
+            }
+            check(!lentAnyway && provider.getType(Uri.parse(refusedAddress)) == null, "the provider refuses " + refusedAddress);
+        }
+        boolean written = true;
+        try {
+            provider.openFile(Uri.parse(base + "dunes.level"), "w");
+        } catch (FileNotFoundException e) {
+            written = false;
+        }
+        check(!written, "nothing is lent to write");
         activity.started.clear();
         String[] refused = {outside.getAbsolutePath(), levels.getAbsolutePath() + "/../outside.level", big.getAbsolutePath(),
                             new File(files, "UserDefault.xml").getAbsolutePath(), levels.getAbsolutePath() + "/none.level"};
