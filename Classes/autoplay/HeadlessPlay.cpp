@@ -1,4 +1,4 @@
-#include "tools/difficulty/HeadlessPlay.h"
+#include "Classes/autoplay/HeadlessPlay.h"
 #include "Classes/base/Random.h"
 
 #include "Classes/autoplay/ComputerPlayer.h"
@@ -10,7 +10,7 @@
 #include "Classes/level/ChainTuning.h"
 #include "Classes/track/LevelCatalogue.h"
 
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
