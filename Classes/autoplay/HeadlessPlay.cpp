@@ -56,7 +56,9 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
             r.fault = "frame " + std::to_string(r.frames) + ": " + fault;
     }
     r.timedOut = !profile->isLevelEnded;
-    r.won = profile->isLevelEnded && profile->currentLevel != level;
+    // A won level moves the profile on to the next one; a level from a file has no next.
+    r.won = profile->isLevelEnded
+            && (profile->currentLevel != level || LevelManager::sharedLevelManager()->gameStatus == LevelManager::LevelFinished);
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;

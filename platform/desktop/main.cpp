@@ -11,6 +11,8 @@
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/autoplay/AutoplayDriver.h"
+#include "Classes/autoplay/HeadlessSession.h"
+#include "Classes/autoplay/RatingPlays.h"
 #include "Classes/base/Random.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/ReplayPlayer.h"
@@ -22,6 +24,7 @@
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/QuitSignals.h"
+#include "platform/desktop/RatingWorkers.h"
 #include "platform/desktop/WindowIcon.h"
 #if defined(MARBLE_X11_GUARD)
 #include "platform/desktop/X11Guard.h"
@@ -35,6 +38,10 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <csignal>
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -78,6 +85,30 @@ void saveReplay(const Replay& replay, const desktop::Options& options)
         if (path.empty()) continue;
         if (!replay.save(path, error)) engine::log("desktop: replay not kept: %s", error.c_str());
     }
+}
+
+// The program as a rating's worker: its share of the plays, a line each on stdout, then it exits.
+// It runs in the background of the game that started it, so it gives way to it, and dies with it.
+int rateLevel(const desktop::Options& options)
+{
+#if defined(__linux__)
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) return 1;  // the game went before the line above took hold
+#endif
+    if (nice(10) == -1) engine::debugLog("rating: the worker keeps its priority");
+    LevelFile level;
+    std::string why;
+    if (!loadLevelFile(options.rateLevel, level, why)) {
+        std::fprintf(stderr, "marble-chain: level file %s\n", why.c_str());
+        return desktop::kExitUsage;
+    }
+    headless::HeadlessSession session;
+    playRatingPlays(level, ratingShare(options.ratePart, options.rateParts), [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    return 0;
 }
 
 int runGame(const desktop::Options& options, const Replay* replay)
@@ -183,6 +214,9 @@ int main(int argc, char** argv)
         std::fputs(usageText("marble-chain").c_str(), stdout);
         return 0;
     }
+    // A rating's worker touches neither the data folder (the game that started it holds it) nor
+    // the screen.
+    if (!options.rateLevel.empty()) return rateLevel(options);
     std::string error;
     // What the run is told to write is checked before anything is done for it: a device, pipe or
     // folder at the path is never replaced, and a folder that cannot take the file fails now, not
@@ -223,6 +257,7 @@ int main(int argc, char** argv)
         options.level = kFileLevel;
     }
     installQuitSignals();
+    installRatingStarter(runningProgramPath(argc > 0 ? argv[0] : nullptr));
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     hostBridge.attachFullscreen(nullptr, nullptr);  // the window is gone
