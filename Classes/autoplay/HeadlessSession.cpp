@@ -65,6 +65,8 @@ void HeadlessSession::endPlay()
 {
     LevelManager::purgeLevelManager();
     engine::Director::getInstance()->reset();
+    // An ended level's layer, leaving the stage, sets a fresh level manager up for the next game.
+    LevelManager::purgeLevelManager();
     engine::AutoreleasePool::instance().drain();
 }
 
