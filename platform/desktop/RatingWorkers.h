@@ -26,8 +26,9 @@ public:
     bool poll(std::vector<std::string>& lines) override;
     void cancel() override;
 
-    // The workers still running (for a look from tests).
+    // The workers not reaped yet, and the folder of the level's file until it goes (for tests).
     std::vector<pid_t> runningWorkers() const;
+    const std::string& levelFolder() const { return folder_; }
 
 private:
     RatingWorkers() = default;

@@ -1,0 +1,142 @@
+// A level rating on the desktop: the real program started as worker processes, their lines read
+// without waiting, every worker gone (reaped, no process left) once the rating ends or is stopped,
+// and the worker's own command line.
+#include "platform/desktop/Options.h"
+#include "platform/desktop/RatingWorkers.h"
+
+#include "ChildProcess.h"
+#include "engine/base/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using desktop::RatingWorkers;
+
+bool processGone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
+
+TEST(RatingWorkers, ARatingRunsToItsEndInWorkerProcessesOfTheGame)
+{
+    std::string why;
+    auto run = RatingWorkers::start(MARBLE_DESKTOP_PROGRAM, builtInLevelFile(8), 2, why);
+    ASSERT_NE(run, nullptr) << why;
+    const std::vector<pid_t> pids = run->runningWorkers();
+    ASSERT_EQ(pids.size(), 2u);
+    const std::string folder = run->levelFolder();
+    ASSERT_TRUE(std::filesystem::exists(folder + "/level.level"));
+    RatingTally tally;
+    std::vector<std::string> others;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool going = true;
+    while (going && std::chrono::steady_clock::now() < deadline) {
+        std::vector<std::string> lines;
+        going = run->poll(lines);
+        for (const std::string& l : lines)
+            if (!tally.add(l)) others.push_back(l);
+        if (going) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(going) << "the workers did not end";
+    EXPECT_TRUE(tally.complete()) << tally.playsDone() << " plays in";
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_EQ(tally.result().expertWins, kRatingExpertPlays);
+    EXPECT_TRUE(run->runningWorkers().empty());
+    for (pid_t pid : pids) EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the level's file goes with the rating";
+}
+
+TEST(RatingWorkers, StoppingOrDroppingARatingLeavesNoProcessBehind)
+{
+    for (bool drop : {false, true}) {
+        std::string why;
+        auto run = RatingWorkers::start(MARBLE_DESKTOP_PROGRAM, builtInLevelFile(20), 3, why);
+        ASSERT_NE(run, nullptr) << why;
+        const std::vector<pid_t> pids = run->runningWorkers();
+        const std::string folder = run->levelFolder();
+        ASSERT_EQ(pids.size(), 3u);
+        for (pid_t pid : pids) ASSERT_FALSE(processGone(pid)) << "a worker that has just started";
+        if (drop) {
+            run.reset();
+        } else {
+            run->cancel();
+            EXPECT_TRUE(run->runningWorkers().empty());
+            std::vector<std::string> lines;
+            EXPECT_FALSE(run->poll(lines)) << "nothing runs after a stop";
+        }
+        for (pid_t pid : pids) EXPECT_TRUE(processGone(pid)) << "worker " << pid << (drop ? " (dropped)" : " (stopped)");
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+}
+
+TEST(RatingWorkers, AProgramThatCannotStartIsSaid)
+{
+    std::string why;
+    auto run = RatingWorkers::start("/nonexistent/marble-chain", builtInLevelFile(8), 2, why);
+    EXPECT_EQ(run, nullptr);
+    EXPECT_NE(why.find("/nonexistent/marble-chain"), std::string::npos) << why;
+}
+
+TEST(RatingWorkers, AWorkerRefusesADamagedLevelFileWithoutPlaying)
+{
+    char tmpl[] = "/tmp/rating_worker_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string file = std::string(tmpl) + "/cut.level";
+    std::string text = writeLevelFile(builtInLevelFile(8));
+    text.resize(text.size() / 2);
+    std::string error;
+    ASSERT_TRUE(engine::writeFileDurably(file, text, error)) << error;
+    const auto r = desktoptest::runCommand(desktoptest::shellWord(MARBLE_DESKTOP_PROGRAM) + " --rate-level " +
+                                           desktoptest::shellWord(file) + " --rate-part 0/2");
+    EXPECT_EQ(r.code, desktop::kExitUsage);
+    EXPECT_NE(r.output.find("cut.level"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("play "), std::string::npos) << r.output;
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(RatingWorkers, TheWorkersCommandLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;  // empty: taken
+        std::string file;
+        int part, parts;
+    } cases[] = {
+        {{"--rate-level", "a.level"}, "", "a.level", 0, 1},
+        {{"--rate-level", "a b.level", "--rate-part", "2/3"}, "", "a b.level", 2, 3},
+        {{"--rate-part=0/64", "--rate-level=x"}, "", "x", 0, 64},
+        {{"--rate-level"}, "--rate-level needs a file name", "", 0, 1},
+        {{"--rate-level", "a", "--rate-part", "3/3"}, "is not a share", "", 0, 1},
+        {{"--rate-level", "a", "--rate-part", "1/0"}, "is not a share", "", 0, 1},
+        {{"--rate-level", "a", "--rate-part", "1"}, "is not a share", "", 0, 1},
+        {{"--rate-level", "a", "--rate-part", "-1/2"}, "is not a share", "", 0, 1},
+        {{"--rate-level", "a", "--rate-part", "1/65"}, "is not a share", "", 0, 1},
+        {{"--rate-part", "0/2"}, "goes with --rate-level", "", 0, 1},
+        {{"--rate-level", "a", "--mute"}, "no other option", "", 0, 1},
+        {{"--level", "3", "--rate-level", "a"}, "no other option", "", 0, 1},
+    };
+    for (const auto& c : cases) {
+        desktop::Options o;
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        const auto r = desktop::parseOptions(c.args, o);
+        if (*c.refusal) {
+            EXPECT_FALSE(r.ok) << line;
+            EXPECT_NE(r.error.find(c.refusal), std::string::npos) << line << " -> " << r.error;
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+        EXPECT_EQ(o.rateLevel, c.file) << line;
+        EXPECT_EQ(o.ratePart, c.part) << line;
+        EXPECT_EQ(o.rateParts, c.parts) << line;
+    }
+    EXPECT_EQ(desktop::usageText("marble-chain").find("--rate"), std::string::npos) << "not for people";
+}
+
+} // namespace
