@@ -49,6 +49,10 @@ std::unique_ptr<RatingWorkers> RatingWorkers::start(const std::string& program, 
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        // Nothing of the game's window, sound or files goes to the worker.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
         const std::string part = std::to_string(k) + "/" + std::to_string(workers);
         std::vector<std::string> args = {program, "--rate-level", file, "--rate-part", part};
         std::vector<char*> argv;
