@@ -120,7 +120,7 @@ void RatingPanel::onExit()
 bool RatingPanel::touchBegan(Touch* touch)
 {
     const Vec2 at = touch->getLocation();
-    const bool onButton = std::fabs(at.x - kButtonAt.x) <= 70 && std::fabs(at.y - kButtonAt.y) <= 26;
+    const bool onButton = rateItem_ && std::fabs(at.x - kButtonAt.x) <= 70 && std::fabs(at.y - kButtonAt.y) <= 26;
     const bool onBoard = board_->isVisible() && std::fabs(at.x - kBoardAt.x) <= kBoardHalfWidth
                          && std::fabs(at.y - kBoardAt.y) <= kBoardHalfHeight;
     return onButton || onBoard;
