@@ -5,13 +5,13 @@
 #include "Classes/track/LevelCatalogue.h"
 
 void playRatingPlays(const LevelFile& level, const std::vector<RatingPlay>& plays,
-                     const std::function<void(const std::string& line)>& played)
+                     const std::function<bool(const std::string& line)>& played)
 {
     playLevelFileAsFileLevel(level);
     for (const RatingPlay& play : plays) {
         const Skill* skill = skillByName(play.skill);
         if (!skill) continue;  // not a play of a rating
         const PlayResult r = playLevelHeadless(kFileLevel, *skill, play.seed, kRatingFrameLimit);
-        played(ratingLine(play, r.won));
+        if (!played(ratingLine(play, r.won))) return;
     }
 }

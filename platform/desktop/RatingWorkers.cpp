@@ -19,6 +19,8 @@ extern char** environ;
 
 namespace desktop {
 
+const char* const kRatingGameVariable = "MARBLE_RATING_GAME";
+
 namespace {
 
 std::string errorText(int code) { return std::strerror(code); }
@@ -38,6 +40,17 @@ std::unique_ptr<RatingWorkers> RatingWorkers::start(const std::string& program, 
     run->folder_ = pattern;
     const std::string file = run->folder_ + "/level.level";
     if (!saveLevelFile(file, level, why)) return nullptr;
+    // The workers' own temporary files go in the rating's folder too, so that a worker stopped by a
+    // kill leaves nothing behind once the folder goes; and each knows the game it works for.
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, kRatingGameVariable, std::strlen(kRatingGameVariable)) != 0)
+            env.emplace_back(*e);
+    env.push_back("TMPDIR=" + run->folder_);
+    env.push_back(std::string(kRatingGameVariable) + "=" + std::to_string(getpid()));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     for (int k = 0; k < workers; ++k) {
         int fds[2];
@@ -59,7 +72,7 @@ std::unique_ptr<RatingWorkers> RatingWorkers::start(const std::string& program, 
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
-        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (failed) {

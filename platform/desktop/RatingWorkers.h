@@ -13,6 +13,10 @@
 
 namespace desktop {
 
+// The environment variable that tells a worker the process id of the game it plays for: a worker
+// whose game has gone before it could ask to die with it ends at once.
+extern const char* const kRatingGameVariable;
+
 class RatingWorkers : public RatingRun {
 public:
     // Starts `workers` (1..64) copies of `program`; null with the reason when one cannot start

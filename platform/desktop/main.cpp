@@ -39,8 +39,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__linux__)
 #include <csignal>
+#include <cstdlib>
+#if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 
@@ -92,10 +93,14 @@ void saveReplay(const Replay& replay, const desktop::Options& options)
 int rateLevel(const desktop::Options& options)
 {
 #if defined(__linux__)
-    const pid_t parent = getppid();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) return 1;  // the game went before the line above took hold
+    // The game may have gone before the line above took hold.
+    const char* game = std::getenv(desktop::kRatingGameVariable);
+    if (game && std::to_string(getppid()) != game) return 1;
 #endif
+    // A game gone while a play was under way: the next line finds nobody to read it, and the
+    // worker ends there, its temporary files cleared, instead of dying of the broken pipe.
+    std::signal(SIGPIPE, SIG_IGN);
     if (nice(10) == -1) engine::debugLog("rating: the worker keeps its priority");
     LevelFile level;
     std::string why;
@@ -104,11 +109,12 @@ int rateLevel(const desktop::Options& options)
         return desktop::kExitUsage;
     }
     headless::HeadlessSession session;
-    playRatingPlays(level, ratingShare(options.ratePart, options.rateParts), [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+    bool heard = true;
+    playRatingPlays(level, ratingShare(options.ratePart, options.rateParts), [&heard](const std::string& line) {
+        heard = std::printf("%s\n", line.c_str()) >= 0 && std::fflush(stdout) == 0;
+        return heard;
     });
-    return 0;
+    return heard ? 0 : 1;
 }
 
 int runGame(const desktop::Options& options, const Replay* replay)

@@ -13,8 +13,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,6 +25,16 @@ namespace {
 using desktop::RatingWorkers;
 
 bool processGone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
+
+// Gone or dead: a process whose parent went is reaped by whoever adopts it, maybe not at once.
+bool processEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
 
 TEST(RatingWorkers, ARatingRunsToItsEndInWorkerProcessesOfTheGame)
 {
@@ -72,6 +85,38 @@ TEST(RatingWorkers, StoppingOrDroppingARatingLeavesNoProcessBehind)
         }
         for (pid_t pid : pids) EXPECT_TRUE(processGone(pid)) << "worker " << pid << (drop ? " (dropped)" : " (stopped)");
         EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+}
+
+TEST(RatingWorkers, WorkersDieWithTheGameThatStartedThem)
+{
+    // A game that ends without a word (killed, crashed) in the middle of a rating.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        close(fds[0]);
+        std::string why;
+        auto run = RatingWorkers::start(MARBLE_DESKTOP_PROGRAM, builtInLevelFile(40), 2, why);
+        std::vector<pid_t> pids = run ? run->runningWorkers() : std::vector<pid_t>{};
+        const ssize_t n = write(fds[1], pids.data(), pids.size() * sizeof(pid_t));
+        _exit(n == ssize_t(pids.size() * sizeof(pid_t)) && !pids.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+    std::vector<pid_t> pids(2);
+    const ssize_t n = read(fds[0], pids.data(), pids.size() * sizeof(pid_t));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(n, ssize_t(pids.size() * sizeof(pid_t)));
+    // Far sooner than their share of the plays would take them (most of a second even here).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (pid_t pid : pids) {
+        while (!processEnded(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(processEnded(pid)) << "worker " << pid << " outlived its game";
     }
 }
 

@@ -143,6 +143,7 @@ protected:
         RatingTally tally;
         playRatingPlays(throughAFile(level), ratingPlays(), [&tally](const std::string& line) {
             EXPECT_TRUE(tally.add(line)) << line;
+            return true;
         });
         EXPECT_TRUE(tally.complete());
         return tally.result();
@@ -162,6 +163,16 @@ TEST_F(RatingPlayed, BuiltInLevelsAsFilesRateWithinTheNoiseOfTheDifficultyTable)
         EXPECT_FALSE(r.expertCannotWin());
         EXPECT_GT(r.asHardAs, 0);
     }
+}
+
+TEST_F(RatingPlayed, PlaysStopWhenNobodyListens)
+{
+    std::vector<std::string> heard;
+    playRatingPlays(throughAFile(builtInLevelFile(2)), ratingShare(0, 4), [&heard](const std::string& line) {
+        heard.push_back(line);
+        return heard.size() < 2;
+    });
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(RatingPlayed, ALevelTheExpertCannotWinIsMarked)
