@@ -155,14 +155,14 @@ void RatingPanel::redraw()
     case State::Idle:
         break;
     case State::Running:
-        addWords("edraterun.png", kLeft, kRowTop);
+        addWords("edraterun.png", kLeft, 0);
         if (Sprite* trough = Sprite::createWithSpriteFrameName("edratetrough.png")) {
-            trough->setPosition(kTroughX, kRowTop);
+            trough->setPosition(kTroughX, 0);
             board_->addChild(trough, 1);
         }
         if (Sprite* fill = Sprite::createWithSpriteFrameName("edratefill.png")) {
             fill->setAnchorPoint(Vec2(0, 0.5f));
-            fill->setPosition(kTroughX - kFillHalfWidth, kRowTop + 1);
+            fill->setPosition(kTroughX - kFillHalfWidth, 1);
             fill->setScaleX(progress());
             board_->addChild(fill, 2);
             fill_ = fill;
