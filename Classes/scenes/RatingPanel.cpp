@@ -85,6 +85,8 @@ void RatingPanel::update(float)
     for (const std::string& line : lines) counted = tally_.add(line) || counted;
     if (tally_.complete()) {
         result_ = tally_.result();
+        debugLog("rating: casual wins %d of %d, as hard as level %d, expert wins %d of %d", result_.casualWins,
+                 result_.casualPlays, result_.asHardAs, result_.expertWins, result_.expertPlays);
         stop(State::Done);
     } else if (!going) {
         debugLog("rating: the workers ended with %d of %d plays in", tally_.playsDone(), tally_.playsWanted());
