@@ -1,5 +1,7 @@
 #include "Classes/level/LevelRating.h"
 
+#include "engine/resources/UserDefault.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -89,6 +91,36 @@ LevelRatingResult RatingTally::result() const
     LevelRatingResult r = counts_;
     r.asHardAs = curvePlace(r.casualWinRate());
     return r;
+}
+
+namespace {
+// One number a level: the four counts, a byte each (a rating's plays are far fewer than 256).
+std::string ratingKey(const std::string& levelKey) { return "levelRating_" + levelKey; }
+} // namespace
+
+void keepRating(const std::string& levelKey, const LevelRatingResult& r)
+{
+    if (levelKey.empty()) return;
+    const auto byte = [](int v) { return std::clamp(v, 0, 255); };
+    const int packed = byte(r.casualWins) | byte(r.casualPlays) << 8 | byte(r.expertWins) << 16 | byte(r.expertPlays) << 24;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(ratingKey(levelKey), packed);
+    store->flush();
+}
+
+bool keptRating(const std::string& levelKey, LevelRatingResult& r)
+{
+    if (levelKey.empty()) return false;
+    const int packed = engine::UserDefault::getInstance()->getIntegerForKey(ratingKey(levelKey), 0);
+    LevelRatingResult k;
+    k.casualWins = packed & 0xff;
+    k.casualPlays = packed >> 8 & 0xff;
+    k.expertWins = packed >> 16 & 0xff;
+    k.expertPlays = packed >> 24 & 0x7f;
+    if (k.casualPlays == 0 || k.casualWins > k.casualPlays || k.expertWins > k.expertPlays) return false;
+    k.asHardAs = curvePlace(k.casualWinRate());
+    r = k;
+    return true;
 }
 
 void setRatingStarter(RatingStarter s) { starter() = std::move(s); }

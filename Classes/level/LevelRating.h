@@ -50,6 +50,12 @@ struct LevelRatingResult {
     int asHardAs = 0;  // curvePlace of the casual win rate; 0: harder than every built-in level
 };
 
+// A finished rating kept with the player's settings under the level's key (levelFileKey), so that a
+// list of levels can show it after a restart; the place on the curve is worked out again on reading.
+void keepRating(const std::string& levelKey, const LevelRatingResult& rating);
+// The kept rating of the level with that key; false when there is none (or it makes no sense).
+bool keptRating(const std::string& levelKey, LevelRatingResult& rating);
+
 // The lines of one rating gathered as they come, in whatever order.
 class RatingTally {
 public:

@@ -52,7 +52,9 @@ void RatingPanel::rate()
     if (state_ == State::Running || !playable_ || !level_) return;
     playButtonSound();
     std::string why;
-    run_ = startRating(level_(), why);
+    const LevelFile level = level_();
+    ratedKey_ = levelFileKey(level);
+    run_ = startRating(level, why);
     tally_ = RatingTally();
     result_ = LevelRatingResult();
     if (!run_) {
@@ -85,6 +87,7 @@ void RatingPanel::update(float)
     for (const std::string& line : lines) counted = tally_.add(line) || counted;
     if (tally_.complete()) {
         result_ = tally_.result();
+        keepRating(ratedKey_, result_);  // for the player's list of levels
         debugLog("rating: casual wins %d of %d, as hard as level %d, expert wins %d of %d", result_.casualWins,
                  result_.casualPlays, result_.asHardAs, result_.expertWins, result_.expertPlays);
         stop(State::Done);

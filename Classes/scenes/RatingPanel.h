@@ -5,6 +5,7 @@
 // without waiting, then the casual win rate and the built-in level the level is as hard as, or a
 // red mark when even the expert lost every play. Where the platform cannot rate, the board says so.
 // A change to the level, or leaving the screen, stops a running rating and takes its verdict away.
+// A finished rating is kept by the level's key (keepRating) for the player's list of levels.
 #include "Classes/level/LevelRating.h"
 
 #include "engine/nodes/Layer.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class RatingPanel : public engine::Layer {
 public:
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<RatingRun> run_;
     RatingTally tally_;
     LevelRatingResult result_;
+    std::string ratedKey_;  // levelFileKey of the level being rated
     State state_ = State::Idle;
     bool playable_ = false;
     engine::MenuItem* rateItem_ = nullptr;  // in its menu, a child

@@ -7,12 +7,14 @@
 #include "Classes/track/LevelCatalogue.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/UserDefault.h"
 #include "support/TempResourceRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,6 +89,39 @@ TEST(RatingTally, CountsEachPlayOnceAndMarksALevelTheExpertNeverWins)
     won.add("play expert 3 won");
     EXPECT_FALSE(won.result().expertCannotWin());
     EXPECT_FALSE(RatingTally().result().expertCannotWin()) << "no expert play yet is no verdict";
+}
+
+TEST(RatingKept, ReadBackAsKeptAndNothingForNonsense)
+{
+    char folder[] = "/tmp/rating_kept_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::getInstance()->setFilePath(std::string(folder) + "/UserDefault.xml");
+    LevelRatingResult r;
+    r.casualWins = 7, r.casualPlays = 32, r.expertWins = 0, r.expertPlays = 8;
+    keepRating("00ff00ff00ff00ff", r);
+    LevelRatingResult back;
+    ASSERT_TRUE(keptRating("00ff00ff00ff00ff", back));
+    EXPECT_EQ(back.casualWins, 7);
+    EXPECT_EQ(back.casualPlays, 32);
+    EXPECT_EQ(back.expertWins, 0);
+    EXPECT_EQ(back.expertPlays, 8);
+    EXPECT_TRUE(back.expertCannotWin());
+    EXPECT_EQ(back.asHardAs, curvePlace(7.0 / 32));
+    // A restart reads the same from the file.
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::getInstance()->setFilePath(std::string(folder) + "/UserDefault.xml");
+    ASSERT_TRUE(keptRating("00ff00ff00ff00ff", back));
+    EXPECT_EQ(back.casualWins, 7);
+    EXPECT_FALSE(keptRating("", back));
+    EXPECT_FALSE(keptRating("1111222233334444", back)) << "never rated";
+    // Counts that cannot come from a rating (a hand-edited settings file) are no rating.
+    for (int packed : {0x08002021, 0x08090820, 0x7fffffff, -1}) {
+        engine::UserDefault::getInstance()->setIntegerForKey("levelRating_5555666677778888", packed);
+        EXPECT_FALSE(keptRating("5555666677778888", back)) << std::hex << packed;
+    }
+    engine::UserDefault::destroyInstance();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(RatingCurve, AWinRateTakesThePlaceWhereTheCurveComesDownToIt)

@@ -145,6 +145,17 @@ TEST_F(RatingPanelTest, TheBarFillsAsPlaysComeInThenTheVerdictShows)
     EXPECT_TRUE(boardShows(p, "edratecasual.png"));
     EXPECT_TRUE(boardShows(p, "edratelevel.png"));
     EXPECT_FALSE(boardShows(p, "edratemark.png"));
+
+    // Kept under the level's key, whatever its name, for the list of the player's levels.
+    LevelFile renamed = e->draft().level();
+    renamed.name = "Another name";
+    LevelRatingResult kept;
+    ASSERT_TRUE(keptRating(levelFileKey(renamed), kept));
+    EXPECT_EQ(kept.casualWins, 12);
+    EXPECT_EQ(kept.casualPlays, kRatingCasualPlays);
+    EXPECT_EQ(kept.expertWins, kRatingExpertPlays);
+    EXPECT_EQ(kept.asHardAs, p->result().asHardAs);
+    EXPECT_FALSE(keptRating(levelFileKey(builtInLevelFile(9)), kept)) << "a level never rated";
 }
 
 TEST_F(RatingPanelTest, TheVerdictTellsEachKindOfLevel)
