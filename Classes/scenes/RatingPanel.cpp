@@ -111,8 +111,9 @@ void RatingPanel::stop(State next)
 void RatingPanel::onExitTransitionDidStart()
 {
     // Leaving the editor: the rating is not wanted any more, even while the screen fades out.
-    if (run_) debugLog("rating: the editor is left, its rating stops");
+    const bool running = run_ != nullptr;
     stop(State::Idle);
+    if (running) debugLog("rating: the editor is left, its rating stops");
     Layer::onExitTransitionDidStart();
 }
 

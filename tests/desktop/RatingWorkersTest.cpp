@@ -145,6 +145,53 @@ TEST(RatingWorkers, AWorkerRefusesADamagedLevelFileWithoutPlaying)
     std::filesystem::remove_all(tmpl);
 }
 
+// The whole way in the real program's window, as a player goes: Make, a level drawn point by point,
+// Rate it; the verdict comes (the debug line); then a second rating left under way by the back key,
+// none of its workers left once that is said.
+TEST(RatingWorkers, InTheGamesWindowALevelDrawnIsRatedAndLeavingStopsTheWorkers)
+{
+    if (desktoptest::runCommand("command -v xvfb-run && command -v xdotool").code != 0)
+        GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+    char tmpl[] = "/tmp/rating_window_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string data = std::string(tmpl) + "/data", log = std::string(tmpl) + "/log";
+    // A level the track rules take, round the editor's shooter (640, 330), clear of the tool column.
+    const int path[][2] = {{40, 560},  {170, 560}, {300, 560},  {430, 560},  {560, 560}, {690, 560}, {820, 560},
+                           {950, 560}, {1080, 560}, {1080, 445}, {1080, 330}, {1080, 215}, {1080, 100}, {943, 100},
+                           {806, 100}, {669, 100}, {531, 100},  {394, 100},  {257, 100}, {120, 100}, {120, 230},
+                           {120, 360}, {120, 490}, {247, 490},  {373, 490},  {500, 490}, {627, 490}, {753, 490},
+                           {880, 490}};
+    // Design units (origin bottom-left) to the 1280 x 720 window's.
+    const auto click = [](int x, int y) {
+        return "xdotool mousemove --window $w " + std::to_string(x) + " " + std::to_string(720 - y) + " click 1; sleep 0.1; ";
+    };
+    const auto waitFor = [&log](const std::string& text) {
+        return "for i in $(seq 300); do grep -q '" + text + "' '" + log + "' && break; sleep 0.1; done; ";
+    };
+    std::string script = "MARBLE_DEBUG_LOG=1 '" MARBLE_DESKTOP_PROGRAM "' --mute --windowed --data-dir '" + data + "' > '" +
+                         log + "' 2>&1 & game=$!; " +
+                         "for i in $(seq 300); do w=$(xdotool search --name 'Marble Chain' | head -1); [ -n \"$w\" ] && break; "
+                         "sleep 0.1; done; sleep 2; xdotool windowsize $w 1280 720; sleep 1; " +
+                         click(1225, 515) + "sleep 1.5; ";
+    for (const auto& p : path) script += click(p[0], p[1]);
+    script += click(1200, 92) + waitFor("rating: casual wins") + click(1200, 92) + waitFor("workers started on") +
+              "xdotool key --window $w Escape; " + waitFor("its rating stops") +
+              "folder=$(grep 'workers started on' '" + log + "' | tail -1 | sed 's/.* on //; s/\\/level.level$//'); "
+              "echo rating folder: $folder; pgrep -f \"$folder\" > /dev/null && echo workers left behind; "
+              "xdotool windowclose $w; for i in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done; "
+              "kill -0 $game 2>/dev/null && { echo still running; kill -9 $game; }; wait $game; cat '" + log + "'";
+    const auto r = desktoptest::runCommand("env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MARBLE_ASSETS='" MARBLE_ASSET_DIR
+                                           "' xvfb-run -a -n " + std::to_string(300 + getpid() % 5000) + " sh -c " +
+                                           desktoptest::shellWord(script));
+    EXPECT_NE(r.output.find("rating: casual wins"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("expert wins 8 of 8"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the editor is left, its rating stops"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("rating folder: /"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("workers left behind"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("still running"), std::string::npos) << r.output;
+    std::filesystem::remove_all(tmpl);
+}
+
 TEST(RatingWorkers, TheWorkersCommandLine)
 {
     const struct {
