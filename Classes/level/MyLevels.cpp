@@ -1,12 +1,14 @@
 #include "Classes/level/MyLevels.h"
 
+#include "Classes/level/LevelRating.h"
+
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/ui/TextLine.h"
 #include "engine/resources/UserDefault.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -14,9 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxStem = 32;
-constexpr int kBuiltInLevels = 48;
-
-std::string ratingKey(const LevelFile& level) { return "levelFileRating_" + levelFileKey(level); }
 
 // "Sunrise over the Dunes!" -> "sunrise-over-the-dunes"; "level" when nothing of the name is left.
 std::string stemOf(const std::string& name)
@@ -169,32 +168,14 @@ std::string MyLevels::cleanName(const std::string& typed)
     return name;
 }
 
-LevelRating MyLevels::ratingOf(const LevelFile& level)
+RatingSummary MyLevels::ratingOf(const LevelFile& level)
 {
-    // "WIN HARD EXPERT": the casual win rate in percent, the built-in level it plays like, 1 when the
-    // expert won it.
-    const std::string kept = engine::UserDefault::getInstance()->getStringForKey(ratingKey(level));
-    int win = -1, hard = -1, expert = -1;
-    char rest = 0;
-    LevelRating rating;
-    if (std::sscanf(kept.c_str(), "%d %d %d %c", &win, &hard, &expert, &rest) != 3) return rating;
-    if (win < 0 || win > 100 || hard < 0 || hard > kBuiltInLevels || (expert != 0 && expert != 1)) return rating;
-    rating.rated = true;
-    rating.casualWinPercent = win;
-    rating.asHardAs = hard;
-    rating.expertWins = expert == 1;
-    return rating;
-}
-
-void MyLevels::saveRating(const LevelFile& level, const LevelRating& rating)
-{
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (!rating.rated) {
-        settings->setStringForKey(ratingKey(level), "");
-    } else {
-        settings->setStringForKey(ratingKey(level), std::to_string(std::clamp(rating.casualWinPercent, 0, 100)) + " " +
-                                                        std::to_string(std::clamp(rating.asHardAs, 0, kBuiltInLevels)) + " " +
-                                                        (rating.expertWins ? "1" : "0"));
-    }
-    settings->flush();
+    RatingSummary summary;
+    LevelRatingResult kept;
+    if (!keptRating(levelFileKey(level), kept)) return summary;
+    summary.rated = true;
+    summary.casualWinPercent = std::clamp(int(std::lround(kept.casualWinRate() * 100)), 0, 100);
+    summary.asHardAs = kept.asHardAs;
+    summary.expertWins = !kept.expertCannotWin();
+    return summary;
 }

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-// What the computer player found playing a level, kept in the profile under a key made from the
-// level's content (as its best score is), so a renamed or copied level keeps it.
-struct LevelRating {
+// What the computer player found playing a level, as the list shows it: the rating kept in the
+// profile under a key made from the level's content (keepRating), so a renamed or copied level keeps it.
+struct RatingSummary {
     bool rated = false;
     int casualWinPercent = 0;  // 0 to 100
-    int asHardAs = 0;          // the built-in level it plays like, 1 to 48; 0 when none is near
+    int asHardAs = 0;          // the built-in level it plays like; 0: harder than every one
     bool expertWins = true;    // false: even the expert player could not win it
-    bool operator==(const LevelRating& o) const
+    bool operator==(const RatingSummary& o) const
     {
         return rated == o.rated && casualWinPercent == o.casualWinPercent && asHardAs == o.asHardAs && expertWins == o.expertWins;
     }
@@ -27,7 +27,7 @@ struct MyLevel {
     std::string problem;
     LevelFile level;       // as read, when not damaged
     int bestScore = 0;     // from the profile, by the level's key
-    LevelRating rating;    // the same way
+    RatingSummary rating;  // the same way
 };
 
 class MyLevels {
@@ -59,10 +59,8 @@ public:
     // `typed` as a level's name: only the characters the game's font has, at most kMaxName of them.
     static std::string cleanName(const std::string& typed);
 
-    // The rating kept for `level`; not rated when none is kept or what is kept is damaged.
-    static LevelRating ratingOf(const LevelFile& level);
-    // Keeps `rating` for `level` (a rating that is not `rated` forgets it); out-of-range figures are clamped.
-    static void saveRating(const LevelFile& level, const LevelRating& rating);
+    // The rating kept for `level` (keepRating); not rated when none is kept or what is kept is damaged.
+    static RatingSummary ratingOf(const LevelFile& level);
 
 private:
     bool inFolder(const std::string& file, std::string& error) const;

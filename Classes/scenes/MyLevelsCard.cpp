@@ -170,12 +170,12 @@ constexpr uint8_t kOrange[3] = {240, 140, 30}, kRed[3] = {210, 50, 40}, kGreen[3
                   kBlue[3] = {50, 120, 210}, kPurple[3] = {140, 70, 190};
 
 // What the rating says in a few letters.
-std::string ratingText(const LevelRating& r)
+std::string ratingText(const RatingSummary& r)
 {
     if (!r.rated) return "not rated";
     const std::string win = std::to_string(r.casualWinPercent) + "% won";
     if (!r.expertWins) return win + ", too hard";
-    return r.asHardAs > 0 ? win + " ~ L" + std::to_string(r.asHardAs) : win;
+    return win + (r.asHardAs > 0 ? " ~ L" + std::to_string(r.asHardAs) : ", hardest");
 }
 
 int g_shownPage = 0;  // the page the card showed last, kept while the program runs

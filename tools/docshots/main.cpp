@@ -6,6 +6,7 @@
 //   options.png, records.png   the options screen, the focus ring on the music slider, and the
 //              records screen (drawn after the level, so that it holds the level's records);
 //   editor.png the level editor on a built-in level with its shooter put on a lane;
+//   rating.png the level editor with that level rated by the computer player;
 //   mylevels.png, rename.png   the page of the player's own levels (eight of them, one rated) and
 //              its text entry renaming the first.
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
@@ -17,12 +18,14 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/level/LevelRating.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/scenes/LayerEditor.h"
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/RatingPanel.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "engine/backends/SdlScreenshot.h"
 #include "engine/base/FileAccess.h"
@@ -36,6 +39,7 @@
 #include "engine/resources/UserDefault.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
+#include "platform/desktop/RatingWorkers.h"
 #include "tools/soak/ScriptedPlayer.h"
 
 #include <stb/stb_image_resize.h>
@@ -44,12 +48,14 @@
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace engine;
 
@@ -300,7 +306,18 @@ bool editorScreen(SDL_Renderer* sdl)
     tap(Vec2(1200, 650 - 3 * 62));  // the shooter tool
     tap(editor->curve()[editor->curve().size() / 2]);
     for (int f = 0; f < 10; ++f) frame();
-    return capture(sdl, "editor.png");
+    if (!capture(sdl, "editor.png")) return false;
+    // The same level as it was, rated by the computer player in the game's own worker processes.
+    editor->open(builtInLevelFile(3));
+    desktop::installRatingStarter(MARBLE_DESKTOP_PROGRAM);
+    tap(RatingPanel::kButtonAt);
+    for (int f = 0; f < 6000 && editor->ratingPanel()->state() == RatingPanel::State::Running; ++f) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (editor->ratingPanel()->state() != RatingPanel::State::Done) return false;
+    for (int f = 0; f < 4; ++f) frame();
+    return capture(sdl, "rating.png");
 }
 
 // The player's own levels: eight built-in levels saved as theirs, the first rated, on the last
@@ -313,11 +330,12 @@ bool myLevelsScreen(SDL_Renderer* sdl)
         std::string file, error;
         if (!folder.add(builtInLevelFile(level), file, error)) return false;
     }
-    LevelRating rating;
-    rating.rated = true;
-    rating.casualWinPercent = 64;
-    rating.asHardAs = 9;
-    MyLevels::saveRating(builtInLevelFile(12), rating);
+    LevelRatingResult rating;
+    rating.casualPlays = 32;
+    rating.casualWins = 21;
+    rating.expertPlays = 8;
+    rating.expertWins = 6;
+    keepRating(levelFileKey(builtInLevelFile(12)), rating);
     sharedKivUserDefaultManager()->saveLevelFileBest(levelFileKey(builtInLevelFile(12)), 18450);
     sharedKivUserDefaultManager()->currentTheme = 99;  // the last page
     SceneFlow::go(Screen::ThemeSelect, 0);

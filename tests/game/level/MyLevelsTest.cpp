@@ -1,6 +1,7 @@
 // The player's level folder: levels added under names made from theirs, listed by file name with
 // their best score, renamed, copied and deleted; a damaged file listed as such among the others;
 // names that would reach outside the folder refused; all of it still there after a restart.
+#include "Classes/level/LevelRating.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 
@@ -179,19 +180,20 @@ TEST_F(MyLevelsTest, TypedNamesKeepTheFontsCharactersUpToTheLimit)
 }
 
 // The rating is kept by the level's content: the list shows it for the level, its copy and its
-// renamed file after a restart; a damaged or out-of-range entry in the settings reads as not rated.
-TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndReadSafely)
+// renamed file after a restart, as the casual win rate in percent, its place on the curve and
+// whether the expert won; a damaged entry in the settings reads as not rated.
+TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndShownFromIt)
 {
     const MyLevels levels((dir / "levels").string());
     const std::string file = add(levels, named(7, "Rated"));
     add(levels, named(8, "Unrated"));
     EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(7)).rated);
-    LevelRating rating;
-    rating.rated = true;
-    rating.casualWinPercent = 62;
-    rating.asHardAs = 23;
-    rating.expertWins = false;
-    MyLevels::saveRating(builtInLevelFile(7), rating);
+    LevelRatingResult result;
+    result.casualPlays = 32;
+    result.casualWins = 20;
+    result.expertPlays = 8;
+    result.expertWins = 0;
+    keepRating(levelFileKey(builtInLevelFile(7)), result);
     std::string copied, renamed, error;
     ASSERT_TRUE(levels.copy(file, copied, error)) << error;
     ASSERT_TRUE(levels.rename(file, "Renamed", renamed, error)) << error;
@@ -199,26 +201,23 @@ TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndReadSafely)
     restart();
     const std::vector<MyLevel> list = levels.list();
     ASSERT_EQ(files(list), (std::vector<std::string>{"rated-copy.level Rated copy", "renamed.level Renamed", "unrated.level Unrated"}));
-    EXPECT_EQ(list[0].rating, rating);
-    EXPECT_EQ(list[1].rating, rating);
+    RatingSummary shown;
+    shown.rated = true;
+    shown.casualWinPercent = 63;  // 20 of 32
+    shown.asHardAs = curvePlace(20.0 / 32);
+    shown.expertWins = false;
+    EXPECT_EQ(list[0].rating, shown);
+    EXPECT_EQ(list[1].rating, shown);
     EXPECT_FALSE(list[2].rating.rated);
 
-    LevelRating wild = rating;
-    wild.casualWinPercent = 250;
-    wild.asHardAs = -4;
-    MyLevels::saveRating(builtInLevelFile(8), wild);
-    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).casualWinPercent, 100) << "clamped when kept";
-    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).asHardAs, 0);
-
-    const std::string key = "levelFileRating_" + levelFileKey(builtInLevelFile(8));
-    for (const char* kept : {"", "62", "62 23", "101 3 1", "50 49 1", "50 3 2", "50 3 1 x", "a b c", "-1 3 1"}) {
-        engine::UserDefault::getInstance()->setStringForKey(key, kept);
-        EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated) << "\"" << kept << "\"";
-    }
-    engine::UserDefault::getInstance()->setStringForKey(key, "0 48 1");
-    EXPECT_TRUE(MyLevels::ratingOf(builtInLevelFile(8)).rated);
-    MyLevels::saveRating(builtInLevelFile(8), LevelRating{});
-    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated) << "an unrated rating forgets it";
+    result.expertWins = 3;
+    result.casualWins = 32;
+    keepRating(levelFileKey(builtInLevelFile(8)), result);
+    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).casualWinPercent, 100);
+    EXPECT_TRUE(MyLevels::ratingOf(builtInLevelFile(8)).expertWins);
+    result.casualWins = 40;  // more wins than plays: not a rating
+    keepRating(levelFileKey(builtInLevelFile(8)), result);
+    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated);
 }
 
 // A file brought in from outside is added under a name made from its own (cleaned as a typed one),
