@@ -410,7 +410,7 @@ void MyLevelsCard::build()
         addButton(roundButton(Glyph::Down, kOrange, 48), nextPageButton(), 48);
         if (TextLine* label = TextLine::create(std::to_string(page_ + 1) + "/" + std::to_string(pageCount()))) {
             label->setScale(0.7f);
-            label->setPosition((previousPageButton() + nextPageButton()) * 0.5f);
+            label->setPosition(previousPageButton() + Vec2(0, 42));  // above the arrows, clear of the theme arrow
             addChild(label, 2);
         }
     }
