@@ -1,5 +1,6 @@
 #include "Classes/scenes/LayerEditor.h"
 
+#include "Classes/level/EditorDraft.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
@@ -111,14 +112,16 @@ bool LayerEditor::init()
     setTouchTargeted(1, true);  // after the buttons, which take their own touches first
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    open(blankLevel());
+    // Back from a level it started, the editor goes on with that level.
+    if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->level, tried->file);
+    else open(blankLevel());
     return true;
 }
 
-void LayerEditor::open(const LevelFile& level)
+void LayerEditor::open(const LevelFile& level, const std::string& file)
 {
     draft_ = LevelDraft(level);
-    draftFile_.clear();
+    draftFile_ = file;
     if (background_) background_->removeFromParentAndCleanup(true);
     if ((background_ = Sprite::create(GameLayer::themeBackgroundFile(level.theme)))) {
         // Theme pictures are drawn smaller than the screen and stretched over it, as in play.
@@ -263,6 +266,7 @@ void LayerEditor::tryIt()
     if (!canTry() || SceneFlow::isChanging()) return;
     playButtonSound();
     keepDraft();
+    editordraft::rememberTried(draft_.level(), draftFile_);
     playLevelFileAsFileLevel(draft_.level());
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = kFileLevel;

@@ -28,8 +28,9 @@ public:
     static engine::Scene* scene();
     bool init() override;
 
-    // Starts over on `level` (a level from the folder, or one to learn from), no steps to undo.
-    void open(const LevelFile& level);
+    // Starts over on `level` (a level from the folder, or one to learn from), no steps to undo; its
+    // changes are kept in `file` of the levels folder (empty: a new file once it is changed).
+    void open(const LevelFile& level, const std::string& file = {});
     void chooseTool(Tool tool);
     Tool tool() const { return tool_; }
     void undo();

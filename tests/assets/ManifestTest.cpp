@@ -73,7 +73,8 @@ const Name kNames[] = {
     {"jklresumebtn%d.png", Kind::Frame, 1, 2}, {"jklmainpagebg.png", Kind::Frame},
     {"jklgameoverbg.png", Kind::Frame}, {"jklgamewin.png", Kind::Frame}, {"jklgamefailed.png", Kind::Frame},
     {"jklcurrentscore.png", Kind::Frame}, {"jklbestscore.png", Kind::Frame},
-    {"jklmorebtn%d.png", Kind::Frame, 1, 2}, {"jklnextbtn%d.png", Kind::Frame, 1, 2}, {"jklstar1.png", Kind::Frame},
+    {"jklmorebtn%d.png", Kind::Frame, 1, 2}, {"jklnextbtn%d.png", Kind::Frame, 1, 2}, {"jkleditbtn%d.png", Kind::Frame, 1, 2},
+    {"jklstar1.png", Kind::Frame},
     // Welcome menu and help.
     {"jkltitle.png", Kind::Frame}, {"jklplaybtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbtn%d.png", Kind::Frame, 1, 2},
     {"jklmusicon.png", Kind::Frame}, {"jklmusicoff.png", Kind::Frame}, {"jklsoundon.png", Kind::Frame},

@@ -1,8 +1,11 @@
 // The level editor through the real touch dispatcher: points placed and dragged draw the path at
 // once, steps undo and redo, the track rules say what is wrong, a broken level is kept but not played.
+#include "Classes/level/EditorDraft.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/LayerEditor.h"
+#include "Classes/scenes/LayerLevelFailed.h"
+#include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "game/scenes/MenuScreensFixture.h"
 
@@ -17,6 +20,7 @@ protected:
     void SetUp() override
     {
         MenuScreensFixture::SetUp();
+        editordraft::forgetTried();
         writePNG("jklmaps/jklmap1.jpg", 64, 36);
         writePNG("jklmaps/jklmap2.jpg", 64, 36);
         for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edundo", "edredo",
@@ -29,6 +33,8 @@ protected:
                               "edholemark.png", "edmsg0.png", "edmsg1.png", "edmsg2.png", "edmsg3.png", "edmsg4.png",
                               "edmsgfile.png"})
             addFrame(f, 20, 20);
+        for (const char* f : {"jkleditbtn1.png", "jkleditbtn2.png", "jklnextbtn1.png", "jklnextbtn2.png"})
+            addFrame(f, 146, 64);
     }
     LayerEditor* editor()
     {
@@ -147,6 +153,63 @@ TEST_F(EditorTest, AShooterTooCloseToALaneIsMarkedAndTheLevelCannotBePlayed)
     EXPECT_TRUE(SceneFlow::isChanging());
     EXPECT_EQ(sharedKivUserDefaultManager()->currentLevel, kFileLevel);
     EXPECT_EQ(playingLevelFileKey(), levelFileKey(e->draft().level()));
+}
+
+// Try it, then the level ends either way: the result screen's left button leads back to the editor,
+// on the level tried and its draft file; a level from My levels keeps its Menu button.
+TEST_F(EditorTest, TheResultScreenOfALevelTriedLeadsBackToTheEditor)
+{
+    const Vec2 left(485, 105);
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        LayerEditor* e = editor();
+        ASSERT_NE(e, nullptr);
+        e->open(builtInLevelFile(2));
+        tap(button(Shooter));
+        tap(e->draft().level().shooter + Vec2(10, 0));  // a change, so the draft is kept
+        const LevelFile tried = e->draft().level();
+        const std::string file = e->draftFile();
+        ASSERT_FALSE(file.empty());
+        tap(button(TryIt));
+        stepThroughFade();
+        ASSERT_NE(layerOnStage<GameLayer>(), nullptr);
+        if (won) manager()->levelFinished();
+        else manager()->gameStatus = 2;
+        step();
+        stepThroughFade();
+        ASSERT_NE(won ? static_cast<Layer*>(layerOnStage<LayerLevelWin>()) : layerOnStage<LayerLevelFailed>(), nullptr);
+
+        tap(left);
+        stepThroughFade();
+        LayerEditor* back = layerOnStage<LayerEditor>();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(writeLevelFile(back->draft().level()), writeLevelFile(tried));
+        EXPECT_EQ(back->draftFile(), file) << "changes go on in the same file";
+        EXPECT_FALSE(back->draft().canUndo());
+        // A further change is kept in that file, not in a new one.
+        const std::size_t files = kept().size();
+        tap(button(Shooter));
+        tap(tried.shooter + Vec2(0, 10));
+        EXPECT_EQ(kept().size(), files);
+        LevelFile onDisk;
+        std::string error;
+        ASSERT_TRUE(loadLevelFile(MyLevels::defaultFolder() + "/" + file, onDisk, error)) << error;
+        EXPECT_EQ(onDisk.shooter, tried.shooter + Vec2(0, 10));
+    }
+}
+
+TEST_F(EditorTest, ALevelFromAFileNotTriedInTheEditorKeepsTheMenuButton)
+{
+    // Tried once, then another level from a file played: its result screen leads to the menu.
+    editordraft::rememberTried(builtInLevelFile(2), "two.level");
+    playLevelFileAsFileLevel(builtInLevelFile(3));
+    sharedKivUserDefaultManager()->currentLevel = kFileLevel;
+    sharedKivUserDefaultManager()->currentTheme = levelTheme(kFileLevel);
+    show(Screen::LevelFailed);
+    ASSERT_NE(layerOnStage<LayerLevelFailed>(), nullptr);
+    tap(Vec2(485, 105));
+    stepThroughFade();
+    EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
 }
 
 } // namespace
