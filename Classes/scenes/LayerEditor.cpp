@@ -1,6 +1,6 @@
 #include "Classes/scenes/LayerEditor.h"
 
-#include "Classes/level/EditorDraft.h"
+#include "Classes/scenes/EditorDraft.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
@@ -18,10 +18,12 @@
 using namespace engine;
 
 namespace {
-constexpr int kPathZ = 2, kMarkZ = 3, kHandleZ = 4, kMenuZ = 10;
-constexpr float kToolX = 1200;  // the tool column on the right
-constexpr float kToolTop = 650 + 26, kToolBottom = 650 - 8 * 62 - 26, kToolHalfWidth = 70;
+constexpr int kPathZ = 2, kMarkZ = 3, kHandleZ = 4, kMenuZ = 10, kPanelZ = 20;
+// The tool column on the right, top to bottom, a row every kToolStep.
+constexpr float kToolX = 1200, kToolHalfWidth = 70, kToolHalfHeight = 26;
+constexpr float kFirstToolY = 686, kToolStep = 56;
 const Vec2 kMessageAt(560, 660);
+const Vec2 kPanelAt(600, 370);
 
 // A level with no path yet, the shooter in the middle and the hole on the right.
 LevelFile blankLevel()
@@ -73,9 +75,14 @@ Scene* LayerEditor::scene()
 Menu* LayerEditor::toolButton(const char* base, Vec2 at, MenuItem::Callback callback)
 {
     Menu* menu = frameButton(std::string(base) + "1.png", std::string(base) + "2.png", at, std::move(callback));
-    if (menu) addChild(menu, kMenuZ);
+    if (menu) {
+        addChild(menu, kMenuZ);
+        toolMenus_.push_back(menu);
+    }
     return menu;
 }
+
+Vec2 LayerEditor::toolPosition(int row) { return Vec2(kToolX, kFirstToolY - kToolStep * float(row)); }
 
 bool LayerEditor::init()
 {
@@ -94,29 +101,88 @@ bool LayerEditor::init()
         Tool tool;
     } tools[] = {{"edadd", Tool::Add}, {"edinsert", Tool::Insert}, {"eddelete", Tool::Delete},
                  {"edshooter", Tool::Shooter}, {"edhole", Tool::Hole}};
-    float y = 650;
+    int row = 0;
     for (const auto& t : tools) {
         const Tool tool = t.tool;
-        toolButton(t.base, Vec2(kToolX, y), [this, tool](Ref*) { chooseTool(tool); });
-        toolSpots_.push_back(Vec2(kToolX - 84, y));
-        y -= 62;
+        toolButton(t.base, toolPosition(row), [this, tool](Ref*) { chooseTool(tool); });
+        toolSpots_.push_back(toolPosition(row) - Vec2(84, 0));
+        ++row;
     }
-    toolButton("edundo", Vec2(kToolX, y), [this](Ref*) { undo(); });
-    toolButton("edredo", Vec2(kToolX, y - 62), [this](Ref*) { redo(); });
-    if (Menu* t = toolButton("edtry", Vec2(kToolX, y - 124), [this](Ref*) { tryIt(); }))
+    toolButton("edundo", toolPosition(row++), [this](Ref*) { undo(); });
+    toolButton("edredo", toolPosition(row++), [this](Ref*) { redo(); });
+    toolButton("edlevel", toolPosition(row++), [this](Ref*) { showLevelPanel(true); });
+    if (Menu* t = toolButton("edtry", toolPosition(row++), [this](Ref*) { tryIt(); }))
         tryItem_ = t->getChildren().empty() ? nullptr : dynamic_cast<MenuItem*>(t->getChildren().front());
-    toolButton("edback", Vec2(kToolX, y - 186), [this](Ref*) { goBack(); });
+    toolButton("edback", toolPosition(row++), [this](Ref*) { goBack(); });
+    toolRows_ = row;
     if ((toolMark_ = Sprite::createWithSpriteFrameName("edtool.png"))) addChild(toolMark_, kMenuZ);
     chooseTool(Tool::Add);
+    buildLevelPanel();
 
     setTouchTargeted(1, true);  // after the buttons, which take their own touches first
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    // Back from a level it started, the editor goes on with that level.
+    // Back from a level it started, the editor goes on with that level; else with the draft it
+    // kept last (or the one chosen on My levels).
     if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->level, tried->file);
-    else open(blankLevel());
+    else if (!openFile(editordraft::nextFile())) open(blankLevel());
     return true;
 }
+
+bool LayerEditor::openFile(const std::string& file)
+{
+    if (file.empty()) return false;
+    LevelFile level;
+    std::string error;
+    if (!MyLevels(MyLevels::defaultFolder()).load(file, level, error)) {
+        debugLog("editor: the draft is not opened: %s", error.c_str());
+        return false;
+    }
+    open(level, file);
+    return true;
+}
+
+void LayerEditor::newLevel()
+{
+    open(blankLevel());
+    editordraft::rememberDraft("");  // the last draft stays in the folder; the editor starts blank
+    showLevelPanel(false);
+}
+
+void LayerEditor::buildLevelPanel()
+{
+    levelPanel_ = Node::create();
+    addChild(levelPanel_, kPanelZ);
+    if (Sprite* board = Sprite::createWithSpriteFrameName("edpanel.png")) {
+        board->setPosition(kPanelAt);
+        levelPanel_->addChild(board);
+    }
+    auto addButton = [this](const char* base, Vec2 at, MenuItem::Callback callback) {
+        Menu* menu = frameButton(std::string(base) + "1.png", std::string(base) + "2.png", at, std::move(callback));
+        if (menu) levelPanel_->addChild(menu, 1);
+        return menu;
+    };
+    addButton("ednew", kPanelAt + kNewOffset, [this](Ref*) {
+        playButtonSound();
+        newLevel();
+    });
+    focusStartsOn(addButton("eddone", kPanelAt + kDoneOffset, [this](Ref*) {
+        playButtonSound();
+        showLevelPanel(false);
+    }));
+    showLevelPanel(false);
+}
+
+void LayerEditor::showLevelPanel(bool show)
+{
+    levelPanel_->setVisible(show);
+    for (Node* child : levelPanel_->getChildren())
+        if (auto* menu = dynamic_cast<Menu*>(child)) menu->setEnabled(show);
+    // The tools wait while the panel is up.
+    for (Menu* menu : toolMenus_) menu->setEnabled(!show);
+}
+
+bool LayerEditor::levelPanelShown() const { return levelPanel_ && levelPanel_->isVisible(); }
 
 void LayerEditor::open(const LevelFile& level, const std::string& file)
 {
@@ -156,8 +222,10 @@ bool LayerEditor::touchBegan(Touch* touch)
 {
     if (SceneFlow::isChanging()) return false;
     const Vec2 at = touch->getLocation();
+    if (levelPanelShown()) return true;  // the board waits under the panel
     // A touch on a button that is off (Try it on a broken level) is no touch on the board.
-    if (at.x >= kToolX - kToolHalfWidth && at.y >= kToolBottom && at.y <= kToolTop) return true;
+    const float bottom = toolPosition(toolRows_ - 1).y - kToolHalfHeight;
+    if (at.x >= kToolX - kToolHalfWidth && at.y >= bottom && at.y <= kFirstToolY + kToolHalfHeight) return true;
     const int near = draft_.pointNear(at, kHandleReach);
     switch (tool_) {
     case Tool::Add:
@@ -254,11 +322,13 @@ void LayerEditor::keepDraft()
     if (draft_.points().empty()) return;  // nothing made yet: no file
     MyLevels folder(MyLevels::defaultFolder());
     std::string error;
-    if (draftFile_.empty()) {
-        if (!folder.add(draft_.level(), draftFile_, error)) debugLog("editor: the draft is not kept: %s", error.c_str());
-    } else if (!saveLevelFile(folder.folder() + "/" + draftFile_, draft_.level(), error)) {
+    const bool kept = draftFile_.empty() ? folder.add(draft_.level(), draftFile_, error)
+                                         : folder.save(draftFile_, draft_.level(), error);
+    if (!kept) {
         debugLog("editor: the draft is not kept: %s", error.c_str());
+        return;
     }
+    editordraft::rememberDraft(draftFile_);
 }
 
 void LayerEditor::tryIt()

@@ -5,7 +5,8 @@
 // nearest point, Delete takes the touched point away, Shooter and Hole move those; a touch on a
 // handle with Add or Insert drags it. The track rules are judged on every change: the stretches that
 // break one are drawn red and the first break's message shown; such a level is kept as a draft in
-// the player's levels folder but Try it stays off. Try it plays the level as a level file.
+// the player's levels folder but Try it stays off. Try it plays the level as a level file. The
+// editor opens on the draft it kept last; Level opens a panel with New level.
 #include "Classes/level/LevelDraft.h"
 #include "Classes/track/TrackBreaks.h"
 
@@ -23,6 +24,8 @@ public:
     static constexpr float kHandleReach = 30;  // design units: a touch this near a point takes it
     static constexpr int kDotEvery = 14;       // curve points between two dots of the drawn path
     static constexpr float kTryFade = 0.5f, kBackFade = 0.5f;
+    // The level panel's buttons, from its centre.
+    static constexpr engine::Vec2 kNewOffset{-120, -170}, kDoneOffset{120, -170};
 
     static LayerEditor* create();
     static engine::Scene* scene();
@@ -37,6 +40,12 @@ public:
     void redo();
     void tryIt();
     void goBack();
+    // The level panel (Level in the tool column): a new blank level, and Done.
+    void showLevelPanel(bool show);
+    bool levelPanelShown() const;
+    void newLevel();
+    // Where tool row `row` (0 at the top) stands.
+    static engine::Vec2 toolPosition(int row);
     void keyBackClicked() override { goBack(); }
 
     bool touchBegan(engine::Touch* touch) override;
@@ -61,6 +70,8 @@ private:
     void changed(bool keep = true);  // judged, drawn (and kept) after every step
     void redraw();
     void keepDraft();
+    bool openFile(const std::string& file);  // a file of the levels folder; false when it cannot be read
+    void buildLevelPanel();
     engine::Menu* toolButton(const char* base, engine::Vec2 at, engine::MenuItem::Callback callback);
 
     LevelDraft draft_{LevelFile{}};
@@ -77,5 +88,8 @@ private:
     engine::Sprite* toolMark_ = nullptr;
     engine::MenuItem* tryItem_ = nullptr;
     std::vector<engine::Vec2> toolSpots_;
+    std::vector<engine::Menu*> toolMenus_;
+    int toolRows_ = 0;
+    engine::Node* levelPanel_ = nullptr;
     bool dragging_ = false;
 };

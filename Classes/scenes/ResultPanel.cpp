@@ -1,7 +1,7 @@
 #include "Classes/scenes/ResultPanel.h"
 
 #include "Classes/host/KivBridge.h"
-#include "Classes/level/EditorDraft.h"
+#include "Classes/scenes/EditorDraft.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/scenes/ScreenParts.h"

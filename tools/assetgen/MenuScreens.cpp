@@ -134,10 +134,15 @@ void editorFrames(Output& out)
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
-        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edtry", "Try it"},    {"edback", "Back"},
+        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edlevel", "Level"},   {"edtry", "Try it"},
+        {"edback", "Back"},
     };
     for (const auto& t : tools)
         pair(out, kThemeSheet, t.first, [&t](bool p) { return labelButton(140, 52, t.second, greenButton(), p, 22); });
+    // The level panel: a board like the options screen's, New level and Done.
+    out.frame(kThemeSheet, "edpanel.png", panel(600, 440, hex(0x8a5a2a, 0.95f), hex(0x5c300f, 0.95f), hex(0x3a1d05), 8, 26));
+    pair(out, kThemeSheet, "ednew", [](bool p) { return labelButton(190, 58, "New level", orangeButton(), p, 24); });
+    pair(out, kThemeSheet, "eddone", [](bool p) { return labelButton(190, 58, "Done", greenButton(), p, 24); });
     out.frame(kThemeSheet, "edtool.png", disc(20, 0xffd23a, 0x7a4a00, 3));  // marks the chosen tool
     out.frame(kThemeSheet, "edhandle.png", disc(34, 0xfff3d0, 0x6a3a10, 5));
     out.frame(kThemeSheet, "eddot.png", disc(14, 0xf4e2b0, 0x6a4a20, 2));

@@ -1,6 +1,6 @@
 // The level editor through the real touch dispatcher: points placed and dragged draw the path at
 // once, steps undo and redo, the track rules say what is wrong, a broken level is kept but not played.
-#include "Classes/level/EditorDraft.h"
+#include "Classes/scenes/EditorDraft.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/LayerEditor.h"
@@ -8,6 +8,8 @@
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "game/scenes/MenuScreensFixture.h"
+
+#include "engine/resources/UserDefault.h"
 
 #include <filesystem>
 
@@ -24,7 +26,7 @@ protected:
         writePNG("jklmaps/jklmap1.jpg", 64, 36);
         writePNG("jklmaps/jklmap2.jpg", 64, 36);
         for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edundo", "edredo",
-                              "edtry", "edback", "optionsbtn", "recordsbtn"}) {
+                              "edlevel", "edtry", "edback", "optionsbtn", "recordsbtn"}) {
             const bool tool = b[0] == 'e' && b[2] != 'm';
             addFrame(std::string(b) + "1.png", tool ? 140 : 116, tool ? 52 : 64);
             addFrame(std::string(b) + "2.png", tool ? 140 : 116, tool ? 52 : 64);
@@ -35,6 +37,8 @@ protected:
             addFrame(f, 20, 20);
         for (const char* f : {"jkleditbtn1.png", "jkleditbtn2.png", "jklnextbtn1.png", "jklnextbtn2.png"})
             addFrame(f, 146, 64);
+        for (const char* f : {"ednew1.png", "ednew2.png", "eddone1.png", "eddone2.png"}) addFrame(f, 190, 58);
+        addFrame("edpanel.png", 600, 440);
     }
     LayerEditor* editor()
     {
@@ -44,9 +48,20 @@ protected:
         return e;
     }
     // The tool column, top to bottom.
-    static Vec2 button(int row) { return Vec2(1200, 650 - 62 * float(row)); }
-    enum Row { Add, Insert, Delete, Shooter, Hole, Undo, Redo, TryIt, Back };
+    static Vec2 button(int row) { return Vec2(1200, 686 - 56 * float(row)); }
+    enum Row { Add, Insert, Delete, Shooter, Hole, Undo, Redo, Level, TryIt, Back };
+    static Vec2 panelButton(Vec2 offset) { return Vec2(600, 370) + offset; }
     std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
+    // A new run of the program: the screens gone, the settings read again from their file.
+    void restart()
+    {
+        clearStage();
+        editordraft::forgetTried();
+        const std::string settings = UserDefault::getInstance()->getFilePath();
+        KivUserDefaultManager::purgeKivUserDefaultManager();
+        UserDefault::destroyInstance();
+        UserDefault::getInstance()->setFilePath(settings);
+    }
 };
 
 TEST_F(EditorTest, MakeOnTheWelcomeMenuOpensTheEditorAndBackReturns)
@@ -210,6 +225,89 @@ TEST_F(EditorTest, ALevelFromAFileNotTriedInTheEditorKeepsTheMenuButton)
     tap(Vec2(485, 105));
     stepThroughFade();
     EXPECT_NE(layerOnStage<LayerWelcome>(), nullptr);
+}
+
+// The editor opens on the draft it kept last, through Make and after a restart; New level on the
+// level panel starts blank and leaves the old draft in the folder.
+TEST_F(EditorTest, TheLastDraftIsOpenedAgainUntilANewLevelIsStarted)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    const std::vector<Vec2> placed = {{-40, 100}, {300, 120}, {600, 200}, {900, 450}};
+    for (Vec2 p : placed) tap(p);
+    const std::string file = e->draftFile();
+    ASSERT_FALSE(file.empty());
+
+    tap(button(Back));
+    stepThroughFade();
+    tap(Vec2(1225, 515));  // Make
+    stepThroughFade();
+    e = layerOnStage<LayerEditor>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->draft().points(), placed);
+    EXPECT_EQ(e->draftFile(), file);
+
+    restart();
+    e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->draft().points(), placed) << "after a restart";
+    EXPECT_EQ(e->draftFile(), file);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(e->draft().points().size(), 5u);
+    EXPECT_EQ(kept().size(), 1u) << "the change goes into the same file";
+
+    // The panel stands over the board: a tap there places nothing.
+    tap(button(Level));
+    ASSERT_TRUE(e->levelPanelShown());
+    tap(Vec2(300, 400));
+    EXPECT_EQ(e->draft().points().size(), 5u);
+    tap(button(Undo));  // the tools wait under the panel too
+    EXPECT_EQ(e->draft().points().size(), 5u);
+    tap(panelButton(LayerEditor::kNewOffset));
+    EXPECT_FALSE(e->levelPanelShown());
+    EXPECT_TRUE(e->draft().points().empty());
+    EXPECT_TRUE(e->draftFile().empty());
+    EXPECT_FALSE(e->draft().canUndo());
+    ASSERT_EQ(kept().size(), 1u) << "the old draft stays";
+    LevelFile old;
+    std::string error;
+    ASSERT_TRUE(MyLevels(MyLevels::defaultFolder()).load(file, old, error)) << error;
+    EXPECT_EQ(old.mainPath.size(), 5u);
+    restart();
+    e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->draft().points().empty()) << "a new level, blank after a restart too";
+}
+
+// My levels opens a chosen file in the editor; a file gone or damaged since leaves the editor blank.
+TEST_F(EditorTest, AChosenFileOpensInTheEditorAndAnUnreadableOneLeavesItBlank)
+{
+    MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    ASSERT_TRUE(folder.add(builtInLevelFile(5), file, error)) << error;
+    show(Screen::Welcome);
+    ASSERT_TRUE(editordraft::editInEditor(file, 0));
+    step();
+    LayerEditor* e = layerOnStage<LayerEditor>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->draft().points(), builtInLevelFile(5).mainPath);
+    EXPECT_EQ(e->draftFile(), file);
+    EXPECT_TRUE(e->canTry()) << e->message();
+
+    const struct {
+        const char* what;
+        const char* text;  // null: the file is gone
+    } cases[] = {{"deleted", nullptr}, {"damaged", "<level format=\"1\"><name>cut"}, {"another format", "<level format=\"9\"/>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.folder() + "/" + file);
+        if (c.text) writeText("levels/" + file, c.text);
+        show(Screen::Editor);
+        e = layerOnStage<LayerEditor>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->draft().points().empty());
+        EXPECT_TRUE(e->draftFile().empty());
+    }
 }
 
 } // namespace
