@@ -59,6 +59,43 @@ bool LevelDraft::moveHole(Vec2 to)
     return true;
 }
 
+namespace {
+struct NumberRange {
+    int LevelFile::*field;
+    int least, most;
+};
+NumberRange rangeOf(LevelDraft::Number which)
+{
+    const LevelFileBounds& b = kLevelFileBounds;
+    switch (which) {
+    case LevelDraft::Number::Theme: return {&LevelFile::theme, b.minTheme, b.maxTheme};
+    case LevelDraft::Number::TotalBalls: return {&LevelFile::totalBalls, b.minTotalBalls, b.maxTotalBalls};
+    case LevelDraft::Number::RollIn: return {&LevelFile::rollIn, b.minRollIn, b.maxRollIn};
+    case LevelDraft::Number::LongestRun: return {&LevelFile::longestRun, b.minLongestRun, b.maxLongestRun};
+    case LevelDraft::Number::MostlyLongRuns: break;
+    }
+    return {nullptr, 0, 1};
+}
+} // namespace
+
+int LevelDraft::number(Number which) const
+{
+    const NumberRange r = rangeOf(which);
+    return r.field ? level_.*r.field : int(level_.mostlyLongRuns);
+}
+
+bool LevelDraft::changeNumber(Number which, int steps)
+{
+    const NumberRange r = rangeOf(which);
+    const int now = number(which);
+    const int to = std::clamp(now + steps * stepOf(which), r.least, r.most);
+    if (to == now || drag_ >= 0) return false;
+    step();
+    if (r.field) level_.*r.field = to;
+    else level_.mostlyLongRuns = to != 0;
+    return true;
+}
+
 bool LevelDraft::beginDrag(int index)
 {
     if (index < 0 || index >= int(level_.mainPath.size())) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // A level being made: the level file it will be, changed one step at a time (a point placed,
-// inserted, deleted or dragged; the shooter or the hole moved), every step undone and redone. A drag
+// inserted, deleted or dragged; the shooter or the hole moved; the theme or a ball number changed),
+// every step undone and redone. A drag
 // is one step however far it goes. The draft can be kept whatever state it is in; it can be played
 // only once the level reader would take it (problems() says why not).
 #include "Classes/track/LevelFile.h"
@@ -22,6 +23,12 @@ public:
     bool deletePoint(int index);
     bool moveShooter(engine::Vec2 to);
     bool moveHole(engine::Vec2 to);
+    // The theme and the ball numbers, each changed by whole steps within kLevelFileBounds (false, and
+    // no step, at the bound). A count the built-in levels gave off the step keeps its remainder.
+    enum class Number { Theme, TotalBalls, RollIn, LongestRun, MostlyLongRuns };
+    static int stepOf(Number which) { return which == Number::TotalBalls ? 10 : 1; }
+    int number(Number which) const;
+    bool changeNumber(Number which, int steps);
     // A drag of point `index`: moves follow, the end makes it one step (none if it never moved).
     bool beginDrag(int index);
     void dragTo(engine::Vec2 to);

@@ -7,6 +7,7 @@
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/ui/KivNumber.h"
 #include "Classes/ui/MenuButton.h"
 
 #include "engine/base/Log.h"
@@ -24,6 +25,11 @@ constexpr float kToolX = 1200, kToolHalfWidth = 70, kToolHalfHeight = 26;
 constexpr float kFirstToolY = 686, kToolStep = 56;
 const Vec2 kMessageAt(560, 660);
 const Vec2 kPanelAt(600, 370);
+// The panel's rows of numbers: a label on the left, the value, then - and +.
+constexpr float kFirstRowY = 150, kRowStep = 64, kLabelX = -270, kValueX = 40, kMinusX = 150, kPlusX = 230;
+constexpr int kDigitSpacing = 17;
+const char* const kRowLabels[] = {"edlbtheme.png", "edlbballs.png", "edlbrollin.png", "edlbrun.png", "edlblong.png"};
+constexpr int kRows = 5;
 
 // A level with no path yet, the shooter in the middle and the hole on the right.
 LevelFile blankLevel()
@@ -162,6 +168,22 @@ void LayerEditor::buildLevelPanel()
         if (menu) levelPanel_->addChild(menu, 1);
         return menu;
     };
+    for (int i = 0; i < kRows; ++i) {
+        const auto which = LevelDraft::Number(i);
+        const float y = kPanelAt.y + kFirstRowY - kRowStep * float(i);
+        if (Sprite* label = Sprite::createWithSpriteFrameName(kRowLabels[i])) {
+            label->setAnchorPoint(Vec2(0, 0.5f));
+            label->setPosition(kPanelAt.x + kLabelX, y);
+            levelPanel_->addChild(label, 1);
+        }
+        addButton("edminus", numberButton(which, false), [this, which](Ref*) { changeNumber(which, -1); });
+        addButton("edplus", numberButton(which, true), [this, which](Ref*) { changeNumber(which, 1); });
+        if (which == LevelDraft::Number::MostlyLongRuns) continue;  // shown as Yes or No
+        if ((numbers_[i] = KivNumber::create(0, kDigitSpacing, 4))) {
+            numbers_[i]->setPosition(kPanelAt.x + kValueX, y - 16);
+            levelPanel_->addChild(numbers_[i], 1);
+        }
+    }
     addButton("ednew", kPanelAt + kNewOffset, [this](Ref*) {
         playButtonSound();
         newLevel();
@@ -182,14 +204,37 @@ void LayerEditor::showLevelPanel(bool show)
     for (Menu* menu : toolMenus_) menu->setEnabled(!show);
 }
 
-bool LayerEditor::levelPanelShown() const { return levelPanel_ && levelPanel_->isVisible(); }
-
-void LayerEditor::open(const LevelFile& level, const std::string& file)
+Vec2 LayerEditor::numberButton(LevelDraft::Number which, bool plus)
 {
-    draft_ = LevelDraft(level);
-    draftFile_ = file;
+    return Vec2(kPanelAt.x + (plus ? kPlusX : kMinusX), kPanelAt.y + kFirstRowY - kRowStep * float(int(which)));
+}
+
+void LayerEditor::changeNumber(LevelDraft::Number which, int steps)
+{
+    playButtonSound();
+    if (draft_.changeNumber(which, steps)) changed();
+}
+
+void LayerEditor::showNumbers()
+{
+    for (int i = 0; i < kRows; ++i)
+        if (numbers_[i]) numbers_[i]->setNumber(draft_.number(LevelDraft::Number(i)));
+    if (longRuns_) longRuns_->removeFromParentAndCleanup(true);
+    const bool longRuns = draft_.level().mostlyLongRuns;
+    if ((longRuns_ = Sprite::createWithSpriteFrameName(longRuns ? "edyes.png" : "edno.png"))) {
+        longRuns_->setAnchorPoint(Vec2(0, 0.5f));
+        longRuns_->setPosition(kPanelAt.x + kValueX, numberButton(LevelDraft::Number::MostlyLongRuns, false).y);
+        levelPanel_->addChild(longRuns_, 1);
+    }
+}
+
+void LayerEditor::showTheme()
+{
+    const int theme = draft_.level().theme;
+    if (background_ && backgroundTheme_ == theme) return;
     if (background_) background_->removeFromParentAndCleanup(true);
-    if ((background_ = Sprite::create(GameLayer::themeBackgroundFile(level.theme)))) {
+    backgroundTheme_ = theme;
+    if ((background_ = Sprite::create(GameLayer::themeBackgroundFile(theme)))) {
         // Theme pictures are drawn smaller than the screen and stretched over it, as in play.
         const Size size = background_->getContentSize();
         if (size.width > 0 && size.height > 0) {
@@ -199,6 +244,14 @@ void LayerEditor::open(const LevelFile& level, const std::string& file)
         background_->setPosition(640, 360);
         addChild(background_, 0);
     }
+}
+
+bool LayerEditor::levelPanelShown() const { return levelPanel_ && levelPanel_->isVisible(); }
+
+void LayerEditor::open(const LevelFile& level, const std::string& file)
+{
+    draft_ = LevelDraft(level);
+    draftFile_ = file;
     changed(false);  // kept once it is changed
 }
 
@@ -298,6 +351,8 @@ void LayerEditor::redraw()
             handles_->addChild(handle);
         }
     }
+    showTheme();
+    showNumbers();
     if (shooter_) shooter_->setPosition(draft_.level().shooter);
     if (hole_) hole_->setPosition(draft_.level().hole);
 

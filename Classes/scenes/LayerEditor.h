@@ -6,7 +6,8 @@
 // handle with Add or Insert drags it. The track rules are judged on every change: the stretches that
 // break one are drawn red and the first break's message shown; such a level is kept as a draft in
 // the player's levels folder but Try it stays off. Try it plays the level as a level file. The
-// editor opens on the draft it kept last; Level opens a panel with New level.
+// editor opens on the draft it kept last; Level opens a panel with the theme (its picture shown at
+// once) and the ball numbers, each with - and +, and New level.
 #include "Classes/level/LevelDraft.h"
 #include "Classes/track/TrackBreaks.h"
 
@@ -15,8 +16,11 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
+#include <array>
 #include <string>
 #include <vector>
+
+class KivNumber;
 
 class LayerEditor : public engine::Layer {
 public:
@@ -44,6 +48,9 @@ public:
     void showLevelPanel(bool show);
     bool levelPanelShown() const;
     void newLevel();
+    // The panel's - and + of a number: one step of it (LevelDraft::changeNumber).
+    void changeNumber(LevelDraft::Number which, int steps);
+    static engine::Vec2 numberButton(LevelDraft::Number which, bool plus);
     // Where tool row `row` (0 at the top) stands.
     static engine::Vec2 toolPosition(int row);
     void keyBackClicked() override { goBack(); }
@@ -65,6 +72,10 @@ public:
     engine::Node* handles() const { return handles_; }
     engine::Node* dots() const { return dots_; }
     engine::MenuItem* tryItem() const { return tryItem_; }
+    engine::Sprite* background() const { return background_; }
+    // The panel's value of a number (null for MostlyLongRuns, shown by its Yes or No picture).
+    KivNumber* numberShown(LevelDraft::Number which) const { return numbers_[std::size_t(which)]; }
+    engine::Sprite* longRunsShown() const { return longRuns_; }
 
 private:
     void changed(bool keep = true);  // judged, drawn (and kept) after every step
@@ -72,6 +83,8 @@ private:
     void keepDraft();
     bool openFile(const std::string& file);  // a file of the levels folder; false when it cannot be read
     void buildLevelPanel();
+    void showNumbers();
+    void showTheme();  // the theme's picture behind the board, when the theme changed
     engine::Menu* toolButton(const char* base, engine::Vec2 at, engine::MenuItem::Callback callback);
 
     LevelDraft draft_{LevelFile{}};
@@ -91,5 +104,8 @@ private:
     std::vector<engine::Menu*> toolMenus_;
     int toolRows_ = 0;
     engine::Node* levelPanel_ = nullptr;
+    std::array<KivNumber*, 5> numbers_{};
+    engine::Sprite* longRuns_ = nullptr;
+    int backgroundTheme_ = 0;
     bool dragging_ = false;
 };

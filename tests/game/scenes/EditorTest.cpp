@@ -6,6 +6,7 @@
 #include "Classes/scenes/LayerEditor.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/ui/KivNumber.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "game/scenes/MenuScreensFixture.h"
 
@@ -38,6 +39,13 @@ protected:
         for (const char* f : {"jkleditbtn1.png", "jkleditbtn2.png", "jklnextbtn1.png", "jklnextbtn2.png"})
             addFrame(f, 146, 64);
         for (const char* f : {"ednew1.png", "ednew2.png", "eddone1.png", "eddone2.png"}) addFrame(f, 190, 58);
+        for (const char* f : {"edminus1.png", "edminus2.png", "edplus1.png", "edplus2.png"}) addFrame(f, 56, 56);
+        for (const char* f : {"edlbtheme.png", "edlbballs.png", "edlbrollin.png", "edlbrun.png", "edlblong.png"})
+            addFrame(f, 200, 30);
+        addFrame("edyes.png", 40, 30);
+        addFrame("edno.png", 30, 30);
+        for (int d = 0; d <= 9; ++d) addFrame(numbered("optnum%d.png", d), 18, 32);
+        for (int t = 2; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d.jpg", t), 64 + t, 36);  // told by width
         addFrame("edpanel.png", 600, 440);
     }
     LayerEditor* editor()
@@ -308,6 +316,67 @@ TEST_F(EditorTest, AChosenFileOpensInTheEditorAndAnUnreadableOneLeavesItBlank)
         EXPECT_TRUE(e->draft().points().empty());
         EXPECT_TRUE(e->draftFile().empty());
     }
+}
+
+// The level panel's - and + change the theme (its picture behind the board at once) and the ball
+// numbers by whole steps, never past the bounds a level file keeps; each change is a step to undo
+// and is kept in the draft.
+TEST_F(EditorTest, TheThemeAndTheBallNumbersChangeWithinTheirBounds)
+{
+    using N = LevelDraft::Number;
+    const LevelFileBounds& b = kLevelFileBounds;
+    const struct {
+        N which;
+        int start, least, most;
+    } cases[] = {{N::Theme, 1, b.minTheme, b.maxTheme},
+                 {N::TotalBalls, 100, b.minTotalBalls, b.maxTotalBalls},
+                 {N::RollIn, 20, b.minRollIn, b.maxRollIn},
+                 {N::LongestRun, 3, b.minLongestRun, b.maxLongestRun},
+                 {N::MostlyLongRuns, 0, 0, 1}};
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    tap(Vec2(300, 300));  // a point, so that the draft is kept
+    tap(button(Level));
+    ASSERT_TRUE(e->levelPanelShown());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.which));
+        ASSERT_EQ(e->draft().number(c.which), c.start);
+        int taps = 0;
+        for (int last = -1; last != e->draft().number(c.which) && taps < 40; ++taps) {
+            last = e->draft().number(c.which);
+            tap(LayerEditor::numberButton(c.which, true));
+        }
+        EXPECT_EQ(e->draft().number(c.which), c.most);
+        if (KivNumber* shown = e->numberShown(c.which)) {
+            EXPECT_EQ(shown->getCurrentNumber(), c.most);
+        }
+        for (int last = -1; last != e->draft().number(c.which);) {
+            last = e->draft().number(c.which);
+            tap(LayerEditor::numberButton(c.which, false));
+        }
+        EXPECT_EQ(e->draft().number(c.which), c.least);
+        if (KivNumber* shown = e->numberShown(c.which)) {
+            EXPECT_EQ(shown->getCurrentNumber(), c.least);
+        }
+    }
+    EXPECT_EQ(e->longRunsShown()->getContentSize().width, 30) << "No";
+
+    tap(LayerEditor::numberButton(N::Theme, true));
+    tap(LayerEditor::numberButton(N::Theme, true));
+    EXPECT_EQ(e->draft().level().theme, 3);
+    ASSERT_NE(e->background(), nullptr);
+    EXPECT_EQ(e->background()->getTexture()->pixelsWide(), 67) << "the third theme's picture";
+    tap(panelButton(LayerEditor::kDoneOffset));
+    EXPECT_FALSE(e->levelPanelShown());
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().level().theme, 2);
+    EXPECT_EQ(e->background()->getTexture()->pixelsWide(), 66) << "the second theme's picture";
+    LevelFile onDisk;
+    std::string error;
+    ASSERT_TRUE(MyLevels(MyLevels::defaultFolder()).load(e->draftFile(), onDisk, error)) << error;
+    EXPECT_EQ(onDisk.theme, 2);
+    EXPECT_EQ(onDisk.rollIn, b.minRollIn);
+    EXPECT_EQ(onDisk.longestRun, b.minLongestRun);
 }
 
 } // namespace
