@@ -59,6 +59,28 @@ bool LevelDraft::moveHole(Vec2 to)
     return true;
 }
 
+bool LevelDraft::addCrossing(LevelFileCrossing crossing)
+{
+    std::vector<LevelFileCrossing>& all = level_.crossings;
+    if (int(all.size()) >= kLevelFileBounds.maxCrossings || std::find(all.begin(), all.end(), crossing) != all.end() ||
+        crossing.first < 0 || crossing.first > crossing.last || crossing.last > kLevelFileBounds.maxCrossingIndex)
+        return false;
+    step();
+    // Kept in path order, as the built-in levels list theirs.
+    all.insert(std::upper_bound(all.begin(), all.end(), crossing,
+                                [](const LevelFileCrossing& a, const LevelFileCrossing& b) { return a.first < b.first; }),
+               crossing);
+    return true;
+}
+
+bool LevelDraft::removeCrossing(int index)
+{
+    if (index < 0 || index >= int(level_.crossings.size())) return false;
+    step();
+    level_.crossings.erase(level_.crossings.begin() + index);
+    return true;
+}
+
 namespace {
 struct NumberRange {
     int LevelFile::*field;

@@ -1,6 +1,7 @@
 #pragma once
 // A level being made: the level file it will be, changed one step at a time (a point placed,
-// inserted, deleted or dragged; the shooter or the hole moved; the theme or a ball number changed),
+// inserted, deleted or dragged; the shooter or the hole moved; a bridge placed or taken away; the
+// theme or a ball number changed),
 // every step undone and redone. A drag
 // is one step however far it goes. The draft can be kept whatever state it is in; it can be played
 // only once the level reader would take it (problems() says why not).
@@ -23,6 +24,10 @@ public:
     bool deletePoint(int index);
     bool moveShooter(engine::Vec2 to);
     bool moveHole(engine::Vec2 to);
+    // A bridge: `crossing` added (false when it is there already or there is no room), or the
+    // bridge `index` taken away.
+    bool addCrossing(LevelFileCrossing crossing);
+    bool removeCrossing(int index);
     // The theme and the ball numbers, each changed by whole steps within kLevelFileBounds (false, and
     // no step, at the bound). A count the built-in levels gave off the step keeps its remainder.
     enum class Number { Theme, TotalBalls, RollIn, LongestRun, MostlyLongRuns };

@@ -13,6 +13,7 @@
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/TrackBreaks.h"
 #include "Classes/track/TrackPicture.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/level/LevelStars.h"
@@ -342,8 +343,10 @@ void GameLayer::buildBackground()
     addChild(levelPicture, kZLevelPicture);
 
     // The level picture shows the bridges; their own picture covers the balls that pass beneath.
-    // (A level read from a file has no bridge pictures.)
-    if (profile->currentLevel != kFileLevel && levelRow(profile->currentLevel).crossingCount > 0) {
+    // A level read from a file has no picture of them: one bridge piece goes over each crossing.
+    if (profile->currentLevel == kFileLevel) {
+        addBridgePieces(theme);
+    } else if (levelRow(profile->currentLevel).crossingCount > 0) {
         if (Texture2D* bridges = cache->addImage(bridgePictureFile(theme, profile->currentLevel))) {
             Sprite* over = Sprite::createWithTexture(bridges);
             over->setPosition(640, 360);
@@ -351,6 +354,22 @@ void GameLayer::buildBackground()
             addChild(over, kZBridges);
             cache->removeTexture(bridges);
         }
+    }
+}
+
+void GameLayer::addBridgePieces(int theme)
+{
+    const LevelRow& row = levelRow(kFileLevel);
+    if (row.crossingCount == 0) return;
+    const std::vector<Vec2> curve = sampleTrack(std::vector<Vec2>(row.controlPoints, row.controlPoints + row.controlPointCount));
+    for (int k = 0; k < row.crossingCount; ++k) {
+        const BridgeSpot spot = bridgeSpot(curve, row.crossings[k]);
+        if (spot.over < 0) continue;
+        Sprite* piece = Sprite::createWithSpriteFrameName(format("edbridgedeck%d.png", theme));
+        if (!piece) continue;
+        piece->setPosition(curve[std::size_t(spot.over)]);
+        piece->setRotation(-float(spot.angle));  // along the lane over it
+        addChild(piece, kZBridges);
     }
 }
 

@@ -150,6 +150,7 @@ private:
     void turnShooter(float dt);
     void startThemeMusic();
     void buildBackground();
+    void addBridgePieces(int theme);  // over the crossings of a level read from a file
     void buildTopBar();
     void showPauseOverlay();
     // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then

@@ -19,7 +19,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kPathZ = 2, kMarkZ = 3, kHandleZ = 4, kMenuZ = 10, kPanelZ = 20;
+constexpr int kPathZ = 2, kBridgeZ = 3, kMarkZ = 4, kHandleZ = 5, kMenuZ = 10, kPanelZ = 20;
 // The tool column on the right, top to bottom, a row every kToolStep.
 constexpr float kToolX = 1200, kToolHalfWidth = 70, kToolHalfHeight = 26;
 constexpr float kFirstToolY = 686, kToolStep = 56;
@@ -97,6 +97,8 @@ bool LayerEditor::init()
     addChild(dots_, kPathZ);
     handles_ = Node::create();
     addChild(handles_, kHandleZ);
+    bridges_ = Node::create();
+    addChild(bridges_, kBridgeZ);
     shooter_ = Sprite::createWithSpriteFrameName("edshootermark.png");
     hole_ = Sprite::createWithSpriteFrameName("edholemark.png");
     for (Sprite* mark : {shooter_, hole_})
@@ -106,7 +108,7 @@ bool LayerEditor::init()
         const char* base;
         Tool tool;
     } tools[] = {{"edadd", Tool::Add}, {"edinsert", Tool::Insert}, {"eddelete", Tool::Delete},
-                 {"edshooter", Tool::Shooter}, {"edhole", Tool::Hole}};
+                 {"edshooter", Tool::Shooter}, {"edhole", Tool::Hole}, {"edbridge", Tool::Bridge}};
     int row = 0;
     for (const auto& t : tools) {
         const Tool tool = t.tool;
@@ -299,8 +301,60 @@ bool LayerEditor::touchBegan(Touch* touch)
     case Tool::Hole:
         if (draft_.moveHole(at)) changed();
         return true;
+    case Tool::Bridge:
+        bridgeAt(at);
+        return true;
     }
     return false;
+}
+
+std::vector<CrossingRange> LayerEditor::bridgeRanges() const
+{
+    std::vector<CrossingRange> ranges;
+    for (const LevelFileCrossing& c : draft_.level().crossings) ranges.push_back({c.first, c.last});
+    return ranges;
+}
+
+namespace {
+// Where a bridge is drawn and touched: on the lane over it, else (no lane crosses there any more)
+// on the middle of the stretch it covers.
+bool bridgePlace(const std::vector<Vec2>& curve, const CrossingRange& r, Vec2& at, float& angle)
+{
+    const BridgeSpot spot = bridgeSpot(curve, r);
+    if (spot.over >= 0 && spot.distance <= track_rules::kLaneGap) {
+        at = curve[std::size_t(spot.over)];
+        angle = float(spot.angle);
+        return true;
+    }
+    const int middle = (r.first + r.last) / 2;
+    if (middle < 0 || middle >= int(curve.size())) return false;
+    at = curve[std::size_t(middle)];
+    angle = 0;
+    return true;
+}
+} // namespace
+
+void LayerEditor::bridgeAt(Vec2 at)
+{
+    const std::vector<CrossingRange> ranges = bridgeRanges();
+    for (int k = 0; k < int(ranges.size()); ++k) {
+        Vec2 place;
+        float angle = 0;
+        if (bridgePlace(curve_, ranges[std::size_t(k)], place, angle) && place.distance(at) <= kBridgeReach) {
+            if (draft_.removeCrossing(k)) changed();
+            return;
+        }
+    }
+    float best = kBridgeReach;
+    const SelfCrossing* nearest = nullptr;
+    const std::vector<SelfCrossing> crossings = selfCrossings(curve_);
+    for (const SelfCrossing& c : crossings) {
+        const float d = curve_[std::size_t(c.first)].distance(at);
+        if (d <= best) best = d, nearest = &c;
+    }
+    if (!nearest) return;
+    const CrossingRange r = bridgeFor(curve_, *nearest);
+    if (draft_.addCrossing({r.first, r.last})) changed();
 }
 
 void LayerEditor::touchMoved(Touch* touch)
@@ -322,7 +376,7 @@ void LayerEditor::touchEnded(Touch* touch)
 void LayerEditor::changed(bool keep)
 {
     curve_ = sampleTrack(draft_.points());
-    breaks_ = trackBreaks(curve_, draft_.level().shooter);
+    breaks_ = trackBreaks(curve_, draft_.level().shooter, bridgeRanges());
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).
     message_ = !breaks_.empty() ? breaks_.front().message : draft_.problem();
     redraw();
@@ -343,6 +397,18 @@ void LayerEditor::redraw()
         if (Sprite* dot = Sprite::createWithSpriteFrameName(broken[i] ? "eddotbad.png" : "eddot.png")) {
             dot->setPosition(curve_[i]);
             dots_->addChild(dot);
+        }
+    }
+    bridges_->removeAllChildrenWithCleanup(true);
+    const std::string bridgeFrame = "edbridgedeck" + std::to_string(draft_.level().theme) + ".png";
+    for (const CrossingRange& r : bridgeRanges()) {
+        Vec2 at;
+        float angle = 0;
+        if (!bridgePlace(curve_, r, at, angle)) continue;
+        if (Sprite* bridge = Sprite::createWithSpriteFrameName(bridgeFrame)) {
+            bridge->setPosition(at);
+            bridge->setRotation(-angle);  // the deck runs along the lane over it
+            bridges_->addChild(bridge);
         }
     }
     for (const Vec2& p : draft_.points()) {

@@ -3,7 +3,8 @@
 // (a handle for each control point, the sampled path as a line of dots, the shooter and the hole).
 // The chosen tool decides what a tap does: Add places a new last point, Insert puts one before the
 // nearest point, Delete takes the touched point away, Shooter and Hole move those; a touch on a
-// handle with Add or Insert drags it. The track rules are judged on every change: the stretches that
+// handle with Add or Insert drags it; Bridge puts a bridge on the crossing touched (or takes the one
+// touched away). The track rules are judged on every change: the stretches that
 // break one are drawn red and the first break's message shown; such a level is kept as a draft in
 // the player's levels folder but Try it stays off. Try it plays the level as a level file. The
 // editor opens on the draft it kept last; Level opens a panel with the theme (its picture shown at
@@ -24,8 +25,9 @@ class KivNumber;
 
 class LayerEditor : public engine::Layer {
 public:
-    enum class Tool { Add, Insert, Delete, Shooter, Hole };
+    enum class Tool { Add, Insert, Delete, Shooter, Hole, Bridge };
     static constexpr float kHandleReach = 30;  // design units: a touch this near a point takes it
+    static constexpr float kBridgeReach = 40;  // and this near a crossing or a bridge, with Bridge
     static constexpr int kDotEvery = 14;       // curve points between two dots of the drawn path
     static constexpr float kTryFade = 0.5f, kBackFade = 0.5f;
     // The level panel's buttons, from its centre.
@@ -71,6 +73,7 @@ public:
     // The drawn pieces, for a look at what the player sees.
     engine::Node* handles() const { return handles_; }
     engine::Node* dots() const { return dots_; }
+    engine::Node* bridges() const { return bridges_; }
     engine::MenuItem* tryItem() const { return tryItem_; }
     engine::Sprite* background() const { return background_; }
     // The panel's value of a number (null for MostlyLongRuns, shown by its Yes or No picture).
@@ -81,6 +84,8 @@ private:
     void changed(bool keep = true);  // judged, drawn (and kept) after every step
     void redraw();
     void keepDraft();
+    void bridgeAt(engine::Vec2 at);  // the Bridge tool's tap: a bridge there goes, a crossing gets one
+    std::vector<CrossingRange> bridgeRanges() const;
     bool openFile(const std::string& file);  // a file of the levels folder; false when it cannot be read
     void buildLevelPanel();
     void showNumbers();
@@ -95,6 +100,7 @@ private:
     engine::Sprite* background_ = nullptr;  // children
     engine::Node* handles_ = nullptr;
     engine::Node* dots_ = nullptr;
+    engine::Node* bridges_ = nullptr;
     engine::Sprite* shooter_ = nullptr;
     engine::Sprite* hole_ = nullptr;
     engine::Sprite* messageSprite_ = nullptr;

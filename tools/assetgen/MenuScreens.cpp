@@ -147,6 +147,7 @@ void editorFrames(Output& out)
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
+        {"edbridge", "Bridge"},
         {"edundo", "Undo"}, {"edredo", "Redo"},     {"edlevel", "Level"},   {"edtry", "Try it"},
         {"edback", "Back"},
     };
@@ -172,6 +173,9 @@ void editorFrames(Output& out)
     const std::pair<const char*, const char*> messages[] = {
         {"edmsg0.png", "Too close to the shooter"}, {"edmsg1.png", "Lanes too close"}, {"edmsg2.png", "Too short"},
         {"edmsg3.png", "Too long"},                 {"edmsg4.png", "Under the bar"},  {"edmsgfile.png", "Not a level yet"},
+        {"edmsg5.png", "A crossing not at a bridge"}, {"edmsg6.png", "A bridge not on a crossing"},
+        {"edmsg7.png", "Bridge too long"},          {"edmsg8.png", "Lanes cross off square"},
+        {"edmsg9.png", "Crossing too near the hole"}, {"edmsg10.png", "Bridge off the board"},
     };
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }

@@ -26,7 +26,7 @@ protected:
         editordraft::forgetTried();
         writePNG("jklmaps/jklmap1.jpg", 64, 36);
         writePNG("jklmaps/jklmap2.jpg", 64, 36);
-        for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edundo", "edredo",
+        for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edbridge", "edundo", "edredo",
                               "edlevel", "edtry", "edback", "optionsbtn", "recordsbtn"}) {
             const bool tool = b[0] == 'e' && b[2] != 'm';
             addFrame(std::string(b) + "1.png", tool ? 140 : 116, tool ? 52 : 64);
@@ -47,6 +47,8 @@ protected:
         for (int d = 0; d <= 9; ++d) addFrame(numbered("optnum%d.png", d), 18, 32);
         for (int t = 2; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d.jpg", t), 64 + t, 36);  // told by width
         addFrame("edpanel.png", 600, 440);
+        for (int t = 1; t <= 4; ++t) addFrame(numbered("edbridgedeck%d.png", t), 180, 100);
+        for (int m = 5; m <= 10; ++m) addFrame(numbered("edmsg%d.png", m), 20, 20);
     }
     LayerEditor* editor()
     {
@@ -57,7 +59,7 @@ protected:
     }
     // The tool column, top to bottom.
     static Vec2 button(int row) { return Vec2(1200, 686 - 56 * float(row)); }
-    enum Row { Add, Insert, Delete, Shooter, Hole, Undo, Redo, Level, TryIt, Back };
+    enum Row { Add, Insert, Delete, Shooter, Hole, Bridge, Undo, Redo, Level, TryIt, Back };
     static Vec2 panelButton(Vec2 offset) { return Vec2(600, 370) + offset; }
     std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
     // A new run of the program: the screens gone, the settings read again from their file.
@@ -377,6 +379,54 @@ TEST_F(EditorTest, TheThemeAndTheBallNumbersChangeWithinTheirBounds)
     EXPECT_EQ(onDisk.theme, 2);
     EXPECT_EQ(onDisk.rollIn, b.minRollIn);
     EXPECT_EQ(onDisk.longestRun, b.minLongestRun);
+}
+
+// A built-in level that crosses itself, its bridges taken away: the crossing is told and the level
+// cannot be played; Bridge on the crossing puts one there (drawn on the lane over it) and the level
+// plays with it; Bridge on the bridge takes it away again. Each is a step to undo.
+TEST_F(EditorTest, ABridgeOnTheCrossingMakesTheLevelPlayable)
+{
+    int level = 1;
+    while (level <= kPlayableLevels && levelRow(level).crossingCount == 0) ++level;
+    ASSERT_LE(level, kPlayableLevels) << "no built-in level crosses itself";
+    LevelFile bare = builtInLevelFile(level);
+    bare.crossings.clear();
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    e->open(bare);
+    ASSERT_FALSE(e->breaks().empty());
+    EXPECT_EQ(e->breaks()[0].rule, TrackRule::CrossingNotAtBridge);
+    EXPECT_EQ(e->message(), "a crossing not at a bridge");
+    EXPECT_FALSE(e->canTry());
+    const std::vector<SelfCrossing> crossings = selfCrossings(e->curve());
+    ASSERT_EQ(crossings.size(), 1u);
+    const Vec2 crossing = e->curve()[std::size_t(crossings[0].first)];
+
+    tap(button(Bridge));
+    EXPECT_EQ(e->tool(), LayerEditor::Tool::Bridge);
+    tap(crossing + Vec2(LayerEditor::kBridgeReach + 10, 0));  // beside it: nothing
+    EXPECT_TRUE(e->draft().level().crossings.empty());
+    tap(crossing + Vec2(8, 6));
+    ASSERT_EQ(e->draft().level().crossings.size(), 1u);
+    EXPECT_TRUE(e->canTry()) << e->message();
+    EXPECT_TRUE(e->tryItem()->isEnabled());
+    ASSERT_EQ(e->bridges()->getChildren().size(), 1u);
+    EXPECT_LT(e->bridges()->getChildren().front()->getPosition().distance(crossing), 6.0f);
+    // The bridge covers the stretch the built-in level's own does.
+    const LevelFileCrossing placed = e->draft().level().crossings[0];
+    const CrossingRange own = levelRow(level).crossings[0];
+    EXPECT_LE(std::max(placed.first, own.first), std::min(placed.last, own.last)) << "the two overlap";
+
+    tap(crossing);
+    EXPECT_TRUE(e->draft().level().crossings.empty()) << "a tap on the bridge takes it away";
+    EXPECT_TRUE(e->bridges()->getChildren().empty());
+    EXPECT_FALSE(e->canTry());
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().level().crossings, std::vector<LevelFileCrossing>{placed});
+    EXPECT_TRUE(e->canTry()) << e->message();
+    tap(button(TryIt));
+    EXPECT_TRUE(SceneFlow::isChanging());
+    EXPECT_EQ(levelRow(kFileLevel).crossingCount, 1);
 }
 
 } // namespace
