@@ -16,10 +16,14 @@ public:
 
     explicit LevelDraft(LevelFile start);
     const LevelFile& level() const { return level_; }
-    const std::vector<engine::Vec2>& points() const { return level_.mainPath; }
+    // The points are edited on one path at a time: 0 the main path (the chain's), 1 the second
+    // path, which is there once it has a point.
+    int selectedPath() const { return path_; }
+    bool selectPath(int path);
+    const std::vector<engine::Vec2>& points() const { return path_ == 0 ? level_.mainPath : level_.secondPath; }
 
     // Each of these is one step; false (and no step) when it changes nothing or has no room.
-    bool placePoint(engine::Vec2 at);               // a new last point of the main path
+    bool placePoint(engine::Vec2 at);               // a new last point of the selected path
     bool insertPoint(int before, engine::Vec2 at);  // a point before point `before` (0..count)
     bool deletePoint(int index);
     bool moveShooter(engine::Vec2 to);
@@ -56,7 +60,10 @@ private:
     static engine::Vec2 onBoard(engine::Vec2 p);
     static engine::Vec2 onScreen(engine::Vec2 p);
 
+    std::vector<engine::Vec2>& path();
+
     LevelFile level_;
+    int path_ = 0;
     std::vector<LevelFile> undo_, redo_;
     int drag_ = -1;
     LevelFile beforeDrag_;

@@ -28,6 +28,7 @@ const Vec2 kPanelAt(600, 370);
 // The panel's rows of numbers: a label on the left, the value, then - and +.
 constexpr float kFirstRowY = 150, kRowStep = 64, kLabelX = -270, kValueX = 40, kMinusX = 150, kPlusX = 230;
 constexpr int kDigitSpacing = 17;
+constexpr std::uint8_t kFaintHandle = 100;
 const char* const kRowLabels[] = {"edlbtheme.png", "edlbballs.png", "edlbrollin.png", "edlbrun.png", "edlblong.png"};
 constexpr int kRows = 5;
 
@@ -116,6 +117,9 @@ bool LayerEditor::init()
         toolSpots_.push_back(toolPosition(row) - Vec2(84, 0));
         ++row;
     }
+    // One button at one spot shows the path the points are not on: a tap goes there.
+    pathButtons_[0] = toolButton("edpathone", toolPosition(row), [this](Ref*) { choosePath(0); });
+    pathButtons_[1] = toolButton("edpathtwo", toolPosition(row++), [this](Ref*) { choosePath(1); });
     toolButton("edundo", toolPosition(row++), [this](Ref*) { undo(); });
     toolButton("edredo", toolPosition(row++), [this](Ref*) { redo(); });
     toolButton("edlevel", toolPosition(row++), [this](Ref*) { showLevelPanel(true); });
@@ -204,6 +208,25 @@ void LayerEditor::showLevelPanel(bool show)
         if (auto* menu = dynamic_cast<Menu*>(child)) menu->setEnabled(show);
     // The tools wait while the panel is up.
     for (Menu* menu : toolMenus_) menu->setEnabled(!show);
+    showPathButton();
+}
+
+void LayerEditor::choosePath(int path)
+{
+    playButtonSound();
+    if (!draft_.selectPath(path)) return;
+    showPathButton();
+    redraw();
+}
+
+void LayerEditor::showPathButton()
+{
+    const int other = 1 - draft_.selectedPath();
+    for (int k = 0; k < 2; ++k) {
+        if (!pathButtons_[k]) continue;
+        pathButtons_[k]->setVisible(k == other);
+        pathButtons_[k]->setEnabled(k == other && !levelPanelShown());
+    }
 }
 
 Vec2 LayerEditor::numberButton(LevelDraft::Number which, bool plus)
@@ -254,6 +277,7 @@ void LayerEditor::open(const LevelFile& level, const std::string& file)
 {
     draft_ = LevelDraft(level);
     draftFile_ = file;
+    showPathButton();
     changed(false);  // kept once it is changed
 }
 
@@ -375,8 +399,9 @@ void LayerEditor::touchEnded(Touch* touch)
 
 void LayerEditor::changed(bool keep)
 {
-    curve_ = sampleTrack(draft_.points());
-    breaks_ = trackBreaks(curve_, draft_.level().shooter, bridgeRanges());
+    curve_ = sampleTrack(draft_.level().mainPath);
+    secondCurve_ = sampleTrack(draft_.level().secondPath);
+    breaks_ = levelBreaks(curve_, secondCurve_, draft_.level().shooter, bridgeRanges());
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).
     message_ = !breaks_.empty() ? breaks_.front().message : draft_.problem();
     redraw();
@@ -387,18 +412,20 @@ void LayerEditor::redraw()
 {
     handles_->removeAllChildrenWithCleanup(true);
     dots_->removeAllChildrenWithCleanup(true);
-    std::vector<char> broken(curve_.size(), 0);
+    const std::vector<Vec2>* curves[2] = {&curve_, &secondCurve_};
+    std::vector<char> broken[2] = {std::vector<char>(curve_.size(), 0), std::vector<char>(secondCurve_.size(), 0)};
     for (const TrackBreak& b : breaks_) {
         // The length rules cover the whole path: drawing it all red would hide the other breaks.
         if (b.rule == TrackRule::TooShort || b.rule == TrackRule::TooLong) continue;
-        for (int i = b.first; i <= b.last; ++i) broken[std::size_t(i)] = 1;
+        for (int i = b.first; i <= b.last; ++i) broken[b.path][std::size_t(i)] = 1;
     }
-    for (std::size_t i = 0; i < curve_.size(); i += kDotEvery) {
-        if (Sprite* dot = Sprite::createWithSpriteFrameName(broken[i] ? "eddotbad.png" : "eddot.png")) {
-            dot->setPosition(curve_[i]);
-            dots_->addChild(dot);
+    for (int path = 0; path < 2; ++path)
+        for (std::size_t i = 0; i < curves[path]->size(); i += kDotEvery) {
+            if (Sprite* dot = Sprite::createWithSpriteFrameName(broken[path][i] ? "eddotbad.png" : "eddot.png")) {
+                dot->setPosition((*curves[path])[i]);
+                dots_->addChild(dot);
+            }
         }
-    }
     bridges_->removeAllChildrenWithCleanup(true);
     const std::string bridgeFrame = "edbridgedeck" + std::to_string(draft_.level().theme) + ".png";
     for (const CrossingRange& r : bridgeRanges()) {
@@ -411,10 +438,15 @@ void LayerEditor::redraw()
             bridges_->addChild(bridge);
         }
     }
-    for (const Vec2& p : draft_.points()) {
-        if (Sprite* handle = Sprite::createWithSpriteFrameName("edhandle.png")) {
-            handle->setPosition(p);
-            handles_->addChild(handle);
+    // The handles of the path not being edited are shown faint, beneath the others.
+    for (int path : {1 - draft_.selectedPath(), draft_.selectedPath()}) {
+        const bool selected = path == draft_.selectedPath();
+        for (const Vec2& p : path == 0 ? draft_.level().mainPath : draft_.level().secondPath) {
+            if (Sprite* handle = Sprite::createWithSpriteFrameName("edhandle.png")) {
+                handle->setPosition(p);
+                if (!selected) handle->setOpacity(kFaintHandle);
+                handles_->addChild(handle);
+            }
         }
     }
     showTheme();
@@ -440,7 +472,7 @@ void LayerEditor::redraw()
 
 void LayerEditor::keepDraft()
 {
-    if (draft_.points().empty()) return;  // nothing made yet: no file
+    if (draft_.level().mainPath.empty() && draft_.level().secondPath.empty()) return;  // nothing made yet: no file
     MyLevels folder(MyLevels::defaultFolder());
     std::string error;
     const bool kept = draftFile_.empty() ? folder.add(draft_.level(), draftFile_, error)

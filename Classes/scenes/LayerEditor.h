@@ -3,7 +3,7 @@
 // (a handle for each control point, the sampled path as a line of dots, the shooter and the hole).
 // The chosen tool decides what a tap does: Add places a new last point, Insert puts one before the
 // nearest point, Delete takes the touched point away, Shooter and Hole move those; a touch on a
-// handle with Add or Insert drags it; Bridge puts a bridge on the crossing touched (or takes the one
+// handle with Add or Insert drags it, on the path chosen (main, or the second); Bridge puts a bridge on the crossing touched (or takes the one
 // touched away). The track rules are judged on every change: the stretches that
 // break one are drawn red and the first break's message shown; such a level is kept as a draft in
 // the player's levels folder but Try it stays off. Try it plays the level as a level file. The
@@ -50,6 +50,8 @@ public:
     void showLevelPanel(bool show);
     bool levelPanelShown() const;
     void newLevel();
+    // The points are edited on the main path (0) or the second (1), which Path 2 / Path 1 switch.
+    void choosePath(int path);
     // The panel's - and + of a number: one step of it (LevelDraft::changeNumber).
     void changeNumber(LevelDraft::Number which, int steps);
     static engine::Vec2 numberButton(LevelDraft::Number which, bool plus);
@@ -63,6 +65,7 @@ public:
 
     const LevelDraft& draft() const { return draft_; }
     const std::vector<engine::Vec2>& curve() const { return curve_; }
+    const std::vector<engine::Vec2>& secondCurve() const { return secondCurve_; }
     const std::vector<TrackBreak>& breaks() const { return breaks_; }
     // Why Try it is off: the first rule broken, else the reader's refusal; empty when it is on.
     const std::string& message() const { return message_; }
@@ -89,12 +92,13 @@ private:
     bool openFile(const std::string& file);  // a file of the levels folder; false when it cannot be read
     void buildLevelPanel();
     void showNumbers();
+    void showPathButton();
     void showTheme();  // the theme's picture behind the board, when the theme changed
     engine::Menu* toolButton(const char* base, engine::Vec2 at, engine::MenuItem::Callback callback);
 
     LevelDraft draft_{LevelFile{}};
     Tool tool_ = Tool::Add;
-    std::vector<engine::Vec2> curve_;
+    std::vector<engine::Vec2> curve_, secondCurve_;
     std::vector<TrackBreak> breaks_;
     std::string message_, draftFile_;
     engine::Sprite* background_ = nullptr;  // children
@@ -108,6 +112,7 @@ private:
     engine::MenuItem* tryItem_ = nullptr;
     std::vector<engine::Vec2> toolSpots_;
     std::vector<engine::Menu*> toolMenus_;
+    std::array<engine::Menu*, 2> pathButtons_{};
     int toolRows_ = 0;
     engine::Node* levelPanel_ = nullptr;
     std::array<KivNumber*, 5> numbers_{};

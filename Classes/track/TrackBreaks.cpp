@@ -277,3 +277,38 @@ std::vector<TrackBreak> trackBreaks(const std::vector<Vec2>& curve, Vec2 shooter
     }
     return out;
 }
+
+namespace {
+// The order trackBreaks gives: as the path meets them, the length rules last.
+void inPathOrder(std::vector<TrackBreak>& breaks)
+{
+    auto length = [](const TrackBreak& b) { return b.rule == TrackRule::TooShort || b.rule == TrackRule::TooLong; };
+    std::stable_sort(breaks.begin(), breaks.end(), [&](const TrackBreak& a, const TrackBreak& b) {
+        return length(a) != length(b) ? length(b) : a.first < b.first;
+    });
+}
+} // namespace
+
+std::vector<TrackBreak> levelBreaks(const std::vector<Vec2>& main, const std::vector<Vec2>& second, Vec2 shooter,
+                                    const std::vector<CrossingRange>& bridges)
+{
+    std::vector<TrackBreak> out = trackBreaks(main, shooter, bridges);
+    if (second.empty()) return out;
+    std::vector<TrackBreak> own = trackBreaks(second, shooter);
+    // The two paths apart: the points of each within the gap of the other.
+    std::vector<char> mainNear(main.size(), 0), secondNear(second.size(), 0);
+    const CurveGrid grid(main);
+    for (int j = 0; j < int(second.size()); ++j)
+        grid.forNear(second[std::size_t(j)], [&](int i) {
+            if (dist(main[std::size_t(i)], second[std::size_t(j)]) < kLaneGap) mainNear[std::size_t(i)] = secondNear[std::size_t(j)] = 1;
+        });
+    addRuns(mainNear, TrackRule::LanesTooClose, "lanes too close", out);
+    addRuns(secondNear, TrackRule::LanesTooClose, "lanes too close", own);
+    inPathOrder(out);
+    inPathOrder(own);
+    for (TrackBreak& b : own) {
+        b.path = 1;
+        out.push_back(std::move(b));
+    }
+    return out;
+}

@@ -28,6 +28,7 @@ struct TrackBreak {
     TrackRule rule;
     int first = 0, last = 0;  // curve points, inclusive
     std::string message;
+    int path = 0;  // whose curve points: 0 the main path, 1 the second
 };
 
 // The sampled path (curve points 2 units apart, in travel order) of a track.
@@ -38,6 +39,11 @@ double trackLength(const std::vector<engine::Vec2>& curve);
 // path). Empty for a good track.
 std::vector<TrackBreak> trackBreaks(const std::vector<engine::Vec2>& curve, engine::Vec2 shooter,
                                     const std::vector<CrossingRange>& bridges = {});
+// A level's paths: the main path's breaks (with its bridges), then the second path's (none when it
+// is empty), which keeps the same rules, and the stretches of each where the two come within the
+// lane gap of each other.
+std::vector<TrackBreak> levelBreaks(const std::vector<engine::Vec2>& main, const std::vector<engine::Vec2>& second,
+                                    engine::Vec2 shooter, const std::vector<CrossingRange>& bridges);
 // The bridge rules alone: each bridge on a real crossing, close to square, at most four balls long,
 // on the board, and both lanes past it ten ball places before the path's end.
 std::vector<TrackBreak> bridgeBreaks(const std::vector<engine::Vec2>& curve, const std::vector<CrossingRange>& bridges);

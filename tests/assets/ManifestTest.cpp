@@ -130,6 +130,7 @@ const Name kNames[] = {
     {"edlbballs.png", Kind::Frame}, {"edlbrollin.png", Kind::Frame}, {"edlbrun.png", Kind::Frame},
     {"edlblong.png", Kind::Frame}, {"edyes.png", Kind::Frame}, {"edno.png", Kind::Frame},
     {"edbridgedeck%d.png", Kind::Frame, 1, 4}, {"edbridge%d.png", Kind::Frame, 1, 2},
+    {"edpathone%d.png", Kind::Frame, 1, 2}, {"edpathtwo%d.png", Kind::Frame, 1, 2},
     {"edmsg%d.png", Kind::Frame, 5, 10}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},

@@ -147,7 +147,7 @@ void editorFrames(Output& out)
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
-        {"edbridge", "Bridge"},
+        {"edbridge", "Bridge"}, {"edpathone", "Path 1"}, {"edpathtwo", "Path 2"},
         {"edundo", "Undo"}, {"edredo", "Redo"},     {"edlevel", "Level"},   {"edtry", "Try it"},
         {"edback", "Back"},
     };

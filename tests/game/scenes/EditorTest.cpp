@@ -26,7 +26,7 @@ protected:
         editordraft::forgetTried();
         writePNG("jklmaps/jklmap1.jpg", 64, 36);
         writePNG("jklmaps/jklmap2.jpg", 64, 36);
-        for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edbridge", "edundo", "edredo",
+        for (const char* b : {"edmakebtn", "edadd", "edinsert", "eddelete", "edshooter", "edhole", "edbridge", "edpathone", "edpathtwo", "edundo", "edredo",
                               "edlevel", "edtry", "edback", "optionsbtn", "recordsbtn"}) {
             const bool tool = b[0] == 'e' && b[2] != 'm';
             addFrame(std::string(b) + "1.png", tool ? 140 : 116, tool ? 52 : 64);
@@ -59,7 +59,7 @@ protected:
     }
     // The tool column, top to bottom.
     static Vec2 button(int row) { return Vec2(1200, 686 - 56 * float(row)); }
-    enum Row { Add, Insert, Delete, Shooter, Hole, Bridge, Undo, Redo, Level, TryIt, Back };
+    enum Row { Add, Insert, Delete, Shooter, Hole, Bridge, Path, Undo, Redo, Level, TryIt, Back };
     static Vec2 panelButton(Vec2 offset) { return Vec2(600, 370) + offset; }
     std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
     // A new run of the program: the screens gone, the settings read again from their file.
@@ -427,6 +427,85 @@ TEST_F(EditorTest, ABridgeOnTheCrossingMakesTheLevelPlayable)
     tap(button(TryIt));
     EXPECT_TRUE(SceneFlow::isChanging());
     EXPECT_EQ(levelRow(kFileLevel).crossingCount, 1);
+}
+
+// Path 2 moves the editing to the second path: points placed, dragged and deleted there leave the
+// main path as it is; both are drawn, and lanes of the two too close are told on each.
+TEST_F(EditorTest, TheSecondPathIsEditedOnItsOwnAndKeptApartFromTheMain)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    const std::vector<Vec2> main = {{-40, 300}, {400, 300}, {800, 300}, {1100, 300}};
+    for (Vec2 p : main) tap(p);
+    tap(button(Path));
+    ASSERT_EQ(e->draft().selectedPath(), 1);
+    const std::vector<Vec2> second = {{-40, 340}, {300, 340}, {600, 340}};
+    for (Vec2 p : second) tap(p);
+    EXPECT_EQ(e->draft().level().mainPath, main);
+    EXPECT_EQ(e->draft().level().secondPath, second);
+    EXPECT_EQ(e->handles()->getChildren().size(), main.size() + second.size());
+    ASSERT_FALSE(e->secondCurve().empty());
+    const auto dotsOf = [](std::size_t points) { return (points + LayerEditor::kDotEvery - 1) / LayerEditor::kDotEvery; };
+    EXPECT_EQ(e->dots()->getChildren().size(), dotsOf(e->curve().size()) + dotsOf(e->secondCurve().size()));
+    // 40 apart: each path is told where it runs beside the other.
+    bool mainTold = false, secondTold = false;
+    for (const TrackBreak& b : e->breaks()) {
+        if (b.rule != TrackRule::LanesTooClose) continue;
+        (b.path == 0 ? mainTold : secondTold) = true;
+        const std::vector<Vec2>& curve = b.path == 0 ? e->curve() : e->secondCurve();
+        EXPECT_LT(b.last, int(curve.size()));
+    }
+    EXPECT_TRUE(mainTold);
+    EXPECT_TRUE(secondTold);
+
+    // A drag and a delete on the second path; the main path's point under the finger is not taken.
+    drag(Vec2(300, 340), Vec2(300, 500));
+    EXPECT_EQ(e->draft().level().secondPath[1], Vec2(300, 500));
+    tap(button(Delete));
+    tap(Vec2(600, 340));
+    EXPECT_EQ(e->draft().level().secondPath, (std::vector<Vec2>{{-40, 340}, {300, 500}}));
+    tap(Vec2(400, 300));  // a main-path point: not on the path being edited
+    EXPECT_EQ(e->draft().level().mainPath, main);
+    tap(button(Path));
+    EXPECT_EQ(e->draft().selectedPath(), 0);
+    tap(Vec2(400, 300));
+    EXPECT_EQ(e->draft().level().mainPath.size(), 3u);
+    tap(button(Undo));
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().level().mainPath, main);
+    EXPECT_EQ(e->draft().level().secondPath.size(), 3u);
+    // Both paths are kept in the draft.
+    LevelFile onDisk;
+    std::string error;
+    ASSERT_TRUE(MyLevels(MyLevels::defaultFolder()).load(e->draftFile(), onDisk, error)) << error;
+    EXPECT_EQ(onDisk.secondPath, e->draft().level().secondPath);
+}
+
+// A built-in level with two paths plays; its second path dragged onto the main one cannot.
+TEST_F(EditorTest, ABuiltInSecondPathIsEditable)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    // The designer's levels past the played ones hold the two-path tracks; the first whose paths
+    // keep every rule (one is let off some, as fixed data).
+    int level = 1;
+    for (; level <= kLevelCount; ++level) {
+        if (!levelRow(level).secondControlPoints) continue;
+        e->open(builtInLevelFile(level));
+        if (e->canTry()) break;
+    }
+    ASSERT_LE(level, kLevelCount) << "no built-in level with two paths keeps the rules";
+    tap(button(Path));
+    const Vec2 from = e->draft().level().secondPath[10];
+    const Vec2 onMain = e->draft().level().mainPath[12];
+    ASSERT_GE(e->draft().pointNear(from, LayerEditor::kHandleReach), 0);
+    drag(from, onMain);
+    EXPECT_FALSE(e->canTry());
+    bool secondTold = false;
+    for (const TrackBreak& b : e->breaks()) secondTold |= b.path == 1;
+    EXPECT_TRUE(secondTold);
+    tap(button(Undo));
+    EXPECT_TRUE(e->canTry()) << e->message();
 }
 
 } // namespace
