@@ -43,6 +43,7 @@ public:
     void dragTo(engine::Vec2 to);
     void endDrag();
     bool dragging() const { return drag_ >= 0; }
+    int heldPoint() const { return drag_; }  // the point being dragged, or -1
 
     bool undo();
     bool redo();

@@ -11,6 +11,7 @@
 #include "Classes/ui/MenuButton.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
 
@@ -29,6 +30,10 @@ const Vec2 kPanelAt(600, 370);
 constexpr float kFirstRowY = 150, kRowStep = 64, kLabelX = -270, kValueX = 40, kMinusX = 150, kPlusX = 230;
 constexpr int kDigitSpacing = 17;
 constexpr std::uint8_t kFaintHandle = 100;
+constexpr float kHeldScale = 1.35f;  // a point held by the keys stands out
+// A point Add puts down with the keys: the first in from the left edge, then on from the last.
+const Vec2 kFirstKeyPoint(-40, 300);
+constexpr float kKeyPointStep = 120;
 const char* const kRowLabels[] = {"edlbtheme.png", "edlbballs.png", "edlbrollin.png", "edlbrun.png", "edlblong.png"};
 constexpr int kRows = 5;
 
@@ -113,7 +118,12 @@ bool LayerEditor::init()
     int row = 0;
     for (const auto& t : tools) {
         const Tool tool = t.tool;
-        toolButton(t.base, toolPosition(row), [this, tool](Ref*) { chooseTool(tool); });
+        Menu* button = toolButton(t.base, toolPosition(row), [this, tool](Ref*) {
+            // With the keys, Add pressed again puts a new point after the last, held for the arrows.
+            if (tool == Tool::Add && tool_ == Tool::Add && keysInUse()) addPointByKeys();
+            chooseTool(tool);
+        });
+        if (tool == Tool::Add) focusStartsOn(button);
         toolSpots_.push_back(toolPosition(row) - Vec2(84, 0));
         ++row;
     }
@@ -305,12 +315,19 @@ bool LayerEditor::touchBegan(Touch* touch)
     // A touch on a button that is off (Try it on a broken level) is no touch on the board.
     const float bottom = toolPosition(toolRows_ - 1).y - kToolHalfHeight;
     if (at.x >= kToolX - kToolHalfWidth && at.y >= bottom && at.y <= kFirstToolY + kToolHalfHeight) return true;
+    if (heldByKeys_) return true;  // a point held by the keys first goes down with Enter
     const int near = draft_.pointNear(at, kHandleReach);
     switch (tool_) {
     case Tool::Add:
     case Tool::Insert:
         if (near >= 0 && draft_.beginDrag(near)) {
-            dragging_ = true;
+            // Enter on a handle picks the point up for the arrows; a finger drags it.
+            if (touch->getID() == Director::kFocusTouchId) {
+                heldByKeys_ = true;
+                redraw();
+            } else {
+                dragging_ = true;
+            }
             return true;
         }
         if (tool_ == Tool::Add ? draft_.placePoint(at) : draft_.insertPoint(insertionIndex(draft_.points(), at), at))
@@ -381,6 +398,49 @@ void LayerEditor::bridgeAt(Vec2 at)
     if (draft_.addCrossing({r.first, r.last})) changed();
 }
 
+bool LayerEditor::keysInUse() const { return Director::getInstance()->getMenuFocus()->isShown(); }
+
+void LayerEditor::addPointByKeys()
+{
+    const std::vector<Vec2>& points = draft_.points();
+    // On from the last point the way the path runs, or in from the left edge for a first point.
+    Vec2 at(kFirstKeyPoint);
+    if (points.size() == 1) at = points.back() + Vec2(kKeyPointStep, 0);
+    else if (points.size() >= 2) {
+        const Vec2 way = points.back() - points[points.size() - 2];
+        const float length = way.length();
+        at = points.back() + (length > 0 ? way * (kKeyPointStep / length) : Vec2(kKeyPointStep, 0));
+    }
+    if (!draft_.placePoint(at)) return;
+    draft_.beginDrag(int(draft_.points().size()) - 1);
+    heldByKeys_ = true;
+    changed();
+}
+
+bool LayerEditor::controlPressed(Control control)
+{
+    if (!heldByKeys_) return false;
+    Vec2 step;
+    switch (control) {
+    case Control::Left: step = Vec2(-kKeyStep, 0); break;
+    case Control::Right: step = Vec2(kKeyStep, 0); break;
+    case Control::Up: step = Vec2(0, kKeyStep); break;
+    case Control::Down: step = Vec2(0, -kKeyStep); break;
+    case Control::Accept:
+    case Control::Fire:
+        // Put down: the whole move is one step to undo.
+        heldByKeys_ = false;
+        draft_.endDrag();
+        changed();
+        return true;
+    default: return false;
+    }
+    const int held = draft_.heldPoint();
+    if (held >= 0) draft_.dragTo(draft_.points()[std::size_t(held)] + step);
+    changed();
+    return true;
+}
+
 void LayerEditor::touchMoved(Touch* touch)
 {
     if (!dragging_) return;
@@ -405,12 +465,11 @@ void LayerEditor::changed(bool keep)
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).
     message_ = !breaks_.empty() ? breaks_.front().message : draft_.problem();
     redraw();
-    if (keep && !dragging_) keepDraft();
+    if (keep && !draft_.dragging()) keepDraft();
 }
 
 void LayerEditor::redraw()
 {
-    handles_->removeAllChildrenWithCleanup(true);
     dots_->removeAllChildrenWithCleanup(true);
     const std::vector<Vec2>* curves[2] = {&curve_, &secondCurve_};
     std::vector<char> broken[2] = {std::vector<char>(curve_.size(), 0), std::vector<char>(secondCurve_.size(), 0)};
@@ -438,17 +497,7 @@ void LayerEditor::redraw()
             bridges_->addChild(bridge);
         }
     }
-    // The handles of the path not being edited are shown faint, beneath the others.
-    for (int path : {1 - draft_.selectedPath(), draft_.selectedPath()}) {
-        const bool selected = path == draft_.selectedPath();
-        for (const Vec2& p : path == 0 ? draft_.level().mainPath : draft_.level().secondPath) {
-            if (Sprite* handle = Sprite::createWithSpriteFrameName("edhandle.png")) {
-                handle->setPosition(p);
-                if (!selected) handle->setOpacity(kFaintHandle);
-                handles_->addChild(handle);
-            }
-        }
-    }
+    showHandles();
     showTheme();
     showNumbers();
     if (shooter_) shooter_->setPosition(draft_.level().shooter);
@@ -467,6 +516,36 @@ void LayerEditor::redraw()
     if (tryItem_) {
         tryItem_->setEnabled(canTry());
         tryItem_->setOpacity(canTry() ? 255 : 110);
+    }
+}
+
+void LayerEditor::showHandles()
+{
+    // The handles of the path not being edited are shown faint, beneath the others. The sprites are
+    // kept from one change to the next (only their number follows the points), so the keyboard
+    // focus stays on the handle it is on while that point moves.
+    struct Spot {
+        Vec2 at;
+        bool selected;
+    };
+    std::vector<Spot> spots;
+    for (int path : {1 - draft_.selectedPath(), draft_.selectedPath()})
+        for (const Vec2& p : path == 0 ? draft_.level().mainPath : draft_.level().secondPath)
+            spots.push_back({p, path == draft_.selectedPath()});
+    while (handles_->getChildrenCount() > spots.size()) handles_->removeChild(handles_->getChildren().back(), true);
+    while (handles_->getChildrenCount() < spots.size()) {
+        Sprite* handle = Sprite::createWithSpriteFrameName("edhandle.png");
+        if (!handle) return;
+        handles_->addChild(handle);
+    }
+    const int held = heldByKeys_ ? draft_.heldPoint() : -1;
+    const std::size_t firstSelected = spots.size() - draft_.points().size();
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        Node* handle = handles_->getChildren()[k];
+        handle->setPosition(spots[k].at);
+        handle->setOpacity(spots[k].selected ? 255 : kFaintHandle);
+        handle->setFocusable(spots[k].selected);  // the arrows step through the points being edited
+        handle->setScale(int(k - firstSelected) == held && spots[k].selected ? kHeldScale : 1);
     }
 }
 

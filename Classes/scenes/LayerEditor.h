@@ -28,6 +28,7 @@ public:
     enum class Tool { Add, Insert, Delete, Shooter, Hole, Bridge };
     static constexpr float kHandleReach = 30;  // design units: a touch this near a point takes it
     static constexpr float kBridgeReach = 40;  // and this near a crossing or a bridge, with Bridge
+    static constexpr float kKeyStep = 8;       // a held point moves this far an arrow press
     static constexpr int kDotEvery = 14;       // curve points between two dots of the drawn path
     static constexpr float kTryFade = 0.5f, kBackFade = 0.5f;
     // The level panel's buttons, from its centre.
@@ -58,6 +59,11 @@ public:
     // Where tool row `row` (0 at the top) stands.
     static engine::Vec2 toolPosition(int row);
     void keyBackClicked() override { goBack(); }
+    // Keys: the focus ring steps through the tools and the handles of the path being edited; Enter on
+    // a handle (with Add or Insert) picks its point up, the arrows move it, Enter puts it down. Enter
+    // on Add, while Add is the tool, puts a new point after the last and picks it up.
+    bool controlPressed(engine::Control control) override;
+    bool heldByKeys() const { return heldByKeys_; }
 
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
@@ -93,6 +99,9 @@ private:
     void buildLevelPanel();
     void showNumbers();
     void showPathButton();
+    void showHandles();
+    bool keysInUse() const;  // the focus ring is up: the keys are what the player uses
+    void addPointByKeys();
     void showTheme();  // the theme's picture behind the board, when the theme changed
     engine::Menu* toolButton(const char* base, engine::Vec2 at, engine::MenuItem::Callback callback);
 
@@ -118,5 +127,6 @@ private:
     std::array<KivNumber*, 5> numbers_{};
     engine::Sprite* longRuns_ = nullptr;
     int backgroundTheme_ = 0;
-    bool dragging_ = false;
+    bool dragging_ = false;     // by a finger
+    bool heldByKeys_ = false;   // a point picked up with Enter
 };

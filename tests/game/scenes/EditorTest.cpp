@@ -10,6 +10,7 @@
 #include "Classes/scenes/LayerWelcome.h"
 #include "game/scenes/MenuScreensFixture.h"
 
+#include "engine/nodes/MenuFocus.h"
 #include "engine/resources/UserDefault.h"
 
 #include <filesystem>
@@ -62,6 +63,18 @@ protected:
     enum Row { Add, Insert, Delete, Shooter, Hole, Bridge, Path, Undo, Redo, Level, TryIt, Back };
     static Vec2 panelButton(Vec2 offset) { return Vec2(600, 370) + offset; }
     std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
+    static void key(Control c)
+    {
+        InputQueue* input = Director::getInstance()->getInputQueue();
+        input->controlPressed(c);
+        input->controlReleased(c);
+        step(2);  // a press taps on the next frame
+    }
+    static Vec2 focusedCentre()
+    {
+        Node* n = Director::getInstance()->focusedTarget();
+        return n ? MenuFocus::centreOf(n) : Vec2(-1, -1);
+    }
     // A new run of the program: the screens gone, the settings read again from their file.
     void restart()
     {
@@ -506,6 +519,58 @@ TEST_F(EditorTest, ABuiltInSecondPathIsEditable)
     EXPECT_TRUE(secondTold);
     tap(button(Undo));
     EXPECT_TRUE(e->canTry()) << e->message();
+}
+
+// The keys alone: the ring starts on Add and steps onto the handles; Enter picks a point up, the
+// arrows move it (the ring going with it), Enter puts it down as one step. Enter on Add while Add is
+// the tool puts a new point after the last, held; a mouse press on Add does not.
+TEST_F(EditorTest, KeysMoveTheFocusOntoAPointAndTheArrowsMoveIt)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    const std::vector<Vec2> placed = {{300, 300}, {600, 300}, {900, 300}};
+    for (Vec2 p : placed) tap(p);
+    tap(button(Add));
+    tap(button(Add));
+    EXPECT_EQ(e->draft().points(), placed) << "Add pressed by the mouse only chooses the tool";
+
+    key(Control::Down);  // the ring comes up where the editor starts it
+    EXPECT_EQ(focusedCentre(), button(Add));
+    key(Control::Left);
+    ASSERT_EQ(focusedCentre(), placed[2]) << "the nearest handle that way";
+    key(Control::Left);
+    ASSERT_EQ(focusedCentre(), placed[1]);
+    key(Control::Accept);
+    ASSERT_TRUE(e->heldByKeys());
+    EXPECT_EQ(e->draft().points(), placed) << "picked up, not moved";
+    key(Control::Down);
+    key(Control::Down);
+    key(Control::Right);
+    const Vec2 moved = placed[1] + Vec2(LayerEditor::kKeyStep, -2 * LayerEditor::kKeyStep);
+    EXPECT_EQ(e->draft().points()[1], moved);
+    EXPECT_EQ(focusedCentre(), moved) << "the ring stays on the point it moves";
+    EXPECT_NE(e->curve(), sampleTrack(placed)) << "the path follows at once";
+    key(Control::Accept);
+    EXPECT_FALSE(e->heldByKeys());
+    EXPECT_EQ(e->draft().points()[1], moved);
+    key(Control::Left);  // the arrows move the ring again
+    EXPECT_EQ(focusedCentre(), placed[0]);
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().points(), placed) << "the move by keys was one step";
+
+    // Enter on Add while Add is the tool: a new point on from the last, held for the arrows.
+    key(Control::Right);
+    while (focusedCentre() != button(Add) && focusedCentre().x < 1200) key(Control::Right);
+    while (focusedCentre() != button(Add) && focusedCentre().y < button(Add).y) key(Control::Up);
+    ASSERT_EQ(focusedCentre(), button(Add));
+    key(Control::Accept);
+    ASSERT_EQ(e->draft().points().size(), 4u);
+    EXPECT_TRUE(e->heldByKeys());
+    EXPECT_EQ(e->draft().points()[3], Vec2(1020, 300)) << "on the way the path runs";
+    key(Control::Up);
+    key(Control::Accept);
+    EXPECT_EQ(e->draft().points()[3], Vec2(1020, 300 + LayerEditor::kKeyStep));
+    EXPECT_FALSE(e->heldByKeys());
 }
 
 } // namespace
