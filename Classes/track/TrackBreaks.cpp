@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
 
 using engine::Vec2;
 using namespace track_rules;
@@ -14,6 +13,12 @@ using namespace track_rules;
 namespace {
 
 double dist(Vec2 a, Vec2 b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+// Squared, for the comparisons in the loops over pairs of points: no root to take.
+double dist2(Vec2 a, Vec2 b)
+{
+    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
 
 // One break for every run of neighbouring flagged points.
 void addRuns(const std::vector<char>& flagged, TrackRule rule, const char* message, std::vector<TrackBreak>& out)
@@ -37,30 +42,39 @@ class CurveGrid {
 public:
     explicit CurveGrid(const std::vector<Vec2>& curve)
     {
+        if (curve.empty()) return;
+        float minX = curve[0].x, minY = curve[0].y, maxX = minX, maxY = minY;
+        for (Vec2 p : curve) minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+        x0_ = std::floor(minX / kLaneGap), y0_ = std::floor(minY / kLaneGap);
+        // Paths keep to the board's bounds; a wild one still gets a grid of bounded size.
+        w_ = std::min(int(std::floor(maxX / kLaneGap) - x0_) + 1, kMaxCells);
+        h_ = std::min(int(std::floor(maxY / kLaneGap) - y0_) + 1, kMaxCells);
+        cells_.resize(std::size_t(w_) * std::size_t(h_));
         for (int i = 0; i < int(curve.size()); ++i) {
             const auto c = cellOf(curve[std::size_t(i)]);
-            cells_[key(c.first, c.second)].push_back(i);
+            cells_[std::size_t(c.second) * std::size_t(w_) + std::size_t(c.first)].push_back(i);
         }
     }
     template <class F>
     void forNear(Vec2 p, F&& f) const
     {
+        if (cells_.empty()) return;
         const auto c = cellOf(p);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                auto it = cells_.find(key(c.first + dx, c.second + dy));
-                if (it == cells_.end()) continue;
-                for (int j : it->second) f(j);
-            }
+        for (int y = std::max(c.second - 1, 0); y <= std::min(c.second + 1, h_ - 1); ++y)
+            for (int x = std::max(c.first - 1, 0); x <= std::min(c.first + 1, w_ - 1); ++x)
+                for (int j : cells_[std::size_t(y) * std::size_t(w_) + std::size_t(x)]) f(j);
     }
 
 private:
-    static std::pair<int, int> cellOf(Vec2 p)
+    static constexpr int kMaxCells = 256;
+    std::pair<int, int> cellOf(Vec2 p) const
     {
-        return std::make_pair(int(std::floor(p.x / kLaneGap)), int(std::floor(p.y / kLaneGap)));
+        return std::make_pair(std::clamp(int(std::floor(p.x / kLaneGap) - x0_), 0, w_ - 1),
+                              std::clamp(int(std::floor(p.y / kLaneGap) - y0_), 0, h_ - 1));
     }
-    static long long key(int cx, int cy) { return (long long)(cx) * 1000003LL + cy; }
-    std::unordered_map<long long, std::vector<int>> cells_;
+    double x0_ = 0, y0_ = 0;
+    int w_ = 0, h_ = 0;
+    std::vector<std::vector<int>> cells_;
 };
 
 // Points that come within the lane gap of a point of another lane (more than the neighbour span
@@ -72,7 +86,7 @@ std::vector<char> laneClashes(const std::vector<Vec2>& curve, const CurveGrid& g
         if (covered[std::size_t(i)]) continue;
         grid.forNear(curve[std::size_t(i)], [&](int j) {
             if (std::abs(j - i) <= kNeighbourIndices || covered[std::size_t(j)]) return;
-            if (dist(curve[std::size_t(i)], curve[std::size_t(j)]) < kLaneGap) flagged[std::size_t(i)] = flagged[std::size_t(j)] = 1;
+            if (dist2(curve[std::size_t(i)], curve[std::size_t(j)]) < kLaneGap * kLaneGap) flagged[std::size_t(i)] = flagged[std::size_t(j)] = 1;
         });
     }
     return flagged;
@@ -127,11 +141,31 @@ BridgeSpot spotOver(const std::vector<Vec2>& curve, const CurveGrid& grid, const
     for (int i = r.first; i <= r.last; ++i)
         grid.forNear(curve[std::size_t(i)], [&](int j) {
             if (!(j + kNeighbourIndices < r.first || j > r.last + kNeighbourIndices)) return;
-            const double d = dist(curve[std::size_t(i)], curve[std::size_t(j)]);
+            const double d = dist2(curve[std::size_t(i)], curve[std::size_t(j)]);
             if (d < spot.distance) spot.distance = d, spot.over = j, spot.under = i;
         });
-    if (spot.over >= 0) spot.angle = directionAt(curve, spot.over);
+    if (spot.over >= 0) {
+        spot.distance = std::sqrt(spot.distance);
+        spot.angle = directionAt(curve, spot.over);
+    }
     return spot;
+}
+
+std::vector<SelfCrossing> crossingsOf(const std::vector<Vec2>& curve, const CurveGrid& grid)
+{
+    std::vector<SelfCrossing> out;
+    const int n = int(curve.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        grid.forNear(curve[std::size_t(i)], [&](int j) {
+            if (j <= i + kNeighbourIndices || j + 1 >= n) return;
+            if (dist2(curve[std::size_t(i)], curve[std::size_t(j)]) > 4 * kMaxSpacing * kMaxSpacing) return;
+            if (!segmentsCross(curve[std::size_t(i)], curve[std::size_t(i + 1)], curve[std::size_t(j)], curve[std::size_t(j + 1)])) return;
+            for (const SelfCrossing& c : out)
+                if (std::abs(c.first - i) <= kNeighbourIndices && std::abs(c.second - j) <= kNeighbourIndices) return;
+            out.push_back({i, j});
+        });
+    }
+    return out;
 }
 
 std::vector<TrackBreak> bridgeBreaks(const std::vector<Vec2>& curve, const CurveGrid& grid, const std::vector<CrossingRange>& bridges)
@@ -163,7 +197,7 @@ std::vector<TrackBreak> bridgeBreaks(const std::vector<Vec2>& curve, const Curve
         for (int m = r.first; m <= r.last; m += 4)
             grid.forNear(curve[std::size_t(m)], [&](int k) {
                 const bool beyond = k + kNeighbourIndices < r.first || k > r.last + kNeighbourIndices;
-                if (beyond && dist(curve[std::size_t(k)], curve[std::size_t(m)]) < kLaneGap) latest = std::max(latest, k);
+                if (beyond && dist2(curve[std::size_t(k)], curve[std::size_t(m)]) < kLaneGap * kLaneGap) latest = std::max(latest, k);
             });
         if (along.back() - along[std::size_t(latest)] < kCrossingClearOfHole) fail(TrackRule::CrossingNearHole, "a crossing too near the hole");
     }
@@ -190,23 +224,7 @@ double trackLength(const std::vector<Vec2>& curve)
     return sum;
 }
 
-std::vector<SelfCrossing> selfCrossings(const std::vector<Vec2>& curve)
-{
-    std::vector<SelfCrossing> out;
-    const int n = int(curve.size());
-    const CurveGrid grid(curve);
-    for (int i = 0; i + 1 < n; ++i) {
-        grid.forNear(curve[std::size_t(i)], [&](int j) {
-            if (j <= i + kNeighbourIndices || j + 1 >= n) return;
-            if (dist(curve[std::size_t(i)], curve[std::size_t(j)]) > 2 * kMaxSpacing) return;
-            if (!segmentsCross(curve[std::size_t(i)], curve[std::size_t(i + 1)], curve[std::size_t(j)], curve[std::size_t(j + 1)])) return;
-            for (const SelfCrossing& c : out)
-                if (std::abs(c.first - i) <= kNeighbourIndices && std::abs(c.second - j) <= kNeighbourIndices) return;
-            out.push_back({i, j});
-        });
-    }
-    return out;
-}
+std::vector<SelfCrossing> selfCrossings(const std::vector<Vec2>& curve) { return crossingsOf(curve, CurveGrid(curve)); }
 
 CrossingRange bridgeFor(const std::vector<Vec2>& curve, SelfCrossing crossing)
 {
@@ -253,7 +271,7 @@ std::vector<TrackBreak> trackBreaks(const std::vector<Vec2>& curve, Vec2 shooter
     }
     // A crossing with no bridge is told as that, on the stretch a bridge there would take under,
     // rather than as lanes too close.
-    for (const SelfCrossing& c : selfCrossings(curve)) {
+    for (const SelfCrossing& c : crossingsOf(curve, grid)) {
         if (covered[std::size_t(c.first)] || covered[std::size_t(c.second)]) continue;
         const CrossingRange r = bridgeFor(curve, c);
         for (int i = r.first; i <= r.last; ++i) covered[std::size_t(i)] = 1;
@@ -300,7 +318,7 @@ std::vector<TrackBreak> levelBreaks(const std::vector<Vec2>& main, const std::ve
     const CurveGrid grid(main);
     for (int j = 0; j < int(second.size()); ++j)
         grid.forNear(second[std::size_t(j)], [&](int i) {
-            if (dist(main[std::size_t(i)], second[std::size_t(j)]) < kLaneGap) mainNear[std::size_t(i)] = secondNear[std::size_t(j)] = 1;
+            if (dist2(main[std::size_t(i)], second[std::size_t(j)]) < kLaneGap * kLaneGap) mainNear[std::size_t(i)] = secondNear[std::size_t(j)] = 1;
         });
     addRuns(mainNear, TrackRule::LanesTooClose, "lanes too close", out);
     addRuns(secondNear, TrackRule::LanesTooClose, "lanes too close", own);
