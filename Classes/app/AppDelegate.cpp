@@ -62,7 +62,10 @@ void AppDelegate::registerScreens()
     // The editor shows any of the four themes as soon as it is chosen.
     SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) {
         std::vector<std::string> files{"jklthemebg.png"};
-        for (int theme = 1; theme <= 4; ++theme) files.push_back(GameLayer::themeBackgroundFile(theme));
+        for (int theme = 1; theme <= 4; ++theme) {
+            files.push_back(GameLayer::themeBackgroundFile(theme));
+            files.push_back(GameLayer::bridgePieceFile(theme));
+        }
         return files;
     });
     SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });

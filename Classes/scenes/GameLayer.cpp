@@ -214,6 +214,8 @@ std::string GameLayer::bridgePictureFile(int theme, int level)
 
 std::string GameLayer::themeBackgroundFile(int theme) { return format("jklmaps/jklmap%d.jpg", theme); }
 
+std::string GameLayer::bridgePieceFile(int theme) { return format("jklmaps/jklmap%d_bridgepiece.png", theme); }
+
 std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplaysnd%d.mp3", theme); }
 
 std::vector<std::string> GameLayer::filesToPlay()
@@ -227,7 +229,8 @@ std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
     const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     std::vector<std::string> files = resultScreenFiles();
     files.push_back(levelPictureFile(theme, level));
-    if (level != kFileLevel && levelRow(level).crossingCount > 0) files.push_back(bridgePictureFile(theme, level));
+    if (levelRow(level).crossingCount > 0)
+        files.push_back(level == kFileLevel ? bridgePieceFile(theme) : bridgePictureFile(theme, level));
     files.push_back(themeBackgroundFile(theme));
     files.push_back(format("jklmap%d_coverbg.png", theme));
     if (profile->musicOn) files.push_back(themeMusicFile(theme));
@@ -365,7 +368,7 @@ void GameLayer::addBridgePieces(int theme)
     for (int k = 0; k < row.crossingCount; ++k) {
         const BridgeSpot spot = bridgeSpot(curve, row.crossings[k]);
         if (spot.over < 0) continue;
-        Sprite* piece = Sprite::createWithSpriteFrameName(format("edbridgedeck%d.png", theme));
+        Sprite* piece = Sprite::create(bridgePieceFile(theme));
         if (!piece) continue;
         piece->setPosition(curve[std::size_t(spot.over)]);
         piece->setRotation(-float(spot.angle));  // along the lane over it

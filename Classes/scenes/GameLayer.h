@@ -50,6 +50,7 @@ public:
     static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
     static std::string bridgePictureFile(int theme, int level); // the bridges of a level that crosses itself
     static std::string themeBackgroundFile(int theme);
+    static std::string bridgePieceFile(int theme);  // one bridge, laid over each crossing of a level file
     static std::string themeMusicFile(int theme);
     ~GameLayer() override;
     bool init() override;

@@ -486,12 +486,12 @@ void LayerEditor::redraw()
             }
         }
     bridges_->removeAllChildrenWithCleanup(true);
-    const std::string bridgeFrame = "edbridgedeck" + std::to_string(draft_.level().theme) + ".png";
+    const std::string bridgePicture = GameLayer::bridgePieceFile(draft_.level().theme);
     for (const CrossingRange& r : bridgeRanges()) {
         Vec2 at;
         float angle = 0;
         if (!bridgePlace(curve_, r, at, angle)) continue;
-        if (Sprite* bridge = Sprite::createWithSpriteFrameName(bridgeFrame)) {
+        if (Sprite* bridge = Sprite::create(bridgePicture)) {
             bridge->setPosition(at);
             bridge->setRotation(-angle);  // the deck runs along the lane over it
             bridges_->addChild(bridge);

@@ -54,6 +54,7 @@ const Name kNames[] = {
     {"jkldong3.png", Kind::Frame}, {"jkldong4.png", Kind::Frame},
     {"jklmap%d_coverbg.png", Kind::Frame, 1, 4},
     {"jklmaps/jklmap%d.jpg", Kind::File, 1, 4},
+    {"jklmaps/jklmap%d_bridgepiece.png", Kind::File, 1, 4},  // laid over a level file's crossings
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 1, 4, 1, 10},
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 4, 4, 11, 18}, // levels 41 to 48
     // The bridges of the levels whose track crosses itself: 15, 18, 29, 30, 33, 38, 42, 45, 47.
@@ -129,7 +130,7 @@ const Name kNames[] = {
     {"edminus%d.png", Kind::Frame, 1, 2}, {"edplus%d.png", Kind::Frame, 1, 2}, {"edlbtheme.png", Kind::Frame},
     {"edlbballs.png", Kind::Frame}, {"edlbrollin.png", Kind::Frame}, {"edlbrun.png", Kind::Frame},
     {"edlblong.png", Kind::Frame}, {"edyes.png", Kind::Frame}, {"edno.png", Kind::Frame},
-    {"edbridgedeck%d.png", Kind::Frame, 1, 4}, {"edbridge%d.png", Kind::Frame, 1, 2},
+    {"edbridge%d.png", Kind::Frame, 1, 2},
     {"edpathone%d.png", Kind::Frame, 1, 2}, {"edpathtwo%d.png", Kind::Frame, 1, 2},
     {"edmsg%d.png", Kind::Frame, 5, 10}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},

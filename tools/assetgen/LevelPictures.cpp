@@ -350,7 +350,8 @@ Canvas bridgeOverlay(int level)
     return bridgePicture(t, theme(t), main, decksOf(row, main));
 }
 
-// One bridge on its own, for levels made in the game: the deck over a straight lane running left to
+// One bridge on its own, for levels made in the game (a small file of its own: the editor and play
+// both draw it, and they keep different sheets): the deck over a straight lane running left to
 // right through the middle, in design units (the level pictures' pixels are three quarters of one).
 Canvas bridgePiece(int themeNo)
 {
@@ -377,7 +378,7 @@ Canvas bridgePiece(int themeNo)
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
     for (int t = 1; t <= 4; ++t)
-        jobs.push_back([t](Output& out) { out.frame("jklgameplay.plist", "edbridgedeck" + std::to_string(t) + ".png", bridgePiece(t)); });
+        jobs.push_back([t](Output& out) { out.png("jklmaps/jklmap" + std::to_string(t) + "_bridgepiece.png", bridgePiece(t)); });
     // Levels 1 to 48: the level counter runs to 48 before it wraps.
     for (int level = 1; level <= kPlayableLevels; ++level) {
         jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });

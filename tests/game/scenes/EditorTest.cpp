@@ -48,7 +48,7 @@ protected:
         for (int d = 0; d <= 9; ++d) addFrame(numbered("optnum%d.png", d), 18, 32);
         for (int t = 2; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d.jpg", t), 64 + t, 36);  // told by width
         addFrame("edpanel.png", 600, 440);
-        for (int t = 1; t <= 4; ++t) addFrame(numbered("edbridgedeck%d.png", t), 180, 100);
+        for (int t = 1; t <= 4; ++t) writePNG(numbered("jklmaps/jklmap%d_bridgepiece.png", t), 180, 100);
         for (int m = 5; m <= 10; ++m) addFrame(numbered("edmsg%d.png", m), 20, 20);
     }
     LayerEditor* editor()
@@ -440,6 +440,20 @@ TEST_F(EditorTest, ABridgeOnTheCrossingMakesTheLevelPlayable)
     tap(button(TryIt));
     EXPECT_TRUE(SceneFlow::isChanging());
     EXPECT_EQ(levelRow(kFileLevel).crossingCount, 1);
+    // In play the bridge piece lies over the crossing, above the balls that run beneath it.
+    const std::vector<std::string> files = GameLayer::filesToPlay();
+    EXPECT_NE(std::find(files.begin(), files.end(), GameLayer::bridgePieceFile(levelTheme(kFileLevel))), files.end());
+    stepThroughFade();
+    GameLayer* game = layerOnStage<GameLayer>();
+    ASSERT_NE(game, nullptr);
+    int pieces = 0;
+    for (Node* child : game->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (!sprite || !sprite->getTexture() || sprite->getTexture()->pixelsWide() != 180) continue;
+        ++pieces;
+        EXPECT_LT(sprite->getPosition().distance(crossing), 6.0f);
+    }
+    EXPECT_EQ(pieces, 1);
 }
 
 // Path 2 moves the editing to the second path: points placed, dragged and deleted there leave the
