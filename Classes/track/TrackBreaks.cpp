@@ -313,6 +313,9 @@ std::vector<TrackBreak> levelBreaks(const std::vector<Vec2>& main, const std::ve
     std::vector<TrackBreak> out = trackBreaks(main, shooter, bridges);
     if (second.empty()) return out;
     std::vector<TrackBreak> own = trackBreaks(second, shooter);
+    // Bridges are the main path's: where the second path crosses itself its lanes are too close.
+    for (TrackBreak& b : own)
+        if (b.rule == TrackRule::CrossingNotAtBridge) b.rule = TrackRule::LanesTooClose, b.message = "lanes too close";
     // The two paths apart: the points of each within the gap of the other.
     std::vector<char> mainNear(main.size(), 0), secondNear(second.size(), 0);
     const CurveGrid grid(main);

@@ -40,8 +40,8 @@ double trackLength(const std::vector<engine::Vec2>& curve);
 std::vector<TrackBreak> trackBreaks(const std::vector<engine::Vec2>& curve, engine::Vec2 shooter,
                                     const std::vector<CrossingRange>& bridges = {});
 // A level's paths: the main path's breaks (with its bridges), then the second path's (none when it
-// is empty), which keeps the same rules, and the stretches of each where the two come within the
-// lane gap of each other.
+// is empty), which keeps the same rules but has no bridges (its lanes crossing are lanes too close),
+// and the stretches of each where the two come within the lane gap of each other.
 std::vector<TrackBreak> levelBreaks(const std::vector<engine::Vec2>& main, const std::vector<engine::Vec2>& second,
                                     engine::Vec2 shooter, const std::vector<CrossingRange>& bridges);
 // The bridge rules alone: each bridge on a real crossing, close to square, at most four balls long,

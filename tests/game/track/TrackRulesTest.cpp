@@ -457,3 +457,37 @@ TEST(TrackBreaks, AnObliqueCrossingAndOneNearTheEndAreTold)
         EXPECT_EQ(rules, c.rules);
     }
 }
+
+// Two paths: each judged, the second's breaks told as its own; it has no bridges, so its lanes
+// crossing are lanes too close; where the paths come near each other both are told.
+TEST(TrackBreaks, ASecondPathKeepsTheRulesOfItsOwnAndApart)
+{
+    const std::vector<Vec2> main = polyline({{-40, 100}, {1000, 100}, {1000, 560}, {500, 560}, {500, 30}, {1200, 30}});
+    const Vec2 shooter(760, 330);
+    struct Told {
+        TrackRule rule;
+        int path;
+        bool operator==(const Told& o) const { return rule == o.rule && path == o.path; }
+    };
+    const struct {
+        const char* what;
+        std::vector<Vec2> second;
+        std::vector<Told> expected;  // besides the main path's crossing
+    } cases[] = {
+        {"none", {}, {}},
+        {"far apart, short", polyline({{-40, 650 - 40}, {300, 650 - 40}}), {{TrackRule::UnderBar, 1}, {TrackRule::TooShort, 1}}},
+        {"crossing itself", polyline({{-40, 250}, {350, 250}, {350, 450}, {200, 450}, {200, 180}}),
+         {{TrackRule::LanesTooClose, 1}, {TrackRule::TooShort, 1}}},
+        {"beside the main", polyline({{-40, 160}, {400, 160}}), {{TrackRule::LanesTooClose, 0}, {TrackRule::LanesTooClose, 1}, {TrackRule::TooShort, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Told> told;
+        for (const TrackBreak& b : levelBreaks(main, c.second, shooter, {})) {
+            EXPECT_LT(b.last, int((b.path == 0 ? main : c.second).size()));
+            if (!(b.rule == TrackRule::CrossingNotAtBridge && b.path == 0)) told.push_back({b.rule, b.path});
+        }
+        EXPECT_EQ(told.size(), c.expected.size()) << [&] { std::string s; for (const Told& t : told) s += std::to_string(int(t.rule)) + "/" + std::to_string(t.path) + " "; return s; }();
+        for (const Told& t : c.expected) EXPECT_NE(std::find(told.begin(), told.end(), t), told.end()) << int(t.rule) << "/" << t.path;
+    }
+}
