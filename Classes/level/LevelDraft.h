@@ -32,6 +32,9 @@ public:
     // bridge `index` taken away.
     bool addCrossing(LevelFileCrossing crossing);
     bool removeCrossing(int index);
+    // The bridges moved along with the path they lie on, as part of the change that moved it (no
+    // step of their own).
+    void followPath(std::vector<LevelFileCrossing> crossings) { level_.crossings = std::move(crossings); }
     // The theme and the ball numbers, each changed by whole steps within kLevelFileBounds (false, and
     // no step, at the bound). A count the built-in levels gave off the step keeps its remainder.
     enum class Number { Theme, TotalBalls, RollIn, LongestRun, MostlyLongRuns };

@@ -375,6 +375,42 @@ bool bridgePlace(const std::vector<Vec2>& curve, const CrossingRange& r, Vec2& a
 }
 } // namespace
 
+void LayerEditor::keepBridgesOnCrossings()
+{
+    std::vector<LevelFileCrossing> bridges = draft_.level().crossings;
+    if (bridges.empty()) return;
+    const std::vector<SelfCrossing> crossings = selfCrossings(curve_);
+    std::vector<char> taken(crossings.size(), 0);
+    auto covers = [](const LevelFileCrossing& b, const SelfCrossing& c) {
+        return (c.first >= b.first && c.first <= b.last) || (c.second >= b.first && c.second <= b.last);
+    };
+    std::vector<char> placed(bridges.size(), 0);
+    for (std::size_t k = 0; k < bridges.size(); ++k)
+        for (std::size_t c = 0; c < crossings.size() && !placed[k]; ++c)
+            if (!taken[c] && covers(bridges[k], crossings[c])) taken[c] = placed[k] = 1;
+    // A point changed before a bridge moves the curve points after it along: a bridge no longer on
+    // a crossing goes to the free crossing nearest along the path.
+    bool moved = false;
+    for (std::size_t k = 0; k < bridges.size(); ++k) {
+        if (placed[k]) continue;
+        const int middle = (bridges[k].first + bridges[k].last) / 2;
+        int best = -1, bestGap = 0;
+        for (std::size_t c = 0; c < crossings.size(); ++c) {
+            if (taken[c]) continue;
+            const int gap = std::min(std::abs(crossings[c].first - middle), std::abs(crossings[c].second - middle));
+            if (best < 0 || gap < bestGap) best = int(c), bestGap = gap;
+        }
+        if (best < 0) continue;
+        taken[std::size_t(best)] = 1;
+        const CrossingRange r = bridgeFor(curve_, crossings[std::size_t(best)]);
+        bridges[k] = {r.first, r.last};
+        moved = true;
+    }
+    if (!moved) return;
+    std::sort(bridges.begin(), bridges.end(), [](const LevelFileCrossing& a, const LevelFileCrossing& b) { return a.first < b.first; });
+    draft_.followPath(std::move(bridges));
+}
+
 void LayerEditor::bridgeAt(Vec2 at)
 {
     const std::vector<CrossingRange> ranges = bridgeRanges();
@@ -460,6 +496,7 @@ void LayerEditor::touchEnded(Touch* touch)
 void LayerEditor::changed(bool keep)
 {
     curve_ = sampleTrack(draft_.level().mainPath);
+    keepBridgesOnCrossings();
     secondCurve_ = sampleTrack(draft_.level().secondPath);
     breaks_ = levelBreaks(curve_, secondCurve_, draft_.level().shooter, bridgeRanges());
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).

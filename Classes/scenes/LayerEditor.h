@@ -95,6 +95,7 @@ private:
     void keepDraft();
     void bridgeAt(engine::Vec2 at);  // the Bridge tool's tap: a bridge there goes, a crossing gets one
     std::vector<CrossingRange> bridgeRanges() const;
+    void keepBridgesOnCrossings();  // after a change of the path, each bridge on a crossing still
     bool openFile(const std::string& file);  // a file of the levels folder; false when it cannot be read
     void buildLevelPanel();
     void showNumbers();

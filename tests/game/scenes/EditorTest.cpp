@@ -587,4 +587,44 @@ TEST_F(EditorTest, KeysMoveTheFocusOntoAPointAndTheArrowsMoveIt)
     EXPECT_FALSE(e->heldByKeys());
 }
 
+// A longer path before the crossing moves every curve point after it along: the bridge follows its
+// crossing, in the same step.
+TEST_F(EditorTest, ABridgeFollowsItsCrossingWhenThePathBeforeItChanges)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    // Along the bottom, round to the right and back across the first stretch.
+    const std::vector<Vec2> points = {{-40, 150}, {300, 150}, {600, 150}, {900, 150}, {1050, 300},
+                                      {900, 450}, {700, 450}, {650, 300}, {650, 150}, {650, 40}, {300, 40}};
+    for (Vec2 p : points) tap(p);
+    const std::vector<SelfCrossing> first = selfCrossings(e->curve());
+    ASSERT_EQ(first.size(), 1u);
+    tap(button(Bridge));
+    tap(e->curve()[std::size_t(first[0].first)]);
+    ASSERT_EQ(e->draft().level().crossings.size(), 1u);
+    const LevelFileCrossing before = e->draft().level().crossings[0];
+    auto bridgeBroken = [e] {
+        for (const TrackBreak& b : e->breaks())
+            if (b.rule == TrackRule::BridgeNotOnCrossing || b.rule == TrackRule::CrossingNotAtBridge) return true;
+        return false;
+    };
+    ASSERT_FALSE(bridgeBroken());
+
+    // The second point dragged up: the stretch before the crossing grows by more than the bridge is long.
+    tap(button(Add));
+    drag(points[1], Vec2(300, 420));
+    ASSERT_EQ(e->draft().points()[1], Vec2(300, 420));
+    const std::vector<SelfCrossing> crossings = selfCrossings(e->curve());
+    ASSERT_EQ(crossings.size(), 1u);
+    ASSERT_EQ(e->draft().level().crossings.size(), 1u);
+    const LevelFileCrossing after = e->draft().level().crossings[0];
+    EXPECT_FALSE(after == before) << "the curve points moved along";
+    EXPECT_TRUE((crossings[0].first >= after.first && crossings[0].first <= after.last) ||
+                (crossings[0].second >= after.first && crossings[0].second <= after.last));
+    EXPECT_FALSE(bridgeBroken());
+    tap(button(Undo));
+    EXPECT_EQ(e->draft().level().crossings, std::vector<LevelFileCrossing>{before}) << "one step with the drag";
+    EXPECT_EQ(e->draft().points(), points);
+}
+
 } // namespace
