@@ -627,4 +627,32 @@ TEST_F(EditorTest, ABridgeFollowsItsCrossingWhenThePathBeforeItChanges)
     EXPECT_EQ(e->draft().points(), points);
 }
 
+// The level panel with the keys: opened from Level, the ring goes onto its buttons and the arrows
+// reach a number's + there; Done closes it and the ring comes back to the tools.
+TEST_F(EditorTest, TheLevelPanelWorksWithTheKeys)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    key(Control::Down);
+    ASSERT_EQ(focusedCentre(), button(Add));
+    for (int i = 0; i < 20 && focusedCentre() != button(Level); ++i) key(Control::Down);
+    ASSERT_EQ(focusedCentre(), button(Level));
+    key(Control::Accept);
+    ASSERT_TRUE(e->levelPanelShown());
+    EXPECT_EQ(focusedCentre(), panelButton(LayerEditor::kDoneOffset)) << "the panel's start";
+    const Vec2 themePlus = LayerEditor::numberButton(LevelDraft::Number::Theme, true);
+    for (int i = 0; i < 20 && focusedCentre().y < themePlus.y; ++i) key(Control::Up);
+    for (int i = 0; i < 20 && focusedCentre().x < themePlus.x; ++i) key(Control::Right);
+    ASSERT_EQ(focusedCentre(), themePlus);
+    key(Control::Accept);
+    EXPECT_EQ(e->draft().level().theme, 2);
+    for (int i = 0; i < 20 && focusedCentre() != panelButton(LayerEditor::kDoneOffset); ++i)
+        key(focusedCentre().y > panelButton(LayerEditor::kDoneOffset).y ? Control::Down : Control::Right);
+    ASSERT_EQ(focusedCentre(), panelButton(LayerEditor::kDoneOffset));
+    key(Control::Accept);
+    EXPECT_FALSE(e->levelPanelShown());
+    key(Control::Up);
+    EXPECT_EQ(focusedCentre().x, button(Add).x) << "back on the tools";
+}
+
 } // namespace
