@@ -5,6 +5,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/RatingPanel.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/ui/KivNumber.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kPathZ = 2, kBridgeZ = 3, kMarkZ = 4, kHandleZ = 5, kMenuZ = 10, kPanelZ = 20;
 // The tool column on the right, top to bottom, a row every kToolStep.
 constexpr float kToolX = 1200, kToolHalfWidth = 70, kToolHalfHeight = 26;
-constexpr float kFirstToolY = 686, kToolStep = 56;
+constexpr float kFirstToolY = 686, kToolStep = 53;
 const Vec2 kMessageAt(560, 660);
 const Vec2 kPanelAt(600, 370);
 // The panel's rows of numbers: a label on the left, the value, then - and +.
@@ -140,6 +141,7 @@ bool LayerEditor::init()
     if ((toolMark_ = Sprite::createWithSpriteFrameName("edtool.png"))) addChild(toolMark_, kMenuZ);
     chooseTool(Tool::Add);
     buildLevelPanel();
+    if ((ratingPanel_ = RatingPanel::create([this] { return draft_.level(); }))) addChild(ratingPanel_, kMenuZ);
 
     setTouchTargeted(1, true);  // after the buttons, which take their own touches first
     setTouchEnabled(true);
@@ -313,7 +315,7 @@ bool LayerEditor::touchBegan(Touch* touch)
     const Vec2 at = touch->getLocation();
     if (levelPanelShown()) return true;  // the board waits under the panel
     // A touch on a button that is off (Try it on a broken level) is no touch on the board.
-    const float bottom = toolPosition(toolRows_ - 1).y - kToolHalfHeight;
+    const float bottom = toolPosition(toolRows_).y - kToolHalfHeight;  // and the rating's row below
     if (at.x >= kToolX - kToolHalfWidth && at.y >= bottom && at.y <= kFirstToolY + kToolHalfHeight) return true;
     if (heldByKeys_) return true;  // a point held by the keys first goes down with Enter
     const int near = draft_.pointNear(at, kHandleReach);
@@ -502,6 +504,7 @@ void LayerEditor::changed(bool keep)
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).
     message_ = !breaks_.empty() ? breaks_.front().message : draft_.problem();
     redraw();
+    if (ratingPanel_) ratingPanel_->levelChanged(canTry());
     if (keep && !draft_.dragging()) keepDraft();
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 class KivNumber;
+class RatingPanel;
 
 class LayerEditor : public engine::Layer {
 public:
@@ -88,6 +89,7 @@ public:
     // The panel's value of a number (null for MostlyLongRuns, shown by its Yes or No picture).
     KivNumber* numberShown(LevelDraft::Number which) const { return numbers_[std::size_t(which)]; }
     engine::Sprite* longRunsShown() const { return longRuns_; }
+    RatingPanel* ratingPanel() const { return ratingPanel_; }
 
 private:
     void changed(bool keep = true);  // judged, drawn (and kept) after every step
@@ -120,6 +122,7 @@ private:
     engine::Sprite* messageSprite_ = nullptr;
     engine::Sprite* toolMark_ = nullptr;
     engine::MenuItem* tryItem_ = nullptr;
+    RatingPanel* ratingPanel_ = nullptr;  // child
     std::vector<engine::Vec2> toolSpots_;
     std::vector<engine::Menu*> toolMenus_;
     std::array<engine::Menu*, 2> pathButtons_{};

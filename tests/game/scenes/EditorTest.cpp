@@ -59,7 +59,7 @@ protected:
         return e;
     }
     // The tool column, top to bottom.
-    static Vec2 button(int row) { return Vec2(1200, 686 - 56 * float(row)); }
+    static Vec2 button(int row) { return Vec2(1200, 686 - 53 * float(row)); }
     enum Row { Add, Insert, Delete, Shooter, Hole, Bridge, Path, Undo, Redo, Level, TryIt, Back };
     static Vec2 panelButton(Vec2 offset) { return Vec2(600, 370) + offset; }
     std::vector<MyLevel> kept() const { return MyLevels(MyLevels::defaultFolder()).list(); }
