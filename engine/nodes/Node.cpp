@@ -284,6 +284,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent)
         return;
     }
     sortChildrenIfNeeded();
+    // The children's moved transforms are made first, in a pass of their own: made one by one as
+    // each child is drawn, every sine and cosine waits for the one before; here they overlap.
+    for (Node* c : children_)
+        if (c->transformDirty_) c->updateTransform();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);
     draw(renderer, world);
