@@ -62,7 +62,10 @@ void ActionManager::finish(Entry& entry, std::size_t index)
     entry.actions[index] = nullptr;
     holes_ = true;
     action->stop();
-    action->release();
+    if (passes_ > 0)
+        ended_.push_back(action);
+    else
+        action->release();
 }
 
 void ActionManager::removeAction(Action* action)
@@ -146,6 +149,7 @@ void ActionManager::resumeTarget(Node* target)
 
 void ActionManager::update(float dt)
 {
+    ++passes_;
     updating_ = true;
     // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
     // Taken out of the member so a pass started from inside this one keeps its own list.
@@ -164,14 +168,21 @@ void ActionManager::update(float dt)
                 entry->keepAlive->retain();
                 stepped.push_back(entry->keepAlive);
             }
-            action->retain();  // a callback inside the step may remove it
+            // A call-back inside the step may remove it: it is then let go of after the pass.
             action->step(dt);
             if (entry->actions[i] == action && action->isDone()) finish(*entry, i);
-            action->release();
         }
     }
     updating_ = false;
     sweep();
+    if (--passes_ == 0 && !ended_.empty()) {
+        // Taken out first: letting go of an action may free a node, whose actions end here anew.
+        std::vector<Action*> ended;
+        ended.swap(ended_);
+        for (Action* a : ended) a->release();
+        ended.clear();
+        if (ended.capacity() > ended_.capacity()) ended.swap(ended_);
+    }
     // Released last: a node freed here removes what is left of its actions itself.
     for (Ref* n : stepped) n->release();
     stepped.clear();
