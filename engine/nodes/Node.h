@@ -192,6 +192,7 @@ protected:
 private:
     void updateTransform() const;
     void sortChildren();
+    void visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world);
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
