@@ -278,11 +278,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent)
 {
     if (!visible_) return;
     const AffineTransform world = nodeToParentTransform().then(parent);
-    // Most nodes are leaves: nothing to order or walk.
+    // Most nodes are leaves: nothing to order or walk (and, the walk being apart, little to save).
     if (children_.empty()) {
         draw(renderer, world);
         return;
     }
+    visitWithChildren(renderer, world);
+}
+
+__attribute__((noinline)) void Node::visitWithChildren(Renderer& renderer, const AffineTransform& world)
+{
     sortChildrenIfNeeded();
     // The children's moved transforms are made first, in a pass of their own: made one by one as
     // each child is drawn, every sine and cosine waits for the one before; here they overlap.

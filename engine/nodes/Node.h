@@ -192,6 +192,7 @@ protected:
 private:
     void updateTransform() const;
     void sortChildren();
+    void visitWithChildren(Renderer& renderer, const AffineTransform& world);
     void visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world);
 
     Node* parent_ = nullptr;

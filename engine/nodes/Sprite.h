@@ -60,6 +60,8 @@ private:
     // One quad: `local` in the content box showing the texture corners `uv` of `texture`.
     void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
                   const Texture2D* texture) const;
+    // Only the visible tiles of the frame (setSkipEmptyTiles), each its own quad.
+    void drawPieces(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& pieces);
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained
