@@ -157,6 +157,7 @@ void ActionManager::update(float dt)
     stepped.swap(stepped_);
     stepped.clear();
     for (std::size_t e = 0; e < order_.size(); ++e) {
+        prefetchAhead(e);
         Entry* entry = order_[e].get();
         bool retained = false;
         for (std::size_t i = 0; i < entry->actions.size(); ++i) {
@@ -187,6 +188,19 @@ void ActionManager::update(float dt)
     for (Ref* n : stepped) n->release();
     stepped.clear();
     if (stepped.capacity() > stepped_.capacity()) stepped.swap(stepped_);
+}
+
+// Entries and actions were made in whatever order the game made them, scattered in memory: the
+// ones a few entries ahead are asked for while this one steps (the entry, then its actions), each
+// level nearer than the one it is found through.
+void ActionManager::prefetchAhead(std::size_t e) const
+{
+    const std::size_t n = order_.size();
+    if (e + 8 < n) __builtin_prefetch(order_[e + 8].get());
+    if (e + 4 < n) {
+        const Entry* ahead = order_[e + 4].get();
+        for (const Action* a : ahead->actions) __builtin_prefetch(a);
+    }
 }
 
 void ActionManager::sweep()

@@ -36,6 +36,7 @@ private:
     Entry* entryFor(Node* target) const;
     void finish(Entry& entry, std::size_t index);
     void sweep();
+    void prefetchAhead(std::size_t e) const;
 
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
