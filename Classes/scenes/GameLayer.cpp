@@ -235,6 +235,16 @@ std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
 
 std::vector<std::string> GameLayer::resultScreenFiles() { return {"jklgameplay.png", "jklgameplay-2.png"}; }
 
+void GameLayer::playThemeMusic(int theme)
+{
+    sharedKivUserDefaultManager()->currentMusic = theme + 1;
+    const std::string track = themeMusicFile(theme);
+    SceneFlow::whenFilesThere({track}, [theme, track] {
+        const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        if (profile->musicOn && profile->currentMusic == theme + 1) Audio::getInstance()->playBackgroundMusic(track, true);
+    });
+}
+
 void GameLayer::startThemeMusic()
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();

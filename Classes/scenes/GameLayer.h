@@ -51,6 +51,10 @@ public:
     static std::string bridgePictureFile(int theme, int level); // the bridges of a level that crosses itself
     static std::string themeBackgroundFile(int theme);
     static std::string themeMusicFile(int theme);
+    // The theme's music switched on during a level: marked as the music playing at once, played
+    // once its file is there (in a browser it came with the level only if music was on as the level
+    // began: fetched now), unless the music is switched off or changed meanwhile.
+    static void playThemeMusic(int theme);
     ~GameLayer() override;
     bool init() override;
     void onExit() override;

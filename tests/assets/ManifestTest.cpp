@@ -90,6 +90,7 @@ const Name kNames[] = {
     {"exit/moregamesbtn%d.png", Kind::File, 1, 2}, {"exit/icon%d.png", Kind::File, 1, 10},
     {"exit/desc%d.png", Kind::File, 1, 10}, {"exit/buttonbg.png", Kind::File}, {"exit/promptbg.png", Kind::File},
     {"exit/exittitle.png", Kind::File}, {"exit/bgbgbg.jpg", Kind::File},
+    {"exit/entrynostore.png", Kind::File}, {"exit/promonostore.jpg", Kind::File},
     {"exit/exitcancelbtn%d.png", Kind::File, 1, 2}, {"exit/exitgamebtn%d.png", Kind::File, 1, 2},
     {"exit/exitmorebtn%d.png", Kind::File, 1, 2},
     // Digits.

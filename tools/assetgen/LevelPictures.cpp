@@ -352,13 +352,18 @@ Canvas bridgeOverlay(int level)
 
 } // namespace
 
+Canvas drawLevelPicture(int level) { return levelPicture(themeOfLevel(level), level); }
+
+Canvas drawBridgePicture(int level) { return bridgeOverlay(level); }
+
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
-    // Levels 1 to 48: the level counter runs to 48 before it wraps.
+    // Levels 1 to 48: the level counter runs to 48 before it wraps. Nearly half of what the game
+    // downloads in a browser, so in 256 colours each.
     for (int level = 1; level <= kPlayableLevels; ++level) {
-        jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });
+        jobs.push_back([level](Output& out) { out.indexedPng(levelPictureFile(level), drawLevelPicture(level)); });
         if (levelRow(level).crossingCount > 0)
-            jobs.push_back([level](Output& out) { out.png(bridgePictureFile(level), bridgeOverlay(level)); });
+            jobs.push_back([level](Output& out) { out.indexedPng(bridgePictureFile(level), drawBridgePicture(level)); });
     }
 }
 
