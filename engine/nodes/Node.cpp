@@ -302,11 +302,12 @@ __attribute__((noinline)) void Node::visitWithChildren(Renderer& renderer, const
 void Node::visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world)
 {
     // Children lie in z order, not in the order they were made in memory, which the processor
-    // cannot guess: the ones a few places ahead are asked for now, so they are there when drawn.
+    // cannot guess: the ones a few places ahead are asked for now, so they are there when drawn
+    // (their first four cache lines: all a sprite's drawing reads, its fields being laid out so).
     constexpr std::size_t kAhead = 6;
     if (index + kAhead < children_.size()) {
         const char* ahead = reinterpret_cast<const char*>(children_[index + kAhead]);
-        for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
     }
     children_[index]->visit(renderer, world);
 }
