@@ -113,7 +113,7 @@ def finish(build, assets, site, build_id=None):
     os.makedirs(site)
     read = lambda path: open(path, 'rb').read()
     names = {}  # the build's own file name -> its hashed name
-    for name in ('marble-chain.wasm', 'marble-chain.data', 'marble-chain.js'):
+    for name in ('marble-chain.wasm', 'marble-chain.data', 'marble-chain.js', 'marble-rate.js', 'marble-rate.wasm'):
         data = read(os.path.join(build, name))
         names[name] = hashed_name(name, data)
         write(site, names[name], data)

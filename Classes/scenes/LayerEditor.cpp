@@ -4,6 +4,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/profile/SoundEffect.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/RatingPanel.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/ui/MenuButton.h"
@@ -107,6 +108,7 @@ bool LayerEditor::init()
     toolButton("edback", Vec2(kToolX, y - 186), [this](Ref*) { goBack(); });
     if ((toolMark_ = Sprite::createWithSpriteFrameName("edtool.png"))) addChild(toolMark_, kMenuZ);
     chooseTool(Tool::Add);
+    if ((ratingPanel_ = RatingPanel::create([this] { return draft_.level(); }))) addChild(ratingPanel_, kMenuZ);
 
     setTouchTargeted(1, true);  // after the buttons, which take their own touches first
     setTouchEnabled(true);
@@ -202,6 +204,7 @@ void LayerEditor::changed(bool keep)
     // The rules speak first: they say where; the reader's word covers the rest (too few points...).
     message_ = !breaks_.empty() ? breaks_.front().message : draft_.problem();
     redraw();
+    if (ratingPanel_) ratingPanel_->levelChanged(canTry());
     if (keep && !dragging_) keepDraft();
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class RatingPanel;
+
 class LayerEditor : public engine::Layer {
 public:
     enum class Tool { Add, Insert, Delete, Shooter, Hole };
@@ -55,6 +57,7 @@ public:
     engine::Node* handles() const { return handles_; }
     engine::Node* dots() const { return dots_; }
     engine::MenuItem* tryItem() const { return tryItem_; }
+    RatingPanel* ratingPanel() const { return ratingPanel_; }
 
 private:
     void changed(bool keep = true);  // judged, drawn (and kept) after every step
@@ -75,6 +78,7 @@ private:
     engine::Sprite* messageSprite_ = nullptr;
     engine::Sprite* toolMark_ = nullptr;
     engine::MenuItem* tryItem_ = nullptr;
+    RatingPanel* ratingPanel_ = nullptr;  // child
     std::vector<engine::Vec2> toolSpots_;
     bool dragging_ = false;
 };

@@ -127,6 +127,12 @@ const Name kNames[] = {
     {"edback%d.png", Kind::Frame, 1, 2}, {"edtool.png", Kind::Frame}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
+    // The editor's rating: its button, board, bar, words and the mark of a level the expert loses.
+    {"edrate%d.png", Kind::Frame, 1, 2}, {"edrateboard.png", Kind::Frame}, {"edratetrough.png", Kind::Frame},
+    {"edratefill.png", Kind::Frame}, {"edratemark.png", Kind::Frame}, {"edraterun.png", Kind::Frame},
+    {"edratecasual.png", Kind::Frame}, {"edratelevel.png", Kind::Frame}, {"edratehardest.png", Kind::Frame},
+    {"edrateoff.png", Kind::Frame}, {"edratefail.png", Kind::Frame}, {"edratepct.png", Kind::Frame},
+    {"edrateexpert.png", Kind::Frame},
     {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
     {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
     {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},

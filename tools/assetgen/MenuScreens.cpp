@@ -151,6 +151,63 @@ void editorFrames(Output& out)
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }
 
+// The editor's rating: its button (below Back), the board its progress and verdict show on, the
+// bar, the words and the red mark of a level not even the expert wins.
+Canvas ratingMark()
+{
+    Canvas c(40, 40);
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 20), 18); }, hex(0x5c0d08));
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 20), 15); },
+              RadialGradient{V2(15, 13), 20, hex(0xff7a6a), hex(0xc8261d)});
+    // An exclamation mark: a stroke and a dot.
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(20, 16), V2(2.6f, 7.5f), 2.4f); }, hex(0xffffff));
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 29), 3); }, hex(0xffffff));
+    return c;
+}
+
+Canvas ratingTrough()
+{
+    Canvas c(220, 26);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(110, 13), V2(108, 11), 10); },
+              LinearGradient{V2(0, 2), V2(0, 24), hex(0xc88a4a), hex(0x5c300f)});
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(110, 14), V2(104, 7), 6); },
+              LinearGradient{V2(0, 7), V2(0, 21), hex(0x1a0d04), hex(0x3d2410)});
+    return c;
+}
+
+// Stretched by the game from nothing to its full width as the plays come in.
+Canvas ratingFill()
+{
+    Canvas c(208, 14);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(104, 7), V2(103, 6), 5); },
+              LinearGradient{V2(0, 1), V2(0, 13), hex(0xc8ff5a), hex(0x3aa010)});
+    fillShape(c, fullBox(c), [](V2 p) { return std::max(sdRoundBox(p, V2(104, 6), V2(100, 3), 3), p.y - 6); },
+              hex(0xffffff, 0.4f));
+    return c;
+}
+
+void ratingFrames(Output& out)
+{
+    pair(out, kThemeSheet, "edrate", [](bool p) { return labelButton(140, 52, "Rate it", greenButton(), p, 22); });
+    out.frame(kThemeSheet, "edrateboard.png",
+              panel(420, 100, hex(0x8a5a2a, 0.9f), hex(0x5c300f, 0.9f), hex(0x3a1d05), 6, 18));
+    out.frame(kThemeSheet, "edratetrough.png", ratingTrough());
+    out.frame(kThemeSheet, "edratefill.png", ratingFill());
+    out.frame(kThemeSheet, "edratemark.png", ratingMark());
+    const std::pair<const char*, const char*> words[] = {
+        {"edraterun.png", "Rating"},          {"edratecasual.png", "Casual wins"},
+        {"edratelevel.png", "As hard as level"}, {"edratehardest.png", "Harder than every level"},
+        {"edrateoff.png", "No rating here"},  {"edratefail.png", "The rating stopped"},
+        {"edratepct.png", "%"},
+    };
+    for (const auto& w : words) out.frame(kThemeSheet, w.first, rowLabel(w.second, 26));
+    TextStyle red = labelStyle(26);
+    red.top = hex(0xffb0a0);
+    red.bottom = hex(0xff5a3a);
+    red.outlineColour = hex(0x3a0502);
+    out.frame(kThemeSheet, "edrateexpert.png", textPicture("Even the expert loses", red, 2));
+}
+
 void mainSheetFrames(Output& out)
 {
     pair(out, kMainSheet, "optionsbtn", [](bool p) { return labelButton(116, 64, "Options", purpleButton(), p, 22); });
@@ -201,6 +258,7 @@ void addMenuScreenJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(mainSheetFrames);
     jobs.push_back(editorFrames);
+    jobs.push_back(ratingFrames);
     jobs.push_back(playSheetFrames);
 }
 
