@@ -26,9 +26,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_DIR = os.path.join(HERE, '..', 'platform', 'web')
 
-# Fetched when first needed (paths under the asset folder, by prefix or name; the desktop's window
-# icons are never needed in a page).
-LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd', 'help/', 'icons/')
+# Fetched when first needed (paths under the asset folder, by prefix or name).
+LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd', 'help/')
 LATER_FILES = {'jklthemebg.png', 'jklgameplay.png', 'jklgameplay-2.png', 'jklmap1_coverbg.png',
                'jklmap2_coverbg.png', 'jklmap3_coverbg.png', 'jklmap4_coverbg.png'}
 # Compressed copies only where they save at least this share (pictures and sounds are packed already).
@@ -36,8 +35,17 @@ MIN_SAVING = 0.05
 BROTLI = shutil.which('brotli')
 
 
+# Never read by a page: the desktop's window icons and its help picture (a page shows the browser's).
+NEVER_PREFIXES = ('icons/',)
+NEVER_FILES = {'help/desktop.png'}
+
+
 def later(rel):
     return rel in LATER_FILES or rel.startswith(LATER_PREFIXES)
+
+
+def never(rel):
+    return rel in NEVER_FILES or rel.startswith(NEVER_PREFIXES)
 
 
 def asset_files(assets):
@@ -61,7 +69,7 @@ def split(assets, stage):
     # Copied only when changed, so an unchanged asset set does not relink the game.
     wanted = set()
     for rel, path in asset_files(assets):
-        if later(rel):
+        if later(rel) or never(rel):
             continue
         wanted.add(rel)
         dest = os.path.join(stage, rel)
@@ -119,7 +127,7 @@ def finish(build, assets, site, build_id=None):
         write(site, names[name], data)
     later_files = {}
     for rel, path in asset_files(assets):
-        if not later(rel):
+        if not later(rel) or never(rel):
             continue
         data = read(path)
         url = 'later/' + hashed_name(rel, data)

@@ -6,6 +6,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/MyLevels.h"
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
@@ -34,19 +35,20 @@ using namespace engine;
 namespace {
 const char* const kFocusRingPicture = "focusring.png";
 
-// The editor, on the level file at `path` when one is given (a level of the player's own).
-Scene* editorScene(const std::string& path)
+// The editor, on the player's level in `file` of the levels folder when one is given, its changes
+// kept in that file.
+Scene* editorScene(const std::string& file)
 {
     Scene* scene = LayerEditor::scene();
-    if (path.empty() || !scene) return scene;
+    if (file.empty() || !scene) return scene;
     LevelFile level;
     std::string error;
-    if (!loadLevelFile(path, level, error)) {
+    if (!MyLevels(MyLevels::defaultFolder()).load(file, level, error)) {
         engine::log("editor: %s; a new level instead", error.c_str());
         return scene;
     }
     for (Node* child : scene->getChildren())
-        if (auto* editor = dynamic_cast<LayerEditor*>(child)) editor->open(level);
+        if (auto* editor = dynamic_cast<LayerEditor*>(child)) editor->open(level, file);
     return scene;
 }
 } // namespace
@@ -75,7 +77,15 @@ void AppDelegate::registerScreens()
     // menu's own files come with the program).
     for (Screen menu : {Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
-    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png", GameLayer::themeBackgroundFile(1)}; });
+    // The editor shows any of the four themes as soon as it is chosen.
+    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) {
+        std::vector<std::string> files{"jklthemebg.png"};
+        for (int theme = 1; theme <= 4; ++theme) {
+            files.push_back(GameLayer::themeBackgroundFile(theme));
+            files.push_back(GameLayer::bridgePieceFile(theme));
+        }
+        return files;
+    });
     SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });
     SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
     for (Screen result : {Screen::LevelWon, Screen::LevelFailed})

@@ -179,3 +179,13 @@ RatingSummary MyLevels::ratingOf(const LevelFile& level)
     summary.expertWins = !kept.expertCannotWin();
     return summary;
 }
+
+bool MyLevels::load(const std::string& file, LevelFile& level, std::string& error) const
+{
+    return inFolder(file, error) && loadLevelFile(path(file), level, error, LevelFileUse::Draft);
+}
+
+bool MyLevels::save(const std::string& file, const LevelFile& level, std::string& error) const
+{
+    return inFolder(file, error) && saveLevelFile(path(file), level, error);
+}

@@ -61,6 +61,10 @@ public:
 
     // The rating kept for `level` (keepRating); not rated when none is kept or what is kept is damaged.
     static RatingSummary ratingOf(const LevelFile& level);
+    // The level in `file` as a draft (a path still short of points is read), and `level` written over
+    // it: for the editor, which keeps one file a draft.
+    bool load(const std::string& file, LevelFile& level, std::string& error) const;
+    bool save(const std::string& file, const LevelFile& level, std::string& error) const;
 
 private:
     bool inFolder(const std::string& file, std::string& error) const;

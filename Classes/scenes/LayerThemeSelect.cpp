@@ -317,7 +317,7 @@ void LayerThemeSelect::tapMyLevels(Vec2 point)
             playButtonSound();
             profile->currentTheme = _currentTheme;
             ScreenArgs args;
-            args.levelFile = MyLevels(MyLevels::defaultFolder()).pathOf(level->file);
+            args.levelFile = level->file;
             SceneFlow::go(Screen::Editor, kBeginFade, args);
         }
         return;

@@ -12,8 +12,8 @@
 
 using namespace engine;
 
-const Vec2 RatingPanel::kButtonAt(1200, 92);
-const Vec2 RatingPanel::kBoardAt(905, 92);
+const Vec2 RatingPanel::kButtonAt(1200, 50);  // the tool column's last row
+const Vec2 RatingPanel::kBoardAt(905, 50);
 
 namespace {
 constexpr float kRowTop = 22, kRowBottom = -22, kLeft = -195;  // in the board, from its middle

@@ -3,6 +3,7 @@
 // and the worker's own command line.
 #include "platform/desktop/Options.h"
 #include "platform/desktop/RatingWorkers.h"
+#include "Classes/scenes/RatingPanel.h"
 
 #include "ChildProcess.h"
 #include "engine/base/FileAccess.h"
@@ -174,7 +175,8 @@ TEST(RatingWorkers, InTheGamesWindowALevelDrawnIsRatedAndLeavingStopsTheWorkers)
                          "sleep 0.1; done; sleep 2; xdotool windowsize $w 1280 720; sleep 1; " +
                          click(1225, 515) + "sleep 1.5; ";
     for (const auto& p : path) script += click(p[0], p[1]);
-    script += click(1200, 92) + waitFor("rating: casual wins") + click(1200, 92) + waitFor("workers started on") +
+    const std::string rateIt = click(int(RatingPanel::kButtonAt.x), int(RatingPanel::kButtonAt.y));
+    script += rateIt + waitFor("rating: casual wins") + rateIt + waitFor("workers started on") +
               "xdotool key --window $w Escape; " + waitFor("its rating stops") +
               "folder=$(grep 'workers started on' '" + log + "' | tail -1 | sed 's/.* on //; s/\\/level.level$//'); "
               "echo rating folder: $folder; pgrep -f \"$folder\" > /dev/null && echo workers left behind; "

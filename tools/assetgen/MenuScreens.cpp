@@ -127,6 +127,19 @@ Canvas disc(int size, uint32_t fill, uint32_t rim, float rimWidth)
     return c;
 }
 
+// The level panel's - and +: white bars on the round button.
+void minusIcon(Canvas& c, V2 o, float s)
+{
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(s * 0.3f, s * 0.07f), s * 0.04f); }, hex(0xffffff));
+}
+
+void plusIcon(Canvas& c, V2 o, float s)
+{
+    fillShape(c, fullBox(c), [&](V2 p) {
+        return std::min(sdRoundBox(p, o, V2(s * 0.3f, s * 0.07f), s * 0.04f), sdRoundBox(p, o, V2(s * 0.07f, s * 0.3f), s * 0.04f));
+    }, hex(0xffffff));
+}
+
 void editorFrames(Output& out)
 {
     // The welcome menu carries only the button; the editor's own pictures ride on the sheet the
@@ -134,10 +147,23 @@ void editorFrames(Output& out)
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
-        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edtry", "Try it"},    {"edback", "Back"},
+        {"edbridge", "Bridge"}, {"edpathone", "Path 1"}, {"edpathtwo", "Path 2"},
+        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edlevel", "Level"},   {"edtry", "Try it"},
+        {"edback", "Back"},
     };
     for (const auto& t : tools)
         pair(out, kThemeSheet, t.first, [&t](bool p) { return labelButton(140, 52, t.second, greenButton(), p, 22); });
+    // The level panel: a board like the options screen's, New level and Done.
+    out.frame(kThemeSheet, "edpanel.png", panel(600, 440, hex(0x8a5a2a, 0.95f), hex(0x5c300f, 0.95f), hex(0x3a1d05), 8, 26));
+    const std::pair<const char*, const char*> rows[] = {
+        {"edlbtheme.png", "Theme"}, {"edlbballs.png", "Balls"}, {"edlbrollin.png", "Rolled in"},
+        {"edlbrun.png", "Longest run"}, {"edlblong.png", "Mostly long runs"}, {"edyes.png", "Yes"}, {"edno.png", "No"},
+    };
+    for (const auto& r : rows) out.frame(kThemeSheet, r.first, rowLabel(r.second, 28));
+    pair(out, kThemeSheet, "edminus", [](bool p) { return iconButton(56, orangeButton(), minusIcon, p); });
+    pair(out, kThemeSheet, "edplus", [](bool p) { return iconButton(56, greenButton(), plusIcon, p); });
+    pair(out, kThemeSheet, "ednew", [](bool p) { return labelButton(190, 58, "New level", orangeButton(), p, 24); });
+    pair(out, kThemeSheet, "eddone", [](bool p) { return labelButton(190, 58, "Done", greenButton(), p, 24); });
     out.frame(kThemeSheet, "edtool.png", disc(20, 0xffd23a, 0x7a4a00, 3));  // marks the chosen tool
     out.frame(kThemeSheet, "edhandle.png", disc(34, 0xfff3d0, 0x6a3a10, 5));
     out.frame(kThemeSheet, "eddot.png", disc(14, 0xf4e2b0, 0x6a4a20, 2));
@@ -147,6 +173,9 @@ void editorFrames(Output& out)
     const std::pair<const char*, const char*> messages[] = {
         {"edmsg0.png", "Too close to the shooter"}, {"edmsg1.png", "Lanes too close"}, {"edmsg2.png", "Too short"},
         {"edmsg3.png", "Too long"},                 {"edmsg4.png", "Under the bar"},  {"edmsgfile.png", "Not a level yet"},
+        {"edmsg5.png", "A crossing not at a bridge"}, {"edmsg6.png", "A bridge not on a crossing"},
+        {"edmsg7.png", "Bridge too long"},          {"edmsg8.png", "Lanes cross off square"},
+        {"edmsg9.png", "Crossing too near the hole"}, {"edmsg10.png", "Bridge off the board"},
     };
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }

@@ -303,7 +303,7 @@ bool editorScreen(SDL_Renderer* sdl)
         touches->touchEnded(1, p);
         for (int f = 0; f < 2; ++f) frame();
     };
-    tap(Vec2(1200, 650 - 3 * 62));  // the shooter tool
+    tap(LayerEditor::toolPosition(3));  // the shooter tool
     tap(editor->curve()[editor->curve().size() / 2]);
     for (int f = 0; f < 10; ++f) frame();
     if (!capture(sdl, "editor.png")) return false;

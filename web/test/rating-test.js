@@ -7,8 +7,9 @@ const assert = require('assert');
 const { findChromium, serve, launch, openGame, tap, sleep } = require('./browser');
 
 const MAKE = [1225, 515];
-const RATE = [1200, 92];
-const BACK = [1200, 650 - 8 * 62];
+// The tool column: Back is its twelfth row from the top (686, a row every 53), Rate it under it.
+const RATE = [1200, 50];
+const BACK = [1200, 686 - 11 * 53];
 // A level the track rules take, round the editor's shooter (640, 330), clear of the tool column.
 const PATH = [[40, 560], [170, 560], [300, 560], [430, 560], [560, 560], [690, 560], [820, 560], [950, 560],
   [1080, 560], [1080, 445], [1080, 330], [1080, 215], [1080, 100], [943, 100], [806, 100], [669, 100],

@@ -468,6 +468,13 @@ TEST_F(MyLevelsPageTest, ShareEditAndImportGoWhereTheyBelong)
     LayerEditor* editor = layerOnStage<LayerEditor>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->draft().level().mainPath, builtInLevelFile(1).mainPath) << "the editor holds the level";
+    editor->chooseTool(LayerEditor::Tool::Shooter);
+    tap(Vec2(500, 300));  // the shooter put there: a change, kept at once
+    step();
+    const std::vector<MyLevel> after = MyLevels(MyLevels::defaultFolder()).list();
+    ASSERT_EQ(after.size(), 1u) << "edited in its own file, no copy made";
+    EXPECT_EQ(after[0].file, "level-1.level");
+    EXPECT_EQ(after[0].level.shooter.x, 500);
 
     std::string error;
     ASSERT_TRUE(MyLevels(MyLevels::defaultFolder()).remove("level-1.level", error)) << error;
