@@ -5,6 +5,8 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -59,8 +61,10 @@ bool TextEntry::setUp(const std::string& text, std::size_t maxLength, Done done,
     blockMenu->setPosition(Vec2(640, 360));
     addChild(shade, 0);
     addChild(blockMenu, 0);
-    if (Sprite* board = Sprite::createWithSpriteFrameName("txtboard.png")) {
+    // The options screen's board (1000 x 500), narrowed to the keys.
+    if (Sprite* board = Sprite::createWithSpriteFrameName("optboard.png")) {
         board->setPosition(Vec2(640, 375));
+        board->setScaleX(760 / std::max(1.0f, board->getContentSize().width));
         addChild(board, 1);
     }
     if (Sprite* field = Sprite::createWithSpriteFrameName("txtfield.png")) {

@@ -186,9 +186,9 @@ constexpr int kGlyphOverhang = 5;  // pixels each side of a letter's advance, fo
 void glyphFrames(Output& out)
 {
     for (char32_t c = 0x20; c <= 0x7e; ++c)
-        out.frame(kThemeSheet, "txtchar" + std::to_string(unsigned(c)) + ".png", glyphPicture(c, labelStyle(26), kGlyphOverhang));
-    // The text entry: its board, the field the text stands in, and blank key caps the game letters.
-    out.frame(kThemeSheet, "txtboard.png", panel(760, 500, hex(0x8a5a2a, 0.95f), hex(0x5c300f, 0.95f), hex(0x3a1d05), 8, 26));
+        out.frame(kThemeSheet, "txtchar" + std::to_string(unsigned(c)) + ".png", glyphPicture(c, labelStyle(22), kGlyphOverhang));
+    // The text entry (on the options' board): the field the text stands in, and blank key caps the
+    // game letters.
     out.frame(kThemeSheet, "txtfield.png", panel(680, 70, hex(0x2a160a), hex(0x3a2212), hex(0xe0b060), 4, 14));
     pair(out, kThemeSheet, "txtkey", [](bool p) { return labelButton(62, 56, "", blueButton(), p, 20, 12); });
     pair(out, kThemeSheet, "txtwide", [](bool p) { return labelButton(132, 56, "", orangeButton(), p, 20, 14); });

@@ -352,7 +352,7 @@ bool myLevelsScreen(SDL_Renderer* sdl)
     touches->touchEnded(1, corner + card->renameButton(0));
     for (int f = 0; f < 2; ++f) frame();
     InputQueue* input = Director::getInstance()->getInputQueue();
-    for (int i = 0; i < 5; ++i) input->text(InputEvent::kTextErase);
+    for (int i = 0; i < 8; ++i) input->text(InputEvent::kTextErase);  // "Level 12" gone
     for (char c : std::string("Dunes at dus")) input->text(char32_t(c));
     for (int f = 0; f < 10; ++f) frame();
     return capture(sdl, "rename.png");

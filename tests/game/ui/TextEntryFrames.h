@@ -6,7 +6,7 @@
 
 inline void addTextEntryFrames(void (*addFrame)(const std::string&, int, int))
 {
-    addFrame("txtboard.png", 760, 500);
+    addFrame("optboard.png", 1000, 500);
     addFrame("txtfield.png", 680, 70);
     for (const char* key : {"txtkey1.png", "txtkey2.png"}) addFrame(key, 62, 56);
     for (const char* key : {"txtwide1.png", "txtwide2.png", "txtok1.png", "txtok2.png"}) addFrame(key, 132, 56);
