@@ -14,8 +14,8 @@ import sweeps
 # Level -> (shape, casual win rate at Normal it is picked for). The shapes: sweeps.SHAPES, and
 # 'lasso' for the crossing lassos of flows.py.
 TARGET = {
-    3: ('serpentine', 0.93),
-    12: ('spiral', 0.86),
+    3: ('sweep', 0.93),
+    12: ('sweep', 0.86),
     16: ('serpentine', 0.83),
     19: ('sweep', 0.56),
     22: ('sweep', 0.38),
@@ -99,8 +99,12 @@ def pick(level, count, rolling, seed=1, log=print):
     # the win rate follows the room only loosely (where the shooter stands and which lanes it sees
     # count as much): designs spread over every room found are played, the closest kept
     n = len(found)
+    rooms = [d[0] for d in found]
     for k in range(min(PLAYED, n)):
-        judge(round((n - 1) * k / max(1, PLAYED - 1)))
+        # evenly over the rooms found, not over the designs: most designs come out short
+        want = rooms[0] + (rooms[-1] - rooms[0]) * k / max(1, PLAYED - 1)
+        rest = [i for i in range(n) if i not in played]
+        judge(min(rest, key=lambda i: abs(rooms[i] - want)))
     best = min(played, key=lambda i: played[i][0])
     room, ctrl, shooter, crossings = found[best]
     return ctrl, shooter, crossings, {'room': room, 'casual': played[best][1], 'expert': played[best][2],

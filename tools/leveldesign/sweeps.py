@@ -73,31 +73,35 @@ def spiral(rng):
             return None
         pen = shapes.Pen(*start, bend=rng.choice([10, 20, 40]))
     pen.curve(at, t0, t1, int(abs(t1 - t0) * rx / shapes.DENSE))
-    return pen, rng.random() < 0.5
+    return pen, rng.random() < 0.5, None
 
 
 def serpentine(rng):
     """Lanes up and down (or to and fro) joined by half-circle turns, every lane swaying in the
     same S-bends so that neighbours stay a lane apart; in from the edge nearest the first lane. The
-    shooter goes beside the lanes."""
+    lanes fill one band of the board and the shooter stands beyond their turns, looking along them:
+    seen from across, each lane would hide the next."""
     upright = rng.random() < 0.6
     gap = rng.uniform(125, 160)
     sway = rng.uniform(0, 0.3) * gap
     wavelength = rng.uniform(200, 360)
     if upright:
-        lanes = rng.randint(3, 6)
-        first = LEFT + MARGIN + gap / 2 + rng.uniform(0, 40)
-        if first + (lanes - 1) * gap > 760:
+        # columns along the bottom of the board, the shooter above them
+        lanes = rng.randint(4, 8)
+        first = LEFT + MARGIN + gap / 2 + rng.uniform(0, 260)
+        if first + (lanes - 1) * gap > RIGHT - MARGIN - gap / 2:
             return None
-        lo = BOTTOM + MARGIN + gap / 2 + rng.uniform(0, 60)
-        hi = TOP - MARGIN - gap / 2 - rng.uniform(0, 60)
+        lo = BOTTOM + MARGIN + gap / 2 + rng.uniform(0, 20)
+        hi = rng.uniform(200, 280)
     else:
-        lanes = rng.randint(2, 3)
-        first = BOTTOM + MARGIN + gap / 2 + rng.uniform(0, 20)
-        if first + (lanes - 1) * gap > 330:
+        # rows on the left of the board, the shooter to their right
+        lanes = rng.randint(3, 4)
+        first = BOTTOM + MARGIN + gap / 2 + rng.uniform(0, 40)
+        if first + (lanes - 1) * gap > TOP - MARGIN - gap / 2:
             return None
-        lo = LEFT + MARGIN + gap / 2 + rng.uniform(0, 120)
-        hi = RIGHT - MARGIN - gap / 2 - rng.uniform(0, 120)
+        lo = LEFT + MARGIN + gap / 2 + rng.uniform(0, 60)
+        hi = rng.uniform(440, 760)
+    sway = min(sway, 0.12 * (hi - lo))      # short lanes sway less, or their bends get too tight
     phase = rng.uniform(0, 2 * math.pi)
 
     def lane_point(k, u):
@@ -134,7 +138,11 @@ def serpentine(rng):
     pen = shapes.Pen(*guide[0], bend=rng.choice([10, 20, 40]))
     pen.line(*guide[1])
     pen.pts += guide[2:]
-    return pen, rng.random() < 0.5
+    if upright:
+        look = (first + (lanes - 1) * gap / 2, rules.TOP_BAR_BOTTOM)
+    else:
+        look = (rules.SCREEN_W, first + (lanes - 1) * gap / 2)
+    return pen, rng.random() < 0.5, look
 
 
 def sweep(rng):
@@ -173,20 +181,20 @@ def sweep(rng):
         return None
     pen = shapes.Pen(*start, bend=rng.choice([10, 20, 40]))
     pen.curve(at, t0, t1, int(abs(t1 - t0) * rx / shapes.DENSE))
-    return pen, False
+    return pen, False, None
 
 
 SHAPES = {'spiral': spiral, 'serpentine': serpentine, 'sweep': sweep}
 
 
-def shooter_for(pts, rng, around=None):
-    """Where the turret goes: the place nearest the middle of the board (or `around`, when given)
-    that keeps `room` from every lane, the room drawn at random (closer lanes play harder); the
-    place farthest from the lanes when none keeps it."""
+def shooter_for(pts, rng, around=None, look=None):
+    """Where the turret goes: the place nearest `look` (the middle of the board unless given; a
+    place near `around` when that is given) that keeps `room` from every lane, the room drawn at
+    random (closer lanes play harder); the place farthest from the lanes when none keeps it."""
     lo_y, hi_y = rules.SHOOTER_REACH, rules.TOP_BAR_BOTTOM - rules.SHOOTER_REACH
     lo_x, hi_x = rules.SHOOTER_REACH, rules.SCREEN_W - rules.SHOOTER_REACH
-    middle = around or (rules.SCREEN_W / 2, 310.0)
-    room = rng.uniform(rules.SHOOTER_CLEARANCE + 40, rules.SHOOTER_CLEARANCE + 100)
+    middle = around or look or (rules.SCREEN_W / 2, 310.0)
+    room = rng.uniform(rules.SHOOTER_CLEARANCE + 30, rules.SHOOTER_CLEARANCE + 100)
     few = pts[::5]
     best, farthest = None, None
     for _ in range(300):
@@ -210,8 +218,10 @@ def candidate(kind, count, rolling, rng):
     made = SHAPES[kind](rng)
     if made is None:
         return None
-    pen, mirrored = made
+    pen, mirrored, look = made
     guide = _mirror(pen.pts, mirrored)
+    if look is not None:
+        look = _mirror([look], mirrored)[0]
     ctrl = shapes.control_points(guide, count, pen.bend)
     pts = bezier.build_path(ctrl)
     around = None
@@ -220,7 +230,7 @@ def candidate(kind, count, rolling, rng):
         xs = [p[0] for p in guide[len(guide) // 3:]]
         ys = [p[1] for p in guide[len(guide) // 3:]]
         around = ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)
-    shooter = shooter_for(pts, rng, around)
+    shooter = shooter_for(pts, rng, around, look)
     end = pts[-1]
     hole = (end[0], end[1])
     faults, fig = rules.check_path(pts, shooter, hole, hole, False, ())
