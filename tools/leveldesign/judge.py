@@ -20,24 +20,26 @@ TARGET = {
     22: ('sweep', 0.38),
     27: ('spiral', 0.20),
     28: ('sweep', 0.22),
-    34: ('sweep', 0.18),
-    36: ('sweep', 0.12),
-    39: ('spiral', 0.17),
+    31: ('sweep', 0.22),
+    35: ('spiral', 0.11),
+    36: ('sweep', 0.14),
     41: ('spiral', 0.10),
     42: ('lasso', 0.09),
     43: ('serpentine', 0.10),
     44: ('sweep', 0.09),
-    45: ('lasso', 0.08),
+    45: ('lasso', 0.09),
     46: ('spiral', 0.07),
-    47: ('lasso', 0.06),
+    47: ('lasso', 0.09),
 }
 
 DIFFICULTY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'build', 'tools', 'difficulty',
                           'difficulty')
 FIRST_SEED = 1001     # the table plays seeds 1..200: a design is not picked by the plays that measure it
-SEEDS = 100
+SEEDS = 200           # fewer, and the kept design is mostly the one its seeds favoured most
 DESIGNS = 80          # designs that meet the rules, drawn before any is played
 PLAYED = 16           # of those, spread over their lengths
+# The lassos' win rates hardly follow their length; more of them are played to find the hard ones.
+PLAYED_OF = {'lasso': 24}
 
 
 def play(level, ctrl, shooter, seeds=SEEDS):
@@ -99,9 +101,10 @@ def pick(level, count, rolling, seed=1, log=print):
     # count as much): designs spread over every room found are played, the closest kept
     n = len(found)
     rooms = [d[0] for d in found]
-    for k in range(min(PLAYED, n)):
+    played_count = PLAYED_OF.get(kind, PLAYED)
+    for k in range(min(played_count, n)):
         # evenly over the rooms found, not over the designs: most designs come out short
-        want = rooms[0] + (rooms[-1] - rooms[0]) * k / max(1, PLAYED - 1)
+        want = rooms[0] + (rooms[-1] - rooms[0]) * k / max(1, played_count - 1)
         rest = [i for i in range(n) if i not in played]
         judge(min(rest, key=lambda i: abs(rooms[i] - want)))
     best = min(played, key=lambda i: played[i][0])
