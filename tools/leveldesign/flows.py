@@ -19,12 +19,10 @@ LASSO = {
     33: ('bottom', False, 70, 2),
     38: ('bottom', True, 70, 3),
     42: ('bottom', True, 80, 2),
-    45: ('bottom', False, 80, 3),
-    47: ('bottom', False, 90, 3),
 }
 # Room before the hole (visible length less the fast roll-in) each lasso level aims for; the
 # curve of the difficulty table is tuned through these.
-ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600, 45: 1500, 47: 1380}
+ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600}
 
 
 def _bends(a, b, n, amp, rng):
