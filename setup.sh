@@ -28,8 +28,9 @@ PHONE_PACKAGES=(clang-14 libc++-14-dev libc6-dev-arm64-cross libc6-dev-armhf-cro
                 android-liblog-dev ninja-build aapt zipalign apksigner android-framework-res)
 
 # The browser version: emscripten, and Debian's source packages of SDL2, SDL2_mixer and pugixml
-# (apt-get source needs dpkg-dev); the page is served by python3.
-WEB_PACKAGES=(emscripten dpkg-dev python3)
+# (apt-get source needs dpkg-dev); the page is laid out and served by python3, its brotli copies
+# made by brotli.
+WEB_PACKAGES=(emscripten dpkg-dev python3 brotli)
 # The browser test: Chromium, driven by puppeteer-core from npm (web/test).
 BROWSER_PACKAGES=(chromium)
 
@@ -107,7 +108,7 @@ case "$mode" in
     MARBLE_ASSETS=${MARBLE_ASSETS:-$(cd "$BUILD_DIR" && pwd)/assets} web/build.sh
     port=${WEB_PORT:-8080}
     echo "Open http://127.0.0.1:$port/ in a browser (Ctrl-C stops the server)."
-    # As a static host serves it: media types, the gzip copies, long cache lifetimes on hashed names.
+    # As a static host serves it: media types, the brotli and gzip copies, long cache lifetimes on hashed names.
     exec python3 web/serve.py "${WEB_BUILD_DIR:-build-web}/site" "$port"
     ;;
   fuzz)

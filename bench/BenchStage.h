@@ -8,7 +8,7 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/scenes/GameLayer.h"
 #include "Classes/track/CurvePoint.h"
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

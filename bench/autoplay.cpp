@@ -2,8 +2,8 @@
 // unit of work), cycling through every level and skill. Reported as plays per second; the table's
 // 48 x 3 x 20 plays must take under 2 minutes on all cores, which `difficulty --bench` measures
 // (it forks one worker a core and plays the same mix on one and on all of them).
-#include "tools/difficulty/HeadlessPlay.h"
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessPlay.h"
+#include "Classes/autoplay/HeadlessSession.h"
 #include "Classes/track/LevelCatalogue.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
   serve.py DIR [PORT]     (PORT 0: any free one; the first line printed is the address)
 
 - the right media types (WebAssembly, scripts, the web app manifest);
-- a file's gzip copy beside it (FILE.gz, made by web/site.py) to a browser that takes gzip, with
-  Content-Encoding and Vary set;
+- a file's brotli copy beside it (FILE.br, made by web/site.py) to a browser that takes brotli, else
+  its gzip copy (FILE.gz) to one that takes gzip, with Content-Encoding and Vary set;
 - names that carry a content hash (name.0123456789ab.ext) may be kept for a year unchecked;
   the page and the service worker are checked every time (a new build shows at once).
 Only 127.0.0.1 is listened on, and nothing outside DIR is served.
@@ -27,6 +27,26 @@ TYPES = {
     '.mp3': 'audio/mpeg',
 }
 HASHED = re.compile(r'\.[0-9a-f]{12}\.[A-Za-z0-9]+$')
+# The copies a browser may be sent, best first: (Accept-Encoding token, suffix of the copy).
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header allows ("gzip;q=0" refuses gzip)."""
+    codings = set()
+    for part in header.split(','):
+        name, _, params = part.strip().partition(';')
+        q = 1.0
+        for param in params.split(';'):
+            key, _, value = param.strip().partition('=')
+            if key.strip().lower() == 'q':
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if name and q > 0:
+            codings.add(name.strip().lower())
+    return codings
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -50,10 +70,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not full.startswith(os.path.realpath(self.root) + os.sep) or not os.path.isfile(full):
             self.send_error(404)
             return
-        send = full
-        encoded = 'gzip' in self.headers.get('Accept-Encoding', '') and os.path.isfile(full + '.gz')
-        if encoded:
-            send = full + '.gz'
+        send, encoded = full, None
+        takes = accepted(self.headers.get('Accept-Encoding', ''))
+        for coding, suffix in ENCODINGS:
+            if coding in takes and os.path.isfile(full + suffix):
+                send, encoded = full + suffix, coding
+                break
         with open(send, 'rb') as f:
             data = f.read()
         self.send_response(200)
@@ -61,7 +83,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header('Content-Length', str(len(data)))
         self.send_header('Vary', 'Accept-Encoding')
         if encoded:
-            self.send_header('Content-Encoding', 'gzip')
+            self.send_header('Content-Encoding', encoded)
         if HASHED.search(rel):
             self.send_header('Cache-Control', 'public, max-age=31536000, immutable')
         else:

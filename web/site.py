@@ -9,31 +9,43 @@
       Writes SITE: the page, the game's script, program and packed files under names that carry a
       hash of their content (a host may keep them for a year), the fetched-later files likewise, the
       web app manifest, the icon, the service worker (its cache named after the build), and a gzip
-      copy beside every file that shrinks by it (a static host serves it as is).
+      and a brotli copy beside every file that shrinks by them (a static host serves them as they
+      are, brotli to the browsers that take it).
 
-Only Python's standard library: the web build needs nothing more than emscripten and python3.
+Python's standard library, and the brotli command (Debian's brotli package) for the brotli copies;
+without it the site is made with the gzip copies only, and says so.
 """
 import gzip
 import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_DIR = os.path.join(HERE, '..', 'platform', 'web')
 
-# Fetched when first needed (paths under the asset folder, by prefix or name; the desktop's window
-# icons are never needed in a page).
-LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd', 'help/', 'icons/')
+# Fetched when first needed (paths under the asset folder, by prefix or name).
+LATER_PREFIXES = ('jklmaps/', 'sound/gameplaysnd', 'help/')
 LATER_FILES = {'jklthemebg.png', 'jklgameplay.png', 'jklgameplay-2.png', 'jklmap1_coverbg.png',
                'jklmap2_coverbg.png', 'jklmap3_coverbg.png', 'jklmap4_coverbg.png'}
 # Compressed copies only where they save at least this share (pictures and sounds are packed already).
-GZIP_MIN_SAVING = 0.05
+MIN_SAVING = 0.05
+BROTLI = shutil.which('brotli')
+
+
+# Never read by a page: the desktop's window icons and its help picture (a page shows the browser's).
+NEVER_PREFIXES = ('icons/',)
+NEVER_FILES = {'help/desktop.png'}
 
 
 def later(rel):
     return rel in LATER_FILES or rel.startswith(LATER_PREFIXES)
+
+
+def never(rel):
+    return rel in NEVER_FILES or rel.startswith(NEVER_PREFIXES)
 
 
 def asset_files(assets):
@@ -57,7 +69,7 @@ def split(assets, stage):
     # Copied only when changed, so an unchanged asset set does not relink the game.
     wanted = set()
     for rel, path in asset_files(assets):
-        if later(rel):
+        if later(rel) or never(rel):
             continue
         wanted.add(rel)
         dest = os.path.join(stage, rel)
@@ -78,31 +90,44 @@ def hashed_name(name, data):
     return '%s.%s%s' % (base, digest(data), ext)
 
 
+def brotli(data):
+    return subprocess.run([BROTLI, '--stdout', '--quality=11', '--lgwin=24', '-'], input=data,
+                          stdout=subprocess.PIPE, check=True).stdout
+
+
 def write(site, rel, data):
+    """Writes the file and its compressed copies; returns the fewest bytes a browser may take."""
     path = os.path.join(site, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as f:
         f.write(data)
-    packed = gzip.compress(data, 9, mtime=0)
-    if len(packed) <= len(data) * (1 - GZIP_MIN_SAVING):
-        with open(path + '.gz', 'wb') as f:
-            f.write(packed)
-    return len(packed) if len(packed) < len(data) else len(data)
+    smallest = len(data)
+    for suffix, pack in (('.gz', lambda d: gzip.compress(d, 9, mtime=0)), ('.br', brotli if BROTLI else None)):
+        if pack is None:
+            continue
+        packed = pack(data)
+        if len(packed) <= len(data) * (1 - MIN_SAVING):
+            with open(path + suffix, 'wb') as f:
+                f.write(packed)
+            smallest = min(smallest, len(packed))
+    return smallest
 
 
 def finish(build, assets, site, build_id=None):
+    if not BROTLI:
+        print('web: no brotli command (apt-get install brotli): gzip copies only')
     if os.path.isdir(site):
         shutil.rmtree(site)
     os.makedirs(site)
     read = lambda path: open(path, 'rb').read()
     names = {}  # the build's own file name -> its hashed name
-    for name in ('marble-chain.wasm', 'marble-chain.data', 'marble-chain.js'):
+    for name in ('marble-chain.wasm', 'marble-chain.data', 'marble-chain.js', 'marble-rate.js', 'marble-rate.wasm'):
         data = read(os.path.join(build, name))
         names[name] = hashed_name(name, data)
         write(site, names[name], data)
     later_files = {}
     for rel, path in asset_files(assets):
-        if not later(rel):
+        if not later(rel) or never(rel):
             continue
         data = read(path)
         url = 'later/' + hashed_name(rel, data)

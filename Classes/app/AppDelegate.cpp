@@ -59,7 +59,15 @@ void AppDelegate::registerScreens()
     // menu's own files come with the program).
     for (Screen menu : {Screen::ThemeSelect, Screen::LevelSelect})
         SceneFlow::setFiles(menu, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png"}; });
-    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) { return std::vector<std::string>{"jklthemebg.png", GameLayer::themeBackgroundFile(1)}; });
+    // The editor shows any of the four themes as soon as it is chosen.
+    SceneFlow::setFiles(Screen::Editor, [](const ScreenArgs&) {
+        std::vector<std::string> files{"jklthemebg.png"};
+        for (int theme = 1; theme <= 4; ++theme) {
+            files.push_back(GameLayer::themeBackgroundFile(theme));
+            files.push_back(GameLayer::bridgePieceFile(theme));
+        }
+        return files;
+    });
     SceneFlow::setFiles(Screen::Help, [](const ScreenArgs&) { return LayerHelp::files(); });
     SceneFlow::setFiles(Screen::Game, [](const ScreenArgs&) { return GameLayer::filesToPlay(); });
     for (Screen result : {Screen::LevelWon, Screen::LevelFailed})

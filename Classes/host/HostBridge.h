@@ -22,6 +22,9 @@ public:
     // Whether the program may end itself: a page cannot close its tab, so its Exit goes back to the
     // welcome menu instead.
     virtual bool canQuit() const { return true; }
+    // Whether showMoreGames can open a store page (the phone's host can); where it cannot (a
+    // browser page), the more-games list shows the games as pictures, nothing to press.
+    virtual bool hasStore() const { return true; }
 
     // The controls the player has here, for the help screen: the phone's touches (the default),
     // the desktop's mouse, keyboard and gamepad, or a browser's mouse or finger and keyboard.

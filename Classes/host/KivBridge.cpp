@@ -92,6 +92,7 @@ void KivBridge::showMore() { bridge().showMore(); }
 void KivBridge::showInterstitial() { bridge().showInterstitial(); }
 void KivBridge::exit() { bridge().exit(); }
 bool KivBridge::canQuit() { return bridge().canQuit(); }
+bool KivBridge::hasStore() { return bridge().hasStore(); }
 void KivBridge::gotoMarket() { bridge().gotoMarket(); }
 void KivBridge::openUrl() { bridge().openUrl(); }
 void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition(position); }

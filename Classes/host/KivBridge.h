@@ -27,6 +27,7 @@ public:
     static void showInterstitial();
     static void exit();
     static bool canQuit();
+    static bool hasStore();
     static void gotoMarket();
     static void openUrl();
     static void resetBannerPosition(int position);

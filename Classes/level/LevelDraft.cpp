@@ -22,22 +22,31 @@ void LevelDraft::step()
     redo_.clear();
 }
 
-bool LevelDraft::placePoint(Vec2 at) { return insertPoint(int(level_.mainPath.size()), at); }
+std::vector<Vec2>& LevelDraft::path() { return path_ == 0 ? level_.mainPath : level_.secondPath; }
+
+bool LevelDraft::selectPath(int path)
+{
+    if (path < 0 || path > 1 || path == path_ || drag_ >= 0) return false;
+    path_ = path;
+    return true;
+}
+
+bool LevelDraft::placePoint(Vec2 at) { return insertPoint(int(path().size()), at); }
 
 bool LevelDraft::insertPoint(int before, Vec2 at)
 {
-    if (before < 0 || before > int(level_.mainPath.size()) || int(level_.mainPath.size()) >= kLevelFileBounds.maxMainPathPoints)
-        return false;
+    const int most = path_ == 0 ? kLevelFileBounds.maxMainPathPoints : kLevelFileBounds.maxSecondPathPoints;
+    if (before < 0 || before > int(path().size()) || int(path().size()) >= most) return false;
     step();
-    level_.mainPath.insert(level_.mainPath.begin() + before, onBoard(at));
+    path().insert(path().begin() + before, onBoard(at));
     return true;
 }
 
 bool LevelDraft::deletePoint(int index)
 {
-    if (index < 0 || index >= int(level_.mainPath.size())) return false;
+    if (index < 0 || index >= int(path().size())) return false;
     step();
-    level_.mainPath.erase(level_.mainPath.begin() + index);
+    path().erase(path().begin() + index);
     return true;
 }
 
@@ -59,9 +68,68 @@ bool LevelDraft::moveHole(Vec2 to)
     return true;
 }
 
+bool LevelDraft::addCrossing(LevelFileCrossing crossing)
+{
+    std::vector<LevelFileCrossing>& all = level_.crossings;
+    if (int(all.size()) >= kLevelFileBounds.maxCrossings || std::find(all.begin(), all.end(), crossing) != all.end() ||
+        crossing.first < 0 || crossing.first > crossing.last || crossing.last > kLevelFileBounds.maxCrossingIndex)
+        return false;
+    step();
+    // Kept in path order, as the built-in levels list theirs.
+    all.insert(std::upper_bound(all.begin(), all.end(), crossing,
+                                [](const LevelFileCrossing& a, const LevelFileCrossing& b) { return a.first < b.first; }),
+               crossing);
+    return true;
+}
+
+bool LevelDraft::removeCrossing(int index)
+{
+    if (index < 0 || index >= int(level_.crossings.size())) return false;
+    step();
+    level_.crossings.erase(level_.crossings.begin() + index);
+    return true;
+}
+
+namespace {
+struct NumberRange {
+    int LevelFile::*field;
+    int least, most;
+};
+NumberRange rangeOf(LevelDraft::Number which)
+{
+    const LevelFileBounds& b = kLevelFileBounds;
+    switch (which) {
+    case LevelDraft::Number::Theme: return {&LevelFile::theme, b.minTheme, b.maxTheme};
+    case LevelDraft::Number::TotalBalls: return {&LevelFile::totalBalls, b.minTotalBalls, b.maxTotalBalls};
+    case LevelDraft::Number::RollIn: return {&LevelFile::rollIn, b.minRollIn, b.maxRollIn};
+    case LevelDraft::Number::LongestRun: return {&LevelFile::longestRun, b.minLongestRun, b.maxLongestRun};
+    case LevelDraft::Number::MostlyLongRuns: break;
+    }
+    return {nullptr, 0, 1};
+}
+} // namespace
+
+int LevelDraft::number(Number which) const
+{
+    const NumberRange r = rangeOf(which);
+    return r.field ? level_.*r.field : int(level_.mostlyLongRuns);
+}
+
+bool LevelDraft::changeNumber(Number which, int steps)
+{
+    const NumberRange r = rangeOf(which);
+    const int now = number(which);
+    const int to = std::clamp(now + steps * stepOf(which), r.least, r.most);
+    if (to == now || drag_ >= 0) return false;
+    step();
+    if (r.field) level_.*r.field = to;
+    else level_.mostlyLongRuns = to != 0;
+    return true;
+}
+
 bool LevelDraft::beginDrag(int index)
 {
-    if (index < 0 || index >= int(level_.mainPath.size())) return false;
+    if (index < 0 || index >= int(path().size())) return false;
     drag_ = index;
     beforeDrag_ = level_;
     dragMoved_ = false;
@@ -72,7 +140,7 @@ void LevelDraft::dragTo(Vec2 to)
 {
     if (drag_ < 0) return;
     to = onBoard(to);
-    Vec2& p = level_.mainPath[std::size_t(drag_)];
+    Vec2& p = path()[std::size_t(drag_)];
     dragMoved_ |= !(to == p);
     p = to;
 }
@@ -110,8 +178,8 @@ int LevelDraft::pointNear(Vec2 at, float reach) const
 {
     int best = -1;
     float bestDistance = reach;
-    for (int i = 0; i < int(level_.mainPath.size()); ++i) {
-        const Vec2 p = level_.mainPath[std::size_t(i)];
+    for (int i = 0; i < int(points().size()); ++i) {
+        const Vec2 p = points()[std::size_t(i)];
         const float d = std::hypot(p.x - at.x, p.y - at.y);
         if (d <= bestDistance) {
             best = i;

@@ -134,3 +134,13 @@ bool MyLevels::remove(const std::string& file, std::string& error) const
     }
     return true;
 }
+
+bool MyLevels::load(const std::string& file, LevelFile& level, std::string& error) const
+{
+    return inFolder(file, error) && loadLevelFile(path(file), level, error, LevelFileUse::Draft);
+}
+
+bool MyLevels::save(const std::string& file, const LevelFile& level, std::string& error) const
+{
+    return inFolder(file, error) && saveLevelFile(path(file), level, error);
+}

@@ -35,6 +35,10 @@ public:
     // A second file of the level in `file`, named "NAME copy".
     bool copy(const std::string& file, std::string& copiedFile, std::string& error) const;
     bool remove(const std::string& file, std::string& error) const;
+    // The level in `file` as a draft (a path still short of points is read), and `level` written over
+    // it: for the editor, which keeps one file a draft.
+    bool load(const std::string& file, LevelFile& level, std::string& error) const;
+    bool save(const std::string& file, const LevelFile& level, std::string& error) const;
 
 private:
     bool inFolder(const std::string& file, std::string& error) const;

@@ -13,6 +13,7 @@
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/TrackBreaks.h"
 #include "Classes/track/TrackPicture.h"
 #include "Classes/level/LevelManager.h"
 #include "Classes/level/LevelStars.h"
@@ -213,6 +214,8 @@ std::string GameLayer::bridgePictureFile(int theme, int level)
 
 std::string GameLayer::themeBackgroundFile(int theme) { return format("jklmaps/jklmap%d.jpg", theme); }
 
+std::string GameLayer::bridgePieceFile(int theme) { return format("jklmaps/jklmap%d_bridgepiece.png", theme); }
+
 std::string GameLayer::themeMusicFile(int theme) { return format("sound/gameplaysnd%d.mp3", theme); }
 
 std::vector<std::string> GameLayer::filesToPlay()
@@ -226,7 +229,8 @@ std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
     const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     std::vector<std::string> files = resultScreenFiles();
     files.push_back(levelPictureFile(theme, level));
-    if (level != kFileLevel && levelRow(level).crossingCount > 0) files.push_back(bridgePictureFile(theme, level));
+    if (levelRow(level).crossingCount > 0)
+        files.push_back(level == kFileLevel ? bridgePieceFile(theme) : bridgePictureFile(theme, level));
     files.push_back(themeBackgroundFile(theme));
     files.push_back(format("jklmap%d_coverbg.png", theme));
     if (profile->musicOn) files.push_back(themeMusicFile(theme));
@@ -234,6 +238,16 @@ std::vector<std::string> GameLayer::filesToPlay(int theme, int level)
 }
 
 std::vector<std::string> GameLayer::resultScreenFiles() { return {"jklgameplay.png", "jklgameplay-2.png"}; }
+
+void GameLayer::playThemeMusic(int theme)
+{
+    sharedKivUserDefaultManager()->currentMusic = theme + 1;
+    const std::string track = themeMusicFile(theme);
+    SceneFlow::whenFilesThere({track}, [theme, track] {
+        const KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+        if (profile->musicOn && profile->currentMusic == theme + 1) Audio::getInstance()->playBackgroundMusic(track, true);
+    });
+}
 
 void GameLayer::startThemeMusic()
 {
@@ -342,8 +356,10 @@ void GameLayer::buildBackground()
     addChild(levelPicture, kZLevelPicture);
 
     // The level picture shows the bridges; their own picture covers the balls that pass beneath.
-    // (A level read from a file has no bridge pictures.)
-    if (profile->currentLevel != kFileLevel && levelRow(profile->currentLevel).crossingCount > 0) {
+    // A level read from a file has no picture of them: one bridge piece goes over each crossing.
+    if (profile->currentLevel == kFileLevel) {
+        addBridgePieces(theme);
+    } else if (levelRow(profile->currentLevel).crossingCount > 0) {
         if (Texture2D* bridges = cache->addImage(bridgePictureFile(theme, profile->currentLevel))) {
             Sprite* over = Sprite::createWithTexture(bridges);
             over->setPosition(640, 360);
@@ -351,6 +367,22 @@ void GameLayer::buildBackground()
             addChild(over, kZBridges);
             cache->removeTexture(bridges);
         }
+    }
+}
+
+void GameLayer::addBridgePieces(int theme)
+{
+    const LevelRow& row = levelRow(kFileLevel);
+    if (row.crossingCount == 0) return;
+    const std::vector<Vec2> curve = sampleTrack(std::vector<Vec2>(row.controlPoints, row.controlPoints + row.controlPointCount));
+    for (int k = 0; k < row.crossingCount; ++k) {
+        const BridgeSpot spot = bridgeSpot(curve, row.crossings[k]);
+        if (spot.over < 0) continue;
+        Sprite* piece = Sprite::create(bridgePieceFile(theme));
+        if (!piece) continue;
+        piece->setPosition(curve[std::size_t(spot.over)]);
+        piece->setRotation(-float(spot.angle));  // along the lane over it
+        addChild(piece, kZBridges);
     }
 }
 

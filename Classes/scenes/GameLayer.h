@@ -50,7 +50,12 @@ public:
     static std::string levelPictureFile(int theme, int level);  // level 1..48 of that theme
     static std::string bridgePictureFile(int theme, int level); // the bridges of a level that crosses itself
     static std::string themeBackgroundFile(int theme);
+    static std::string bridgePieceFile(int theme);  // one bridge, laid over each crossing of a level file
     static std::string themeMusicFile(int theme);
+    // The theme's music switched on during a level: marked as the music playing at once, played
+    // once its file is there (in a browser it came with the level only if music was on as the level
+    // began: fetched now), unless the music is switched off or changed meanwhile.
+    static void playThemeMusic(int theme);
     ~GameLayer() override;
     bool init() override;
     void onExit() override;
@@ -150,6 +155,7 @@ private:
     void turnShooter(float dt);
     void startThemeMusic();
     void buildBackground();
+    void addBridgePieces(int theme);  // over the crossings of a level read from a file
     void buildTopBar();
     void showPauseOverlay();
     // A picture at `point` on the effects level, scaled from fromScale to toScale in `seconds`, then

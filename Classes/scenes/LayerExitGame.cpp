@@ -30,8 +30,14 @@ bool LayerExitGame::init()
     Menu* blocker = fileButton("exit/bgbg.png", "exit/bgbg.png", Vec2(400, 240), nullptr);
     Sprite* frame = Sprite::create("exit/promptbg.png");
     Sprite* title = Sprite::create("exit/exittitle.png");
-    Menu* picture = fileButton("exit/bgbgbg.jpg", "exit/bgbgbg.jpg", Vec2(400, 273),
-                               [this](Ref* sender) { gotomarketFun(sender); });
+    // The picture of our first other game opens its store page; with no store, it is only a picture.
+    Node* picture = nullptr;
+    if (KivBridge::hasStore()) {
+        picture = fileButton("exit/bgbgbg.jpg", "exit/bgbgbg.jpg", Vec2(400, 273), [this](Ref* sender) { gotomarketFun(sender); });
+    } else if (Sprite* still = Sprite::create("exit/promonostore.jpg"); still->getTexture()) {
+        still->setPosition(400, 273);
+        picture = still;
+    }
     // The focus starts on the way back, never on leaving.
     Menu* cancel = focusStartsOn(fileButton("exit/exitcancelbtn1.png", "exit/exitcancelbtn2.png", Vec2(606, 38),
                                             [this](Ref* sender) { cancelFun(sender); }));

@@ -39,7 +39,7 @@ bool LayerLevelFailed::initWithScore(int levelScore)
 
     addResultPanel(this, "jklgamefailed.png", level_, score);
 
-    Menu* menu = frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 105), [this](Ref* s) { menuFun(s); });
+    Menu* menu = menuOrEditButton(Vec2(485, 105), kFadeSeconds, [this](Ref* s) { menuFun(s); });
     Menu* more = frameButton("jklmorebtn1.png", "jklmorebtn2.png", Vec2(640, 105), [this](Ref* s) { moreFun(s); });
     Menu* restart = focusStartsOn(frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(795, 105), [this](Ref* s) { retryFun(s); }));
     if (!menu || !more || !restart) return false;

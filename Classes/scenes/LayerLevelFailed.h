@@ -1,7 +1,7 @@
 #pragma once
 // The screen after a lost level: the level number, the score counting up from half and the level's
-// best score, with Menu, More (the more-games panel, slid up from below) and Restart. Building it
-// records the best score. It takes no key input.
+// best score, with Menu (Edit for a level the editor started), More (the more-games panel, slid up
+// from below) and Restart. Building it records the best score. It takes no key input.
 #include "Classes/scenes/MoreGamesOwner.h"
 #include "Classes/scenes/MoreGamesSlide.h"
 

@@ -69,7 +69,7 @@ bool LayerLevelWin::initWithScore(int level, int levelScore, int levelStars)
 
     addResultPanel(this, "jklgamewin.png", level_, score);
 
-    Menu* menu = frameButton("jklmenubtn1.png", "jklmenubtn2.png", Vec2(485, 105), [this](Ref* s) { menuFun(s); });
+    Menu* menu = menuOrEditButton(Vec2(485, 105), kFadeSeconds, [this](Ref* s) { menuFun(s); });
     Menu* restart = frameButton("jklrestartbtn1.png", "jklrestartbtn2.png", Vec2(640, 105), [this](Ref* s) { retryFun(s); });
     Menu* next = focusStartsOn(frameButton("jklnextbtn1.png", "jklnextbtn2.png", Vec2(795, 105), [this](Ref* s) { nextlevelFun(s); }));
     if (!menu || !restart || !next) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The screen after a won level: the level number, the score counting up from half, the level's best
-// score, the stars flown in with their sounds, and Menu, Restart and Next. Building it records the
-// best score, the stars and the unlocked level and theme. It takes no key input.
+// score, the stars flown in with their sounds, and Menu (Edit for a level the editor started),
+// Restart and Next. Building it records the best score, the stars and the unlocked level and theme.
+// It takes no key input.
 //
 // The level manager has already moved `currentLevel` on to the next level (to 1 after the last
 // level); that is the level Next and the unlocking go on from.

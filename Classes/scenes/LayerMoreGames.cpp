@@ -82,18 +82,26 @@ bool LayerMoreGames::initWithOwner(int kind)
     Layer* content = Layer::create();
     content->setContentSize(kContentSize);
     content->addChild(picture("exit/topmenubg.png", Vec2(400, 880)));
-    for (int n = 1; n <= kEntryCount; ++n) {
-        const float y = 880.0f - 80.0f * float(n);
+    // Without store pages to open, each entry is its pictures only: nothing that looks pressable
+    // and does nothing.
+    const bool links = links_ = KivBridge::hasStore();
+    auto storeButton = [this](int n) -> WexMenu* {
         WexMenu* entry = WexMenu::create();
         MenuItemSprite* item =
             MenuItemSprite::create(picture("exit/moregamesbtn1.png", Vec2()), picture("exit/moregamesbtn2.png", Vec2()),
                                    [this](Ref* sender) { gomoregameFun(sender); });
-        if (!entry || !item) {
+        if (!entry || !item) return nullptr;
+        entry->addChild(item, 0, n);
+        item->setFocusStart(n == 1);  // the list opens on its top
+        return entry;
+    };
+    for (int n = 1; n <= kEntryCount; ++n) {
+        const float y = 880.0f - 80.0f * float(n);
+        Node* entry = links ? static_cast<Node*>(storeButton(n)) : picture("exit/entrynostore.png", Vec2());
+        if (!entry) {
             log("LayerMoreGames: entry %d cannot be made", n);
             return false;
         }
-        entry->addChild(item, 0, n);
-        item->setFocusStart(n == 1);  // the list opens on its top
         entry->setPosition(400, y);
         content->addChild(entry, 2);
         Sprite* icon = picture(numbered("exit/icon%d.png", n), Vec2(60, 876.0f - 80.0f * float(n)));
@@ -144,6 +152,13 @@ bool LayerMoreGames::wheelScrolled(Vec2 location, float notches)
     if (!list_ || !list_->containsWorldPoint(location)) return false;
     // Up shows the entries above: the list moves down (its offset towards kLowestOffsetY).
     list_->setContentOffset(list_->getContentOffset() - Vec2(0, notches * kWheelStep), false);
+    return true;
+}
+
+bool LayerMoreGames::controlPressed(Control control)
+{
+    if (links_ || !list_ || (control != Control::Up && control != Control::Down)) return false;
+    list_->setContentOffset(list_->getContentOffset() - Vec2(0, control == Control::Up ? kWheelStep : -kWheelStep), false);
     return true;
 }
 

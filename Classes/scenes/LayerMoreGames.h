@@ -1,6 +1,6 @@
 #pragma once
 // The more-games panel: a list of ten of our studio's other games, each opening its store page
-// through the host. Laid out in 800 x 480 units; the opener stretches it to the screen, slides it in
+// through the host (where the host has no store, the list shows them without anything to press). Laid out in 800 x 480 units; the opener stretches it to the screen, slides it in
 // and out and removes it. It has no content size, so its scale applies about its bottom-left corner.
 //
 // Its Close button and back key ask the opener (its parent, a MoreGamesOwner) to close it. The list
@@ -38,8 +38,11 @@ public:
     void scrollViewDidZoom(engine::ScrollView* view) override;
     void keyBackClicked() override;
     bool wheelScrolled(engine::Vec2 location, float notches) override;
+    // Up and Down scroll a list without store links by one entry (with links, the focus scrolls it).
+    bool controlPressed(engine::Control control) override;
 
 private:
     int ownerKind = OwnerWelcome;
+    bool links_ = true;  // the entries open store pages
     WexScrollView* list_ = nullptr;  // a child
 };

@@ -3,6 +3,7 @@
 #include "Classes/chain/Ball.h"
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/GameLayer.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/scenes/ScreenParts.h"
 #include "Classes/ui/KivNumber.h"
@@ -53,8 +54,11 @@ void setImages(MenuItemSprite* item, const std::string& base)
 void restartMusic()
 {
     const int marker = sharedKivUserDefaultManager()->currentMusic;
-    const std::string track = marker >= 2 && marker <= 5 ? "sound/gameplaysnd" + std::to_string(marker - 1) + ".mp3" : "sound/bgsnd.mp3";
-    Audio::getInstance()->playBackgroundMusic(track, true);
+    if (marker >= 2 && marker <= 5) {
+        GameLayer::playThemeMusic(marker - 1);
+        return;
+    }
+    Audio::getInstance()->playBackgroundMusic("sound/bgsnd.mp3", true);
     if (marker < 1 || marker > 5) sharedKivUserDefaultManager()->currentMusic = screenparts::kMenuMusic;
 }
 } // namespace

@@ -130,9 +130,7 @@ void PauseLayer::muteCallback(Ref*)
     Audio* audio = Audio::getInstance();
     if (on) {
         playButtonSound();
-        const int theme = profile->currentTheme;
-        audio->playBackgroundMusic(GameLayer::themeMusicFile(theme), true);
-        profile->currentMusic = theme + 1;
+        GameLayer::playThemeMusic(profile->currentTheme);
     } else {
         audio->stopBackgroundMusic();
         audio->stopAllEffects();

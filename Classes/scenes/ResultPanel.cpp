@@ -1,9 +1,13 @@
 #include "Classes/scenes/ResultPanel.h"
 
+#include "Classes/host/KivBridge.h"
+#include "Classes/scenes/EditorDraft.h"
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/scenes/SceneFlow.h"
 #include "Classes/scenes/ScreenParts.h"
 #include "Classes/track/LevelFile.h"
 #include "Classes/ui/KivNumber.h"
+#include "Classes/ui/MenuButton.h"
 
 #include "engine/nodes/Sprite.h"
 
@@ -71,4 +75,15 @@ ResultNumbers addResultPanel(Layer* layer, const char* title, int level, int sco
     const int best = fromFile ? profile->getLevelFileBest(playingLevelFileKey()) : profile->getBestScores(level);
     numbers.best = addNumber(layer, best, Vec2(674, 181));
     return numbers;
+}
+
+Menu* menuOrEditButton(Vec2 at, float fadeSeconds, MenuItem::Callback menu)
+{
+    if (!editordraft::triedInPlay()) return frameButton("jklmenubtn1.png", "jklmenubtn2.png", at, std::move(menu));
+    return frameButton("jkleditbtn1.png", "jkleditbtn2.png", at, [fadeSeconds](Ref*) {
+        if (SceneFlow::isChanging()) return;
+        playButtonSound();
+        // The editor has the whole screen, as in play.
+        if (SceneFlow::go(Screen::Editor, fadeSeconds)) KivBridge::hideBanner();
+    });
 }

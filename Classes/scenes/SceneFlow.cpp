@@ -26,6 +26,9 @@ struct Waiting {
     RefPtr<LoadingLayer> bar;
 };
 std::unique_ptr<Waiting> g_waiting;
+// The scheduler's key for whenFilesThere's one wait.
+const char g_fileWait = 0;
+const SelectorKey kFileWaitKey = "SceneFlow.whenFilesThere";
 bool start(Screen screen, float fadeSeconds, const ScreenArgs& args, bool pushIt);
 
 const char* screenName(Screen screen)
@@ -116,6 +119,7 @@ void clearFactories()
     for (ScreenFiles& f : g_files) f = nullptr;
     g_gate = nullptr;
     g_waiting.reset();
+    Director::getInstance()->getScheduler()->unschedule(&g_fileWait, kFileWaitKey);
 }
 
 void setFiles(Screen screen, ScreenFiles files)
@@ -125,6 +129,23 @@ void setFiles(Screen screen, ScreenFiles files)
 
 void setFileGate(FileGate gate) { g_gate = std::move(gate); }
 bool hasFileGate() { return bool(g_gate); }
+
+void whenFilesThere(const std::vector<std::string>& files, std::function<void()> then)
+{
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->unschedule(&g_fileWait, kFileWaitKey);
+    if (!g_gate || g_gate(files) >= 1.0f) {
+        then();
+        return;
+    }
+    auto wait = std::make_shared<std::pair<std::vector<std::string>, std::function<void()>>>(files, std::move(then));
+    scheduler->schedule(&g_fileWait, kFileWaitKey, [wait, scheduler](float) {
+        if (g_gate && g_gate(wait->first) < 1.0f) return;
+        const auto done = wait; // outlives the timer, which unscheduling clears
+        scheduler->unschedule(&g_fileWait, kFileWaitKey);
+        done->second();
+    });
+}
 
 Scene* build(Screen screen, const ScreenArgs& args)
 {

@@ -59,4 +59,8 @@ void setFiles(Screen screen, ScreenFiles files);
 using FileGate = std::function<float(const std::vector<std::string>& files)>;
 void setFileGate(FileGate gate);
 bool hasFileGate();
+// Runs `then` once all of `files` are there: at once when they are (or there is no gate), else on
+// the first frame the gate says so, asking it every frame meanwhile (which fetches them). One wait
+// at a time: a new call replaces the one before, as does clearing the factories.
+void whenFilesThere(const std::vector<std::string>& files, std::function<void()> then);
 } // namespace SceneFlow

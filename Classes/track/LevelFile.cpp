@@ -44,7 +44,10 @@ struct StringWriter : pugi::xml_writer {
 
 class Reader {
 public:
-    Reader(const std::string& text, std::string& error) : text_(text), error_(error) {}
+    Reader(const std::string& text, std::string& error, int minPathPoints)
+        : text_(text), error_(error), minPathPoints_(minPathPoints)
+    {
+    }
 
     int lineOf(std::ptrdiff_t offset) const
     {
@@ -146,8 +149,8 @@ public:
             if (!point(child, p)) return false;
             out.push_back(p);
         }
-        if (int(out.size()) < B.minPathPoints)
-            return fail(node, "path", std::to_string(out.size()) + " points, fewer than " + std::to_string(B.minPathPoints));
+        if (int(out.size()) < minPathPoints_)
+            return fail(node, "path", std::to_string(out.size()) + " points, fewer than " + std::to_string(minPathPoints_));
         return true;
     }
 
@@ -223,6 +226,7 @@ private:
 
     const std::string& text_;
     std::string& error_;
+    int minPathPoints_;
 };
 
 } // namespace
@@ -259,14 +263,15 @@ std::string writeLevelFile(const LevelFile& level)
     return out.text;
 }
 
-bool readLevelFile(const std::string& text, LevelFile& out, std::string& error)
+bool readLevelFile(const std::string& text, LevelFile& out, std::string& error, LevelFileUse use)
 {
     if (text.size() > kMaxLevelFileBytes) {
         error = "the file is " + std::to_string(text.size()) + " bytes, over the " + std::to_string(kMaxLevelFileBytes) + " a level may have";
         return false;
     }
     pugi::xml_document doc;
-    Reader reader(text, error);
+    // A draft is a level being made: its paths may still be short of points.
+    Reader reader(text, error, use == LevelFileUse::Draft ? 1 : B.minPathPoints);
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         error = "line " + std::to_string(reader.lineOf(parsed.offset)) + ": not a level file (" + parsed.description() + ")";
@@ -283,11 +288,11 @@ bool readLevelFile(const std::string& text, LevelFile& out, std::string& error)
     return true;
 }
 
-bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error)
+bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error, LevelFileUse use)
 {
     std::string text;
     if (engine::readFile(path, engine::FileKind::Level, text, error) != engine::ReadStatus::Ok) return false;
-    if (!readLevelFile(text, out, error)) {
+    if (!readLevelFile(text, out, error, use)) {
         error = path + ": " + error;
         return false;
     }

@@ -68,15 +68,19 @@ struct LevelFileBounds {
 };
 constexpr LevelFileBounds kLevelFileBounds{};
 
+// What a file is read for: to play (every bound kept), or to edit further in the editor (a draft,
+// whose paths may have fewer points than a level needs).
+enum class LevelFileUse { Play, Draft };
+
 // The document for `level`; a level that breaks a bound is written all the same (the reader says what).
 std::string writeLevelFile(const LevelFile& level);
 // The level in `text`, or false with a message naming the line and the field in `error`.
-bool readLevelFile(const std::string& text, LevelFile& out, std::string& error);
+bool readLevelFile(const std::string& text, LevelFile& out, std::string& error, LevelFileUse use = LevelFileUse::Play);
 
 // The one place level files are read from and written to disk, through engine::readFile (a file
 // over kMaxLevelFileBytes, a pipe or a device is refused without reading it) and
 // engine::writeFileDurably; the error names the file.
-bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error);
+bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error, LevelFileUse use = LevelFileUse::Play);
 bool saveLevelFile(const std::string& path, const LevelFile& level, std::string& error);
 
 // A built-in level 1..kLevelCount as a file: its row, its theme and run rules, its hole where the

@@ -9,8 +9,6 @@ namespace {
 // Frame times are sums of float 1/60 steps: an action this close to its end counts as ended, so it
 // ends on the same frame whatever rounding the sum picked up.
 constexpr double kEndSlack = 1e-6;
-// Time handed to the remaining parts of a composite at progress 1: more than any part can need.
-constexpr float kToTheEnd = FLT_MAX;
 } // namespace
 
 void ActionInterval::setDuration(float seconds) { duration_ = seconds > 0 ? seconds : 0; }
@@ -39,31 +37,6 @@ float ActionInterval::step(float dt)
 }
 
 void ActionInterval::showTime(double seconds, bool end) { update(end ? 1.0f : float(seconds / double(duration_))); }
-
-// --- composite helpers ------------------------------------------------------------------------
-// Each composite drives its parts with step(dt), so every part hands the time it did not use to the
-// next one.
-
-bool ActionInterval::stepPart(FiniteTimeAction& part, bool& started, float& left, unsigned run)
-{
-    if (!started) {
-        started = true;
-        part.startWithTarget(target_);
-    }
-    left = part.step(left);
-    if (interrupted(run) || !part.isDone()) return false;
-    started = false;
-    part.stop();
-    return true;
-}
-
-float ActionInterval::deltaFor(double seconds, bool end, double& driven)
-{
-    if (end) return kToTheEnd;
-    const double delta = std::max(0.0, seconds - driven);
-    driven = std::max(driven, seconds);
-    return float(delta);
-}
 
 std::vector<RefPtr<FiniteTimeAction>> ActionInterval::keepNonNull(const std::vector<FiniteTimeAction*>& actions)
 {

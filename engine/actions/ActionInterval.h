@@ -8,6 +8,8 @@
 // the end of a frame are started (and shown at progress 0) in that same frame.
 #include "engine/actions/FiniteTimeAction.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <vector>
 
 namespace engine {
@@ -15,8 +17,8 @@ namespace engine {
 // Runs over its duration; subclasses say what progress t (0 at the start, 1 at the end) looks like.
 class ActionInterval : public FiniteTimeAction {
 public:
+    ActionInterval() { done_ = true; }  // done until started
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
     float step(float dt) override;
     // Shows progress t in 0..1. Composites expect t never to go back (true for every easing here).
     virtual void update(float t) = 0;
@@ -40,17 +42,37 @@ protected:
     // For composites that run parts one after another: starts `part` unless `started`, hands it
     // `left` (leaving there the time it did not use). True once the part has ended and been stopped;
     // false while it runs on or when this action was interrupted (start number `run`).
-    bool stepPart(FiniteTimeAction& part, bool& started, float& left, unsigned run);
+    // Inline, like deltaFor: composites call them for every part, every frame.
+    bool stepPart(FiniteTimeAction& part, bool& started, float& left, unsigned run)
+    {
+        if (!started) {
+            started = true;
+            part.startWithTarget(target_);
+        }
+        left = part.step(left);
+        if (interrupted(run) || !part.isDone()) return false;
+        started = false;
+        part.stop();
+        return true;
+    }
     // For composites: seconds to hand on to reach `seconds` after the start, given what was handed
     // on so far (`driven`, brought up to date); at the end, more than any part can need, which ends
     // every part still running (and fires every call-back still ahead) in that step.
-    static float deltaFor(double seconds, bool end, double& driven);
+    static float deltaFor(double seconds, bool end, double& driven)
+    {
+        if (end) return kToTheEnd;
+        const double delta = std::max(0.0, seconds - driven);
+        driven = std::max(driven, seconds);
+        return float(delta);
+    }
     // The parts of a composite: the actions given, null entries skipped.
     static std::vector<RefPtr<FiniteTimeAction>> keepNonNull(const std::vector<FiniteTimeAction*>& actions);
 
 private:
+    // Time handed to the remaining parts of a composite at progress 1: more than any part can need.
+    static constexpr float kToTheEnd = FLT_MAX;
+
     double elapsed_ = 0;
-    bool done_ = true;
     unsigned starts_ = 0;
 };
 

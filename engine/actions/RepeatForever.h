@@ -10,7 +10,6 @@ public:
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override { return false; }
     float step(float dt) override;
     unsigned timesDone() const { return count_; }
 

@@ -278,16 +278,38 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent)
 {
     if (!visible_) return;
     const AffineTransform world = nodeToParentTransform().then(parent);
-    // Most nodes are leaves: nothing to order or walk.
+    // Most nodes are leaves: nothing to order or walk (and, the walk being apart, little to save).
     if (children_.empty()) {
         draw(renderer, world);
         return;
     }
+    visitWithChildren(renderer, world);
+}
+
+__attribute__((noinline)) void Node::visitWithChildren(Renderer& renderer, const AffineTransform& world)
+{
     sortChildrenIfNeeded();
+    // The children's moved transforms are made first, in a pass of their own: made one by one as
+    // each child is drawn, every sine and cosine waits for the one before; here they overlap.
+    for (Node* c : children_)
+        if (c->transformDirty_) c->updateTransform();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) visitChild(i, renderer, world);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i) visitChild(i, renderer, world);
+}
+
+void Node::visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world)
+{
+    // Children lie in z order, not in the order they were made in memory, which the processor
+    // cannot guess: the ones a few places ahead are asked for now, so they are there when drawn
+    // (their first four cache lines: all a sprite's drawing reads, its fields being laid out so).
+    constexpr std::size_t kAhead = 6;
+    if (index + kAhead < children_.size()) {
+        const char* ahead = reinterpret_cast<const char*>(children_[index + kAhead]);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+    }
+    children_[index]->visit(renderer, world);
 }
 
 } // namespace engine

@@ -172,33 +172,44 @@ protected:
     }
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
+private:
+    void updateTransform() const;
+    void sortChildren();
+    void visitWithChildren(Renderer& renderer, const AffineTransform& world);
+    void visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world);
+
+    // Declared in the order a frame reads them: what drawing a node at rest reads first, beside the
+    // object's header, so a frame walking thousands of nodes fetches few cache lines of each.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+
+protected:
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    int zOrder_ = 0;
+
+private:
+    std::vector<Node*> children_;
+    bool childrenDirty_ = false;
+
+protected:
+    bool ignoreAnchor_ = false;
+    bool running_ = false;
+    bool focusable_ = false;
+    bool focusStart_ = false;
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
     float rotation_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
-    bool visible_ = true;
-    bool focusable_ = false;
-    bool focusStart_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
-    int zOrder_ = 0;
     int tag_ = kInvalidTag;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
-    bool ignoreAnchor_ = false;
-    bool running_ = false;
 
 private:
-    void updateTransform() const;
-    void sortChildren();
-
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    bool childrenDirty_ = false;
     uint64_t arrival_ = 0;
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
 };
 
 } // namespace engine

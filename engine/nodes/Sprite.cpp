@@ -171,18 +171,24 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world)
 {
     if (!texture_ || quad_.size.width <= 0 || quad_.size.height <= 0) return;
     const std::vector<Rect>* pieces = frame_ && pieceTile_ ? frame_->visiblePieces(pieceTile_) : nullptr;
-    if (!pieces || rotated_) {
-        if (uvDirty_) {
-            texelCorners(rect_, texture_, uv_);
-            uvDirty_ = false;
-        }
-        drawPart(renderer, world, quad_, uv_, texture_);
+    if (pieces && !rotated_) {
+        drawPieces(renderer, world, *pieces);
         return;
     }
+    if (uvDirty_) {
+        texelCorners(rect_, texture_, uv_);
+        uvDirty_ = false;
+    }
+    drawPart(renderer, world, quad_, uv_, texture_);
+}
+
+// Apart from the whole picture's way, which then needs little of the stack and few saved registers.
+__attribute__((noinline)) void Sprite::drawPieces(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& pieces)
+{
     const std::vector<Rect>* placed = nullptr;
     const Texture2D* packed = frame_->packedPieces(pieceTile_, &placed);
-    for (std::size_t i = 0; i < pieces->size(); ++i) {
-        const Rect& p = (*pieces)[i];
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Rect& p = pieces[i];
         // Texture rows run down, the content box's y runs up; a flip mirrors the piece's place.
         const float x = flipX_ ? rect_.maxX() - p.maxX() : p.minX() - rect_.minX();
         const float y = flipY_ ? p.minY() - rect_.minY() : rect_.maxY() - p.maxY();

@@ -60,19 +60,22 @@ private:
     // One quad: `local` in the content box showing the texture corners `uv` of `texture`.
     void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& local, const Vec2 uv[4],
                   const Texture2D* texture) const;
+    // Only the visible tiles of the frame (setSkipEmptyTiles), each its own quad.
+    void drawPieces(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& pieces);
 
+    // What drawing the whole picture reads first and together (see Node).
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained
-    Rect rect_;                     // in the texture, as stored (swapped when rotated)
-    bool rotated_ = false;
     Rect quad_;                     // the drawn part inside the content box
-    bool flipX_ = false, flipY_ = false;
-    BlendFunc blend_;
-    int pieceTile_ = 0;
     // The whole picture's texture corners, kept between frames: they change only with the texture,
     // its rectangle or a flip.
     Vec2 uv_[4];
+    BlendFunc blend_;
+    int pieceTile_ = 0;
+    bool rotated_ = false;
     bool uvDirty_ = true;
+    bool flipX_ = false, flipY_ = false;
+    Rect rect_;                     // in the texture, as stored (swapped when rotated)
 };
 
 } // namespace engine

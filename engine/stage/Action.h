@@ -17,7 +17,9 @@ public:
     virtual void startWithTarget(Node* target) { target_ = target; }
     // Called once when the action ends or is removed; the target is no longer driven afterwards.
     virtual void stop() { target_ = nullptr; }
-    virtual bool isDone() const = 0;
+    // A flag, not a question put to each kind of action: the manager and every composite ask it of
+    // every running part, every frame.
+    bool isDone() const { return done_; }
     // Advances by dt seconds; returns the unused remainder (0 while still running).
     virtual float step(float dt) = 0;
 
@@ -28,6 +30,7 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = kInvalidTag;
+    bool done_ = false;  // set by the kinds of action that end
 };
 
 } // namespace engine

@@ -62,7 +62,10 @@ void ActionManager::finish(Entry& entry, std::size_t index)
     entry.actions[index] = nullptr;
     holes_ = true;
     action->stop();
-    action->release();
+    if (passes_ > 0)
+        ended_.push_back(action);
+    else
+        action->release();
 }
 
 void ActionManager::removeAction(Action* action)
@@ -146,6 +149,7 @@ void ActionManager::resumeTarget(Node* target)
 
 void ActionManager::update(float dt)
 {
+    ++passes_;
     updating_ = true;
     // Targets whose actions ran, kept alive until the pass is over: a call-back may remove its node.
     // Taken out of the member so a pass started from inside this one keeps its own list.
@@ -153,6 +157,7 @@ void ActionManager::update(float dt)
     stepped.swap(stepped_);
     stepped.clear();
     for (std::size_t e = 0; e < order_.size(); ++e) {
+        prefetchAhead(e);
         Entry* entry = order_[e].get();
         bool retained = false;
         for (std::size_t i = 0; i < entry->actions.size(); ++i) {
@@ -164,18 +169,38 @@ void ActionManager::update(float dt)
                 entry->keepAlive->retain();
                 stepped.push_back(entry->keepAlive);
             }
-            action->retain();  // a callback inside the step may remove it
+            // A call-back inside the step may remove it: it is then let go of after the pass.
             action->step(dt);
             if (entry->actions[i] == action && action->isDone()) finish(*entry, i);
-            action->release();
         }
     }
     updating_ = false;
     sweep();
+    if (--passes_ == 0 && !ended_.empty()) {
+        // Taken out first: letting go of an action may free a node, whose actions end here anew.
+        std::vector<Action*> ended;
+        ended.swap(ended_);
+        for (Action* a : ended) a->release();
+        ended.clear();
+        if (ended.capacity() > ended_.capacity()) ended.swap(ended_);
+    }
     // Released last: a node freed here removes what is left of its actions itself.
     for (Ref* n : stepped) n->release();
     stepped.clear();
     if (stepped.capacity() > stepped_.capacity()) stepped.swap(stepped_);
+}
+
+// Entries and actions were made in whatever order the game made them, scattered in memory: the
+// ones a few entries ahead are asked for while this one steps (the entry, then its actions), each
+// level nearer than the one it is found through.
+void ActionManager::prefetchAhead(std::size_t e) const
+{
+    const std::size_t n = order_.size();
+    if (e + 8 < n) __builtin_prefetch(order_[e + 8].get());
+    if (e + 4 < n) {
+        const Entry* ahead = order_[e + 4].get();
+        for (const Action* a : ahead->actions) __builtin_prefetch(a);
+    }
 }
 
 void ActionManager::sweep()

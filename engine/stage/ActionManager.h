@@ -36,11 +36,16 @@ private:
     Entry* entryFor(Node* target) const;
     void finish(Entry& entry, std::size_t index);
     void sweep();
+    void prefetchAhead(std::size_t e) const;
 
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;
     // The targets of the pass under way, kept between frames so a frame allocates nothing.
     std::vector<Ref*> stepped_;
+    // Actions that ended during a pass, let go of when the outermost pass is over: one may be
+    // ending from a call-back inside its own step. Kept between frames like stepped_.
+    std::vector<Action*> ended_;
+    unsigned passes_ = 0;  // passes under way (a call-back may start one)
     bool updating_ = false;
     bool holes_ = false;  // a slot was emptied since the last sweep
     std::size_t gone_ = 0;  // dropped entries still in order_

@@ -36,6 +36,15 @@ HostBridge::Controls DesktopHostBridge::controls() const
 #endif
 }
 
+bool DesktopHostBridge::hasStore() const
+{
+#if defined(__EMSCRIPTEN__)
+    return false;  // a page has no store to open: its more-games list is pictures only
+#else
+    return true;   // the phone's layout, the store page noted in the debug log
+#endif
+}
+
 void DesktopHostBridge::attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle)
 {
     isOn_ = std::move(isOn);

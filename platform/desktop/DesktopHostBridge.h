@@ -24,6 +24,7 @@ public:
     void resetBannerPosition(int position) override;
     bool canQuit() const override { return canQuit_; }
     Controls controls() const override;
+    bool hasStore() const override;
 
     // The window's fullscreen switch, once there is a window (the browser build attaches none).
     void attachFullscreen(std::function<bool()> isOn, std::function<void()> toggle);

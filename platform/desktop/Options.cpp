@@ -56,6 +56,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
 {
     Options o;
     bool framesGiven = false;
+    bool ratePartGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -105,6 +106,16 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
             if (!takeValue(o.record) || o.record.empty()) return fail("--record needs a file name");
         } else if (name == "--level-file") {
             if (!takeValue(o.levelFile) || o.levelFile.empty()) return fail("--level-file needs a file name");
+        } else if (name == "--rate-level") {
+            if (!takeValue(o.rateLevel) || o.rateLevel.empty()) return fail("--rate-level needs a file name");
+        } else if (name == "--rate-part") {
+            std::string v;
+            if (!takeValue(v)) return fail("--rate-part needs a share, K/N");
+            const std::size_t slash = v.find('/');
+            if (slash == std::string::npos || !parseInt(v.substr(slash + 1), 1, 64, o.rateParts)
+                || !parseInt(v.substr(0, slash), 0, o.rateParts - 1, o.ratePart))
+                return fail("--rate-part: \"" + v + "\" is not a share K/N (N 1 to 64, K 0 to N-1)");
+            ratePartGiven = true;
         } else if (name == "--replay") {
             if (!takeValue(o.replay) || o.replay.empty()) return fail("--replay needs a file name");
         } else if (name == "--seed") {
@@ -131,6 +142,15 @@ ParseResult parseOptions(const std::vector<std::string>& args, Options& out)
     if (!o.levelFile.empty()) {
         if (o.level) return fail("--level-file plays the file's level: leave out --level");
         if (!o.replay.empty()) return fail("--replay plays its own level: leave out --level-file");
+    }
+    if (!o.rateLevel.empty()) {
+        // A worker is started with these two and nothing else.
+        std::size_t optionsGiven = 0;
+        for (const std::string& a : args)
+            if (a.rfind("--", 0) == 0 && a.rfind("--rate-level", 0) != 0 && a.rfind("--rate-part", 0) != 0) ++optionsGiven;
+        if (optionsGiven) return fail("--rate-level goes with no other option than --rate-part");
+    } else if (ratePartGiven) {
+        return fail("--rate-part goes with --rate-level");
     }
     if (!o.screenshot.empty() && !framesGiven) o.frames = 1;
     out = o;

@@ -24,6 +24,11 @@
 //   --fullscreen         start fullscreen; --windowed: start in a window (either overrides the
 //                        mode remembered from the last run)
 //   --help               usage on stdout, exit 0
+//   --rate-level FILE [--rate-part K/N]
+//                        not for people (the usage leaves it out): the game started by itself as a
+//                        worker of a level rating. Plays share K (0..N-1) of the rating's plays of the
+//                        level in FILE headless, one line per play on stdout, and exits; no window,
+//                        no sound, the data folder untouched. Goes with no other option
 // Values may also be given as --name=value.
 #include <string>
 #include <vector>
@@ -45,6 +50,8 @@ struct Options {
     std::string levelFile;    // empty: not given
     std::string autoplay;     // the skill's name; empty: a person plays
     int seed = -1;            // -1: from the clock
+    std::string rateLevel;    // empty: not a rating worker
+    int ratePart = 0, rateParts = 1;
 };
 
 struct ParseResult {

@@ -11,6 +11,8 @@
 #include "engine/backends/SdlMixerBackend.h"
 #include "Classes/app/AppEntry.h"
 #include "Classes/autoplay/AutoplayDriver.h"
+#include "Classes/autoplay/HeadlessSession.h"
+#include "Classes/autoplay/RatingPlays.h"
 #include "Classes/base/Random.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/replay/ReplayPlayer.h"
@@ -22,6 +24,7 @@
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/QuitSignals.h"
+#include "platform/desktop/RatingWorkers.h"
 #include "platform/desktop/WindowIcon.h"
 #if defined(MARBLE_X11_GUARD)
 #include "platform/desktop/X11Guard.h"
@@ -35,6 +38,11 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#include <csignal>
+#include <cstdlib>
+#if defined(__linux__)
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -78,6 +86,35 @@ void saveReplay(const Replay& replay, const desktop::Options& options)
         if (path.empty()) continue;
         if (!replay.save(path, error)) engine::log("desktop: replay not kept: %s", error.c_str());
     }
+}
+
+// The program as a rating's worker: its share of the plays, a line each on stdout, then it exits.
+// It runs in the background of the game that started it, so it gives way to it, and dies with it.
+int rateLevel(const desktop::Options& options)
+{
+#if defined(__linux__)
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The game may have gone before the line above took hold.
+    const char* game = std::getenv(desktop::kRatingGameVariable);
+    if (game && std::to_string(getppid()) != game) return 1;
+#endif
+    // A game gone while a play was under way: the next line finds nobody to read it, and the
+    // worker ends there, its temporary files cleared, instead of dying of the broken pipe.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (nice(10) == -1) engine::debugLog("rating: the worker keeps its priority");
+    LevelFile level;
+    std::string why;
+    if (!loadLevelFile(options.rateLevel, level, why)) {
+        std::fprintf(stderr, "marble-chain: level file %s\n", why.c_str());
+        return desktop::kExitUsage;
+    }
+    headless::HeadlessSession session;
+    bool heard = true;
+    playRatingPlays(level, ratingShare(options.ratePart, options.rateParts), [&heard](const std::string& line) {
+        heard = std::printf("%s\n", line.c_str()) >= 0 && std::fflush(stdout) == 0;
+        return heard;
+    });
+    return heard ? 0 : 1;
 }
 
 int runGame(const desktop::Options& options, const Replay* replay)
@@ -183,6 +220,9 @@ int main(int argc, char** argv)
         std::fputs(usageText("marble-chain").c_str(), stdout);
         return 0;
     }
+    // A rating's worker touches neither the data folder (the game that started it holds it) nor
+    // the screen.
+    if (!options.rateLevel.empty()) return rateLevel(options);
     std::string error;
     // What the run is told to write is checked before anything is done for it: a device, pipe or
     // folder at the path is never replaced, and a folder that cannot take the file fails now, not
@@ -223,6 +263,7 @@ int main(int argc, char** argv)
         options.level = kFileLevel;
     }
     installQuitSignals();
+    installRatingStarter(runningProgramPath(argc > 0 ? argv[0] : nullptr));
     chooseResources(runningProgramPath(argc > 0 ? argv[0] : nullptr).c_str(), options);
     const int code = runGame(options, options.replay.empty() ? nullptr : &replay);
     hostBridge.attachFullscreen(nullptr, nullptr);  // the window is gone

@@ -19,6 +19,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
 #include "platform/desktop/Options.h"
+#include "platform/web/WebRating.h"
 
 #include <emscripten.h>
 
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
     // A level from the address opens only when the profile has it open.
     appentry::setStartLevel(options.level, true);
     SceneFlow::setFileGate(fileShare);
+    web::installRatingStarter();
     int w = 0, h = 0;
     app.surfaceSize(&w, &h);
     appentry::surfaceCreated(w, h);

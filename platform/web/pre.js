@@ -70,9 +70,21 @@ Module['canvas'].addEventListener('webglcontextrestored', function () {
 // The files fetched when a screen first needs them (Module.laterFiles, from the page: path under
 // the asset folder -> {url, size}). The game asks for the share of a screen's files that is there
 // (a newline-separated list) every frame it waits; the first ask starts each fetch, a failed one is
-// tried again two seconds later. Files the page does not list came with the program.
+// tried again two seconds later. Files the page does not list came with the program. While the game
+// waits for a file whose last fetch failed, the page says so over the game's loading bar.
 var laterFetches = {};
+var laterFailed = {};  // files whose last fetch failed, until one succeeds
+var fetchNoteTimer = null;
 Module['laterBytes'] = 0;
+Module['fetchFailures'] = 0;
+// Shown while the game asks for a failing file; gone half a second after it stops asking.
+function showFetchNote() {
+  var note = document.getElementById('fetchnote');
+  if (!note) return;
+  note.style.display = 'block';
+  clearTimeout(fetchNoteTimer);
+  fetchNoteTimer = setTimeout(function () { note.style.display = 'none'; }, 500);
+}
 function fetchLater(rel, entry) {
   var state = { loaded: 0, done: false };
   laterFetches[rel] = state;
@@ -95,6 +107,7 @@ function fetchLater(rel, entry) {
       FS.writeFile(path, bytes);
       Module['laterBytes'] += bytes.length;
       state.done = true;
+      delete laterFailed[rel];
       // Into the offline copy as well, even before the service worker has taken this page over.
       if (window.caches && Module['offlineCache'])
         caches.open(Module['offlineCache']).then(function (cache) {
@@ -103,20 +116,24 @@ function fetchLater(rel, entry) {
     });
   }).catch(function (e) {
     console.warn('web: ' + rel + ' could not be fetched (' + e.message + '), trying again');
+    laterFailed[rel] = true;
+    Module['fetchFailures']++;
     setTimeout(function () { delete laterFetches[rel]; }, 2000);
   });
   return state;
 }
 Module['fileShare'] = function (list) {
-  var later = Module['laterFiles'] || {}, total = 0, have = 0, all = true;
+  var later = Module['laterFiles'] || {}, total = 0, have = 0, all = true, failing = false;
   list.split('\n').forEach(function (rel) {
     var entry = later[rel];
     if (!entry) return;
+    failing = failing || laterFailed[rel] === true;
     var state = laterFetches[rel] || fetchLater(rel, entry);
     total += entry['size'];
     have += state.done ? entry['size'] : Math.min(state.loaded, entry['size']);
     all = all && state.done;
   });
+  if (failing && !all) showFetchNote();
   return all ? 1 : Math.min(have / total, 0.99);
 };
 

@@ -8,7 +8,9 @@ if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the phone-only configuration fails:\n${log}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${OUT} --target help OUTPUT_VARIABLE targets)
-foreach(wanted marblejni engine_gles jnibridge game engine)
+# The engine comes as one library per folder of it.
+foreach(wanted marblejni engine_gles jnibridge game engine_base engine_input engine_stage engine_resources engine_audio
+               engine_render engine_nodes engine_actions engine_director)
   if(NOT targets MATCHES "\\.\\.\\. ${wanted}\n")
     message(FATAL_ERROR "the phone-only build has no ${wanted} target:\n${targets}")
   endif()

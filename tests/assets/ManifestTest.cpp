@@ -54,6 +54,7 @@ const Name kNames[] = {
     {"jkldong3.png", Kind::Frame}, {"jkldong4.png", Kind::Frame},
     {"jklmap%d_coverbg.png", Kind::Frame, 1, 4},
     {"jklmaps/jklmap%d.jpg", Kind::File, 1, 4},
+    {"jklmaps/jklmap%d_bridgepiece.png", Kind::File, 1, 4},  // laid over a level file's crossings
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 1, 4, 1, 10},
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 4, 4, 11, 18}, // levels 41 to 48
     // The bridges of the levels whose track crosses itself: 15, 18, 29, 30, 33, 38, 42.
@@ -71,7 +72,8 @@ const Name kNames[] = {
     {"jklresumebtn%d.png", Kind::Frame, 1, 2}, {"jklmainpagebg.png", Kind::Frame},
     {"jklgameoverbg.png", Kind::Frame}, {"jklgamewin.png", Kind::Frame}, {"jklgamefailed.png", Kind::Frame},
     {"jklcurrentscore.png", Kind::Frame}, {"jklbestscore.png", Kind::Frame},
-    {"jklmorebtn%d.png", Kind::Frame, 1, 2}, {"jklnextbtn%d.png", Kind::Frame, 1, 2}, {"jklstar1.png", Kind::Frame},
+    {"jklmorebtn%d.png", Kind::Frame, 1, 2}, {"jklnextbtn%d.png", Kind::Frame, 1, 2}, {"jkleditbtn%d.png", Kind::Frame, 1, 2},
+    {"jklstar1.png", Kind::Frame},
     // Welcome menu and help.
     {"jkltitle.png", Kind::Frame}, {"jklplaybtn%d.png", Kind::Frame, 1, 2}, {"jklhelpbtn%d.png", Kind::Frame, 1, 2},
     {"jklmusicon.png", Kind::Frame}, {"jklmusicoff.png", Kind::Frame}, {"jklsoundon.png", Kind::Frame},
@@ -88,6 +90,7 @@ const Name kNames[] = {
     {"exit/moregamesbtn%d.png", Kind::File, 1, 2}, {"exit/icon%d.png", Kind::File, 1, 10},
     {"exit/desc%d.png", Kind::File, 1, 10}, {"exit/buttonbg.png", Kind::File}, {"exit/promptbg.png", Kind::File},
     {"exit/exittitle.png", Kind::File}, {"exit/bgbgbg.jpg", Kind::File},
+    {"exit/entrynostore.png", Kind::File}, {"exit/promonostore.jpg", Kind::File},
     {"exit/exitcancelbtn%d.png", Kind::File, 1, 2}, {"exit/exitgamebtn%d.png", Kind::File, 1, 2},
     {"exit/exitmorebtn%d.png", Kind::File, 1, 2},
     // Digits.
@@ -121,9 +124,22 @@ const Name kNames[] = {
     {"edmakebtn%d.png", Kind::Frame, 1, 2}, {"edadd%d.png", Kind::Frame, 1, 2}, {"edinsert%d.png", Kind::Frame, 1, 2},
     {"eddelete%d.png", Kind::Frame, 1, 2}, {"edshooter%d.png", Kind::Frame, 1, 2}, {"edhole%d.png", Kind::Frame, 1, 2},
     {"edundo%d.png", Kind::Frame, 1, 2}, {"edredo%d.png", Kind::Frame, 1, 2}, {"edtry%d.png", Kind::Frame, 1, 2},
-    {"edback%d.png", Kind::Frame, 1, 2}, {"edtool.png", Kind::Frame}, {"edhandle.png", Kind::Frame},
+    {"edback%d.png", Kind::Frame, 1, 2}, {"edlevel%d.png", Kind::Frame, 1, 2}, {"edpanel.png", Kind::Frame},
+    {"ednew%d.png", Kind::Frame, 1, 2}, {"eddone%d.png", Kind::Frame, 1, 2}, {"edtool.png", Kind::Frame},
+    {"edminus%d.png", Kind::Frame, 1, 2}, {"edplus%d.png", Kind::Frame, 1, 2}, {"edlbtheme.png", Kind::Frame},
+    {"edlbballs.png", Kind::Frame}, {"edlbrollin.png", Kind::Frame}, {"edlbrun.png", Kind::Frame},
+    {"edlblong.png", Kind::Frame}, {"edyes.png", Kind::Frame}, {"edno.png", Kind::Frame},
+    {"edbridge%d.png", Kind::Frame, 1, 2},
+    {"edpathone%d.png", Kind::Frame, 1, 2}, {"edpathtwo%d.png", Kind::Frame, 1, 2},
+    {"edmsg%d.png", Kind::Frame, 5, 10}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
+    // The editor's rating: its button, board, bar, words and the mark of a level the expert loses.
+    {"edrate%d.png", Kind::Frame, 1, 2}, {"edrateboard.png", Kind::Frame}, {"edratetrough.png", Kind::Frame},
+    {"edratefill.png", Kind::Frame}, {"edratemark.png", Kind::Frame}, {"edraterun.png", Kind::Frame},
+    {"edratecasual.png", Kind::Frame}, {"edratelevel.png", Kind::Frame}, {"edratehardest.png", Kind::Frame},
+    {"edrateoff.png", Kind::Frame}, {"edratefail.png", Kind::Frame}, {"edratepct.png", Kind::Frame},
+    {"edrateexpert.png", Kind::Frame},
     {"rectitle.png", Kind::Frame}, {"optboard.png", Kind::Frame}, {"optmusic.png", Kind::Frame},
     {"opteffects.png", Kind::Frame}, {"optdifficulty.png", Kind::Frame}, {"optsymbols.png", Kind::Frame},
     {"optfullscreen.png", Kind::Frame}, {"opttrack.png", Kind::Frame}, {"optfill.png", Kind::Frame},

@@ -75,8 +75,9 @@ TEST_F(AssetSounds, MusicLoopsAreSeamless)
         EXPECT_LE(m.seconds(), 40.0);
         const std::vector<float> s = decode(m.file);
         ASSERT_NEAR(long(s.size()), expectedSamples(m.seconds()), 2);
-        EXPECT_GT(rms(s, 0, 1024), 0.01f);
-        EXPECT_GT(rms(s, s.size() - 1024, 1024), 0.01f);
+        // An encoder's gap would be silence (under 0.001); the menu tune fades to about 0.01 at its end.
+        EXPECT_GT(rms(s, 0, 1024), 0.005f);
+        EXPECT_GT(rms(s, s.size() - 1024, 1024), 0.005f);
         // Across the seam the signal moves no more than it does between neighbouring samples.
         float maxStep = 0;
         for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));

@@ -265,12 +265,26 @@ int replay(const uint8_t* data, std::size_t size)
 // a file it refuses gets a message that says where.
 int levelFile(const uint8_t* data, std::size_t size)
 {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    // Read as the editor's draft too: it may take fewer points, never anything the game's read refuses
+    // for another reason, and what it takes writes out and reads back the same.
+    LevelFile draft;
+    std::string draftError;
+    const bool asDraft = readLevelFile(text, draft, draftError, LevelFileUse::Draft);
+    if (asDraft) {
+        LevelFile again;
+        FUZZ_CHECK(readLevelFile(writeLevelFile(draft), again, draftError, LevelFileUse::Draft));
+        FUZZ_CHECK(writeLevelFile(again) == writeLevelFile(draft));
+    } else {
+        FUZZ_CHECK(draftError.compare(0, 5, "line ") == 0 || size > kMaxLevelFileBytes);
+    }
     LevelFile level;
     std::string error;
-    if (!readLevelFile(std::string(reinterpret_cast<const char*>(data), size), level, error)) {
+    if (!readLevelFile(text, level, error)) {
         FUZZ_CHECK(error.compare(0, 5, "line ") == 0 || size > kMaxLevelFileBytes);
         return 0;
     }
+    FUZZ_CHECK(asDraft && writeLevelFile(draft) == writeLevelFile(level));
     const std::string written = writeLevelFile(level);
     LevelFile again;
     FUZZ_CHECK(readLevelFile(written, again, error));

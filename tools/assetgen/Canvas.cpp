@@ -153,11 +153,10 @@ std::vector<uint8_t> Canvas::toRGBA8() const
     return out;
 }
 
-static std::vector<uint8_t> encodePng(const Canvas& c)
+std::vector<uint8_t> encodePngRows(const uint8_t* pixels, int width, int height, const std::vector<std::array<uint8_t, 4>>* palette)
 {
-    // libpng's deflate at its best with a filter chosen per row: the same pixels as any encoder,
-    // in about two thirds of the bytes stb's writer needs, which a download of the game feels.
-    const std::vector<uint8_t> rgba = c.toRGBA8();
+    // libpng's deflate at its best: the same pixels as any encoder, in about two thirds of the bytes
+    // stb's writer needs, which a download of the game feels.
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -177,26 +176,47 @@ static std::vector<uint8_t> encodePng(const Canvas& c)
         },
         nullptr);
     png_set_compression_level(png, 9);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_IHDR(png, info, png_uint_32(c.width()), png_uint_32(c.height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    // Colour rows: a filter chosen per row. Rows of palette indices do not predict from their
+    // neighbours the way colour values do: none.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, palette ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    if (palette) {
+        for (const auto& c : *palette) {
+            colours.push_back(png_color{c[0], c[1], c[2]});
+            alphas.push_back(c[3]);
+        }
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
+        // The opaque entries at the end need no alpha.
+        while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
+        if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < c.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + std::size_t(y) * std::size_t(c.width()) * 4));
+    const size_t stride = size_t(width) * (palette ? 1 : 4);
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * stride));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
-bool savePng(const Canvas& c, const std::string& path)
+static std::vector<uint8_t> encodePng(const Canvas& c)
 {
-    const std::vector<uint8_t> png = encodePng(c);
-    std::FILE* f = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const std::vector<uint8_t> rgba = c.toRGBA8();
+    return encodePngRows(rgba.data(), c.width(), c.height(), nullptr);
+}
+
+bool saveEncoded(const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    std::FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f && std::fclose(f) != 0) return false;
     if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return ok;
 }
+
+bool savePng(const Canvas& c, const std::string& path) { return saveEncoded(encodePng(c), path); }
 
 bool saveJpg(const Canvas& c, const std::string& path, int quality)
 {

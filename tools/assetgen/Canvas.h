@@ -3,6 +3,8 @@
 // Mask is a single coverage channel (text, glows, shadows).
 #include "Paint.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,12 @@ private:
 };
 
 // File writers; false and a message on stderr when the file cannot be written.
+// A PNG's bytes (empty after an encoder failure) from rows top to bottom: straight RGBA8, or with a
+// palette (straight RGBA entries) one index a pixel.
+std::vector<uint8_t> encodePngRows(const uint8_t* pixels, int width, int height,
+                                   const std::vector<std::array<uint8_t, 4>>* palette);
+// An encoded picture's bytes into a file; false (with a line on stderr) when empty or not written.
+bool saveEncoded(const std::vector<uint8_t>& bytes, const std::string& path);
 bool savePng(const Canvas& c, const std::string& path);
 bool saveJpg(const Canvas& c, const std::string& path, int quality);
 

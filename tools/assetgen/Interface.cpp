@@ -250,6 +250,8 @@ void playSheetFrames(Output& out)
     pair(out, kPlaySheet, "jklrestartbtn", [](bool p) { return labelButton(146, 64, "Restart", orangeButton(), p, 30); }, Page::Panels);
     pair(out, kPlaySheet, "jklresumebtn", [](bool p) { return labelButton(146, 64, "Resume", greenButton(), p, 30); }, Page::Panels);
     pair(out, kPlaySheet, "jklnextbtn", [](bool p) { return labelButton(146, 64, "Next", greenButton(), p, 30); }, Page::Panels);
+    // In place of Menu after a level the editor started: back to the editor.
+    pair(out, kPlaySheet, "jkleditbtn", [](bool p) { return labelButton(146, 64, "Edit", purpleButton(), p, 30); }, Page::Panels);
     out.frame(kPlaySheet, "jklgameoverbg.png", resultPanel(), Page::Panels);
     TextStyle win = titleStyle(54);
     out.frame(kPlaySheet, "jklgamewin.png", textPicture("Level Complete!", fitted("Level Complete!", win, 480)), Page::Panels);

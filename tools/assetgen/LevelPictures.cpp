@@ -350,15 +350,45 @@ Canvas bridgeOverlay(int level)
     return bridgePicture(t, theme(t), main, decksOf(row, main));
 }
 
+// One bridge on its own, for levels made in the game (a small file of its own: the editor and play
+// both draw it, and they keep different sheets): the deck over a straight lane running left to
+// right through the middle, in design units (the level pictures' pixels are three quarters of one).
+Canvas bridgePiece(int themeNo)
+{
+    std::vector<V2> lane;
+    for (float x = 400; x <= 880; x += 2) lane.push_back(V2(x, 360));
+    Deck deck;
+    const size_t middle = lane.size() / 2;
+    deck.first = middle - size_t(kDeckHalfSpan);
+    deck.last = middle + size_t(kDeckHalfSpan);
+    for (size_t k = deck.first; k <= deck.last; ++k) deck.line.push_back(toPicture(lane[k]));
+    const Canvas whole = bridgePicture(themeNo, theme(themeNo), lane, {deck});
+    // The deck and its shadow lie within this box round the middle of the picture.
+    const V2 centre = toPicture(lane[middle]);
+    const int halfW = int(kDeckHalfSpan * 2 * 0.75f + kDeckHalfWidth) + 16, halfH = int(kDeckHalfWidth) + 20;
+    Canvas cut(halfW * 2, halfH * 2);
+    cut.drawImage(whole, halfW - int(centre.x), halfH - int(centre.y));
+    Canvas piece(int(float(cut.width()) / 0.75f), int(float(cut.height()) / 0.75f));
+    piece.drawImageTransformed(cut, V2(float(piece.width()) * 0.5f, float(piece.height()) * 0.5f), 1 / 0.75f);
+    return piece;
+}
+
 } // namespace
+
+Canvas drawLevelPicture(int level) { return levelPicture(themeOfLevel(level), level); }
+
+Canvas drawBridgePicture(int level) { return bridgeOverlay(level); }
 
 void addLevelPictureJobs(std::vector<Job>& jobs)
 {
-    // Levels 1 to 48: the level counter runs to 48 before it wraps.
+    for (int t = 1; t <= 4; ++t)
+        jobs.push_back([t](Output& out) { out.png("jklmaps/jklmap" + std::to_string(t) + "_bridgepiece.png", bridgePiece(t)); });
+    // Levels 1 to 48: the level counter runs to 48 before it wraps. Nearly half of what the game
+    // downloads in a browser, so in 256 colours each.
     for (int level = 1; level <= kPlayableLevels; ++level) {
-        jobs.push_back([level](Output& out) { out.png(levelPictureFile(level), levelPicture(themeOfLevel(level), level)); });
+        jobs.push_back([level](Output& out) { out.indexedPng(levelPictureFile(level), drawLevelPicture(level)); });
         if (levelRow(level).crossingCount > 0)
-            jobs.push_back([level](Output& out) { out.png(bridgePictureFile(level), bridgeOverlay(level)); });
+            jobs.push_back([level](Output& out) { out.indexedPng(bridgePictureFile(level), drawBridgePicture(level)); });
     }
 }
 

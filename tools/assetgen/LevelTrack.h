@@ -1,5 +1,6 @@
 #pragma once
 // A level's path as the game samples it, and the mapping onto the level pictures.
+#include "Canvas.h"
 #include "Paint.h"
 
 #include "Classes/track/LevelCatalogue.h"
@@ -19,5 +20,10 @@ V2 toPicture(V2 design);
 std::string levelPictureFile(int level);
 // The picture of the level's bridges alone (levels whose track crosses itself): "jklmaps/jklmap2lvl5_bridge.png".
 std::string bridgePictureFile(int level);
+
+// The level's picture and its bridges' picture (levels whose track crosses itself) as drawn, before
+// they are stored in 256 colours.
+Canvas drawLevelPicture(int level);
+Canvas drawBridgePicture(int level);
 
 } // namespace gen

@@ -127,6 +127,19 @@ Canvas disc(int size, uint32_t fill, uint32_t rim, float rimWidth)
     return c;
 }
 
+// The level panel's - and +: white bars on the round button.
+void minusIcon(Canvas& c, V2 o, float s)
+{
+    fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(s * 0.3f, s * 0.07f), s * 0.04f); }, hex(0xffffff));
+}
+
+void plusIcon(Canvas& c, V2 o, float s)
+{
+    fillShape(c, fullBox(c), [&](V2 p) {
+        return std::min(sdRoundBox(p, o, V2(s * 0.3f, s * 0.07f), s * 0.04f), sdRoundBox(p, o, V2(s * 0.07f, s * 0.3f), s * 0.04f));
+    }, hex(0xffffff));
+}
+
 void editorFrames(Output& out)
 {
     // The welcome menu carries only the button; the editor's own pictures ride on the sheet the
@@ -134,10 +147,23 @@ void editorFrames(Output& out)
     pair(out, kMainSheet, "edmakebtn", [](bool p) { return labelButton(116, 64, "Make", blueButton(), p, 22); });
     const std::pair<const char*, const char*> tools[] = {
         {"edadd", "Add"},   {"edinsert", "Insert"}, {"eddelete", "Delete"}, {"edshooter", "Shooter"}, {"edhole", "Hole"},
-        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edtry", "Try it"},    {"edback", "Back"},
+        {"edbridge", "Bridge"}, {"edpathone", "Path 1"}, {"edpathtwo", "Path 2"},
+        {"edundo", "Undo"}, {"edredo", "Redo"},     {"edlevel", "Level"},   {"edtry", "Try it"},
+        {"edback", "Back"},
     };
     for (const auto& t : tools)
         pair(out, kThemeSheet, t.first, [&t](bool p) { return labelButton(140, 52, t.second, greenButton(), p, 22); });
+    // The level panel: a board like the options screen's, New level and Done.
+    out.frame(kThemeSheet, "edpanel.png", panel(600, 440, hex(0x8a5a2a, 0.95f), hex(0x5c300f, 0.95f), hex(0x3a1d05), 8, 26));
+    const std::pair<const char*, const char*> rows[] = {
+        {"edlbtheme.png", "Theme"}, {"edlbballs.png", "Balls"}, {"edlbrollin.png", "Rolled in"},
+        {"edlbrun.png", "Longest run"}, {"edlblong.png", "Mostly long runs"}, {"edyes.png", "Yes"}, {"edno.png", "No"},
+    };
+    for (const auto& r : rows) out.frame(kThemeSheet, r.first, rowLabel(r.second, 28));
+    pair(out, kThemeSheet, "edminus", [](bool p) { return iconButton(56, orangeButton(), minusIcon, p); });
+    pair(out, kThemeSheet, "edplus", [](bool p) { return iconButton(56, greenButton(), plusIcon, p); });
+    pair(out, kThemeSheet, "ednew", [](bool p) { return labelButton(190, 58, "New level", orangeButton(), p, 24); });
+    pair(out, kThemeSheet, "eddone", [](bool p) { return labelButton(190, 58, "Done", greenButton(), p, 24); });
     out.frame(kThemeSheet, "edtool.png", disc(20, 0xffd23a, 0x7a4a00, 3));  // marks the chosen tool
     out.frame(kThemeSheet, "edhandle.png", disc(34, 0xfff3d0, 0x6a3a10, 5));
     out.frame(kThemeSheet, "eddot.png", disc(14, 0xf4e2b0, 0x6a4a20, 2));
@@ -147,8 +173,68 @@ void editorFrames(Output& out)
     const std::pair<const char*, const char*> messages[] = {
         {"edmsg0.png", "Too close to the shooter"}, {"edmsg1.png", "Lanes too close"}, {"edmsg2.png", "Too short"},
         {"edmsg3.png", "Too long"},                 {"edmsg4.png", "Under the bar"},  {"edmsgfile.png", "Not a level yet"},
+        {"edmsg5.png", "A crossing not at a bridge"}, {"edmsg6.png", "A bridge not on a crossing"},
+        {"edmsg7.png", "Bridge too long"},          {"edmsg8.png", "Lanes cross off square"},
+        {"edmsg9.png", "Crossing too near the hole"}, {"edmsg10.png", "Bridge off the board"},
     };
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
+}
+
+// The editor's rating: its button (below Back), the board its progress and verdict show on, the
+// bar, the words and the red mark of a level not even the expert wins.
+Canvas ratingMark()
+{
+    Canvas c(40, 40);
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 20), 18); }, hex(0x5c0d08));
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 20), 15); },
+              RadialGradient{V2(15, 13), 20, hex(0xff7a6a), hex(0xc8261d)});
+    // An exclamation mark: a stroke and a dot.
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(20, 16), V2(2.6f, 7.5f), 2.4f); }, hex(0xffffff));
+    fillShape(c, fullBox(c), [](V2 p) { return sdCircle(p, V2(20, 29), 3); }, hex(0xffffff));
+    return c;
+}
+
+Canvas ratingTrough()
+{
+    Canvas c(220, 26);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(110, 13), V2(108, 11), 10); },
+              LinearGradient{V2(0, 2), V2(0, 24), hex(0xc88a4a), hex(0x5c300f)});
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(110, 14), V2(104, 7), 6); },
+              LinearGradient{V2(0, 7), V2(0, 21), hex(0x1a0d04), hex(0x3d2410)});
+    return c;
+}
+
+// Stretched by the game from nothing to its full width as the plays come in.
+Canvas ratingFill()
+{
+    Canvas c(208, 14);
+    fillShape(c, fullBox(c), [](V2 p) { return sdRoundBox(p, V2(104, 7), V2(103, 6), 5); },
+              LinearGradient{V2(0, 1), V2(0, 13), hex(0xc8ff5a), hex(0x3aa010)});
+    fillShape(c, fullBox(c), [](V2 p) { return std::max(sdRoundBox(p, V2(104, 6), V2(100, 3), 3), p.y - 6); },
+              hex(0xffffff, 0.4f));
+    return c;
+}
+
+void ratingFrames(Output& out)
+{
+    pair(out, kThemeSheet, "edrate", [](bool p) { return labelButton(140, 52, "Rate it", greenButton(), p, 22); });
+    out.frame(kThemeSheet, "edrateboard.png",
+              panel(420, 100, hex(0x8a5a2a, 0.9f), hex(0x5c300f, 0.9f), hex(0x3a1d05), 6, 18));
+    out.frame(kThemeSheet, "edratetrough.png", ratingTrough());
+    out.frame(kThemeSheet, "edratefill.png", ratingFill());
+    out.frame(kThemeSheet, "edratemark.png", ratingMark());
+    const std::pair<const char*, const char*> words[] = {
+        {"edraterun.png", "Rating"},          {"edratecasual.png", "Casual wins"},
+        {"edratelevel.png", "As hard as level"}, {"edratehardest.png", "Harder than every level"},
+        {"edrateoff.png", "No rating here"},  {"edratefail.png", "The rating stopped"},
+        {"edratepct.png", "%"},
+    };
+    for (const auto& w : words) out.frame(kThemeSheet, w.first, rowLabel(w.second, 26));
+    TextStyle red = labelStyle(26);
+    red.top = hex(0xffb0a0);
+    red.bottom = hex(0xff5a3a);
+    red.outlineColour = hex(0x3a0502);
+    out.frame(kThemeSheet, "edrateexpert.png", textPicture("Even the expert loses", red, 2));
 }
 
 void mainSheetFrames(Output& out)
@@ -201,6 +287,7 @@ void addMenuScreenJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(mainSheetFrames);
     jobs.push_back(editorFrames);
+    jobs.push_back(ratingFrames);
     jobs.push_back(playSheetFrames);
 }
 

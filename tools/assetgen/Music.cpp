@@ -146,8 +146,10 @@ Signal render(const MusicPlan& plan, const Style& st)
 
 void addMusicJobs(std::vector<Job>& jobs)
 {
+    // 64 kbit/s mono, as many bits a channel as a 128 kbit/s stereo file: ample for the synthesised
+    // tunes, at little more than half the bytes a browser player waits for.
     for (int i = 0; i < 5; ++i)
-        jobs.push_back([i](Output& out) { out.bytes(kMusic[i].file, encodeMp3(render(kMusic[i], styleFor(i)), 112)); });
+        jobs.push_back([i](Output& out) { out.bytes(kMusic[i].file, encodeMp3(render(kMusic[i], styleFor(i)), 64)); });
 }
 
 } // namespace gen

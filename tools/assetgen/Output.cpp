@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "Palette.h"
 #include "PlistWriter.h"
 
 #include <cstdio>
@@ -35,6 +36,11 @@ bool Output::put(const std::string& rel, Write&& write)
 bool Output::png(const std::string& rel, const Canvas& c)
 {
     return put(rel, [&](const std::string& path) { return savePng(c, path); });
+}
+
+bool Output::indexedPng(const std::string& rel, const Canvas& c)
+{
+    return put(rel, [&](const std::string& path) { return saveIndexedPng(c, path); });
 }
 
 bool Output::jpg(const std::string& rel, const Canvas& c, int quality)

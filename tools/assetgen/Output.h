@@ -33,6 +33,8 @@ public:
 
     // Files by path relative to the root; folders are made as needed. False after a failure.
     bool png(const std::string& rel, const Canvas& c);
+    // As png, in 256 colours with their own alpha (Palette.h): for large pictures of few shades.
+    bool indexedPng(const std::string& rel, const Canvas& c);
     bool jpg(const std::string& rel, const Canvas& c, int quality);
     bool text(const std::string& rel, const std::string& content);
     bool bytes(const std::string& rel, const std::vector<uint8_t>& data);

@@ -57,7 +57,8 @@ Canvas closeButton(bool pressed)
     }, pressed);
 }
 
-Canvas entryButton(bool pressed)
+// An entry of the more-games list; `arrow` false for hosts with no store (nothing to press).
+Canvas entryButton(bool pressed, bool withArrow = true)
 {
     Canvas c(780, 76);
     const V2 o(390, 38);
@@ -66,6 +67,7 @@ Canvas entryButton(bool pressed)
     fillShape(c, fullBox(c), [&](V2 p) { return sdRoundBox(p, o, V2(381, 30), 14); },
               pressed ? LinearGradient{V2(0, 6), V2(0, 70), hex(0xf2cf8e), hex(0xd8a050)}
                       : LinearGradient{V2(0, 6), V2(0, 70), hex(0xfff6dc), hex(0xf2cf8e)});
+    if (!withArrow) return c;
     // The play arrow on the right of every entry.
     fillShape(c, fullBox(c), [&](V2 p) { return sdCircle(p, V2(730, 38), 22); }, hex(0x2f9a1c));
     const std::vector<V2> arrow{V2(723, 26), V2(743, 38), V2(723, 50)};
@@ -100,7 +102,8 @@ Canvas description(int n)
 }
 
 // Promotion of the first app of the list, the exit dialog's big picture.
-Canvas promo()
+// The exit dialog's picture of our first other game; `link` false for hosts with no store.
+Canvas promo(bool link)
 {
     Canvas c = themeGround(1, 680, 290);
     for (int y = 0; y < c.height(); ++y)
@@ -114,7 +117,7 @@ Canvas promo()
     }
     drawText(c, kApps[0].name, V2(340, 110), titleStyle(64), 600);
     TextStyle sub = labelStyle(30);
-    drawText(c, "Free to play - tap to get it!", V2(340, 190), sub, 600);
+    drawText(c, link ? "Free to play - tap to get it!" : "Free to play on phones and tablets", V2(340, 190), sub, 600);
     return c;
 }
 
@@ -127,6 +130,7 @@ void exitFiles(Output& out)
     out.png("exit/closebtn2.png", closeButton(true));
     out.png("exit/moregamesbtn1.png", entryButton(false));
     out.png("exit/moregamesbtn2.png", entryButton(true));
+    out.png("exit/entrynostore.png", entryButton(false, false));
     for (int n = 1; n <= 10; ++n) {
         out.png("exit/icon" + std::to_string(n) + ".png", appIcon(n));
         out.png("exit/desc" + std::to_string(n) + ".png", description(n));
@@ -136,7 +140,8 @@ void exitFiles(Output& out)
     prompt.drawImage(bar(740, 52, ""), 30, 5);
     out.png("exit/promptbg.png", prompt);
     out.png("exit/exittitle.png", textPicture("Leave the game?", titleStyle(30), 2));
-    out.jpg("exit/bgbgbg.jpg", promo(), 88);
+    out.jpg("exit/bgbgbg.jpg", promo(true), 88);
+    out.jpg("exit/promonostore.jpg", promo(false), 88);
     out.png("exit/exitgamebtn1.png", labelButton(180, 66, "Exit", redButton(), false, 30));
     out.png("exit/exitgamebtn2.png", labelButton(180, 66, "Exit", redButton(), true, 30));
     out.png("exit/exitmorebtn1.png", labelButton(180, 66, "More", orangeButton(), false, 30));

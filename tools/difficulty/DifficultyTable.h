@@ -1,7 +1,7 @@
 #pragma once
 // The difficulty table: plays gathered per level and skill, summed up as win rates and medians, and
 // written as Markdown (for reading, docs/difficulty.md) and CSV (one row per level and skill).
-#include "tools/difficulty/HeadlessPlay.h"
+#include "Classes/autoplay/HeadlessPlay.h"
 
 #include <map>
 #include <string>

@@ -17,8 +17,8 @@
 // line.
 #include "tools/difficulty/DifficultyGoals.h"
 #include "tools/difficulty/DifficultyTable.h"
-#include "tools/difficulty/HeadlessPlay.h"
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessPlay.h"
+#include "Classes/autoplay/HeadlessSession.h"
 #include "tools/headless/WorkerPool.h"
 
 #include "Classes/track/LevelCatalogue.h"

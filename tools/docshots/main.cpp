@@ -6,6 +6,7 @@
 //   options.png, records.png   the options screen, the focus ring on the music slider, and the
 //              records screen (drawn after the level, so that it holds the level's records);
 //   editor.png the level editor on a built-in level with its shooter put on a lane.
+//   rating.png the level editor with that level rated by the computer player.
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
 // by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
 // W pixels wide (default 960) and written with 256 colours, so that they stay small enough to
@@ -18,6 +19,7 @@
 #include "Classes/scenes/LayerEditor.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
+#include "Classes/scenes/RatingPanel.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "engine/backends/SdlScreenshot.h"
 #include "engine/base/FileAccess.h"
@@ -31,6 +33,7 @@
 #include "engine/resources/UserDefault.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopHostBridge.h"
+#include "platform/desktop/RatingWorkers.h"
 #include "tools/soak/ScriptedPlayer.h"
 
 #include <stb/stb_image_resize.h>
@@ -39,12 +42,14 @@
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace engine;
 
@@ -292,10 +297,21 @@ bool editorScreen(SDL_Renderer* sdl)
         touches->touchEnded(1, p);
         for (int f = 0; f < 2; ++f) frame();
     };
-    tap(Vec2(1200, 650 - 3 * 62));  // the shooter tool
+    tap(LayerEditor::toolPosition(3));  // the shooter tool
     tap(editor->curve()[editor->curve().size() / 2]);
     for (int f = 0; f < 10; ++f) frame();
-    return capture(sdl, "editor.png");
+    if (!capture(sdl, "editor.png")) return false;
+    // The same level as it was, rated by the computer player in the game's own worker processes.
+    editor->open(builtInLevelFile(3));
+    desktop::installRatingStarter(MARBLE_DESKTOP_PROGRAM);
+    tap(RatingPanel::kButtonAt);
+    for (int f = 0; f < 6000 && editor->ratingPanel()->state() == RatingPanel::State::Running; ++f) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (editor->ratingPanel()->state() != RatingPanel::State::Done) return false;
+    for (int f = 0; f < 4; ++f) frame();
+    return capture(sdl, "rating.png");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Classes/base/Random.h"
 #include "tools/soak/SoakPlay.h"
 
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 #include "tools/soak/ScriptedPlayer.h"
 
 #include "Classes/chain/DLinkList.h"

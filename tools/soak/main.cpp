@@ -2,7 +2,7 @@
 // worker is a process of its own (the level manager is a singleton) that plays the plays it is
 // handed and reports one line per play; this process adds them up. Every fault names its level and seed, so
 // `--level L --seed S --plays 1` plays it again.
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 #include "tools/headless/WorkerPool.h"
 #include "tools/soak/SoakPlay.h"
 

@@ -9,12 +9,17 @@
 // dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
 // ratio, the turn-your-phone screen in portrait, every welcome button by finger; the bytes before the
 // welcome menu; and offline: a second visit without the network starts and plays, a new build is
-// served once it is there.
+// served once it is there. Also: the sound switched on from the pause panel brings the level's
+// music, which the level began without; a fetch that fails while the game waits says so and is
+// tried again until it comes; the More games list opens no store; the server sends the brotli or
+// gzip copy as the browser asks; the site's bytes stay under the goals.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const http = require('http');
+const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
   bytesBeforeFirstFrame, passes } = require('./browser');
@@ -29,6 +34,9 @@ const HELP = [1225, 57];
 const MORE = [1225, 170];
 const MAX_PIXEL_RATIO = 2;     // the page's cap (platform/web/page-library.js)
 const FIRST_MENU_BYTES = 4e6;  // what may come before the welcome menu shows
+const SITE_BYTES = 10e6;       // everything, as served to a browser that takes brotli
+const PAUSE_MUTE = [858, 418]; // the pause panel's sound switch
+const MORE_FIRST_ENTRY = [640, 540]; // the More games list's first entry, the panel stretched to the screen
 const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
 
 const lines = []; // the page's console, in order
@@ -83,15 +91,132 @@ async function profileSaved(page, atLeast) {
 const isGreen = ([r, g, b]) => g > r + 30 && g > b + 30;
 const isSky = ([r, g, b]) => b > r + 20 && b > 150;
 
-// Bytes of every file of the published folder as a browser takes them (the gzip copy where there is one).
-function siteBytes(dir = WEB_DIR) {
+// Bytes of every file of the published folder as a browser takes them: the smallest of the file, its
+// gzip copy and its brotli copy (`codings` lists the copies the browser takes).
+function siteBytes(dir = WEB_DIR, codings = ['.br', '.gz']) {
   let total = 0;
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const file = path.join(dir, entry.name);
-    if (entry.isDirectory()) total += siteBytes(file);
-    else if (!entry.name.endsWith('.gz') && entry.name !== 'sw.js') total += fs.statSync(fs.existsSync(file + '.gz') ? file + '.gz' : file).size;
+    if (entry.isDirectory()) total += siteBytes(file, codings);
+    else if (!/\.(gz|br)$/.test(entry.name) && entry.name !== 'sw.js')
+      total += Math.min(...[file, ...codings.map((c) => file + c)].filter((f) => fs.existsSync(f)).map((f) => fs.statSync(f).size));
   }
   return total;
+}
+
+// A GET from the server with the given Accept-Encoding: { encoding, vary, body (decoded) }.
+function fetchEncoded(url, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers: acceptEncoding === null ? {} : { 'Accept-Encoding': acceptEncoding } }, (res) => {
+      const parts = [];
+      res.on('data', (p) => parts.push(p));
+      res.on('end', () => {
+        const raw = Buffer.concat(parts), encoding = res.headers['content-encoding'] || 'identity';
+        const body = encoding === 'br' ? zlib.brotliDecompressSync(raw) : encoding === 'gzip' ? zlib.gunzipSync(raw) : raw;
+        resolve({ encoding, vary: res.headers.vary, length: raw.length, body });
+      });
+    }).on('error', reject);
+  });
+}
+
+// The server sends the brotli copy to a browser that takes it, else the gzip one, else the file, and
+// each decodes to the file itself.
+async function compressionChecks(server) {
+  await check('the server sends the brotli or gzip copy as the browser takes them, each the same file', async () => {
+    const program = fs.readdirSync(WEB_DIR).find((n) => /^marble-chain\.[0-9a-f]{12}\.wasm$/.test(n));
+    assert(program, 'no program in the site');
+    const original = fs.readFileSync(path.join(WEB_DIR, program));
+    // web/site.py makes the brotli copies with the brotli command; without it, gzip copies only.
+    const brotli = fs.existsSync(path.join(WEB_DIR, program + '.br'));
+    if (!brotli) console.log('      no brotli copies in the site (the brotli command is not installed): gzip checked only');
+    const sizes = {};
+    for (const [accept, expected] of [['gzip, deflate, br', brotli ? 'br' : 'gzip'], ['br', brotli ? 'br' : 'identity'],
+      ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', 'identity'], [null, 'identity']]) {
+      const got = await fetchEncoded(server.url + program, accept);
+      assert.strictEqual(got.encoding, expected, `Accept-Encoding ${accept}`);
+      assert.strictEqual(got.vary, 'Accept-Encoding');
+      assert(got.body.equals(original), `the ${expected} copy is not the program`);
+      sizes[expected] = got.length;
+    }
+    assert((!brotli || sizes.br < sizes.gzip) && sizes.gzip < sizes.identity, `sizes ${JSON.stringify(sizes)}`);
+    console.log(`      the program: ${(sizes.identity / 1e6).toFixed(2)} MB, gzip ${(sizes.gzip / 1e6).toFixed(2)} MB` +
+      (brotli ? `, brotli ${(sizes.br / 1e6).toFixed(2)} MB` : ''));
+  });
+}
+
+// A level begun with the music off comes without its music (it is fetched only when played); the
+// sound switched on from its pause panel fetches it, and it is heard.
+async function pauseSoundChecks(browser, url, mutedProfile) {
+  await check('sound switched on from the pause panel brings the level\'s music, which the level began without', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const said = [];
+      await page.evaluateOnNewDocument((text) => { window.marbleProfileSeed = text; }, mutedProfile);
+      await openGame(page, url + '#debug', said);
+      await sleep(1200);
+      for (const at of [PLAY, THEME_CARD]) {
+        await tap(page, ...at);
+        await sleep(1600);
+      }
+      await tap(page, ...LEVEL_ONE);
+      const start = Date.now();
+      while (!said.some((l) => /LevelManager INIT/.test(l))) {
+        assert(Date.now() - start < 15000, 'level 1 did not start');
+        await sleep(100);
+      }
+      await sleep(2500);
+      const musicFetched = () => page.evaluate(() => performance.getEntriesByType('resource').some((e) => /gameplaysnd\d/.test(e.name)));
+      assert.strictEqual(await musicFetched(), false, 'the level fetched its music with the music off');
+      await page.keyboard.press('Escape');
+      await sleep(800);
+      await tap(page, ...PAUSE_MUTE);
+      await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => /gameplaysnd\d/.test(e.name)),
+        { timeout: 10000 });
+      await sleep(1500);
+      assert.strictEqual(await audioState(page), 'running');
+      const level = await loudness(page);
+      assert(level > 0.005, `the level's music is silent (rms ${level})`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// A later file that cannot be fetched while the game waits for it: the page says so in the game's
+// style and goes on trying; once the network is back the file comes and the note goes.
+async function fetchFailureChecks(browser, url) {
+  await check('a fetch that fails while the game waits: "No connection", tried again until it comes', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setBypassServiceWorker(true);
+      await page.setRequestInterception(true);
+      let offline = true;
+      page.on('request', (r) => (offline && r.url().includes('/later/') ? r.abort('internetdisconnected') : r.continue()));
+      await openGame(page, url);
+      await sleep(1200);
+      const note = () => page.evaluate(() => {
+        const n = document.getElementById('fetchnote');
+        return { shown: getComputedStyle(n).display !== 'none', text: n.textContent };
+      });
+      assert.strictEqual((await note()).shown, false, 'the note shows on the welcome menu, where nothing waits');
+      const menu = await colours(page, grid());
+      await tap(page, ...PLAY); // the theme selection needs its sheet, a later file
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('fetchnote')).display !== 'none', { timeout: 10000 });
+      assert.match((await note()).text, /No connection/);
+      const failures = await page.evaluate(() => Module.fetchFailures);
+      await sleep(4500); // two more tries at least, the note up all along
+      assert((await page.evaluate(() => Module.fetchFailures)) >= failures + 2, 'not tried again');
+      assert.strictEqual((await note()).shown, true, 'the note went while the game still waits');
+      offline = false;
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('fetchnote')).display === 'none', { timeout: 10000 });
+      await sleep(1600); // the theme selection fades in
+      assert(changed(menu, await colours(page, grid())) > 100, 'the theme selection did not come');
+    } finally {
+      await context.close();
+    }
+  });
 }
 
 // As a phone held on its side (844 x 390 CSS pixels, pixel ratio 3, touch) and upright.
@@ -350,11 +475,13 @@ async function main() {
       const after = await colours(page, grid());
       assert.strictEqual(changed(before, after, 8), 0, 'the picture after the restore differs');
     });
+    let mutedProfile = '';
     await check('after a reload the profile still has sound and music off', async () => {
       await page.reload();
       await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
       await sleep(1200);
       const text = await page.evaluate(() => Module.profileText());
+      mutedProfile = text;
       assert(/key="eweqq" value="false"/.test(text) && /key="fewwfw" value="false"/.test(text),
         `profile file after the reload: ${text}`);
       const now = await colours(page, switches);
@@ -383,14 +510,37 @@ async function main() {
       assert(isSky(sky) && isGreen(play), `not the welcome menu: sky ${sky}, Play ${play}`);
     });
 
+    await check('the More games list shows the games and opens no store page', async () => {
+      await tap(page, ...MORE);
+      await sleep(1500); // the panel slides in
+      await tap(page, 640, 670); // on the title: a click hides the focus ring the keys brought up
+      await sleep(300);
+      const from = lines.length;
+      const list = await colours(page, grid());
+      await tap(page, ...MORE_FIRST_ENTRY);
+      await sleep(500);
+      assert.deepStrictEqual(lines.slice(from).filter((l) => /showMoreGames|store page/.test(l)), []);
+      assert.strictEqual(changed(list, await colours(page, grid())), 0, 'a tap on an entry changed the screen');
+      await page.keyboard.press('Escape');
+      await sleep(1500);
+      const [sky, play] = await colours(page, [[1000, 690], PLAY]);
+      assert(isSky(sky) && isGreen(play), `not back on the welcome menu: sky ${sky}, Play ${play}`);
+    });
+
     await phoneChecks(browser, server.url);
-    await check(`at most ${FIRST_MENU_BYTES / 1e6} MB before the welcome menu, cold`, async () => {
+    await pauseSoundChecks(browser, server.url, mutedProfile);
+    await compressionChecks(server);
+    await fetchFailureChecks(browser, server.url);
+    await check(`at most ${FIRST_MENU_BYTES / 1e6} MB before the welcome menu, cold, and ${SITE_BYTES / 1e6} MB in all`, async () => {
       const context = await browser.createBrowserContext();
       const cold = await context.newPage();
       await openGame(cold, server.url);
       const first = await bytesBeforeFirstFrame(cold);
-      console.log(`      ${(first / 1e6).toFixed(2)} MB before the welcome menu; the whole site ${(siteBytes() / 1e6).toFixed(2)} MB as served`);
-      assert(first <= FIRST_MENU_BYTES, `${first} bytes`);
+      const all = siteBytes(), gzipOnly = siteBytes(WEB_DIR, ['.gz']);
+      console.log(`      ${(first / 1e6).toFixed(2)} MB before the welcome menu; the whole site ${(all / 1e6).toFixed(2)} MB as ` +
+        `served with brotli (${(gzipOnly / 1e6).toFixed(2)} MB with gzip only)`);
+      assert(first <= FIRST_MENU_BYTES, `${first} bytes before the welcome menu`);
+      assert(all <= SITE_BYTES, `${all} bytes in all`);
       await context.close();
     });
     await offlineChecks(browser, page, server);

@@ -51,8 +51,9 @@ function serve(dir = WEB_DIR, port = 0) {
   });
 }
 
-// Headless Chromium with a new, empty profile folder (removed again by close()).
-async function launch(chromium) {
+// Headless Chromium with a new, empty profile folder (removed again by close()). `options` go to
+// puppeteer's launch as well (a longer protocolTimeout for a page that computes for minutes).
+async function launch(chromium, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marble-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -63,7 +64,7 @@ async function launch(chromium) {
     '--disable-dev-shm-usage'];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses its sandbox as root
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    defaultViewport: { width: WIDTH, height: HEIGHT, hasTouch: true } });
+    defaultViewport: { width: WIDTH, height: HEIGHT, hasTouch: true }, ...options });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

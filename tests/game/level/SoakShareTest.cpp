@@ -1,7 +1,7 @@
 // A short fixed-seed share of the soak (tools/soak): the scripted player on every level once, and on
 // the plays that once went wrong, with the chain check and the track watch on every frame. Each
 // play must end, won or lost, within the soak's frame limit.
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 #include "tools/soak/SoakPlay.h"
 
 #include "engine/base/Log.h"

@@ -33,13 +33,19 @@ protected:
         owner->autorelease();
         scene->addChild(owner);
         lines.clear();
+        ASSERT_TRUE(openDialog());
+        run(scene);
+    }
+    // A new dialog on the opener, stretched and placed as the welcome menu shows it.
+    bool openDialog()
+    {
         dialog = LayerExitGame::create();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) return false;
         dialog->setScaleX(1.6f);
         dialog->setScaleY(1.5f);
         dialog->setPosition(385, 180);
         owner->addChild(dialog, 10000);
-        run(scene);
+        return true;
     }
     // A point of the dialog's 800 x 480 layout on the screen.
     Vec2 onScreen(Vec2 p) const { return dialog->convertToWorldSpace(p); }
@@ -89,6 +95,23 @@ TEST_F(ExitGameTest, cancelAsksTheOpenerAndThePictureOpensTheFirstStorePage)
     EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 2);
     step();
     EXPECT_FALSE(Director::getInstance()->isEnded());
+}
+
+// Where the host has no store (a browser page), the picture is only a picture: a tap on it opens
+// nothing and makes no click.
+TEST_F(ExitGameTest, withoutAStoreThePictureOpensNothing)
+{
+    host.stores = false;
+    owner->removeChild(dialog);
+    ASSERT_TRUE(openDialog());
+    step();
+    lines.clear();
+    tap(onScreen(Vec2(400, 273)));
+    EXPECT_EQ(linesNaming("host call showMoreGames"), 0) << allLines();
+    EXPECT_EQ(linesNaming("store page of"), 0);
+    EXPECT_EQ(effectsPlayed("sound/btnsnd.mp3"), 0);
+    tap(onScreen(Vec2(606, 38)));
+    EXPECT_EQ(owner->closes, 1);
 }
 
 // More opens the panel inside the dialog (the dialog's stretch applies to it); the panel's back key

@@ -324,6 +324,46 @@ TEST_F(GameLayerTest, thePausePanelsMuteSwitchTurnsAllSoundOffAndBothOnAgain)
     }
 }
 
+// Where files are fetched (a browser), a level begun with the music off came without its music.
+// Sound switched on from the pause panel asks for it at once and plays it when it arrives; switched
+// off again before that, nothing plays.
+TEST_F(GameLayerTest, musicSwitchedOnDuringALevelIsFetchedAndPlaysOnArrival)
+{
+    KivUserDefaultManager* profile = sharedKivUserDefaultManager();
+    const Vec2 mute(858, 418);
+    static std::vector<std::string> asked;
+    static bool arrived;
+    SceneFlow::setFileGate([](const std::vector<std::string>& files) {
+        asked.insert(asked.end(), files.begin(), files.end());
+        return arrived ? 1.0f : 0.0f;
+    });
+    const std::string track = GameLayer::themeMusicFile(profile->currentTheme);
+    for (const bool offAgain : {false, true}) {
+        SCOPED_TRACE(offAgain ? "switched off before it came" : "left on");
+        profile->saveSoundSetting(false, false);
+        Audio::getInstance()->stopBackgroundMusic();
+        arrived = true;
+        startGame();
+        backKey();
+        ASSERT_TRUE(game->pauseLayer);
+        arrived = false;
+        asked.clear();
+        tap(mute);
+        ASSERT_TRUE(profile->musicOn);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), track), 1) << "the music is asked for at once";
+        stepSeconds(0.5f);
+        EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Stopped) << "played before it came: " << audio->musicFile();
+        if (offAgain) tap(mute);
+        arrived = true;
+        stepSeconds(0.2f);
+        EXPECT_EQ(audio->musicState(), offAgain ? NullAudioBackend::MusicState::Stopped : NullAudioBackend::MusicState::Playing);
+        if (!offAgain) {
+            EXPECT_EQ(audio->musicFile(), track);
+        }
+        backKey();
+    }
+}
+
 TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
 {
     // What the game hands to the result screen, and how long the fade to it lasts.

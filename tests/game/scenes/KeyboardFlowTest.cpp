@@ -7,6 +7,7 @@
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/LayerWelcome.h"
 #include "Classes/scenes/LevelSelectLayer.h"
+#include "Classes/scenes/WexScrollView.h"
 #include "Classes/level/MyLevels.h"
 #include "game/scenes/MenuScreensFixture.h"
 
@@ -135,6 +136,31 @@ TEST_F(KeyboardFlowTest, TheFocusScrollsTheMoreGamesListToItsLastEntry)
     step();
     EXPECT_EQ(linesNaming(std::string("store page of ") + LayerMoreGames::storeIdentifier(LayerMoreGames::kEntryCount)), 1)
         << allLines();
+}
+
+// Where the host has no store the list has nothing to focus: Down and Up scroll it an entry at a
+// time, within its ends.
+TEST_F(KeyboardFlowTest, WithoutAStoreTheArrowsScrollTheMoreGamesList)
+{
+    host.stores = false;
+    show(Screen::Welcome);
+    tap(Vec2(1225, 170));  // More
+    stepSeconds(0.8f);
+    ASSERT_TRUE(onStage<LayerWelcome>());
+    auto* welcome = static_cast<LayerWelcome*>(Director::getInstance()->getRunningScene()->getChildren()[0]);
+    ASSERT_NE(welcome->getMoreGamesLayer(), nullptr);
+    WexScrollView* list = welcome->getMoreGamesLayer()->getList();
+    ASSERT_EQ(list->getContentOffset().y, LayerMoreGames::kLowestOffsetY);
+    key(Control::Down);
+    EXPECT_EQ(list->getContentOffset().y, LayerMoreGames::kLowestOffsetY + LayerMoreGames::kWheelStep);
+    for (int i = 0; i < 12; ++i) key(Control::Down);
+    EXPECT_EQ(list->getContentOffset().y, LayerMoreGames::kHighestOffsetY);
+    for (int i = 0; i < 12; ++i) key(Control::Up);
+    EXPECT_EQ(list->getContentOffset().y, LayerMoreGames::kLowestOffsetY);
+    lines.clear();
+    key(Control::Accept);
+    step();
+    EXPECT_EQ(linesNaming("showMoreGames"), 0) << allLines();
 }
 
 // A toggle pressed with Enter shows its other state in its place: the ring stays on it, and a

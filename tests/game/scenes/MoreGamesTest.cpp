@@ -7,6 +7,7 @@
 #include "Classes/scenes/WexScrollView.h"
 #include "game/scenes/ScreensFixture.h"
 
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/resources/TextureCache.h"
@@ -267,6 +268,35 @@ TEST_F(MoreGamesTest, noTouchPassesThroughThePanel)
     EXPECT_EQ(storePages(1), 0);
     tap(Vec2(300, 360));
     EXPECT_EQ(storePages(2), 1);
+}
+
+// With store pages the entries are buttons; where the host has none (a browser page) the list shows
+// the same games, icons and descriptions, and nothing in it answers a tap: no dead links. The Close
+// button works either way.
+TEST_F(MoreGamesTest, entriesAreStoreLinksOnlyWhereTheHostHasAStore)
+{
+    const struct {
+        bool stores;
+        int buttons, pictures, pagesOpened;
+    } cases[] = {{true, 10, 2 * 10 + 2, 5}, {false, 0, 3 * 10 + 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stores ? "with a store" : "without a store");
+        host.stores = c.stores;
+        LayerMoreGames* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        int buttons = 0, pictures = 0;
+        for (Node* n : panel->getList()->getContainer()->getChildren()) {
+            if (dynamic_cast<Menu*>(n)) ++buttons;
+            else if (auto* sprite = dynamic_cast<Sprite*>(n); sprite && sprite->getTexture()) ++pictures;
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(pictures, c.pictures);
+        lines.clear();
+        for (int n = 1; n <= 5; ++n) tap(entry(n));
+        EXPECT_EQ(linesNaming("host call showMoreGames"), c.pagesOpened) << allLines();
+        tap(Vec2(760, 440));
+        EXPECT_EQ(owner->closes, 1);
+    }
 }
 
 TEST_F(MoreGamesTest, panelWithoutItsFramePicturesCannotBeMade)

@@ -32,6 +32,7 @@ protected:
                      {"exit/closebtn2.png", 64, 64},     {"exit/moregamesbtn1.png", 780, 76},
                      {"exit/moregamesbtn2.png", 780, 76}, {"exit/promptbg.png", 800, 480},
                      {"exit/exittitle.png", 400, 36},    {"exit/bgbgbg.jpg", 680, 290},
+                     {"exit/entrynostore.png", 780, 76}, {"exit/promonostore.jpg", 680, 290},
                      {"exit/exitgamebtn1.png", 180, 66}, {"exit/exitgamebtn2.png", 180, 66},
                      {"exit/exitmorebtn1.png", 180, 66}, {"exit/exitmorebtn2.png", 180, 66},
                      {"exit/exitcancelbtn1.png", 180, 66}, {"exit/exitcancelbtn2.png", 180, 66}};

@@ -37,6 +37,8 @@ public:
 
     bool canQuit() const override { return quits; }
     bool quits = true;  // false: a host whose program cannot end itself
+    bool hasStore() const override { return stores; }
+    bool stores = true;  // false: a host with no store pages (a browser page)
     Controls controls() const override { return controlsInUse; }
 
     int count(const std::string& call) const

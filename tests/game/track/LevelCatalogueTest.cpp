@@ -205,7 +205,7 @@ TEST(LevelCatalogue, LevelOutsideTheTableFallsBackToLevelOne)
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
     engine::setLogQuiet(true);
-    const LevelRow& row = levelRow(91);
+    const LevelRow& row = levelRow(kFileLevel + 1);
     const LevelRow& zero = levelRow(0);
     engine::setLogSink({});
     engine::setLogQuiet(false);

@@ -224,6 +224,31 @@ TEST(LevelFileRefused, EveryBadFileNamesItsLineAndField)
     }
 }
 
+// A draft is read with a path still short of points (to go on editing it); everything else about
+// it is judged as for play.
+TEST(LevelFileRefused, ADraftMayBeShortOfPointsButNothingElse)
+{
+    LevelFile draft = builtInLevelFile(1);
+    draft.mainPath.resize(3);
+    const std::string text = writeLevelFile(draft);
+    LevelFile read;
+    std::string error;
+    EXPECT_FALSE(readLevelFile(text, read, error));
+    EXPECT_NE(error.find("path: 3 points, fewer than 24"), std::string::npos) << error;
+    ASSERT_TRUE(readLevelFile(text, read, error, LevelFileUse::Draft)) << error;
+    EXPECT_EQ(read.mainPath, draft.mainPath);
+    const BadCase cases[] = {
+        {"no point at all", text.substr(0, text.find("<point")) + "</path>\n</level>\n", "path: 0 points, fewer than 1"},
+        {"theme out of range", replaced(text, "<theme>1<", "<theme>7<"), "line 5: theme: 7 is outside 1..4"},
+        {"other format", replaced(text, "format=\"1\"", "format=\"2\""), "level format: format 2 is not this game's"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(readLevelFile(c.text, read, error, LevelFileUse::Draft));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(LevelFileRefused, CommentsAndSpacingAreKept)
 {
     std::string text = writeLevelFile(builtInLevelFile(2));

@@ -142,47 +142,15 @@ Vec2 caveOf(int level, const std::vector<Pt>& main)
         }                                                                                             \
     } while (0)
 
-// A lane passes under another only at a bridge: each range is a real crossing, close to square, at
-// most four balls long, on the board, with the lane over it in sight, and both lanes are past it ten
-// ball places before the hole.
-void checkCrossings(const PathCase& c, const std::vector<Pt>& pts, std::size_t entry)
+// A lane passes under another only at a bridge, by the rules the editor judges a player's level by:
+// each range is a real crossing, close to square, at most four balls long, on the board, with the
+// lane over it in sight, and both lanes are past it ten ball places before the hole.
+void checkCrossings(const PathCase& c, const std::vector<Pt>& pts)
 {
-    std::vector<double> along(1, 0.0);
-    for (std::size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + dist(pts[i - 1], pts[i]));
-    for (const CrossingRange& r : c.crossings) {
-        const std::size_t first = std::size_t(r.first), last = std::size_t(r.last);
-        const bool onPath = r.first >= 0 && r.first <= r.last && last < pts.size();
-        RULE("crossing", onPath, "crossing %d..%d lies outside the path's %zu points", r.first, r.last, pts.size());
-        if (!onPath) continue;
-        RULE("crossing", first >= entry, "crossing %d..%d starts before the path is on the board", r.first, r.last);
-        const double under = along[last] - along[first];
-        RULE("crossing", under <= kMaxUnderLength, "crossing %d..%d hides %.0f units of lane", r.first, r.last, under);
-        // The lane over the range: its point closest to the range, beyond the range's own neighbours.
-        auto beyond = [&](std::size_t k) {
-            return k + kNeighbourIndices < first || k > last + kNeighbourIndices;
-        };
-        Approach over;
-        for (std::size_t i = first; i <= last; ++i)
-            for (std::size_t j = 0; j < pts.size(); ++j)
-                if (beyond(j) && dist(pts[i], pts[j]) < over.distance) over = {dist(pts[i], pts[j]), i, j};
-        RULE("crossing", over.distance <= kMaxSpacing, "no lane crosses %d..%d (the closest comes %.1f near)", r.first,
-             r.last, over.distance);
-        if (over.distance > kMaxSpacing) continue;
-        RULE("crossing", !underABridge(over.j, c.crossings), "the lane over %d..%d runs under a bridge too", r.first,
-             r.last);
-        const double offSquare = std::fabs(std::fmod(std::fabs(pts[over.i].angle - pts[over.j].angle), 180.0) - 90.0);
-        RULE("crossing", offSquare <= kCrossingSquareness, "the lanes cross %.0f degrees off square at %d..%d", offSquare,
-             r.first, r.last);
-        std::size_t latest = last;
-        for (std::size_t k = 0; k < pts.size(); ++k) {
-            if (!beyond(k)) continue;
-            for (std::size_t m = first; m <= last; m += 4)
-                if (dist(pts[k], pts[m]) < kLaneGap) latest = std::max(latest, k);
-        }
-        const double toHole = along.back() - along[latest];
-        RULE("crossing", toHole >= kCrossingClearOfHole, "crossing %d..%d is %.0f units before the hole", r.first, r.last,
-             toHole);
-    }
+    std::vector<Vec2> curve;
+    for (Pt p : pts) curve.push_back(Vec2(float(p.x), float(p.y)));
+    for (const TrackBreak& b : bridgeBreaks(curve, c.crossings))
+        RULE("crossing", false, "%s at %d..%d", b.message.c_str(), b.first, b.last);
 }
 
 // The whole picture, `reach` round its centre, lies on the screen and below the top bar.
@@ -264,7 +232,7 @@ void checkPath(const PathCase& c, const std::vector<Pt>& pts, Vec2 cave)
     double turn = tightestTurn(pts);
     RULE("turn", turn >= kMinTurnRadius, "turns with a radius of %.1f", turn);
 
-    checkCrossings(c, pts, entry);
+    checkCrossings(c, pts);
 }
 
 class TrackRules : public ::testing::TestWithParam<int> {};
@@ -380,5 +348,146 @@ TEST(TrackBreaks, EachBrokenRuleIsNamedWhereItBreaks)
         double nearest = 1e9;
         for (int i = breaks[0].first; i <= breaks[0].last; ++i) nearest = std::min(nearest, dist({curve[std::size_t(i)].x, curve[std::size_t(i)].y}, c.inside));
         EXPECT_LT(nearest, 3.0) << "the broken stretch misses the spot";
+    }
+}
+
+// Every built-in level that crosses itself: each crossing found is one its bridges cover; without
+// its bridges each is told as a crossing not at a bridge, and the bridge the editor would place
+// there keeps the bridge rules.
+TEST(TrackBreaks, CrossingsNeedABridgeAndTheBridgeForOneKeepsTheRules)
+{
+    int crossingLevels = 0;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const LevelRow& row = levelRow(level);
+        if (row.crossingCount == 0) continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        ++crossingLevels;
+        const std::vector<Vec2> curve = sampleTrack(levelControls(level));
+        const std::vector<CrossingRange> bridges(row.crossings, row.crossings + row.crossingCount);
+        const std::vector<SelfCrossing> crossings = selfCrossings(curve);
+        ASSERT_EQ(crossings.size(), bridges.size());
+        for (const SelfCrossing& c : crossings) {
+            int covering = 0;
+            for (const CrossingRange& r : bridges)
+                covering += (c.first >= r.first && c.first <= r.last) || (c.second >= r.first && c.second <= r.last);
+            EXPECT_EQ(covering, 1) << "crossing " << c.first << "/" << c.second;
+            const CrossingRange placed = bridgeFor(curve, c);
+            EXPECT_TRUE(bridgeBreaks(curve, {placed}).empty()) << "placed " << placed.first << ".." << placed.last;
+            EXPECT_NEAR(bridgeSpot(curve, placed).distance, 0, kMaxSpacing);
+        }
+        auto count = [](const std::vector<TrackBreak>& breaks, TrackRule rule) {
+            return int(std::count_if(breaks.begin(), breaks.end(), [rule](const TrackBreak& b) { return b.rule == rule; }));
+        };
+        const std::vector<TrackBreak> bare = trackBreaks(curve, row.shooterPosition);
+        EXPECT_EQ(count(bare, TrackRule::CrossingNotAtBridge), int(bridges.size()));
+        EXPECT_EQ(count(bare, TrackRule::LanesTooClose), 0) << "a crossing is told as one, not as lanes too close";
+        const std::vector<TrackBreak> bridged = trackBreaks(curve, row.shooterPosition, bridges);
+        EXPECT_EQ(count(bridged, TrackRule::CrossingNotAtBridge) + count(bridged, TrackRule::LanesTooClose), 0);
+    }
+    EXPECT_GT(crossingLevels, 0);
+}
+
+// A bridge that breaks a rule is named for the rule it breaks.
+TEST(TrackBreaks, EachBadBridgeIsNamed)
+{
+    int level = 1;
+    while (level <= kLevelCount && levelRow(level).crossingCount == 0) ++level;
+    ASSERT_LE(level, kLevelCount);
+    const std::vector<Vec2> curve = sampleTrack(levelControls(level));
+    const CrossingRange good = levelRow(level).crossings[0];
+    const int middle = (good.first + good.last) / 2;
+    const int n = int(curve.size());
+    const struct {
+        const char* what;
+        CrossingRange bridge;
+        TrackRule rule;
+    } cases[] = {
+        {"off the path", {n - 5, n + 20}, TrackRule::BridgeNotOnCrossing},
+        {"backwards", {good.last, good.first}, TrackRule::BridgeNotOnCrossing},
+        {"where nothing crosses", {good.last + 300, good.last + 330}, TrackRule::BridgeNotOnCrossing},
+        {"far too long", {middle - 60, middle + 140}, TrackRule::BridgeTooLong},
+        {"at the path's start", {0, 20}, TrackRule::BridgeOffBoard},
+        {"at the path's end", {n - 60, n - 1}, TrackRule::BridgeNotOnCrossing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TrackRule> rules;
+        for (const TrackBreak& b : bridgeBreaks(curve, {c.bridge})) {
+            rules.push_back(b.rule);
+            EXPECT_LE(0, b.first);
+            EXPECT_LE(b.first, b.last);
+            EXPECT_LT(b.last, n);
+        }
+        EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end());
+    }
+}
+
+// Points 2 units apart along straight legs through `corners`.
+std::vector<Vec2> polyline(const std::vector<Vec2>& corners)
+{
+    std::vector<Vec2> out{corners.front()};
+    for (std::size_t k = 1; k < corners.size(); ++k) {
+        const Vec2 a = corners[k - 1], b = corners[k];
+        const int steps = int(std::hypot(b.x - a.x, b.y - a.y) / 2);
+        for (int s = 1; s <= steps; ++s) out.push_back(a + (b - a) * (float(s) / float(steps)));
+    }
+    return out;
+}
+
+// Lanes that cross off square, and a crossing just before the end: both told; a square one far
+// from the end is a good crossing.
+TEST(TrackBreaks, AnObliqueCrossingAndOneNearTheEndAreTold)
+{
+    const struct {
+        const char* what;
+        std::vector<Vec2> curve;
+        std::vector<TrackRule> rules;
+    } cases[] = {
+        {"square", polyline({{-40, 200}, {1000, 200}, {1000, 500}, {500, 500}, {500, 40}, {1200, 40}}), {}},
+        {"oblique", polyline({{-40, 200}, {1000, 200}, {1000, 500}, {700, 500}, {300, 100}, {300, 40}, {1200, 40}}),
+         {TrackRule::CrossingNotSquare}},
+        {"near the end", polyline({{-40, 200}, {1000, 200}, {1000, 500}, {500, 500}, {500, 100}}), {TrackRule::CrossingNearHole}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<SelfCrossing> crossings = selfCrossings(c.curve);
+        ASSERT_EQ(crossings.size(), 1u);
+        std::vector<TrackRule> rules;
+        for (const TrackBreak& b : bridgeBreaks(c.curve, {bridgeFor(c.curve, crossings[0])})) rules.push_back(b.rule);
+        EXPECT_EQ(rules, c.rules);
+    }
+}
+
+// Two paths: each judged, the second's breaks told as its own; it has no bridges, so its lanes
+// crossing are lanes too close; where the paths come near each other both are told.
+TEST(TrackBreaks, ASecondPathKeepsTheRulesOfItsOwnAndApart)
+{
+    const std::vector<Vec2> main = polyline({{-40, 100}, {1000, 100}, {1000, 560}, {500, 560}, {500, 30}, {1200, 30}});
+    const Vec2 shooter(760, 330);
+    struct Told {
+        TrackRule rule;
+        int path;
+        bool operator==(const Told& o) const { return rule == o.rule && path == o.path; }
+    };
+    const struct {
+        const char* what;
+        std::vector<Vec2> second;
+        std::vector<Told> expected;  // besides the main path's crossing
+    } cases[] = {
+        {"none", {}, {}},
+        {"far apart, short", polyline({{-40, 650 - 40}, {300, 650 - 40}}), {{TrackRule::UnderBar, 1}, {TrackRule::TooShort, 1}}},
+        {"crossing itself", polyline({{-40, 250}, {350, 250}, {350, 450}, {200, 450}, {200, 180}}),
+         {{TrackRule::LanesTooClose, 1}, {TrackRule::TooShort, 1}}},
+        {"beside the main", polyline({{-40, 160}, {400, 160}}), {{TrackRule::LanesTooClose, 0}, {TrackRule::LanesTooClose, 1}, {TrackRule::TooShort, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Told> told;
+        for (const TrackBreak& b : levelBreaks(main, c.second, shooter, {})) {
+            EXPECT_LT(b.last, int((b.path == 0 ? main : c.second).size()));
+            if (!(b.rule == TrackRule::CrossingNotAtBridge && b.path == 0)) told.push_back({b.rule, b.path});
+        }
+        EXPECT_EQ(told.size(), c.expected.size()) << [&] { std::string s; for (const Told& t : told) s += std::to_string(int(t.rule)) + "/" + std::to_string(t.path) + " "; return s; }();
+        for (const Told& t : c.expected) EXPECT_NE(std::find(told.begin(), told.end(), t), told.end()) << int(t.rule) << "/" << t.path;
     }
 }

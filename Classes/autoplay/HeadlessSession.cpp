@@ -1,4 +1,4 @@
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
@@ -65,6 +65,8 @@ void HeadlessSession::endPlay()
 {
     LevelManager::purgeLevelManager();
     engine::Director::getInstance()->reset();
+    // An ended level's layer, leaving the stage, sets a fresh level manager up for the next game.
+    LevelManager::purgeLevelManager();
     engine::AutoreleasePool::instance().drain();
 }
 

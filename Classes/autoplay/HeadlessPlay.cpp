@@ -1,4 +1,4 @@
-#include "tools/difficulty/HeadlessPlay.h"
+#include "Classes/autoplay/HeadlessPlay.h"
 #include "Classes/base/Random.h"
 
 #include "Classes/autoplay/ComputerPlayer.h"
@@ -10,7 +10,7 @@
 #include "Classes/level/ChainTuning.h"
 #include "Classes/track/LevelCatalogue.h"
 
-#include "tools/headless/HeadlessSession.h"
+#include "Classes/autoplay/HeadlessSession.h"
 
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
@@ -56,7 +56,9 @@ PlayResult playLevelHeadless(int level, const Skill& skill, unsigned seed, int f
             r.fault = "frame " + std::to_string(r.frames) + ": " + fault;
     }
     r.timedOut = !profile->isLevelEnded;
-    r.won = profile->isLevelEnded && profile->currentLevel != level;
+    // A won level moves the profile on to the next one; a level from a file has no next.
+    r.won = profile->isLevelEnded
+            && (profile->currentLevel != level || LevelManager::sharedLevelManager()->gameStatus == LevelManager::LevelFinished);
     if (!r.won) r.closestBalls = r.timedOut ? r.closestBalls : 0;
     r.shots = player.shots();
     r.score = layer->currentScore;
