@@ -57,13 +57,11 @@ const Name kNames[] = {
     {"jklmaps/jklmap%d_bridgepiece.png", Kind::File, 1, 4},  // laid over a level file's crossings
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 1, 4, 1, 10},
     {"jklmaps/jklmap%dlvl%d.png", Kind::File, 4, 4, 11, 18}, // levels 41 to 48
-    // The bridges of the levels whose track crosses itself: 15, 18, 29, 30, 33, 38, 42, 45, 47.
+    // The bridges of the levels whose track crosses itself: 15, 18, 29, 30, 33, 38, 42.
     {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 2, 2, 5, 5}, {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 2, 2, 8, 8},
     {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 3, 3, 9, 10},
     {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 4, 4, 3, 3}, {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 4, 4, 8, 8},
     {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 4, 4, 12, 12},
-    {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 4, 4, 15, 15},
-    {"jklmaps/jklmap%dlvl%d_bridge.png", Kind::File, 4, 4, 17, 17},
     {"jkllevel.png", Kind::Frame}, {"jklscore.png", Kind::Frame}, {"jklprossbg1.png", Kind::Frame},
     {"jklprossbg2.png", Kind::File}, {"jkltopmenubg.png", Kind::Frame},
     {"jklpausebtn1.png", Kind::Frame}, {"jklpausebtn2.png", Kind::Frame},

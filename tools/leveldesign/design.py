@@ -14,6 +14,9 @@ searched level keeps the control points the tables hold for as long as they meet
     python3 tools/leveldesign/design.py --check         judge the tables as they stand (the suite runs it)
     python3 tools/leveldesign/design.py --lasso 15 18   draw those lassos (flows.py) anew, with their
                                                         shooter, cave and crossing, and write the tables
+    python3 tools/leveldesign/design.py --play 41 44    draw those levels in their shapes (judge.py:
+                                                        spirals, serpentines, sweeps, lassos) and keep
+                                                        the designs closest to their casual win rates
 """
 import argparse
 import math
@@ -28,6 +31,7 @@ import auto       # noqa: E402
 import bezier     # noqa: E402
 import catalogue  # noqa: E402
 import flows      # noqa: E402
+import judge      # noqa: E402
 import levels     # noqa: E402
 import preview    # noqa: E402
 import rules      # noqa: E402
@@ -81,11 +85,13 @@ def search_missing(infos, chosen, jobs, research):
     """Takes the searched designs (auto.py) from the tables where they still meet the rules, and
     searches anew for the chosen levels whose paths are missing, break a rule or are asked for."""
     table = catalogue.load_paths()
-    # The lassos are drawn by design.py --lasso, never searched: they stay as the tables hold them.
-    take_tables([level for level in chosen if level in flows.LASSO], table)
+    # The lassos and the levels picked by play are drawn by design.py --lasso and --play, never
+    # searched: they stay as the tables hold them.
+    drawn = [level for level in chosen if level in flows.LASSO or level in judge.TARGET]
+    take_tables(drawn, table)
     todo = []
     for level in chosen:
-        if level in levels.MAIN or level in flows.LASSO:
+        if level in levels.MAIN or level in drawn:
             continue
         info = infos[level - 1]
         for which in ('main', 'second'):
@@ -259,24 +265,39 @@ def _lasso(job):
     return level, flows.design(level, count, rolling, seed)
 
 
-def write_lassos(chosen, seed, jobs):
-    """Designs the chosen lasso levels and writes them into the tables, the other levels as the
-    tables hold them."""
+def _played(job):
+    level, count, rolling, seed = job
+    lines = []
+    made = judge.pick(level, count, rolling, seed, log=lines.append)
+    print('\n'.join(lines), file=sys.stderr, flush=True)
+    return level, made
+
+
+def write_drawn(chosen, seed, jobs, played):
+    """Draws the chosen levels anew (lassos by their room, or any drawn shape picked by play) and
+    writes them into the tables with their shooter and hole, the other levels as the tables hold
+    them."""
     infos = catalogue.load()
     with multiprocessing.Pool(jobs) as pool:
-        made_by_level = dict(pool.map(_lasso, [(l, infos[l - 1]['count'], infos[l - 1]['rolling'], seed)
-                                               for l in chosen]))
+        made_by_level = dict(pool.imap_unordered(_played if played else _lasso,
+                                                 [(l, infos[l - 1]['count'], infos[l - 1]['rolling'], seed)
+                                                  for l in chosen]))
     missing = [level for level in chosen if made_by_level[level] is None]
     if missing:
-        raise SystemExit('no lasso meets the rules for level(s) %s' % missing)
+        raise SystemExit('no design meets the rules for level(s) %s' % missing)
     for level in chosen:
-        ctrl, shooter, crossings, room = made_by_level[level]
+        ctrl, shooter, crossings, figures = made_by_level[level]
         pts = bezier.build_path(ctrl)
         end = pts[-1]
         cave = (int(round(end[0])), int(round(end[1])))
         catalogue.set_placement(level, shooter, cave, int(round(-end[2])) % 360)
         SEARCHED[(level, 'main')] = ctrl
-        print('level %d: lasso, room %.0f, shooter %s, crossing %s' % (level, room, shooter, crossings))
+        if played:
+            print('level %d: %s, room %.0f, casual %.2f (wanted %.2f), expert %.2f, shooter %s, crossing %s' % (
+                level, figures['kind'], figures['room'], figures['casual'], figures['target'], figures['expert'],
+                shooter, crossings))
+        else:
+            print('level %d: lasso, room %.0f, shooter %s, crossing %s' % (level, figures, shooter, crossings))
     infos = catalogue.load()
     take_tables(range(1, 91))
     results = [evaluate(infos[l - 1]) for l in range(1, 91)]
@@ -300,7 +321,10 @@ def main():
                     help='judge the tables as they stand (their paths and crossings), search nothing')
     ap.add_argument('--lasso', type=int, nargs='*',
                     help='design these lasso levels (flows.py) anew and write them with their shooter and cave')
-    ap.add_argument('--seed', type=int, default=1, help='seed of the --lasso designs')
+    ap.add_argument('--play', type=int, nargs='*',
+                    help='draw these levels anew in their shapes (judge.py) and keep the designs whose casual win '
+                         'rate comes closest to their targets (needs build/tools/difficulty/difficulty)')
+    ap.add_argument('--seed', type=int, default=1, help='seed of the --lasso and --play designs')
     ap.add_argument('levels', nargs='*', type=int)
     args = ap.parse_args()
     global CHECK_TABLES
@@ -309,7 +333,9 @@ def main():
     auto.JUDGE = args.judge
     chosen = args.levels or list(range(1, 91))
     if args.lasso:
-        return write_lassos(args.lasso, args.seed, args.jobs)
+        return write_drawn(args.lasso, args.seed, args.jobs, False)
+    if args.play:
+        return write_drawn(args.play, args.seed, args.jobs, True)
     if args.check:
         take_tables(chosen)
     else:

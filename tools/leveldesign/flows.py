@@ -19,12 +19,10 @@ LASSO = {
     33: ('bottom', False, 70, 2),
     38: ('bottom', True, 70, 3),
     42: ('bottom', True, 80, 2),
-    45: ('bottom', False, 80, 3),
-    47: ('bottom', False, 90, 3),
 }
 # Room before the hole (visible length less the fast roll-in) each lasso level aims for; the
 # curve of the difficulty table is tuned through these.
-ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600, 45: 1500, 47: 1380}
+ROOM = {15: 2250, 18: 2450, 29: 2300, 30: 2250, 33: 2000, 38: 1900, 42: 1600}
 
 
 def _bends(a, b, n, amp, rng):
@@ -79,37 +77,45 @@ def _shooter_for(pts, rng):
     return best[1]
 
 
+def candidate(level, count, rolling, rng):
+    """One lasso of the level's kind that meets the track rules: (control points, shooter,
+    crossings, room), or None."""
+    kind, mirrored, radius, bends = LASSO[level]
+    way = _waypoints(kind, rng, bends)
+    if mirrored:
+        way = [(1280 - x, y) for x, y in way]
+    pen = shapes.Pen(*way[0], bend=20)
+    pen.route(way[1:], radius)
+    ctrl = shapes.control_points(pen.pts, count, pen.bend)
+    pts = bezier.build_path(ctrl)
+    crossings = rules.find_crossings(pts)
+    if len(crossings) != 1:
+        return None
+    shooter = _shooter_for(pts, rng)
+    end = pts[-1]
+    hole = (end[0], end[1])
+    faults, fig = rules.check_path(pts, shooter, hole, hole, False, crossings)
+    if fig['radius'] < rules.TURN_RADIUS:
+        faults.append(('radius', ''))
+    if not rules.picture_inside(hole, rules.CAVE_PICTURE) or not rules.picture_inside(shooter, rules.SHOOTER_REACH):
+        faults.append(('pictures', ''))
+    if faults:
+        return None
+    return ctrl, shooter, crossings, fig['visible'] - rolling * rules.BALL
+
+
 def design(level, count, rolling, seed, tries=400):
     """(control points, shooter, crossings, room) of the level's lasso, or None."""
-    kind, mirrored, radius, bends = LASSO[level]
     rng = random.Random(seed * 1009 + level)
     want = ROOM[level]
     best = None
     for _ in range(tries):
-        way = _waypoints(kind, rng, bends)
-        if mirrored:
-            way = [(1280 - x, y) for x, y in way]
-        pen = shapes.Pen(*way[0], bend=20)
-        pen.route(way[1:], radius)
-        ctrl = shapes.control_points(pen.pts, count, pen.bend)
-        pts = bezier.build_path(ctrl)
-        crossings = rules.find_crossings(pts)
-        if len(crossings) != 1:
+        made = candidate(level, count, rolling, rng)
+        if made is None:
             continue
-        shooter = _shooter_for(pts, rng)
-        end = pts[-1]
-        hole = (end[0], end[1])
-        faults, fig = rules.check_path(pts, shooter, hole, hole, False, crossings)
-        if fig['radius'] < rules.TURN_RADIUS:
-            faults.append(('radius', ''))
-        if not rules.picture_inside(hole, rules.CAVE_PICTURE) or not rules.picture_inside(shooter, rules.SHOOTER_REACH):
-            faults.append(('pictures', ''))
-        if faults:
-            continue
-        room = fig['visible'] - rolling * rules.BALL
-        miss = abs(room - want)
+        miss = abs(made[3] - want)
         if best is None or miss < best[0]:
-            best = (miss, ctrl, shooter, crossings, room)
+            best = (miss,) + made
             if miss < 40:
                 break
     return best[1:] if best else None
