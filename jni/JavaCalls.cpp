@@ -46,6 +46,21 @@ void callStaticJavaFunctionByNameSTRING(const char* name, const char* text)
     });
 }
 
+void callStaticJavaFunctionByNameSTRING2(const char* name, const char* first, const char* second)
+{
+    if (!first || !second) {
+        engine::log("JavaCalls: %s called without its two texts; skipped", name ? name : "(null)");
+        return;
+    }
+    callHost(name, "(Ljava/lang/String;Ljava/lang/String;)V", [first, second](JniStaticCall& call) {
+        jstring a = call.string(first);
+        if (!a) return;
+        jstring b = call.string(second);
+        if (!b) return;
+        call.env()->CallStaticVoidMethod(call.classID(), call.methodID(), a, b);
+    });
+}
+
 void showMoreJNI() { callStaticJavaFunctionByName("showMore"); }
 void showInterstitialJNI() { callStaticJavaFunctionByName("showInterstitial"); }
 void displayExitDialogJNI() { callStaticJavaFunctionByName("displayExitDialog"); }

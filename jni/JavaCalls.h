@@ -18,6 +18,8 @@ void callStaticJavaFunctionByNameINT(const char* name, int value);
 // Calls the host's static void name(String) with `text` (zero-terminated UTF-8; invalid bytes
 // arrive as U+FFFD). A null text skips the call.
 void callStaticJavaFunctionByNameSTRING(const char* name, const char* text);
+// Calls the host's static void name(String, String); a null text skips the call.
+void callStaticJavaFunctionByNameSTRING2(const char* name, const char* first, const char* second);
 
 // Fixed no-argument calls for other native callers: each calls the host method of its own name
 // without the ending "JNI" (showAdmobJNI and hideAdmobJNI keep their full names).

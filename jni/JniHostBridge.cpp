@@ -2,6 +2,8 @@
 
 #include "jni/JavaCalls.h"
 
+#include "engine/base/Log.h"
+
 void JniHostBridge::startBanner() { callStaticJavaFunctionByName("CPP_startBanner"); }
 void JniHostBridge::showBanner() { callStaticJavaFunctionByName("CPP_showBanner"); }
 void JniHostBridge::hideBanner() { callStaticJavaFunctionByName("CPP_hideBanner"); }
@@ -15,4 +17,12 @@ void JniHostBridge::openUrl() { callStaticJavaFunctionByName("CPP_openUrl"); }
 void JniHostBridge::resetBannerPosition(int position)
 {
     callStaticJavaFunctionByNameINT("CPP_resetBannerPosition", position);
+}
+void JniHostBridge::shareLevelFile(const char* path, const char* name)
+{
+    callStaticJavaFunctionByNameSTRING2("CPP_shareLevelFile", path, name);
+}
+void JniHostBridge::importLevelFile()
+{
+    engine::debugLog("phone: host call importLevelFile(), not offered: levels come in shared from other apps");
 }

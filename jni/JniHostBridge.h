@@ -16,4 +16,7 @@ public:
     void gotoMarket() override;
     void openUrl() override;
     void resetBannerPosition(int position) override;
+    // The host's share sheet gets the level file; the phone chooses no files of its own to import.
+    void shareLevelFile(const char* path, const char* name) override;
+    void importLevelFile() override;
 };

@@ -6,6 +6,7 @@
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/track/LevelCatalogue.h"
 #include "Classes/level/LevelManager.h"
+#include "Classes/level/MyLevels.h"
 #include "Classes/scenes/LayerHelp.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
@@ -33,7 +34,24 @@ using namespace engine;
 
 namespace {
 const char* const kFocusRingPicture = "focusring.png";
+
+// The editor, on the player's level in `file` of the levels folder when one is given, its changes
+// kept in that file.
+Scene* editorScene(const std::string& file)
+{
+    Scene* scene = LayerEditor::scene();
+    if (file.empty() || !scene) return scene;
+    LevelFile level;
+    std::string error;
+    if (!MyLevels(MyLevels::defaultFolder()).load(file, level, error)) {
+        engine::log("editor: %s; a new level instead", error.c_str());
+        return scene;
+    }
+    for (Node* child : scene->getChildren())
+        if (auto* editor = dynamic_cast<LayerEditor*>(child)) editor->open(level, file);
+    return scene;
 }
+} // namespace
 
 // Every screen the flow leads to, built through one table.
 void AppDelegate::registerScreens()
@@ -50,7 +68,7 @@ void AppDelegate::registerScreens()
     SceneFlow::setFactory(Screen::LevelFailed, [](const ScreenArgs& a) { return loadScreenSheets(), LayerLevelFailed::scene(a.score); });
     SceneFlow::setFactory(Screen::Options, [](const ScreenArgs& a) { return loadScreenSheets(), LayerOptions::scene(a.overPlay); });
     SceneFlow::setFactory(Screen::Records, [](const ScreenArgs&) { return loadScreenSheets(), LayerRecords::scene(); });
-    SceneFlow::setFactory(Screen::Editor, [](const ScreenArgs&) { return loadScreenSheets(), LayerEditor::scene(); });
+    SceneFlow::setFactory(Screen::Editor, [](const ScreenArgs& a) { return loadScreenSheets(), editorScene(a.levelFile); });
     // The big sheets of the menus and of play are never on the device together for long.
     for (Screen menu : {Screen::Welcome, Screen::Help, Screen::ThemeSelect, Screen::LevelSelect, Screen::Records, Screen::Editor})
         SceneFlow::setOnShown(menu, releasePlaySheets);

@@ -36,4 +36,13 @@ public:
     virtual bool hasFullscreen() const { return false; }
     virtual bool isFullscreen() const { return false; }
     virtual void setFullscreen(bool) {}
+
+    // The player's own level files. Share: hand the file at `path` (the level named `name`) to the
+    // player's other apps (the phone's share sheet) or save it where the player can take it (the
+    // browser's download). Import: let the player choose a level file to add to the levels folder
+    // (the browser's file chooser), where canImportLevelFiles says the host can. A host that cannot
+    // writes the debug line.
+    virtual void shareLevelFile(const char* path, const char* name) = 0;
+    virtual void importLevelFile() = 0;
+    virtual bool canImportLevelFiles() const { return false; }
 };

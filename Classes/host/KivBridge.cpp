@@ -60,6 +60,8 @@ public:
     {
         skipped("resetBannerPosition", std::to_string(position).c_str());
     }
+    void shareLevelFile(const char* path, const char* /*name*/) override { skipped("shareLevelFile", path ? path : "(null)"); }
+    void importLevelFile() override { skipped("importLevelFile"); }
 
 private:
     static void skipped(const char* call, const char* argument = "")
@@ -99,6 +101,10 @@ void KivBridge::resetBannerPosition(int position) { bridge().resetBannerPosition
 bool KivBridge::hasFullscreen() { return bridge().hasFullscreen(); }
 bool KivBridge::isFullscreen() { return bridge().isFullscreen(); }
 void KivBridge::setFullscreen(bool on) { bridge().setFullscreen(on); }
+
+void KivBridge::shareLevelFile(const std::string& path, const std::string& name) { bridge().shareLevelFile(path.c_str(), name.c_str()); }
+void KivBridge::importLevelFile() { bridge().importLevelFile(); }
+bool KivBridge::canImportLevelFiles() { return bridge().canImportLevelFiles(); }
 
 std::string KivBridge::getID(int id)
 {

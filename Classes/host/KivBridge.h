@@ -34,6 +34,10 @@ public:
     static bool hasFullscreen();
     static bool isFullscreen();
     static void setFullscreen(bool on);
+    // The player's own level files (HostBridge).
+    static void shareLevelFile(const std::string& path, const std::string& name);
+    static void importLevelFile();
+    static bool canImportLevelFiles();
 
     // The identifier the host asks for by number; "ERROR:OOPS!empty" for an unknown one.
     // Scrambled entries are unscrambled on every call. Safe from any thread.

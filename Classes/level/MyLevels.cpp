@@ -1,10 +1,14 @@
 #include "Classes/level/MyLevels.h"
 
+#include "Classes/level/LevelRating.h"
+
 #include "Classes/profile/KivUserDefaultManager.h"
+#include "Classes/ui/TextLine.h"
 #include "engine/resources/UserDefault.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -78,7 +82,10 @@ std::vector<MyLevel> MyLevels::list() const
         MyLevel entry;
         entry.file = file;
         entry.damaged = !loadLevelFile(path(file), entry.level, entry.problem);
-        if (!entry.damaged) entry.bestScore = profile->getLevelFileBest(levelFileKey(entry.level));
+        if (!entry.damaged) {
+            entry.bestScore = profile->getLevelFileBest(levelFileKey(entry.level));
+            entry.rating = ratingOf(entry.level);
+        }
         levels.push_back(std::move(entry));
     }
     return levels;
@@ -100,10 +107,8 @@ bool MyLevels::rename(const std::string& file, const std::string& newName, std::
 {
     LevelFile level;
     if (!inFolder(file, error) || !loadLevelFile(path(file), level, error)) return false;
-    std::string name;
-    for (unsigned char c : newName)
-        if (c >= 0x20 && name.size() < kLevelFileBounds.maxTextLength) name += char(c);
-    if (name.empty()) {
+    const std::string name = cleanName(newName);
+    if (name.find_first_not_of(' ') == std::string::npos) {
         error = "a level needs a name";
         return false;
     }
@@ -132,7 +137,47 @@ bool MyLevels::remove(const std::string& file, std::string& error) const
         error = file + ": cannot be deleted" + (ec ? " (" + ec.message() + ")" : std::string(" (no such file)"));
         return false;
     }
+    levelFilesChanged();
     return true;
+}
+
+bool MyLevels::import(const std::string& text, std::string& file, std::string& error) const
+{
+    if (text.size() > kMaxLevelFileBytes) {
+        error = "the file is over " + std::to_string(kMaxLevelFileBytes / 1024) + " KiB: not a level file";
+        return false;
+    }
+    LevelFile level;
+    if (!readLevelFile(text, level, error)) return false;
+    level.name = cleanName(level.name);
+    if (level.name.find_first_not_of(' ') == std::string::npos) level.name = "Imported";
+    return add(level, file, error);
+}
+
+std::string MyLevels::pathOf(const std::string& file) const
+{
+    std::string error;
+    return inFolder(file, error) ? path(file) : std::string();
+}
+
+std::string MyLevels::cleanName(const std::string& typed)
+{
+    std::string name;
+    for (unsigned char c : typed)
+        if (TextLine::hasGlyph(c) && name.size() < std::min(kMaxName, kLevelFileBounds.maxTextLength)) name += char(c);
+    return name;
+}
+
+RatingSummary MyLevels::ratingOf(const LevelFile& level)
+{
+    RatingSummary summary;
+    LevelRatingResult kept;
+    if (!keptRating(levelFileKey(level), kept)) return summary;
+    summary.rated = true;
+    summary.casualWinPercent = std::clamp(int(std::lround(kept.casualWinRate() * 100)), 0, 100);
+    summary.asHardAs = kept.asHardAs;
+    summary.expertWins = !kept.expertCannotWin();
+    return summary;
 }
 
 bool MyLevels::load(const std::string& file, LevelFile& level, std::string& error) const

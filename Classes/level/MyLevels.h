@@ -8,18 +8,33 @@
 #include <string>
 #include <vector>
 
+// What the computer player found playing a level, as the list shows it: the rating kept in the
+// profile under a key made from the level's content (keepRating), so a renamed or copied level keeps it.
+struct RatingSummary {
+    bool rated = false;
+    int casualWinPercent = 0;  // 0 to 100
+    int asHardAs = 0;          // the built-in level it plays like; 0: harder than every one
+    bool expertWins = true;    // false: even the expert player could not win it
+    bool operator==(const RatingSummary& o) const
+    {
+        return rated == o.rated && casualWinPercent == o.casualWinPercent && asHardAs == o.asHardAs && expertWins == o.expertWins;
+    }
+};
+
 struct MyLevel {
     std::string file;      // the file's name in the folder, "sunrise.level"
     bool damaged = false;  // the file cannot be played; `problem` says why
     std::string problem;
     LevelFile level;       // as read, when not damaged
     int bestScore = 0;     // from the profile, by the level's key
+    RatingSummary rating;  // the same way
 };
 
 class MyLevels {
 public:
     static constexpr const char* kExtension = ".level";
     static constexpr std::size_t kMaxFiles = 200;  // listed at most, the first by file name
+    static constexpr std::size_t kMaxName = 24;    // characters of a name the player gives
 
     explicit MyLevels(std::string folder) : folder_(std::move(folder)) {}
     // The folder beside the settings file: DATA/levels for DATA/UserDefault.xml.
@@ -35,6 +50,17 @@ public:
     // A second file of the level in `file`, named "NAME copy".
     bool copy(const std::string& file, std::string& copiedFile, std::string& error) const;
     bool remove(const std::string& file, std::string& error) const;
+    // Adds the level file whose content is `text` (a file the player brought in from outside): refused
+    // with the reader's message when it is too big or not a level this game plays.
+    bool import(const std::string& text, std::string& file, std::string& error) const;
+    // The path of `file` in the folder; empty for a name that is not a level file's.
+    std::string pathOf(const std::string& file) const;
+
+    // `typed` as a level's name: only the characters the game's font has, at most kMaxName of them.
+    static std::string cleanName(const std::string& typed);
+
+    // The rating kept for `level` (keepRating); not rated when none is kept or what is kept is damaged.
+    static RatingSummary ratingOf(const LevelFile& level);
     // The level in `file` as a draft (a path still short of points is read), and `level` written over
     // it: for the editor, which keeps one file a draft.
     bool load(const std::string& file, LevelFile& level, std::string& error) const;

@@ -25,7 +25,8 @@ ReplayEvent::Kind kindOf(InputEvent::Kind k)
     case InputEvent::Kind::ControlReleased: return ReplayEvent::Kind::Release;
     case InputEvent::Kind::Aim: return ReplayEvent::Kind::Aim;
     case InputEvent::Kind::Hover: return ReplayEvent::Kind::Hover;
-    case InputEvent::Kind::Wheel: break;  // not recorded
+    case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::Text: break;  // not recorded
     }
     return ReplayEvent::Kind::Back;
 }
@@ -84,8 +85,8 @@ Replay ReplayRecorder::current() const
 
 void ReplayRecorder::heard(const InputEvent& e)
 {
-    // A wheel only scrolls lists of the menus, never the level: nothing to keep.
-    if (!active_ || e.frame < start_ || e.kind == InputEvent::Kind::Wheel) return;
+    // A wheel only scrolls lists of the menus and typing only names levels, never the level: nothing to keep.
+    if (!active_ || e.frame < start_ || e.kind == InputEvent::Kind::Wheel || e.kind == InputEvent::Kind::Text) return;
     const ReplayEvent::Kind kind = kindOf(e.kind);
     const bool touch = kind <= ReplayEvent::Kind::Cancelled;
     if (touch && director_ && !director_->getTouchDispatcher()->isDispatchEvents()) return;

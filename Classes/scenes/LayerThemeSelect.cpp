@@ -8,6 +8,7 @@
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/scenes/ScreenParts.h"
 #include "Classes/ui/MenuButton.h"
+#include "Classes/ui/TextEntry.h"
 #include "Classes/scenes/SubjectItem.h"
 
 #include "engine/director/Director.h"
@@ -40,6 +41,23 @@ LayerThemeSelect* LayerThemeSelect::create()
     return autoreleased(l, l->init());
 }
 
+bool LayerThemeSelect::importLevelFile(const std::string& text, std::string& error)
+{
+    std::string file;
+    if (!MyLevels(MyLevels::defaultFolder()).import(text, file, error)) {
+        playSoundEffect("sound/ydlevelclocksnd.mp3");
+        return false;
+    }
+    playButtonSound();
+    Scene* running = Director::getInstance()->getRunningScene();
+    for (Node* child : running ? running->getChildren() : std::vector<Node*>())
+        if (dynamic_cast<LayerThemeSelect*>(child)) {
+            sharedKivUserDefaultManager()->currentTheme = 99;  // the last page, the player's levels
+            SceneFlow::go(Screen::ThemeSelect, 0);
+        }
+    return true;
+}
+
 Scene* LayerThemeSelect::scene()
 {
     Scene* s = Scene::create();
@@ -52,7 +70,7 @@ bool LayerThemeSelect::init()
     if (!Layer::init()) return false;
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     int pages = bonus::unlocked(profile->getSmallLevel()) ? bonus::kPage : kThemes;
-    myLevelsCard_ = MyLevelsCard::create(MyLevels(MyLevels::defaultFolder()));
+    myLevelsCard_ = MyLevelsCard::create(MyLevels(MyLevels::defaultFolder()), KivBridge::canImportLevelFiles());
     if (myLevelsCard_) myLevelsPage_ = ++pages;
     _currentTheme = std::clamp(profile->currentTheme, 1, pages);
 
@@ -173,13 +191,56 @@ void LayerThemeSelect::touchEnded(Touch* touch)
     if (!tracking_) return;
     tracking_ = false;
     const Vec2 p = touch->getLocation();
-    const float d = p.x - m_touchPoint.x;
-    if (std::fabs(d) < kTapSlop && std::fabs(p.y - m_touchPoint.y) < kTapSlop) {
+    const float d = p.x - m_touchPoint.x, dy = p.y - m_touchPoint.y;
+    if (std::fabs(d) < kTapSlop && std::fabs(dy) < kTapSlop) {
         if (_currentTheme == myLevelsPage_) tapMyLevels(m_touchPoint);
         else if (kCardRegion.containsPoint(m_touchPoint)) menuBegin();
+    } else if (_currentTheme == myLevelsPage_ && std::fabs(dy) > kSwipe && std::fabs(dy) > std::fabs(d)) {
+        // Up and down the player's levels: a swipe up brings the next six, as a list scrolls.
+        scrollView->setContentOffset(pageOffset(), true);
+        pageMyLevels(dy > 0 ? 1 : -1);
     } else if (std::fabs(d) > kSwipe) {
         adjustView(d);
+    } else {
+        scrollView->setContentOffset(pageOffset(), true);  // too short a drag: the page settles back
     }
+}
+
+bool LayerThemeSelect::wheelScrolled(Vec2, float notches)
+{
+    if (_currentTheme != myLevelsPage_ || isRenaming() || notches == 0) return false;
+    pageMyLevels(notches > 0 ? -1 : 1);  // the wheel turned up shows the levels before
+    return true;
+}
+
+void LayerThemeSelect::pageMyLevels(int step)
+{
+    if (!myLevelsCard_ || myLevelsCard_->isAsking()) return;
+    if (myLevelsCard_->showPage(myLevelsCard_->page() + step)) playSoundEffect("sound/ydfontinsnd.mp3");
+    else playSoundEffect("sound/ydlevelclocksnd.mp3");
+}
+
+bool LayerThemeSelect::isRenaming() const { return entry_ && !entry_->isClosed(); }
+
+void LayerThemeSelect::openRename()
+{
+    const MyLevel* level = myLevelsCard_->chosen();
+    if (!level) return;
+    entry_ = TextEntry::create(
+        level->level.name, MyLevels::kMaxName,
+        [this](const std::string& name) {
+            std::string error;
+            if (!myLevelsCard_->renameChosen(name, error)) {
+                playSoundEffect("sound/ydlevelclocksnd.mp3");
+                return false;
+            }
+            playButtonSound();
+            sharedKivUserDefaultManager()->currentTheme = _currentTheme;
+            SceneFlow::go(Screen::ThemeSelect, 0);  // the list and its file names are out of date
+            return true;
+        },
+        [] { playButtonSound(); });
+    if (entry_) addChild(entry_.get(), kButtonOrder + 10);
 }
 
 void LayerThemeSelect::touchCancelled(Touch* touch)
@@ -243,7 +304,23 @@ void LayerThemeSelect::tapMyLevels(Vec2 point)
     case MyLevelsCard::Action::None: return;
     case MyLevelsCard::Action::Refused: playSoundEffect("sound/ydlevelclocksnd.mp3"); return;
     case MyLevelsCard::Action::Asked:
-    case MyLevelsCard::Action::Kept: playButtonSound(); return;
+    case MyLevelsCard::Action::Kept:
+    case MyLevelsCard::Action::Shared:
+    case MyLevelsCard::Action::Import: playButtonSound(); return;
+    case MyLevelsCard::Action::Paged: playSoundEffect("sound/ydfontinsnd.mp3"); return;
+    case MyLevelsCard::Action::Rename:
+        playButtonSound();
+        openRename();
+        return;
+    case MyLevelsCard::Action::Edit:
+        if (const MyLevel* level = myLevelsCard_->chosen()) {
+            playButtonSound();
+            profile->currentTheme = _currentTheme;
+            ScreenArgs args;
+            args.levelFile = level->file;
+            SceneFlow::go(Screen::Editor, kBeginFade, args);
+        }
+        return;
     case MyLevelsCard::Action::Changed:
         // The folder changed: the screen is built again on this page (or the last, if it went).
         playButtonSound();
@@ -269,7 +346,9 @@ void LayerThemeSelect::menuBack(Ref*)
 
 void LayerThemeSelect::keyBackClicked()
 {
-    // Back over the delete panel keeps the level, as the panel's cross does.
+    // Back over the delete panel keeps the level, as the panel's cross does; over the text entry
+    // it is the entry's own (it closes).
+    if (isRenaming()) return;
     if (myLevelsCard_ && myLevelsCard_->isAsking()) myLevelsCard_->keep();
     else menuBack(nullptr);
 }

@@ -5,19 +5,22 @@
 // profile's `currentTheme` and writes the page back there when it leaves.
 //
 // Four pages, the themes; once the bonus levels are reached a fifth page holds their card; once the
-// data folder holds a level file of the player's, a last page shows them (MyLevelsCard). The
-// layer moves the container itself (the scroll view's own touch handling is off). While a page
-// slides into place the card and the arrows do not answer, so a tap cannot open a page the player
-// has not seen yet.
+// data folder holds a level file of the player's (or the host can import one), a last page shows
+// them (MyLevelsCard): there a swipe up or down and the wheel page through them six at a time, and
+// their rename opens a text entry over the screen. The layer moves the container itself (the scroll
+// view's own touch handling is off). While a page slides into place the card and the arrows do not
+// answer, so a tap cannot open a page the player has not seen yet.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 
+#include <string>
 #include <vector>
 
 class MyLevelsCard;
+class TextEntry;
 
 class LayerThemeSelect : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -29,6 +32,10 @@ public:
     static constexpr int kCardOrder = 12;      // the scroll view's drawing order
 
     static LayerThemeSelect* create();
+    // A level file the player brought in (the browser's file chooser): added to the levels folder,
+    // and the screen, when it is up, built again on its levels page. False with the reason (the
+    // lock's sound plays).
+    static bool importLevelFile(const std::string& text, std::string& error);
     static engine::Scene* scene();
     bool init() override;
 
@@ -56,6 +63,10 @@ public:
     void touchEnded(engine::Touch* touch) override;
     void touchCancelled(engine::Touch* touch) override;
     void keyBackClicked() override;
+    bool wheelScrolled(engine::Vec2 location, float notches) override;
+    // The text entry for a level's new name is open.
+    bool isRenaming() const;
+    TextEntry* getTextEntry() const { return entry_.get(); }
     void onEnter() override;
 
     void scrollViewDidScroll(engine::ScrollView* view) override;
@@ -66,6 +77,8 @@ private:
     void buildButtons();
     void buildDots();
     void tapMyLevels(engine::Vec2 point);
+    void pageMyLevels(int step);
+    void openRename();
     engine::Vec2 pageOffset() const;
 
     engine::ScrollView* scrollView = nullptr;  // child
@@ -80,4 +93,5 @@ private:
     bool tracking_ = false;  // a touch this layer claimed is down
     int myLevelsPage_ = 0;
     MyLevelsCard* myLevelsCard_ = nullptr;  // in the container
+    engine::RefPtr<TextEntry> entry_;       // a child while open
 };

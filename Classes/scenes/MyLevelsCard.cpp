@@ -3,7 +3,8 @@
 #include "Classes/track/Bezier.h"
 #include "Classes/track/CurvePoint.h"
 #include "Classes/track/TrackPicture.h"
-#include "Classes/ui/KivNumber.h"
+#include "Classes/host/KivBridge.h"
+#include "Classes/ui/TextLine.h"
 #include "engine/base/Array.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
@@ -82,11 +83,14 @@ std::vector<uint8_t> damagedTile()
     return out;
 }
 
-constexpr int kButton = 44;        // pixels of a round button
-constexpr float kButtonReach = 24; // design units from a button's centre that press it
+constexpr int kButton = 36;        // pixels of a round button
+constexpr float kButtonReach = 19; // design units from a button's centre that press it
+constexpr float kButtonStep = 42;  // between two buttons under a tile
 constexpr int kPanelTag = 900;
+constexpr float kTextScale = 0.55f;  // of the letters over a tile
+constexpr float kStripHeight = 24;
 
-enum class Glyph { Copy, Cross, Tick };
+enum class Glyph { Copy, Cross, Tick, Rename, Edit, Share, Import, Up, Down };
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
@@ -98,13 +102,53 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-// A round button like the game's arrows (a lit disc with a dark rim) with a white glyph.
-std::vector<uint8_t> roundButton(Glyph glyph, const uint8_t (&colour)[3])
+// The white ink of a glyph at p (rows top to bottom, the button's centre at 0), s its half size.
+float glyphInk(Glyph glyph, float px, float py, float s, float w)
 {
-    std::vector<uint8_t> out(std::size_t(kButton) * kButton * 4, 0);
-    const float r = kButton / 2.0f;
-    for (int y = 0; y < kButton; ++y) {
-        for (int x = 0; x < kButton; ++x) {
+    auto line = [&](float ax, float ay, float bx, float by) { return clamp01(w - segmentDistance(px, py, ax, ay, bx, by)); };
+    auto dot = [&](float cx, float cy, float r) { return clamp01(r - std::hypot(px - cx, py - cy)); };
+    switch (glyph) {
+    case Glyph::Cross: return std::max(line(-s, -s, s, s), line(-s, s, s, -s));
+    case Glyph::Tick: return std::max(line(-s, 0, -s * 0.3f, s * 0.7f), line(-s * 0.3f, s * 0.7f, s, -s * 0.7f));
+    case Glyph::Rename:  // a pencil over a line
+        return std::max({line(-s * 0.6f, s * 0.35f, s * 0.6f, -s * 0.85f), dot(-s * 0.7f, s * 0.45f, w * 0.9f),
+                         line(-s, s * 0.95f, s, s * 0.95f) * 0.8f});
+    case Glyph::Edit:  // a path through three handles
+        return std::max({line(-s * 0.8f, s * 0.6f, 0, -s * 0.5f) * 0.8f, line(0, -s * 0.5f, s * 0.8f, s * 0.4f) * 0.8f,
+                         dot(-s * 0.8f, s * 0.6f, w * 1.5f), dot(0, -s * 0.5f, w * 1.5f), dot(s * 0.8f, s * 0.4f, w * 1.5f)});
+    case Glyph::Share:  // an arrow up out of a tray
+    case Glyph::Import: {  // an arrow down into it
+        const float tip = glyph == Glyph::Share ? -s : s * 0.25f, tail = glyph == Glyph::Share ? s * 0.25f : -s;
+        const float back = glyph == Glyph::Share ? s * 0.5f : -s * 0.5f;
+        return std::max({line(0, tail, 0, tip), line(0, tip, -s * 0.45f, tip + back), line(0, tip, s * 0.45f, tip + back),
+                         line(-s, s * 0.35f, -s, s), line(-s, s, s, s), line(s, s, s, s * 0.35f)});
+    }
+    case Glyph::Up:
+    case Glyph::Down: {
+        const float k = glyph == Glyph::Up ? 1 : -1;
+        return std::max(line(-s * 0.7f, k * s * 0.35f, 0, -k * s * 0.4f), line(0, -k * s * 0.4f, s * 0.7f, k * s * 0.35f));
+    }
+    case Glyph::Copy: {
+        // Two sheets, one over the other.
+        auto frame = [&](float cx, float cy) {
+            const float hx = s * 0.55f, hy = s * 0.7f;
+            const float ex = std::fabs(px - cx) - hx, ey = std::fabs(py - cy) - hy;
+            const float outside = std::hypot(std::max(ex, 0.0f), std::max(ey, 0.0f)) + std::min(std::max(ex, ey), 0.0f);
+            return clamp01(w * 0.6f - std::fabs(outside));
+        };
+        return std::max(frame(-s * 0.25f, -s * 0.25f), frame(s * 0.25f, s * 0.25f));
+    }
+    }
+    return 0;
+}
+
+// A round button like the game's arrows (a lit disc with a dark rim) with a white glyph.
+std::vector<uint8_t> roundButton(Glyph glyph, const uint8_t (&colour)[3], int size = kButton)
+{
+    std::vector<uint8_t> out(std::size_t(size) * size * 4, 0);
+    const float r = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             const float px = float(x) + 0.5f - r, py = float(y) + 0.5f - r;  // rows top to bottom
             const float d = std::hypot(px, py);
             const float cover = clamp01(r - d);
@@ -113,24 +157,8 @@ std::vector<uint8_t> roundButton(Glyph glyph, const uint8_t (&colour)[3])
             const bool rim = d > r - 3;
             float rgb[3];
             for (int k = 0; k < 3; ++k) rgb[k] = rim ? colour[k] * 0.5f : std::min(255.0f, colour[k] * (0.6f + 0.6f * lit));
-            float ink = 0;  // the glyph, with a soft edge
-            const float s = r * 0.45f, w = 3.2f;
-            if (glyph == Glyph::Cross) {
-                ink = std::max(clamp01(w - segmentDistance(px, py, -s, -s, s, s)), clamp01(w - segmentDistance(px, py, -s, s, s, -s)));
-            } else if (glyph == Glyph::Tick) {
-                ink = std::max(clamp01(w - segmentDistance(px, py, -s, 0, -s * 0.3f, s * 0.7f)),
-                               clamp01(w - segmentDistance(px, py, -s * 0.3f, s * 0.7f, s, -s * 0.7f)));
-            } else {
-                // Two sheets, one over the other.
-                auto frame = [&](float cx, float cy) {
-                    const float hx = s * 0.55f, hy = s * 0.7f;
-                    const float ex = std::fabs(px - cx) - hx, ey = std::fabs(py - cy) - hy;
-                    const float outside = std::hypot(std::max(ex, 0.0f), std::max(ey, 0.0f)) + std::min(std::max(ex, ey), 0.0f);
-                    return clamp01(w * 0.6f - std::fabs(outside));
-                };
-                ink = std::max(frame(-s * 0.25f, -s * 0.25f), frame(s * 0.25f, s * 0.25f));
-            }
-            uint8_t* o = &out[(std::size_t(y) * kButton + std::size_t(x)) * 4];
+            const float ink = glyphInk(glyph, px, py, r * 0.45f, 2.6f * float(size) / 36.0f);  // with a soft edge
+            uint8_t* o = &out[(std::size_t(y) * size + std::size_t(x)) * 4];
             for (int k = 0; k < 3; ++k) o[k] = uint8_t(rgb[k] + (255 - rgb[k]) * ink + 0.5f);
             o[3] = uint8_t(cover * 255 + 0.5f);
         }
@@ -138,20 +166,55 @@ std::vector<uint8_t> roundButton(Glyph glyph, const uint8_t (&colour)[3])
     return out;
 }
 
-constexpr uint8_t kOrange[3] = {240, 140, 30}, kRed[3] = {210, 50, 40}, kGreen[3] = {60, 170, 60};
+constexpr uint8_t kOrange[3] = {240, 140, 30}, kRed[3] = {210, 50, 40}, kGreen[3] = {60, 170, 60},
+                  kBlue[3] = {50, 120, 210}, kPurple[3] = {140, 70, 190};
+
+// What the rating says in a few letters.
+std::string ratingText(const RatingSummary& r)
+{
+    if (!r.rated) return "not rated";
+    const std::string win = std::to_string(r.casualWinPercent) + "% won";
+    if (!r.expertWins) return win + ", too hard";
+    return win + (r.asHardAs > 0 ? " ~ L" + std::to_string(r.asHardAs) : ", hardest");
+}
+
+int g_shownPage = 0;  // the page the card showed last, kept while the program runs
 
 } // namespace
 
-MyLevelsCard* MyLevelsCard::create(const MyLevels& folder)
+MyLevelsCard* MyLevelsCard::create(const MyLevels& folder, bool importable)
 {
     std::vector<MyLevel> levels = folder.list();
-    if (levels.empty()) return nullptr;
+    if (levels.empty() && !importable) return nullptr;
     auto* card = new MyLevelsCard;
-    if (levels.size() > std::size_t(kTiles)) levels.resize(kTiles);
     card->levels_ = std::move(levels);
     card->folder_ = folder;
-    if (card->init()) card->build();
+    card->importable_ = importable;
+    if (card->init()) {
+        card->setContentSize(Size(kWidth, kHeight));
+        card->setAnchorPoint(Vec2(0.5f, 0.5f));
+        card->showPage(g_shownPage);
+    }
     return autoreleased(card, true);
+}
+
+int MyLevelsCard::pageCount() const { return std::max(1, (int(levels_.size()) + kTiles - 1) / kTiles); }
+
+int MyLevelsCard::shownCount() const { return std::clamp(int(levels_.size()) - page_ * kTiles, 0, kTiles); }
+
+bool MyLevelsCard::showPage(int page)
+{
+    page = std::clamp(page, 0, pageCount() - 1);
+    if (page == page_ && built_) return false;
+    page_ = g_shownPage = page;
+    closePanel();
+    build();
+    return true;
+}
+
+const MyLevel* MyLevelsCard::shown(int i) const
+{
+    return i >= 0 && i < shownCount() ? &levels_[std::size_t(page_ * kTiles + i)] : nullptr;
 }
 
 Vec2 MyLevelsCard::tileCentre(int i) const
@@ -162,7 +225,7 @@ Vec2 MyLevelsCard::tileCentre(int i) const
 
 int MyLevelsCard::tileAt(Vec2 point) const
 {
-    for (int i = 0; i < int(levels_.size()); ++i) {
+    for (int i = 0; i < shownCount(); ++i) {
         const Vec2 c = tileCentre(i);
         if (std::fabs(point.x - c.x) <= kTileScale * kTileWidth / 2 && std::fabs(point.y - c.y) <= kTileScale * kTileHeight / 2)
             return i;
@@ -170,18 +233,17 @@ int MyLevelsCard::tileAt(Vec2 point) const
     return -1;
 }
 
-Vec2 MyLevelsCard::copyButton(int i) const
+Vec2 MyLevelsCard::button(int i, Button which) const
 {
-    return tileCentre(i) + Vec2(-kTileScale * kTileWidth / 2 + kButton / 2.0f, -kTileScale * kTileHeight / 2 - 20);
-}
-
-Vec2 MyLevelsCard::deleteButton(int i) const
-{
-    return tileCentre(i) + Vec2(kTileScale * kTileWidth / 2 - kButton / 2.0f, -kTileScale * kTileHeight / 2 - 20);
+    return tileCentre(i) + Vec2((float(int(which)) - 2) * kButtonStep, -kTileScale * kTileHeight / 2 - 22);
 }
 
 Vec2 MyLevelsCard::confirmButton() const { return Vec2(kWidth / 2 + 170, kHeight / 2 + 30); }
 Vec2 MyLevelsCard::cancelButton() const { return Vec2(kWidth / 2 + 250, kHeight / 2 + 30); }
+// Beside the card, clear of the theme arrows halfway up the screen.
+Vec2 MyLevelsCard::previousPageButton() const { return Vec2(kWidth + 60, kHeight - 50); }
+Vec2 MyLevelsCard::nextPageButton() const { return Vec2(kWidth + 60, 50); }
+Vec2 MyLevelsCard::importButton() const { return Vec2(-60, kHeight - 50); }
 
 MyLevelsCard::Action MyLevelsCard::tap(Vec2 point)
 {
@@ -190,7 +252,7 @@ MyLevelsCard::Action MyLevelsCard::tap(Vec2 point)
         // Over the panel only its two buttons answer.
         if (near(confirmButton())) {
             std::string error;
-            const bool deleted = folder_.remove(levels_[std::size_t(asking_)].file, error);
+            const bool deleted = folder_.remove(shown(asking_)->file, error);
             closePanel();
             return deleted ? Action::Changed : Action::Refused;
         }
@@ -200,19 +262,50 @@ MyLevelsCard::Action MyLevelsCard::tap(Vec2 point)
         }
         return Action::None;
     }
-    for (int i = 0; i < int(levels_.size()); ++i) {
+    if (pageCount() > 1 && near(previousPageButton())) return showPage(page_ - 1) ? Action::Paged : Action::Refused;
+    if (pageCount() > 1 && near(nextPageButton())) return showPage(page_ + 1) ? Action::Paged : Action::Refused;
+    if (importable_ && near(importButton())) {
+        KivBridge::importLevelFile();
+        return Action::Import;
+    }
+    for (int i = 0; i < shownCount(); ++i) {
+        const MyLevel& entry = *shown(i);
         if (near(deleteButton(i))) {
             ask(i);
             return Action::Asked;
         }
-        if (!levels_[std::size_t(i)].damaged && near(copyButton(i))) {
+        if (entry.damaged) continue;
+        if (near(copyButton(i))) {
             std::string copied, error;
-            return folder_.copy(levels_[std::size_t(i)].file, copied, error) ? Action::Changed : Action::Refused;
+            return folder_.copy(entry.file, copied, error) ? Action::Changed : Action::Refused;
+        }
+        if (near(renameButton(i))) {
+            chosen_ = i;
+            return Action::Rename;
+        }
+        if (near(editButton(i))) {
+            chosen_ = i;
+            return Action::Edit;
+        }
+        if (near(shareButton(i))) {
+            KivBridge::shareLevelFile(folder_.pathOf(entry.file), entry.level.name);
+            return Action::Shared;
         }
     }
     const int tile = tileAt(point);
     if (tile < 0) return Action::None;
     return chooseTile(tile) ? Action::Play : Action::Refused;
+}
+
+bool MyLevelsCard::renameChosen(const std::string& name, std::string& error) const
+{
+    const MyLevel* entry = shown(chosen_);
+    if (!entry) {
+        error = "no level chosen";
+        return false;
+    }
+    std::string renamed;
+    return folder_.rename(entry->file, name, renamed, error);
 }
 
 void MyLevelsCard::ask(int i)
@@ -227,11 +320,11 @@ void MyLevelsCard::ask(int i)
         shown->setPosition(Vec2(kWidth / 2 - 110, kHeight / 2 + 30));
         panel_->addChild(shown, 1);
     }
-    Sprite* yes = Sprite::createWithTexture(Texture2D::createWithPixels(kButton, kButton, roundButton(Glyph::Tick, kGreen)));
+    Sprite* yes = Sprite::createWithTexture(Texture2D::createWithPixels(44, 44, roundButton(Glyph::Tick, kGreen, 44)));
     yes->setPosition(confirmButton());
     yes->setFocusable(true);
     panel_->addChild(yes, 1);
-    Sprite* no = Sprite::createWithTexture(Texture2D::createWithPixels(kButton, kButton, roundButton(Glyph::Cross, kRed)));
+    Sprite* no = Sprite::createWithTexture(Texture2D::createWithPixels(44, 44, roundButton(Glyph::Cross, kRed, 44)));
     no->setPosition(cancelButton());
     no->setFocusable(true);
     panel_->addChild(no, 1);
@@ -245,28 +338,52 @@ void MyLevelsCard::closePanel()
     panel_ = nullptr;
 }
 
-void MyLevelsCard::addButton(const std::vector<uint8_t>& picture, Vec2 at)
+void MyLevelsCard::addButton(const std::vector<uint8_t>& picture, Vec2 at, int size)
 {
-    if (Texture2D* texture = Texture2D::createWithPixels(kButton, kButton, picture)) {
+    if (Texture2D* texture = Texture2D::createWithPixels(size, size, picture)) {
         Sprite* button = Sprite::createWithTexture(texture);
         button->setPosition(at);
+        button->setFocusable(true);  // the keyboard focus stops on it; pressing it taps it
         addChild(button, 2);
     }
 }
 
 bool MyLevelsCard::chooseTile(int i) const
 {
-    if (i < 0 || i >= int(levels_.size()) || levels_[std::size_t(i)].damaged) return false;
-    playLevelFileAsFileLevel(levels_[std::size_t(i)].level);
+    const MyLevel* entry = shown(i);
+    if (!entry || entry->damaged) return false;
+    playLevelFileAsFileLevel(entry->level);
     return true;
+}
+
+void MyLevelsCard::addStrip(Vec2 centre, const std::string& left, const std::string& right)
+{
+    const float width = kTileScale * kTileWidth;
+    LayerColor* strip = LayerColor::create(Color4B(0, 0, 0, 150), width, kStripHeight);
+    strip->setPosition(centre - Vec2(width / 2, kStripHeight / 2));
+    addChild(strip, 2);
+    const float room = (right.empty() ? width : width / 2) - 8;
+    if (TextLine* l = TextLine::create(left, room / kTextScale)) {
+        l->setScale(l->getScale() * kTextScale);
+        l->setAnchorPoint(Vec2(right.empty() ? 0.5f : 0.0f, 0.5f));
+        l->setPosition(right.empty() ? centre : centre - Vec2(width / 2 - 4, 0));
+        addChild(l, 3);
+    }
+    if (right.empty()) return;
+    if (TextLine* r = TextLine::create(right, room / kTextScale)) {
+        r->setScale(r->getScale() * kTextScale);
+        r->setAnchorPoint(Vec2(1, 0.5f));
+        r->setPosition(centre + Vec2(width / 2 - 4, 0));
+        addChild(r, 3);
+    }
 }
 
 void MyLevelsCard::build()
 {
-    setContentSize(Size(kWidth, kHeight));
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    for (int i = 0; i < int(levels_.size()); ++i) {
-        const MyLevel& entry = levels_[std::size_t(i)];
+    removeAllChildrenWithCleanup(true);
+    built_ = true;
+    for (int i = 0; i < shownCount(); ++i) {
+        const MyLevel& entry = *shown(i);
         Texture2D* picture = Texture2D::createWithPixels(kTileWidth, kTileHeight,
                                                          entry.damaged ? damagedTile() : thumbnail(entry.level));
         if (!picture) continue;
@@ -275,14 +392,35 @@ void MyLevelsCard::build()
         tile->setScale(kTileScale);
         tile->setFocusable(true);  // the keyboard focus stops on each tile; pressing it taps it
         addChild(tile, 1, i);
-        if (!entry.damaged) addButton(roundButton(Glyph::Copy, kOrange), copyButton(i));
+        const float top = kTileScale * kTileHeight / 2 - kStripHeight / 2;
+        addStrip(tileCentre(i) + Vec2(0, top), entry.damaged ? entry.file : entry.level.name, "");
+        if (!entry.damaged)
+            addStrip(tileCentre(i) - Vec2(0, top), entry.bestScore > 0 ? "Best " + std::to_string(entry.bestScore) : "No score",
+                     ratingText(entry.rating));
+        if (!entry.damaged) {
+            addButton(roundButton(Glyph::Copy, kOrange), copyButton(i));
+            addButton(roundButton(Glyph::Rename, kBlue), renameButton(i));
+            addButton(roundButton(Glyph::Edit, kPurple), editButton(i));
+            addButton(roundButton(Glyph::Share, kGreen), shareButton(i));
+        }
         addButton(roundButton(Glyph::Cross, kRed), deleteButton(i));
-        if (entry.damaged || entry.bestScore <= 0) continue;
-        if (KivNumber* best = KivNumber::create(entry.bestScore, 21, 1)) {
-            // The digits run right from the position, 21 apart: centred between the two buttons.
-            const float width = 21.0f * float(std::to_string(entry.bestScore).size());
-            best->setPosition(tileCentre(i) + Vec2(-width / 2, -kTileScale * kTileHeight / 2 - 30));
-            addChild(best, 2);
+    }
+    if (pageCount() > 1) {
+        addButton(roundButton(Glyph::Up, kOrange, 48), previousPageButton(), 48);
+        addButton(roundButton(Glyph::Down, kOrange, 48), nextPageButton(), 48);
+        if (TextLine* label = TextLine::create(std::to_string(page_ + 1) + "/" + std::to_string(pageCount()))) {
+            label->setScale(0.7f);
+            label->setPosition(previousPageButton() + Vec2(0, 42));  // above the arrows, clear of the theme arrow
+            addChild(label, 2);
+        }
+    }
+    if (importable_) addButton(roundButton(Glyph::Import, kGreen, 48), importButton(), 48);
+    if (levels_.empty()) {
+        // Only the way in: what the page is for until it holds a level.
+        if (TextLine* hint = TextLine::create("No levels of your own yet: make one, or bring one in")) {
+            hint->setScale(std::min(hint->getScale(), (kWidth - 40) / std::max(1.0f, hint->lineWidth())));
+            hint->setPosition(Vec2(kWidth / 2, kHeight / 2 + 60));
+            addChild(hint, 2);
         }
     }
 }

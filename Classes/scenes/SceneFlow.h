@@ -23,6 +23,7 @@ struct ScreenArgs {
     int page = 0;
     int level = 0;
     bool overPlay = false;
+    std::string levelFile{};  // the editor: a level of the player's to edit, its file's name in the levels folder
 };
 
 using ScreenFactory = engine::Scene* (*)(const ScreenArgs&);

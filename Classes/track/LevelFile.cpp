@@ -299,9 +299,26 @@ bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error, 
     return true;
 }
 
+namespace {
+std::function<void()>& filesChangedListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+} // namespace
+
+void setLevelFilesChangedListener(std::function<void()> listener) { filesChangedListener() = std::move(listener); }
+
+void levelFilesChanged()
+{
+    if (filesChangedListener()) filesChangedListener()();
+}
+
 bool saveLevelFile(const std::string& path, const LevelFile& level, std::string& error)
 {
-    return engine::writeFileDurably(path, writeLevelFile(level), error);
+    if (!engine::writeFileDurably(path, writeLevelFile(level), error)) return false;
+    levelFilesChanged();
+    return true;
 }
 
 LevelFile builtInLevelFile(int level)

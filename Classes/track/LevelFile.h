@@ -23,6 +23,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ bool readLevelFile(const std::string& text, LevelFile& out, std::string& error, 
 // engine::writeFileDurably; the error names the file.
 bool loadLevelFile(const std::string& path, LevelFile& out, std::string& error, LevelFileUse use = LevelFileUse::Play);
 bool saveLevelFile(const std::string& path, const LevelFile& level, std::string& error);
+// Called after each level file saved (and each the player's folder lost): a page copies the data
+// folder into the browser's storage then, as it does when the settings are written. Null: none.
+void setLevelFilesChangedListener(std::function<void()> listener);
+void levelFilesChanged();
 
 // A built-in level 1..kLevelCount as a file: its row, its theme and run rules, its hole where the
 // level shows it (for levels with no placement of their own: the main path's end, turned its way).

@@ -23,6 +23,7 @@ void InputQueue::dispatch(unsigned frame, TouchDispatcher& touches, KeypadDispat
         case InputEvent::Kind::Aim: keys.dispatchAim(e.location); break;
         case InputEvent::Kind::Hover: keys.dispatchHover(e.location); break;
         case InputEvent::Kind::Wheel: keys.dispatchWheel(e.location, e.amount); break;
+        case InputEvent::Kind::Text: keys.dispatchText(e.codepoint); break;
         }
     }
     // Keep the buffer for the next frame unless something was queued meanwhile.

@@ -23,7 +23,9 @@ struct InputEvent {
         Aim,                              // a stick's direction, unit length, in `location`
         Hover,                            // the pointer moved with no button down
         Wheel,                            // the mouse wheel turned `amount` notches (up: positive) over `location`
+        Text,                             // a character typed, `codepoint` (kTextErase, kTextAccept: those keys)
     };
+    static constexpr char32_t kTextErase = 8, kTextAccept = 13;
 
     Kind kind = Kind::BackKey;
     int touchId = 0;     // touches: one id per finger
@@ -31,6 +33,7 @@ struct InputEvent {
     unsigned frame = 0;  // the frame that dispatched it; 0 while it waits
     Control control = Control::Accept;  // controls
     float amount = 0;                   // wheels
+    char32_t codepoint = 0;             // text
 
     static InputEvent touch(Kind kind, int id, Vec2 location) { return InputEvent{kind, id, location, 0}; }
     static InputEvent key(Kind kind) { return InputEvent{kind, 0, Vec2(), 0}; }
@@ -43,7 +46,7 @@ struct InputEvent {
     bool operator==(const InputEvent& o) const
     {
         return kind == o.kind && touchId == o.touchId && location == o.location && frame == o.frame && control == o.control &&
-               amount == o.amount;
+               amount == o.amount && codepoint == o.codepoint;
     }
 };
 
@@ -69,6 +72,13 @@ public:
     {
         InputEvent e = InputEvent::touch(InputEvent::Kind::Wheel, 0, location);
         e.amount = notches;
+        push(e);
+    }
+    // A character typed on a keyboard, for the text entry that takes it (KeypadDelegate::textTyped).
+    void text(char32_t codepoint)
+    {
+        InputEvent e = InputEvent::key(InputEvent::Kind::Text);
+        e.codepoint = codepoint;
         push(e);
     }
 

@@ -233,6 +233,18 @@ bool KeypadDispatcher::dispatchWheel(Vec2 location, float notches)
     return offer([&](KeypadDelegate& d) { return d.wheelScrolled(location, notches); });
 }
 
+bool KeypadDispatcher::dispatchText(char32_t codepoint)
+{
+    return offer([&](KeypadDelegate& d) { return d.textTyped(codepoint); });
+}
+
+bool KeypadDispatcher::wantsText() const
+{
+    for (const KeypadDelegate* d : delegates_)
+        if (d && d->takesText()) return true;
+    return false;
+}
+
 const char* controlName(Control control)
 {
     switch (control) {

@@ -100,6 +100,11 @@ public:
     // The mouse wheel turned `notches` (positive: up, away from the player) with the pointer at
     // `location` (design units).
     virtual bool wheelScrolled(Vec2 /*location*/, float /*notches*/) { return false; }
+    // A character typed on a keyboard (InputEvent::kTextErase and kTextAccept for those keys).
+    virtual bool textTyped(char32_t /*codepoint*/) { return false; }
+    // True while this delegate takes typing: the platform then sends the keys that type as text
+    // instead of as controls or the back key (Backspace erases, Space is a space).
+    virtual bool takesText() const { return false; }
 };
 
 // Delivers the back key to every registered delegate, in the order they registered. Controls, aims,
@@ -118,6 +123,9 @@ public:
     bool dispatchAim(Vec2 direction);
     bool dispatchHover(Vec2 location);
     bool dispatchWheel(Vec2 location, float notches);
+    bool dispatchText(char32_t codepoint);
+    // Some delegate takes typing now.
+    bool wantsText() const;
     // Gets the presses that no delegate used; returns whether it used them.
     void setUnclaimedControlHandler(std::function<bool(Control)> handler) { unclaimed_ = std::move(handler); }
 

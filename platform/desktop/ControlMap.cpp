@@ -50,6 +50,33 @@ KeyMapping mapButton(SDL_GameControllerButton button)
     }
 }
 
+bool typesText(SDL_Keycode key)
+{
+    return (key >= 0x20 && key <= 0x7e) || key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
+std::vector<char32_t> utf8Codepoints(const char* text)
+{
+    std::vector<char32_t> out;
+    if (!text) return out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        const unsigned char lead = *s;
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1f : extra == 2 ? lead & 0x0f : lead & 0x07;
+        int i = 1;
+        for (; extra > 0 && i <= extra && (s[i] & 0xc0) == 0x80; ++i) c = (c << 6) | (s[i] & 0x3f);
+        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (extra < 0 || i != extra + 1 || c < least[extra] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
+            ++s;  // not a character: skip the byte that started it
+            continue;
+        }
+        out.push_back(c);
+        s += i;
+    }
+    return out;
+}
+
 std::optional<engine::Vec2> stickDirection(int x, int y)
 {
     const float fx = float(x) / 32767.f, fy = -float(y) / 32767.f;

@@ -14,12 +14,14 @@
 //   Menu                         -                    the menu key
 //   F11                          -                    fullscreen (the window's own)
 //   left stick past its dead zone: aim along it
+// While a text entry is open the keys that type (typesText) are text instead.
 #include "engine/base/Geometry.h"
 #include "engine/input/Control.h"
 
 #include <SDL2/SDL.h>
 
 #include <optional>
+#include <vector>
 
 namespace desktop {
 
@@ -32,6 +34,11 @@ struct KeyMapping {
 
 KeyMapping mapKey(SDL_Keycode key);
 KeyMapping mapButton(SDL_GameControllerButton button);
+// A key that types into a text entry: the printable ones, Backspace, Tab, Return and keypad Enter;
+// not the arrows (they move the focus over the entry's keys) nor Escape (it cancels the entry).
+bool typesText(SDL_Keycode key);
+// The characters of SDL's typed text (UTF-8), a malformed sequence skipped byte by byte.
+std::vector<char32_t> utf8Codepoints(const char* text);
 
 // A stick's deflection past which it aims, as a share of its full travel.
 constexpr float kStickDeadZone = 0.35f;

@@ -51,6 +51,24 @@ void DesktopHostBridge::attachFullscreen(std::function<bool()> isOn, std::functi
     toggle_ = std::move(toggle);
 }
 
+void DesktopHostBridge::attachLevelFiles(std::function<void(const char*, const char*)> share, std::function<void()> import)
+{
+    share_ = std::move(share);
+    import_ = std::move(import);
+}
+
+void DesktopHostBridge::shareLevelFile(const char* path, const char* name)
+{
+    if (share_ && path && name) share_(path, name);
+    else note("shareLevelFile", path ? path : "(null)");
+}
+
+void DesktopHostBridge::importLevelFile()
+{
+    if (import_) import_();
+    else note("importLevelFile");
+}
+
 void DesktopHostBridge::setFullscreen(bool on)
 {
     if (isOn_ && toggle_ && isOn_() != on) toggle_();

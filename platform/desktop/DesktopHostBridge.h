@@ -32,10 +32,19 @@ public:
     bool isFullscreen() const override { return isOn_ && isOn_(); }
     void setFullscreen(bool on) override;
 
+    // Level files: the desktop has the command line and dropped files instead, so only the debug
+    // line unless the program attaches a way (the browser's download and file chooser).
+    void attachLevelFiles(std::function<void(const char* path, const char* name)> share, std::function<void()> import);
+    void shareLevelFile(const char* path, const char* name) override;
+    void importLevelFile() override;
+    bool canImportLevelFiles() const override { return bool(import_); }
+
 private:
     bool canQuit_;
     std::function<bool()> isOn_;
     std::function<void()> toggle_;
+    std::function<void(const char*, const char*)> share_;
+    std::function<void()> import_;
 };
 
 } // namespace desktop

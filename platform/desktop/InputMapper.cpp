@@ -135,11 +135,26 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e)
             input->touchEnded(0, lastTouch_);
         }
         break;
+    case SDL_TEXTINPUT:
+        // What the keyboard typed (layout, dead keys and input methods applied), for a text entry.
+        if (director_->getKeypadDispatcher()->wantsText())
+            for (char32_t c : utf8Codepoints(e.text.text)) input->text(c);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool isKey = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        // While a text entry is open the keys that type come as text (SDL_TEXTINPUT), not as controls:
+        // A is a letter, Space a space, Backspace erases and Enter accepts.
+        if (isKey && director_->getKeypadDispatcher()->wantsText() && typesText(e.key.keysym.sym)) {
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_BACKSPACE))
+                input->text(engine::InputEvent::kTextErase);
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                     (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                input->text(engine::InputEvent::kTextAccept);
+            break;
+        }
         const bool down = e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
         const KeyMapping m = isKey ? mapKey(e.key.keysym.sym) : mapButton(SDL_GameControllerButton(e.cbutton.button));
         // A held arrow repeats, so the focus walks a menu; every other held key is one press.

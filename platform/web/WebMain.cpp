@@ -4,6 +4,7 @@
 // in the packed file system at /assets, and sound starts at the player's first click, touch or key,
 // because browsers refuse it before.
 #include "engine/audio/Audio.h"
+#include "engine/base/FileAccess.h"
 #include "engine/backends/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -12,8 +13,10 @@
 #include "Classes/host/KivBridge.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/SceneFlow.h"
 #include "Classes/track/LevelCatalogue.h"
+#include "Classes/track/LevelFile.h"
 #include "engine/director/Director.h"
 #include "engine/director/AnimationClock.h"
 #include "platform/desktop/DesktopApp.h"
@@ -24,6 +27,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +107,39 @@ void loopPass()
     EM_ASM({ Module.gameEnded(); });
 }
 
+// The player's level files in a page: an export is a download of the file (pre.js), an import the
+// page's file chooser, whose file pre.js puts at kChosenLevel before it calls marbleLevelFileChosen.
+constexpr const char* kChosenLevel = "/tmp/chosen.level";
+
+void downloadLevelFile(const char* path, const char* name)
+{
+    std::string text, why;
+    if (engine::readFile(path, engine::FileKind::Level, text, why) != engine::ReadStatus::Ok) {
+        engine::log("web: %s", why.c_str());
+        return;
+    }
+    EM_ASM({ Module.downloadLevel(UTF8ToString($0), UTF8ToString($1)); }, name, text.c_str());
+}
+
+void chooseLevelFile() { EM_ASM({ Module.chooseLevelFile(); }); }
+
 } // namespace
+
+// Called by the page once the player chose a level file: `present` 0 when the page refused it
+// unread (over a level file's size).
+extern "C" EMSCRIPTEN_KEEPALIVE void marbleLevelFileChosen(int present)
+{
+    std::string text, why;
+    if (!present) {
+        why = "the chosen file is over " + std::to_string(engine::fileSizeCap(engine::FileKind::Level) / 1024) + " KiB: not a level file";
+    } else if (engine::readFile(kChosenLevel, engine::FileKind::Level, text, why) == engine::ReadStatus::Ok &&
+               LayerThemeSelect::importLevelFile(text, why)) {
+        why.clear();
+    }
+    std::remove(kChosenLevel);
+    if (!why.empty()) engine::log("web: level file not imported: %s", why.c_str());
+    EM_ASM({ Module.levelImports.push(UTF8ToString($0)); }, why.c_str());
+}
 
 // Called by the page (pre.js) as its tab is hidden or shown, frozen or resumed: the same background
 // and foreground entries a phone uses. No animation callback runs in a hidden tab, so SDL's own
@@ -148,10 +184,12 @@ int main(int argc, char** argv)
 {
     const desktop::Options options = pageOptions(argc, argv);
     static desktop::DesktopHostBridge hostBridge(false);
+    hostBridge.attachLevelFiles(downloadLevelFile, chooseLevelFile);
     KivBridge::setHostBridge(&hostBridge);
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setFilePath(std::string(kProfileDir) + "/UserDefault.xml");
     store->setFlushListener(persistProfile);
+    setLevelFilesChangedListener(persistProfile);  // the levels folder is in the profile folder
     engine::FileUtils::getInstance()->setResourceRoot(kAssetDir);
     if (!options.mute) SDL_AddEventWatch(startAudioOnGesture, nullptr);
 

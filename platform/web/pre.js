@@ -161,3 +161,50 @@ document.addEventListener('freeze', function () { pageHidden(true); });
 document.addEventListener('resume', function () { pageHidden(away()); });
 window.addEventListener('pagehide', function () { pageHidden(true); });
 window.addEventListener('pageshow', function (e) { if (e.persisted) pageHidden(away()); });
+
+// The player's level files. An export downloads the file's text under the level's name; an import
+// opens the browser's file chooser (the tap that asked counts as the player's gesture) and hands
+// the chosen file to the game through the file system. A file over a level file's 64 KiB is refused
+// unread. What each import came to ('' or why not) and each download's name are kept for the
+// browser test.
+Module['levelDownloads'] = [];
+Module['levelImports'] = [];
+Module['downloadLevel'] = function (name, text) {
+  var file = (name.replace(/[^A-Za-z0-9 _-]+/g, '').replace(/\s+/g, ' ').trim() || 'level') + '.level';
+  var url = URL.createObjectURL(new Blob([text], { type: 'application/xml' }));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = file;
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  Module['levelDownloads'].push(file);
+};
+Module['importLevelBytes'] = function (bytes) {
+  if (bytes.length > 64 * 1024) { Module['_marbleLevelFileChosen'](0); return; }
+  FS.writeFile('/tmp/chosen.level', bytes);
+  Module['_marbleLevelFileChosen'](1);
+};
+Module['chooseLevelFile'] = function () {
+  var input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.level,application/xml,text/xml';
+  input.addEventListener('change', function () {
+    var chosen = input.files && input.files[0];
+    if (!chosen) return;
+    if (chosen.size > 64 * 1024) { Module['_marbleLevelFileChosen'](0); return; }
+    chosen.arrayBuffer().then(function (buffer) { Module['importLevelBytes'](new Uint8Array(buffer)); });
+  });
+  Module['levelChooser'] = input;  // for the browser test, which answers it
+  input.click();
+};
+// The level files the game keeps, by name, and one's text (the browser test reads them).
+Module['levelFileText'] = function (name) {
+  if (!/^[a-z0-9-]+\.level$/.test(name)) return '';
+  try { return FS.readFile('/profile/levels/' + name, { encoding: 'utf8' }); } catch (e) { return ''; }
+};
+Module['levelFileNames'] = function () {
+  try { return FS.readdir('/profile/levels').filter(function (f) { return /\.level$/.test(f); }); } catch (e) { return []; }
+};

@@ -134,6 +134,11 @@ const Name kNames[] = {
     {"edmsg%d.png", Kind::Frame, 5, 10}, {"edhandle.png", Kind::Frame},
     {"eddot.png", Kind::Frame}, {"eddotbad.png", Kind::Frame}, {"edshootermark.png", Kind::Frame},
     {"edholemark.png", Kind::Frame}, {"edmsg%d.png", Kind::Frame, 0, 4}, {"edmsgfile.png", Kind::Frame},
+    // The letters lines of text are set from at run time: printable ASCII.
+    {"txtchar%d.png", Kind::Frame, 32, 126},
+    // The text entry's field and key caps.
+    {"txtfield.png", Kind::Frame}, {"txtkey%d.png", Kind::Frame, 1, 2},
+    {"txtwide%d.png", Kind::Frame, 1, 2}, {"txtok%d.png", Kind::Frame, 1, 2},
     // The editor's rating: its button, board, bar, words and the mark of a level the expert loses.
     {"edrate%d.png", Kind::Frame, 1, 2}, {"edrateboard.png", Kind::Frame}, {"edratetrough.png", Kind::Frame},
     {"edratefill.png", Kind::Frame}, {"edratemark.png", Kind::Frame}, {"edraterun.png", Kind::Frame},

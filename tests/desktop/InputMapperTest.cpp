@@ -1,4 +1,5 @@
 #include "platform/desktop/InputMapper.h"
+#include "platform/desktop/ControlMap.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,13 @@ struct Recorder : engine::TouchDelegate, engine::KeypadDelegate {
         points.push_back(p);
         return true;
     }
+    bool textTyped(char32_t c) override
+    {
+        log.push_back("text " + std::to_string(unsigned(c)));
+        return true;
+    }
+    bool takesText() const override { return typing; }
+    bool typing = false;
     bool noteControl(const char* what, engine::Control c)
     {
         log.push_back(std::string(what) + engine::controlName(c));
@@ -77,6 +85,14 @@ SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN)
 }
 
 SDL_Event keyUp(SDL_Keycode sym) { return key(sym, 0, SDL_KEYUP); }
+
+SDL_Event typed(const char* utf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    return e;
+}
 
 SDL_Event padButton(SDL_GameControllerButton b, bool down)
 {
@@ -176,6 +192,46 @@ TEST_F(InputMapperTest, BackKeysMenuKeyAndFullscreenToggle)
     EXPECT_EQ(rec_.log, (std::vector<std::string>{"back", "back", "back", "menu"}));
     EXPECT_EQ(mapper_.handle(key(SDLK_F11)), InputMapper::Action::ToggleFullscreen);
     EXPECT_EQ(mapper_.handle(key(SDLK_F11, 1)), InputMapper::Action::None);
+}
+
+// While a text entry takes typing, the keys that type arrive as text only (SDL sends the typed
+// characters apart from the keys): a letter is no turn, Space no fire, Backspace erases instead of
+// going back and Enter accepts; the arrows and Escape keep their roles. With no entry, typed text
+// reaches nobody and the keys are controls as ever.
+TEST_F(InputMapperTest, TypingReachesATextEntryInsteadOfTheControls)
+{
+    rec_.typing = true;
+    for (const SDL_Event& e : {key(SDLK_a), typed("a"), key(SDLK_SPACE), typed(" "), keyUp(SDLK_SPACE), key(SDLK_BACKSPACE),
+                               key(SDLK_BACKSPACE, 1), key(SDLK_RETURN), key(SDLK_LEFT), key(SDLK_ESCAPE), typed("\xc3\xa9!")})
+        mapper_.handle(e);
+    deliver();
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"text 97", "text 32", "text 8", "text 8", "text 13", "press left", "back",
+                                                 "text 233", "text 33"}));
+    rec_.log.clear();
+    rec_.typing = false;
+    for (const SDL_Event& e : {key(SDLK_a), typed("a"), key(SDLK_BACKSPACE)}) mapper_.handle(e);
+    deliver();
+    EXPECT_EQ(rec_.log, (std::vector<std::string>{"press left", "back"}));
+}
+
+TEST(TypedText, CharactersOfUtf8WithMalformedBytesSkipped)
+{
+    const struct {
+        const char* text;
+        std::vector<char32_t> want;
+    } cases[] = {
+        {"Ab 1", {'A', 'b', ' ', '1'}},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x99\x82", {0xe9, 0x20ac, 0x1f642}},
+        {"\xc3", {}},                       // cut short
+        {"\xc3x", {'x'}},                   // a lead without its follower
+        {"\x80\xbfz", {'z'}},              // followers alone
+        {"\xc0\xafk", {'k'}},              // an overlong '/'
+        {"\xed\xa0\x80q", {'q'}},         // a surrogate half
+        {"\xf4\x90\x80\x80", {}},        // past U+10FFFF
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktop::utf8Codepoints(c.text), c.want) << c.text;
+    EXPECT_TRUE(desktop::utf8Codepoints(nullptr).empty());
 }
 
 TEST_F(InputMapperTest, BackgroundAndForegroundHooksOncePerChange)

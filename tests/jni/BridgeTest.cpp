@@ -67,6 +67,8 @@ TEST_F(Bridge, EveryKivBridgeMethodReachesItsHostMethod)
         {"resetBannerPosition", [] { KivBridge::resetBannerPosition(2); }, u"CPP_resetBannerPosition:2"},
         {"resetBannerPosition negative", [] { KivBridge::resetBannerPosition(-7); },
          u"CPP_resetBannerPosition:-7"},
+        {"shareLevelFile", [] { KivBridge::shareLevelFile("/data/files/levels/dunes.level", "Dunes \u00e9"); },
+         u"CPP_shareLevelFile:/data/files/levels/dunes.level:Dunes \u00e9"},
     };
     for (const BridgeCase& c : cases) {
         LogCapture log;

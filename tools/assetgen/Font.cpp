@@ -177,6 +177,36 @@ static float drawTextAt(Canvas& c, const std::string& text, V2 anchor, bool cent
     return float(last - first + 1) + 2 * st.outline;
 }
 
+Canvas glyphPicture(char32_t codepoint, const TextStyle& st, int overhang)
+{
+    std::string utf8;
+    if (codepoint < 0x80) utf8 += char(codepoint);  // the game sets printable ASCII only
+    const stbtt_fontinfo& info = font(st.face).info;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, st.size);
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, int(codepoint), &advance, &lsb);
+    const int width = int(std::lround(float(advance) * scale * st.squeeze + st.tracking));
+    const int pad = int(std::ceil(st.outline + std::fabs(st.shadowOffset.y))) + 1;
+    const TextMask tm = renderText(utf8, st.face, st.size, st.squeeze, st.tracking, pad);
+    Canvas c(width + 2 * overhang, tm.mask.height());
+    // renderText puts the pen at pad + 1: move it to the overhang.
+    const int dx = overhang - pad - 1, dy = 0;
+    const Mask outline = st.outline > 0 ? tm.mask.dilated(st.outline) : tm.mask;
+    if (st.shadowColour.a > 0 && (st.shadowOffset.x != 0 || st.shadowOffset.y != 0))
+        c.drawMask(outline, dx + int(st.shadowOffset.x), dy + int(st.shadowOffset.y), st.shadowColour);
+    if (st.outline > 0) c.drawMask(outline, dx, dy, st.outlineColour);
+    // The gradient runs from the capitals' top to the baseline, whatever this character's ink.
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float top = float(tm.baseline) - float(ascent) * scale * 0.75f, bottom = float(tm.baseline);
+    for (int y = 0; y < tm.mask.height(); ++y) {
+        const Rgba fill = mix(st.top, st.bottom, clamp01((float(y) - top) / std::max(1.f, bottom - top)));
+        for (int x = 0; x < tm.mask.width(); ++x)
+            if (tm.mask.at(x, y) > 0) c.blend(x + dx, y + dy, fill, tm.mask.at(x, y));
+    }
+    return c;
+}
+
 float drawText(Canvas& c, const std::string& text, V2 centre, TextStyle style, float maxWidth)
 {
     return drawTextAt(c, text, centre, true, style, maxWidth);

@@ -47,4 +47,9 @@ float drawText(Canvas& c, const std::string& text, V2 centre, TextStyle style, f
 // Same with the text's left end at x.
 float drawTextLeft(Canvas& c, const std::string& text, V2 leftMiddle, TextStyle style, float maxWidth = 0);
 
+// One character for the game to set in a line at run time: the canvas is the character's advance
+// (rounded) plus `overhang` pixels on each side, the baseline and the fill's gradient at the same
+// rows for every character of one style, so pictures put side by side read as one line.
+Canvas glyphPicture(char32_t codepoint, const TextStyle& style, int overhang);
+
 } // namespace gen

@@ -180,6 +180,21 @@ void editorFrames(Output& out)
     for (const auto& m : messages) out.frame(kThemeSheet, m.first, rowLabel(m.second, 28));
 }
 
+// The letters the game sets at run time (level names, ratings, the text entry): printable ASCII,
+// one picture each, "txtchar<code>.png", beside the menus that show them.
+constexpr int kGlyphOverhang = 5;  // pixels each side of a letter's advance, for its outline
+void glyphFrames(Output& out)
+{
+    for (char32_t c = 0x20; c <= 0x7e; ++c)
+        out.frame(kThemeSheet, "txtchar" + std::to_string(unsigned(c)) + ".png", glyphPicture(c, labelStyle(22), kGlyphOverhang));
+    // The text entry (on the options' board): the field the text stands in, and blank key caps the
+    // game letters.
+    out.frame(kThemeSheet, "txtfield.png", panel(680, 70, hex(0x2a160a), hex(0x3a2212), hex(0xe0b060), 4, 14));
+    pair(out, kThemeSheet, "txtkey", [](bool p) { return labelButton(62, 56, "", blueButton(), p, 20, 12); });
+    pair(out, kThemeSheet, "txtwide", [](bool p) { return labelButton(132, 56, "", orangeButton(), p, 20, 14); });
+    pair(out, kThemeSheet, "txtok", [](bool p) { return labelButton(132, 56, "", greenButton(), p, 20, 14); });
+}
+
 // The editor's rating: its button (below Back), the board its progress and verdict show on, the
 // bar, the words and the red mark of a level not even the expert wins.
 Canvas ratingMark()
@@ -264,7 +279,7 @@ void mainSheetFrames(Output& out)
         pair(out, kMainSheet, base + "on", [text, chosen](bool p) { return labelButton(170, 62, text, chosen, p, 26); });
         out.frame(kMainSheet, std::string("rec") + ch.name + ".png", rowLabel(text, 28));
         out.frame(kThemeSheet, std::string("diff") + ch.name + ".png", badge(text, chosen));
-        out.frame(kPlaySheet, std::string("wondiff") + ch.name + ".png", badge(text, chosen), Page::Panels);
+        out.frame(kPlaySheet, std::string("wondiff") + ch.name + ".png", badge(text, chosen));
     }
     pair(out, kMainSheet, "opton", [](bool p) { return labelButton(130, 62, "On", greenButton(), p, 26); });
     pair(out, kMainSheet, "optoff", [](bool p) { return labelButton(130, 62, "Off", greyButton(), p, 26); });
@@ -277,7 +292,7 @@ void mainSheetFrames(Output& out)
 
 void playSheetFrames(Output& out)
 {
-    pair(out, kPlaySheet, "optgear", [](bool p) { return iconButton(76, purpleButton(), gearIcon, p); }, Page::Panels);
+    pair(out, kPlaySheet, "optgear", [](bool p) { return iconButton(76, purpleButton(), gearIcon, p); });
     out.frame(kPlaySheet, "dangerglow.png", dangerGlow());
 }
 
@@ -287,6 +302,7 @@ void addMenuScreenJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(mainSheetFrames);
     jobs.push_back(editorFrames);
+    jobs.push_back(glyphFrames);
     jobs.push_back(ratingFrames);
     jobs.push_back(playSheetFrames);
 }

@@ -5,8 +5,10 @@
 //   won.png    the won screen of that level, its stars in place;
 //   options.png, records.png   the options screen, the focus ring on the music slider, and the
 //              records screen (drawn after the level, so that it holds the level's records);
-//   editor.png the level editor on a built-in level with its shooter put on a lane.
-//   rating.png the level editor with that level rated by the computer player.
+//   editor.png the level editor on a built-in level with its shooter put on a lane;
+//   rating.png the level editor with that level rated by the computer player;
+//   mylevels.png, rename.png   the page of the player's own levels (eight of them, one rated) and
+//              its text entry renaming the first.
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
 // by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
 // W pixels wide (default 960) and written with 256 colours, so that they stay small enough to
@@ -16,7 +18,11 @@
 #include "Classes/level/LevelManager.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 #include "Classes/scenes/GameLayer.h"
+#include "Classes/level/LevelRating.h"
+#include "Classes/level/MyLevels.h"
 #include "Classes/scenes/LayerEditor.h"
+#include "Classes/scenes/LayerThemeSelect.h"
+#include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/LayerLevelFailed.h"
 #include "Classes/scenes/LayerLevelWin.h"
 #include "Classes/scenes/RatingPanel.h"
@@ -314,6 +320,44 @@ bool editorScreen(SDL_Renderer* sdl)
     return capture(sdl, "rating.png");
 }
 
+// The player's own levels: eight built-in levels saved as theirs, the first rated, on the last
+// page of the theme selection; then the text entry renaming the first, a name half typed.
+bool myLevelsScreen(SDL_Renderer* sdl)
+{
+    const MyLevels folder(MyLevels::defaultFolder());
+    const int levels[] = {3, 12, 17, 25, 33, 38, 44, 8};
+    for (int level : levels) {
+        std::string file, error;
+        if (!folder.add(builtInLevelFile(level), file, error)) return false;
+    }
+    LevelRatingResult rating;
+    rating.casualPlays = 32;
+    rating.casualWins = 21;
+    rating.expertPlays = 8;
+    rating.expertWins = 6;
+    keepRating(levelFileKey(builtInLevelFile(12)), rating);
+    sharedKivUserDefaultManager()->saveLevelFileBest(levelFileKey(builtInLevelFile(12)), 18450);
+    sharedKivUserDefaultManager()->currentTheme = 99;  // the last page
+    SceneFlow::go(Screen::ThemeSelect, 0);
+    for (int f = 0; f < 20; ++f) frame();
+    LayerThemeSelect* select = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren())
+        if ((select = dynamic_cast<LayerThemeSelect*>(child))) break;
+    if (!select || !select->getMyLevelsCard()) return false;
+    if (!capture(sdl, "mylevels.png")) return false;
+    MyLevelsCard* card = select->getMyLevelsCard();
+    const Vec2 corner = Vec2(640, 340) - Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(1, corner + card->renameButton(0));
+    touches->touchEnded(1, corner + card->renameButton(0));
+    for (int f = 0; f < 2; ++f) frame();
+    InputQueue* input = Director::getInstance()->getInputQueue();
+    for (int i = 0; i < 8; ++i) input->text(InputEvent::kTextErase);  // "Level 12" gone
+    for (char c : std::string("Dunes at dus")) input->text(char32_t(c));
+    for (int f = 0; f < 10; ++f) frame();
+    return capture(sdl, "rename.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,7 +401,7 @@ int main(int argc, char** argv)
             Director::getInstance()->getInputQueue()->controlReleased(Control::Down);
             for (int f = 0; f < 10; ++f) frame();
             if (capture(app.sdlRenderer(), "menu.png") && playLevel(app.sdlRenderer()) && otherScreens(app.sdlRenderer()) &&
-                editorScreen(app.sdlRenderer()))
+                editorScreen(app.sdlRenderer()) && myLevelsScreen(app.sdlRenderer()))
                 code = 0;
             appentry::shutdown();
         }

@@ -7,7 +7,9 @@
 // WebGL context comes back with the same picture; after a
 // reload both switches are still off; the game stands still in the background, and the exit
 // dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
-// ratio, the turn-your-phone screen in portrait, every welcome button by finger; the bytes before the
+// ratio, the turn-your-phone screen in portrait, every welcome button by finger; the player's own
+// levels: a level file imported through the file chooser and kept across a reload, downloaded by
+// its share button, renamed with the keyboard, one too big refused; the bytes before the
 // welcome menu; and offline: a second visit without the network starts and plays, a new build is
 // served once it is there. Also: the sound switched on from the pause panel brings the level's
 // music, which the level began without; a fetch that fails while the game waits says so and is
@@ -38,6 +40,10 @@ const SITE_BYTES = 10e6;       // everything, as served to a browser that takes 
 const PAUSE_MUTE = [858, 418]; // the pause panel's sound switch
 const MORE_FIRST_ENTRY = [640, 540]; // the More games list's first entry, the panel stretched to the screen
 const SHOTS = [[300, 600], [1000, 150], [900, 650], [200, 200]]; // by mouse and by finger in turn
+const NEXT_THEME = [220, 340];        // the theme selection's left arrow: the next page
+const LEVELS_IMPORT = [220, 470];     // beside the player's levels: import
+const FIRST_TILE_SHARE = [432, 371];  // under the first of the player's levels: share
+const FIRST_TILE_RENAME = [348, 371]; // and rename
 
 const lines = []; // the page's console, in order
 const failures = [];
@@ -260,6 +266,84 @@ async function phoneChecks(browser, url) {
       await sleep(1600);
       const after = await colours(phone, name === 'sound' || name === 'music' ? [at] : grid());
       assert(changed(before, after) >= (name === 'sound' || name === 'music' ? 1 : 100), `${name} did nothing`);
+    }
+  });
+  await context.close();
+}
+
+// The player's own levels in the browser: the import button on their page opens the file chooser,
+// the chosen file joins the levels (kept in the browser), its tile's share button downloads it, its
+// rename button opens the text entry the keyboard types into; a file too big for a level is
+// refused unread.
+async function levelFileChecks(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  const seed = path.join(__dirname, '../../tests/fuzz/seeds/level_file/two-paths-crossings.level');
+  // From the welcome menu through Play to the theme selection's last page, the player's levels.
+  const toLevelsPage = async () => {
+    await sleep(1200);
+    await tap(page, ...PLAY);
+    await sleep(1600);
+    for (let i = 0; i < 4; ++i) {
+      await tap(page, ...NEXT_THEME);
+      await sleep(800);
+    }
+  };
+  const choose = async (file) => {
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), tap(page, ...LEVELS_IMPORT)]);
+    await chooser.accept([file]);
+  };
+  await check('a level file chosen in the page joins the player\'s levels and is kept in the browser', async () => {
+    await openGame(page, url);
+    await toLevelsPage();
+    await choose(seed);
+    await page.waitForFunction(() => Module.levelImports.length === 1, { timeout: 5000 });
+    assert.strictEqual(await page.evaluate(() => Module.levelImports[0]), '', 'the import was refused');
+    assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-paths-two-bridges.level']);
+    await page.waitForFunction(() => !Module.profileSaving(), { timeout: 5000 });
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
+    assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-paths-two-bridges.level'],
+      'not there after a reload');
+  });
+  await check('its share button downloads the level file under the level\'s name', async () => {
+    await toLevelsPage();
+    await page.evaluate(() => {
+      window.sharedBlobs = [];
+      const make = URL.createObjectURL;
+      URL.createObjectURL = (blob) => { window.sharedBlobs.push(blob); return make(blob); };
+    });
+    await tap(page, ...FIRST_TILE_SHARE);
+    await page.waitForFunction(() => Module.levelDownloads.length === 1, { timeout: 5000 });
+    const got = await page.evaluate(async () => ({ name: Module.levelDownloads[0], text: await window.sharedBlobs[0].text() }));
+    assert.strictEqual(got.name, 'Two paths two bridges.level');
+    const kept = await page.evaluate(() => Module.levelFileText('two-paths-two-bridges.level'));
+    assert(/<name>Two paths &amp; two bridges<\/name>/.test(kept), `the kept file: ${kept.slice(0, 200)}`);
+    assert.strictEqual(got.text, kept, 'the download is not the file kept');
+  });
+  await check('renamed with the real keyboard in the text entry, kept under its new name', async () => {
+    await tap(page, ...FIRST_TILE_RENAME);
+    await sleep(300);
+    for (let i = 0; i < 17; ++i) await page.keyboard.press('Backspace'); // "Two paths & two bridges" -> "Two pa"
+    await page.keyboard.type('ges 2');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.levelFileNames().includes('two-pages-2.level'), { timeout: 5000 })
+      .catch(async () => { throw new Error(`the levels are ${await page.evaluate(() => Module.levelFileNames())}`); });
+    assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-pages-2.level']);
+    assert(/<name>Two pages 2<\/name>/.test(await page.evaluate(() => Module.levelFileText('two-pages-2.level'))));
+    await sleep(300);
+  });
+  await check('a file too big for a level is refused unread', async () => {
+    const big = path.join(os.tmpdir(), `big-${process.pid}.level`);
+    fs.writeFileSync(big, ' '.repeat(70 * 1024));
+    try {
+      await choose(big);
+      await page.waitForFunction(() => Module.levelImports.length === 1, { timeout: 5000 });
+      assert(/over 64 KiB/.test(await page.evaluate(() => Module.levelImports[0])));
+      assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-pages-2.level']);
+    } finally {
+      fs.unlinkSync(big);
     }
   });
   await context.close();
@@ -528,6 +612,7 @@ async function main() {
     });
 
     await phoneChecks(browser, server.url);
+    await levelFileChecks(browser, server.url + '#debug');
     await pauseSoundChecks(browser, server.url, mutedProfile);
     await compressionChecks(server);
     await fetchFailureChecks(browser, server.url);

@@ -18,6 +18,9 @@ struct Listener : KeypadDelegate {
     bool controlReleased(Control c) override { return note("release ", c); }
     bool aimDirection(Vec2) override { return note("aim", Control::Left); }
     bool pointerHovered(Vec2) override { return note("hover", Control::Left); }
+    bool textTyped(char32_t c) override { return note("text " + std::to_string(unsigned(c)), Control::Left); }
+    bool takesText() const override { return typing; }
+    bool typing = false;
     bool note(const std::string& what, Control c)
     {
         log->push_back(name + " " + what + (what.back() == ' ' ? controlName(c) : ""));
@@ -94,6 +97,32 @@ TEST(KeypadControls, QueuedHoversAndAimsKeepOnlyTheLatestOfARun)
     EXPECT_EQ(q.pending()[3].location, Vec2(0, 1));
     q.dispatch(1, touches, keys);
     EXPECT_EQ(log, (std::vector<std::string>{"game hover", "game press fire", "game hover", "game aim"}));
+}
+
+// Typed characters go out through the queue in order with the other input, newest delegate first
+// like a control; the dispatcher wants text while any delegate takes it.
+TEST(KeypadControls, TypedTextReachesTheNewestTakerAndWantingFollowsTheTakers)
+{
+    std::vector<std::string> log;
+    Listener menu("menu", &log, false), entry("entry", &log, true);
+    KeypadDispatcher keys;
+    TouchDispatcher touches;
+    keys.addDelegate(&menu);
+    keys.addDelegate(&entry);
+    EXPECT_FALSE(keys.wantsText());
+    entry.typing = true;
+    EXPECT_TRUE(keys.wantsText());
+    InputQueue queue;
+    queue.text(U'a');
+    queue.controlPressed(Control::Left);
+    queue.text(InputEvent::kTextErase);
+    queue.dispatch(1, touches, keys);
+    EXPECT_EQ(log, (std::vector<std::string>{"entry text 97", "entry press left", "entry text 8"}));
+    keys.removeDelegate(&entry);
+    EXPECT_FALSE(keys.wantsText());
+    log.clear();
+    EXPECT_FALSE(keys.dispatchText(U'b'));
+    EXPECT_EQ(log, (std::vector<std::string>{"menu text 98"}));
 }
 
 } // namespace

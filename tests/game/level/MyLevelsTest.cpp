@@ -1,6 +1,7 @@
 // The player's level folder: levels added under names made from theirs, listed by file name with
 // their best score, renamed, copied and deleted; a damaged file listed as such among the others;
 // names that would reach outside the folder refused; all of it still there after a restart.
+#include "Classes/level/LevelRating.h"
 #include "Classes/level/MyLevels.h"
 #include "Classes/profile/KivUserDefaultManager.h"
 
@@ -153,6 +154,131 @@ TEST_F(MyLevelsTest, NamesOutsideTheFolderAreRefused)
     std::string out, error;
     EXPECT_FALSE(levels.rename("alpha.level", "\n\t", out, error));
     EXPECT_EQ(error, "a level needs a name");
+}
+
+// A name the player types keeps only what the font can show, and no more than fits a tile.
+TEST_F(MyLevelsTest, TypedNamesKeepTheFontsCharactersUpToTheLimit)
+{
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"Sunrise 2", "Sunrise 2"},
+        {"Tab\there\n", "Tabhere"},
+        {"Caf\xc3\xa9 ~{ok}", "Caf ~{ok}"},
+        {std::string(40, 'x'), std::string(MyLevels::kMaxName, 'x')},
+        {"\x7f\x01", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MyLevels::cleanName(c.typed), c.kept) << c.typed;
+
+    const MyLevels levels((dir / "levels").string());
+    const std::string file = add(levels, named(3, "Old"));
+    std::string renamed, error;
+    ASSERT_TRUE(levels.rename(file, std::string(30, 'y') + "\xc3\xa9", renamed, error)) << error;
+    EXPECT_EQ(levels.list().at(0).level.name, std::string(MyLevels::kMaxName, 'y'));
+    EXPECT_FALSE(levels.rename(renamed, "   ", renamed, error)) << "blanks are no name";
+    EXPECT_EQ(error, "a level needs a name");
+}
+
+// The rating is kept by the level's content: the list shows it for the level, its copy and its
+// renamed file after a restart, as the casual win rate in percent, its place on the curve and
+// whether the expert won; a damaged entry in the settings reads as not rated.
+TEST_F(MyLevelsTest, ARatingIsKeptByTheLevelsContentAndShownFromIt)
+{
+    const MyLevels levels((dir / "levels").string());
+    const std::string file = add(levels, named(7, "Rated"));
+    add(levels, named(8, "Unrated"));
+    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(7)).rated);
+    LevelRatingResult result;
+    result.casualPlays = 32;
+    result.casualWins = 20;
+    result.expertPlays = 8;
+    result.expertWins = 0;
+    keepRating(levelFileKey(builtInLevelFile(7)), result);
+    std::string copied, renamed, error;
+    ASSERT_TRUE(levels.copy(file, copied, error)) << error;
+    ASSERT_TRUE(levels.rename(file, "Renamed", renamed, error)) << error;
+
+    restart();
+    const std::vector<MyLevel> list = levels.list();
+    ASSERT_EQ(files(list), (std::vector<std::string>{"rated-copy.level Rated copy", "renamed.level Renamed", "unrated.level Unrated"}));
+    RatingSummary shown;
+    shown.rated = true;
+    shown.casualWinPercent = 63;  // 20 of 32
+    shown.asHardAs = curvePlace(20.0 / 32);
+    shown.expertWins = false;
+    EXPECT_EQ(list[0].rating, shown);
+    EXPECT_EQ(list[1].rating, shown);
+    EXPECT_FALSE(list[2].rating.rated);
+
+    result.expertWins = 3;
+    result.casualWins = 32;
+    keepRating(levelFileKey(builtInLevelFile(8)), result);
+    EXPECT_EQ(MyLevels::ratingOf(builtInLevelFile(8)).casualWinPercent, 100);
+    EXPECT_TRUE(MyLevels::ratingOf(builtInLevelFile(8)).expertWins);
+    result.casualWins = 40;  // more wins than plays: not a rating
+    keepRating(levelFileKey(builtInLevelFile(8)), result);
+    EXPECT_FALSE(MyLevels::ratingOf(builtInLevelFile(8)).rated);
+}
+
+// A file brought in from outside is added under a name made from its own (cleaned as a typed one),
+// and refused whole, with the reader's message, when it is too big or not a level.
+TEST_F(MyLevelsTest, AnImportedFileIsAddedOrRefusedWhole)
+{
+    const MyLevels levels((dir / "levels").string());
+    LevelFile level = named(9, "Caf\xc3\xa9 <b>");
+    std::string file, error;
+    ASSERT_TRUE(levels.import(writeLevelFile(level), file, error)) << error;
+    EXPECT_EQ(file, "caf-b.level");
+    level.name = "\xc3\xa9\xc3\xa9";
+    ASSERT_TRUE(levels.import(writeLevelFile(level), file, error)) << error;
+    EXPECT_EQ(file, "imported.level") << "a name with nothing the font shows";
+
+    const std::string good = writeLevelFile(named(9, "Good"));
+    const struct {
+        std::string text, says;
+    } refused[] = {
+        {good.substr(0, good.size() / 2), "line"},
+        {"not a level at all", "not a level file"},
+        {good + std::string(kMaxLevelFileBytes, ' '), "KiB"},
+        {"", "not a level file"},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(levels.import(r.text, file, error)) << r.says;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(files(levels.list()), (std::vector<std::string>{"caf-b.level Caf <b>", "imported.level Imported"}));
+}
+
+// Every change to the folder is told (a page then keeps the folder in the browser's storage); a
+// refused one is not.
+TEST_F(MyLevelsTest, EachChangeToTheFolderIsTold)
+{
+    int told = 0;
+    setLevelFilesChangedListener([&told] { ++told; });
+    const MyLevels levels((dir / "levels").string());
+    std::string file, other, error;
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        bool changes;
+    } cases[] = {
+        {"add", [&] { return levels.add(named(2, "Two"), file, error); }, true},
+        {"copy", [&] { return levels.copy(file, other, error); }, true},
+        {"rename", [&] { return levels.rename(other, "Three", other, error); }, true},
+        {"import", [&] { return levels.import(writeLevelFile(named(4, "Four")), other, error); }, true},
+        {"remove", [&] { return levels.remove(file, error); }, true},
+        {"a refused remove", [&] { return levels.remove(file, error); }, false},
+        {"a refused import", [&] { return levels.import("<level", other, error); }, false},
+        {"a refused name", [&] { return levels.rename(other, " ", other, error); }, false},
+    };
+    for (const auto& c : cases) {
+        const int before = told;
+        EXPECT_EQ(c.change(), c.changes) << c.what << ": " << error;
+        if (c.changes) EXPECT_GT(told, before) << c.what;
+        else EXPECT_EQ(told, before) << c.what;
+    }
+    setLevelFilesChangedListener(nullptr);
 }
 
 } // namespace

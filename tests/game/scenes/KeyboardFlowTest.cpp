@@ -90,11 +90,21 @@ TEST_F(KeyboardFlowTest, TheFocusWalksThePlayersOwnLevelsAndAPressPlaysOne)
     profile->currentTheme = 5;  // the page after the four themes
     show(Screen::ThemeSelect);
     ASSERT_TRUE(onStage<LayerThemeSelect>());
-    key(Control::Up);  // from Back up to the tile above it, the second
+    key(Control::Up);  // from Back up to the buttons under the second tile: its middle one, Edit
     EXPECT_NEAR(focusedCentre().x, 640, 2);
-    EXPECT_GT(focusedCentre().y, 340) << "the card's top row";
-    key(Control::Left);
+    EXPECT_LT(focusedCentre().y, 400) << "under the card's top row";
+    key(Control::Up);  // the second tile itself
+    EXPECT_NEAR(focusedCentre().x, 640, 2);
+    EXPECT_GT(focusedCentre().y, 400) << "the card's top row";
+    // Along the buttons under the tiles, the second tile's three on the left, to the first's Delete.
+    key(Control::Down);
+    for (float x : {598.0f, 556.0f, 390.0f + 84}) {
+        key(Control::Left);
+        EXPECT_NEAR(focusedCentre().x, x, 2);
+    }
+    key(Control::Up);
     EXPECT_NEAR(focusedCentre().x, 640 - 250, 2) << "the first tile";
+    EXPECT_GT(focusedCentre().y, 400);
     key(Control::Accept);
     stepSeconds(1.2f);
     ASSERT_TRUE(onStage<GameLayer>());

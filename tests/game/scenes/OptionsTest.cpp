@@ -216,6 +216,8 @@ public:
     void gotoMarket() override {}
     void openUrl() override {}
     void resetBannerPosition(int) override {}
+    void shareLevelFile(const char*, const char*) override {}
+    void importLevelFile() override {}
     bool hasFullscreen() const override { return true; }
     bool isFullscreen() const override { return full; }
     void setFullscreen(bool on) override { full = on; }

@@ -4,7 +4,13 @@
 #include "Classes/scenes/LayerThemeSelect.h"
 #include "Classes/scenes/MyLevelsCard.h"
 #include "Classes/scenes/SubjectItem.h"
+#include "Classes/scenes/LayerEditor.h"
+#include "Classes/ui/TextEntry.h"
 #include "game/scenes/MenuScreensFixture.h"
+#include "game/support/RecordingHostBridge.h"
+#include "game/ui/TextEntryFrames.h"
+
+#include "engine/input/InputQueue.h"
 
 #include <fstream>
 
@@ -14,6 +20,11 @@ namespace {
 
 class ThemeSelectTest : public MenuScreensFixture {
 protected:
+    void SetUp() override
+    {
+        MenuScreensFixture::SetUp();
+        addTextEntryFrames(&addFrame);
+    }
     // The screen built on `page` with "theme" and "smallnum" as given, entered.
     LayerThemeSelect* open(int page, int theme = 4, int smallLevel = 31)
     {
@@ -314,6 +325,186 @@ TEST_F(ThemeSelectTest, aPageOutsideTheScreensPagesOpensTheNearestOne)
         EXPECT_EQ(s->getCurrentTheme(), k.shown);
         EXPECT_FLOAT_EQ(offsetX(s), -1280.0f * float(k.shown - 1));
     }
+}
+
+// The my-levels page of the screen on stage, its card and where a point of the card is on screen.
+class MyLevelsPageTest : public ThemeSelectTest {
+protected:
+    // `count` levels in the folder: built-in levels 1, 2, ... as theirs ("level-1.level", ...).
+    void addLevels(int count)
+    {
+        const MyLevels folder(MyLevels::defaultFolder());
+        for (int level = 1; level <= count; ++level) {
+            std::string file, error;
+            ASSERT_TRUE(folder.add(builtInLevelFile(level), file, error)) << error;
+        }
+    }
+    LayerThemeSelect* shown()
+    {
+        LayerThemeSelect* s = layerOnStage<LayerThemeSelect>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    MyLevelsCard* card() { return shown() ? shown()->getMyLevelsCard() : nullptr; }
+    Vec2 onScreen(Vec2 inCard)
+    {
+        return inCard + Vec2(640, 340) - Vec2(card()->getContentSize().width / 2, card()->getContentSize().height / 2);
+    }
+    void press(Vec2 inCard) { tap(onScreen(inCard)); }
+    std::vector<std::string> shownFiles()
+    {
+        std::vector<std::string> files;
+        for (int i = 0; i < card()->shownCount(); ++i) files.push_back(card()->shown(i)->file);
+        return files;
+    }
+};
+
+// Fourteen levels are three pages of six: the arrows beside the card, a swipe up or down and the
+// wheel page through them and stop at the ends with the lock's sound; the theme page stays where it
+// is, and the page shown is kept when the screen is built again after a change.
+TEST_F(MyLevelsPageTest, MoreThanSixLevelsPageUpAndDown)
+{
+    addLevels(14);
+    LayerThemeSelect* s = open(5);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->myLevelsPage(), 5);
+    ASSERT_EQ(card()->levels().size(), 14u);
+    EXPECT_EQ(card()->pageCount(), 3);
+    EXPECT_EQ(shownFiles(), (std::vector<std::string>{"level-1.level", "level-10.level", "level-11.level", "level-12.level",
+                                                     "level-13.level", "level-14.level"}));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int page;
+        int shownCount;
+    } steps[] = {
+        {"the next-page arrow", [&] { press(card()->nextPageButton()); }, 1, 6},
+        {"a swipe up", [&] { drag(Vec2(640, 250), Vec2(650, 450)); }, 2, 2},
+        {"the next-page arrow on the last page", [&] { press(card()->nextPageButton()); }, 2, 2},
+        {"the wheel turned up", [&] { Director::getInstance()->getInputQueue()->wheel(Vec2(640, 340), 1), step(); }, 1, 6},
+        {"a swipe down", [&] { drag(Vec2(640, 450), Vec2(630, 250)); }, 0, 6},
+        {"the previous-page arrow on the first page", [&] { press(card()->previousPageButton()); }, 0, 6},
+    };
+    for (const auto& k : steps) {
+        k.act();
+        stepSeconds(0.3f);
+        EXPECT_EQ(card()->page(), k.page) << k.what;
+        EXPECT_EQ(card()->shownCount(), k.shownCount) << k.what;
+        EXPECT_EQ(shown()->getCurrentTheme(), 5) << k.what;
+        EXPECT_FLOAT_EQ(offsetX(shown()), -1280.0f * 4) << k.what << ": the theme page settles back";
+    }
+    EXPECT_EQ(lockSounds(), 2) << "the two presses past the ends";
+
+    press(card()->nextPageButton());
+    ASSERT_EQ(card()->page(), 1);
+    EXPECT_EQ(card()->shown(0)->file, "level-2.level");
+    press(card()->copyButton(0));
+    stepSeconds(0.2f);
+    ASSERT_EQ(card()->levels().size(), 15u) << "built again with the copy";
+    EXPECT_EQ(card()->page(), 1) << "on the page it was on";
+    EXPECT_EQ(card()->shown(0)->file, "level-2-copy.level");
+}
+
+// Rename opens the text entry on the level's name; typing on a keyboard and tapping its keys make
+// the new name, Cancel or the back key keep the old one, OK renames the file and the screen shows
+// it. A name that is only blanks is refused with the lock's sound and the entry stays open.
+TEST_F(MyLevelsPageTest, ALevelIsRenamedThroughTheTextEntry)
+{
+    addLevels(2);
+    LayerThemeSelect* s = open(5);
+    ASSERT_NE(s, nullptr);
+    press(card()->renameButton(1));  // "level-2.level"
+    ASSERT_TRUE(shown()->isRenaming());
+    TextEntry* entry = shown()->getTextEntry();
+    EXPECT_EQ(entry->text(), "Level 2");
+    backKey();
+    EXPECT_FALSE(shown()->isRenaming());
+    EXPECT_TRUE(layerOnStage<LayerThemeSelect>()) << "back closed the entry, not the screen";
+
+    press(card()->renameButton(1));
+    entry = shown()->getTextEntry();
+    ASSERT_NE(entry, nullptr);
+    InputQueue* input = Director::getInstance()->getInputQueue();
+    for (int i = 0; i < 7; ++i) input->text(InputEvent::kTextErase);
+    for (char c : std::string("   ")) input->text(char32_t(c));
+    step();
+    tap(TextEntry::okKey());
+    EXPECT_EQ(lockSounds(), 1) << "blanks are no name";
+    ASSERT_TRUE(shown()->isRenaming());
+    for (int i = 0; i < 3; ++i) input->text(InputEvent::kTextErase);
+    for (char c : std::string("Dune")) input->text(char32_t(c));
+    step();
+    tap(*entry->keyFor('s'));
+    tap(*entry->keyFor('!'));  // not shown without Shift
+    EXPECT_EQ(entry->text(), "Dunes");
+    tap(TextEntry::okKey());
+    stepSeconds(0.2f);
+
+    const std::vector<MyLevel> list = MyLevels(MyLevels::defaultFolder()).list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].file, "dunes.level");
+    EXPECT_EQ(list[0].level.name, "Dunes");
+    EXPECT_EQ(list[1].file, "level-1.level");
+    ASSERT_NE(card(), nullptr);
+    EXPECT_FALSE(shown()->isRenaming());
+    EXPECT_EQ(card()->shown(0)->level.name, "Dunes") << "the screen built again shows the new name";
+    EXPECT_FALSE(Director::getInstance()->getKeypadDispatcher()->wantsText());
+}
+
+// Share hands the level's file to the host; Edit opens the editor on the level; a host with a file
+// chooser gets an import button, also on a page with no level yet.
+TEST_F(MyLevelsPageTest, ShareEditAndImportGoWhereTheyBelong)
+{
+    RecordingHostBridge host;
+    addLevels(1);
+    ASSERT_NE(open(5), nullptr);
+    press(card()->importButton());
+    EXPECT_EQ(host.count("importLevelFile"), 0) << "no import button where the host has no chooser";
+    press(card()->shareButton(0));
+    EXPECT_EQ(host.calls.back(), "shareLevelFile:" + MyLevels::defaultFolder() + "/level-1.level:Level 1");
+
+    press(card()->editButton(0));
+    stepSeconds(1.5f);
+    LayerEditor* editor = layerOnStage<LayerEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->draft().level().mainPath, builtInLevelFile(1).mainPath) << "the editor holds the level";
+    editor->chooseTool(LayerEditor::Tool::Shooter);
+    tap(Vec2(500, 300));  // the shooter put there: a change, kept at once
+    step();
+    const std::vector<MyLevel> after = MyLevels(MyLevels::defaultFolder()).list();
+    ASSERT_EQ(after.size(), 1u) << "edited in its own file, no copy made";
+    EXPECT_EQ(after[0].file, "level-1.level");
+    EXPECT_EQ(after[0].level.shooter.x, 500);
+
+    std::string error;
+    ASSERT_TRUE(MyLevels(MyLevels::defaultFolder()).remove("level-1.level", error)) << error;
+    host.imports = true;
+    ASSERT_NE(open(4), nullptr);
+    ASSERT_EQ(shown()->myLevelsPage(), 5) << "the page is there to import into, levels or not";
+    swipe(900, 600);
+    stepSeconds(0.3f);
+    ASSERT_EQ(shown()->getCurrentTheme(), 5);
+    EXPECT_TRUE(card()->levels().empty());
+    press(card()->importButton());
+    EXPECT_EQ(host.count("importLevelFile"), 1);
+}
+
+// A level file the player chose in the page's file chooser: added, and the screen built again on
+// the levels page, the first of the player's levels now; a damaged one is refused with the lock.
+TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
+{
+    ASSERT_NE(open(2), nullptr);
+    EXPECT_EQ(shown()->myLevelsPage(), 0);
+    std::string error;
+    EXPECT_FALSE(LayerThemeSelect::importLevelFile("<level", error));
+    EXPECT_EQ(lockSounds(), 1);
+    EXPECT_FALSE(SceneFlow::isChanging());
+    ASSERT_TRUE(LayerThemeSelect::importLevelFile(writeLevelFile(builtInLevelFile(20)), error)) << error;
+    stepSeconds(0.2f);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(shown()->getCurrentTheme(), shown()->myLevelsPage());
+    ASSERT_EQ(card()->levels().size(), 1u);
+    EXPECT_EQ(card()->levels()[0].file, "level-20.level");
 }
 
 } // namespace

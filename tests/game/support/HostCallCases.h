@@ -28,6 +28,9 @@ inline const std::vector<HostCallCase>& hostCallCases()
         {[] { KivBridge::gotoMarket(); }, "gotoMarket", "gotoMarket()"},
         {[] { KivBridge::openUrl(); }, "openUrl", "openUrl()"},
         {[] { KivBridge::resetBannerPosition(-2); }, "resetBannerPosition:-2", "resetBannerPosition(-2)"},
+        {[] { KivBridge::shareLevelFile("/data/levels/dunes.level", "Dunes"); }, "shareLevelFile:/data/levels/dunes.level:Dunes",
+         "shareLevelFile(/data/levels/dunes.level)"},
+        {[] { KivBridge::importLevelFile(); }, "importLevelFile", "importLevelFile()"},
     };
     return cases;
 }

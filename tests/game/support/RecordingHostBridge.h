@@ -34,6 +34,13 @@ public:
     {
         record("resetBannerPosition:" + std::to_string(position));
     }
+    void shareLevelFile(const char* path, const char* name) override
+    {
+        record(std::string("shareLevelFile:") + (path ? path : "(null)") + ":" + (name ? name : "(null)"));
+    }
+    void importLevelFile() override { record("importLevelFile"); }
+    bool canImportLevelFiles() const override { return imports; }
+    bool imports = false;  // true: a host with a file chooser
 
     bool canQuit() const override { return quits; }
     bool quits = true;  // false: a host whose program cannot end itself

@@ -38,6 +38,7 @@ public final class TopActivity {
     public static void CPP_gotoMarket() { record("CPP_gotoMarket"); }
     public static void CPP_openUrl() { record("CPP_openUrl"); }
     public static void CPP_resetBannerPosition(int position) { record("CPP_resetBannerPosition:" + position); }
+    public static void CPP_shareLevelFile(String path, String name) { record("CPP_shareLevelFile:" + path + ":" + name); }
 
     public static void showMore() { record("showMore"); }
     public static void showInterstitial() { record("showInterstitial"); }

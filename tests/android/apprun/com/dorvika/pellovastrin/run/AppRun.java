@@ -1,21 +1,27 @@
 package com.dorvika.pellovastrin.run;
 
 import android.app.ActivityDriver;
+import android.content.Intent;
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.media.MediaPlayer;
 import android.media.SoundPool;
+import android.net.Uri;
 import android.opengl.GLSurfaceView;
+import android.os.ParcelFileDescriptor;
 import android.os.Process;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
 import android.view.View;
 import android.view.WindowManager;
 
+import com.dorvika.pellovastrin.LevelFileProvider;
 import com.dorvika.pellovastrin.TopActivity;
 
 import java.awt.image.BufferedImage;
 import java.io.File;
+import java.io.FileNotFoundException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
@@ -135,6 +141,7 @@ public final class AppRun {
             settle("music-off");
             check(music.calls.contains("release") && MediaPlayer.made.size() == players, "the music switch stops the music");
             check(settings.isFile() && read(settings).contains("value=\"false\""), "the settings file is written, the music switch off in it");
+            shareLevels(activity, files);
         } else {
             check(lastPlayer() == null, "the next start keeps the music off, as the settings file says");
             tap(MUSIC);
@@ -152,6 +159,70 @@ public final class AppRun {
         check(ended && driver.finished(), "Exit finishes the activity");
         check(Process.killed == Process.myPid(), "and ends the app's own process");
         finish();
+    }
+
+    // The game's share call as the library makes it: a level file of the levels folder goes to the
+    // share sheet as its text under the level's name; any other path (outside the folder, through a
+    // way up, not a level file, too big) starts nothing.
+    private static void shareLevels(TopActivity activity, File files) throws Exception {
+        File levels = new File(files, "levels");
+        levels.mkdirs();
+        File level = new File(levels, "dunes.level");
+        String text = "<level format=\"1\"><name>Dunes</name></level>\n";
+        Files.write(level.toPath(), text.getBytes(StandardCharsets.UTF_8));
+        File big = new File(levels, "big.level");
+        Files.write(big.toPath(), new byte[64 * 1024 + 1]);
+        File outside = new File(files, "outside.level");
+        Files.write(outside.toPath(), text.getBytes(StandardCharsets.UTF_8));
+        activity.started.clear();
+        TopActivity.CPP_shareLevelFile(level.getAbsolutePath(), "Dunes");
+        driver.runFor(100);
+        check(activity.started.size() == 1, "one share sheet for a level file (" + activity.started.size() + ")");
+        if (activity.started.size() == 1) {
+            Intent chooser = activity.started.get(0);
+            Intent send = chooser.chooserTarget();
+            check(Intent.ACTION_CHOOSER.equals(chooser.getAction()) && send != null && Intent.ACTION_SEND.equals(send.getAction()),
+                  "the level goes through the chooser as a send");
+            check(send != null && "application/xml".equals(send.getType()) && text.equals(send.getStringExtra(Intent.EXTRA_TEXT))
+                  && "Dunes".equals(send.getStringExtra(Intent.EXTRA_SUBJECT)), "the send carries the file's text under the level's name");
+            Object stream = send == null ? null : send.getParcelableExtra(Intent.EXTRA_STREAM);
+            check(stream != null && "content://com.dorvika.pellovastrin.levels/dunes.level".equals(stream.toString())
+                  && (send.getFlags() & Intent.FLAG_GRANT_READ_URI_PERMISSION) != 0,
+                  "and the file itself, by its content address, readable by the app chosen: " + stream);
+        }
+        // The provider behind that address lends the folder's level files, read only, and nothing else.
+        LevelFileProvider provider = new LevelFileProvider();
+        provider.attach(activity);
+        check(provider.onCreate(), "the level file provider starts");
+        String base = "content://com.dorvika.pellovastrin.levels/";
+        ParcelFileDescriptor lent = provider.openFile(Uri.parse(base + "dunes.level"), "r");
+        check(lent != null && lent.file().getCanonicalFile().equals(level.getCanonicalFile()), "the provider lends the level file");
+        check("application/xml".equals(provider.getType(Uri.parse(base + "dunes.level"))), "as XML");
+        for (String refusedAddress : new String[] {base + "big.level", base + "..%2Foutside.level", base + "none.level",
+                                                    base + "..%2FUserDefault.xml", "content://other.app/dunes.level"}) {
+            boolean lentAnyway = true;
+            try {
+                provider.openFile(Uri.parse(refusedAddress), "r");
+            } catch (FileNotFoundException e) {
+                lentAnyway = false;
+            }
+            check(!lentAnyway && provider.getType(Uri.parse(refusedAddress)) == null, "the provider refuses " + refusedAddress);
+        }
+        boolean written = true;
+        try {
+            provider.openFile(Uri.parse(base + "dunes.level"), "w");
+        } catch (FileNotFoundException e) {
+            written = false;
+        }
+        check(!written, "nothing is lent to write");
+        activity.started.clear();
+        String[] refused = {outside.getAbsolutePath(), levels.getAbsolutePath() + "/../outside.level", big.getAbsolutePath(),
+                            new File(files, "UserDefault.xml").getAbsolutePath(), levels.getAbsolutePath() + "/none.level"};
+        for (String path : refused) TopActivity.CPP_shareLevelFile(path, "Other");
+        driver.runFor(100);
+        check(activity.started.isEmpty(), "nothing is shared from outside the levels folder (" + activity.started.size() + ")");
+        for (File f : new File[] {level, big, outside}) f.delete();
+        levels.delete();
     }
 
     private static void finish() {

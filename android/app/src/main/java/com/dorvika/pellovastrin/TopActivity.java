@@ -152,6 +152,30 @@ public class TopActivity extends Activity {
         if (activity != null) openStorePage(activity.getPackageName());
     }
     public static void CPP_openUrl() { openPage(nativeGetID(ID_MORE_GAMES_LIST)); }
+    // One of the player's levels to the share sheet: the level file itself, lent to the app chosen
+    // through LevelFileProvider, with its text as well for apps that only take text, and the level's
+    // name as the subject.
+    public static void CPP_shareLevelFile(String path, String name) {
+        onUiThread(() -> {
+            TopActivity activity = current;
+            if (activity == null) return;
+            String text = LevelShare.readLevel(new File(activity.getFilesDir(), "levels"), path);
+            if (text == null) {
+                Log.w(TAG, "not one of the player's level files: " + path);
+                return;
+            }
+            Intent send = new Intent(Intent.ACTION_SEND).setType("application/xml");
+            send.putExtra(Intent.EXTRA_STREAM, LevelFileProvider.addressOf(new File(path)));
+            send.addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
+            send.putExtra(Intent.EXTRA_SUBJECT, name);
+            send.putExtra(Intent.EXTRA_TEXT, text);
+            try {
+                activity.startActivity(Intent.createChooser(send, name));
+            } catch (ActivityNotFoundException e) {
+                Log.w(TAG, "no app to share a level with");
+            }
+        });
+    }
     public static void CPP_exit() {
         TopActivity activity = current;
         if (activity != null) activity.gameEnded();
