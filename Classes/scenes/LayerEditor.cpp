@@ -148,7 +148,7 @@ bool LayerEditor::init()
     setKeypadEnabled(true);
     // Back from a level it started, the editor goes on with that level; else with the draft it
     // kept last (or the one chosen on My levels).
-    if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->level, tried->file);
+    if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->draft, tried->file);
     else if (!openFile(editordraft::nextFile())) open(blankLevel());
     return true;
 }
@@ -285,9 +285,11 @@ void LayerEditor::showTheme()
 
 bool LayerEditor::levelPanelShown() const { return levelPanel_ && levelPanel_->isVisible(); }
 
-void LayerEditor::open(const LevelFile& level, const std::string& file)
+void LayerEditor::open(const LevelFile& level, const std::string& file) { open(LevelDraft(level), file); }
+
+void LayerEditor::open(const LevelDraft& draft, const std::string& file)
 {
-    draft_ = LevelDraft(level);
+    draft_ = draft;
     draftFile_ = file;
     showPathButton();
     changed(false);  // kept once it is changed
@@ -608,7 +610,7 @@ void LayerEditor::tryIt()
     if (!canTry() || SceneFlow::isChanging()) return;
     playButtonSound();
     keepDraft();
-    editordraft::rememberTried(draft_.level(), draftFile_);
+    editordraft::rememberTried(draft_, draftFile_);
     playLevelFileAsFileLevel(draft_.level());
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = kFileLevel;

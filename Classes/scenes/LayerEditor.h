@@ -42,6 +42,8 @@ public:
     // Starts over on `level` (a level from the folder, or one to learn from), no steps to undo; its
     // changes are kept in `file` of the levels folder (empty: a new file once it is changed).
     void open(const LevelFile& level, const std::string& file = {});
+    // The same with the draft's undo history (back from Try it).
+    void open(const LevelDraft& draft, const std::string& file);
     void chooseTool(Tool tool);
     Tool tool() const { return tool_; }
     void undo();

@@ -223,7 +223,13 @@ TEST_F(EditorTest, TheResultScreenOfALevelTriedLeadsBackToTheEditor)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(writeLevelFile(back->draft().level()), writeLevelFile(tried));
         EXPECT_EQ(back->draftFile(), file) << "changes go on in the same file";
+        // The history came back too: Undo takes the shooter back to where the level had it, Redo
+        // puts it where it was tried.
+        tap(button(Undo));
+        EXPECT_EQ(back->draft().level().shooter, builtInLevelFile(2).shooter);
         EXPECT_FALSE(back->draft().canUndo());
+        tap(button(Redo));
+        EXPECT_EQ(writeLevelFile(back->draft().level()), writeLevelFile(tried));
         // A further change is kept in that file, not in a new one.
         const std::size_t files = kept().size();
         tap(button(Shooter));
@@ -239,7 +245,7 @@ TEST_F(EditorTest, TheResultScreenOfALevelTriedLeadsBackToTheEditor)
 TEST_F(EditorTest, ALevelFromAFileNotTriedInTheEditorKeepsTheMenuButton)
 {
     // Tried once, then another level from a file played: its result screen leads to the menu.
-    editordraft::rememberTried(builtInLevelFile(2), "two.level");
+    editordraft::rememberTried(LevelDraft(builtInLevelFile(2)), "two.level");
     playLevelFileAsFileLevel(builtInLevelFile(3));
     sharedKivUserDefaultManager()->currentLevel = kFileLevel;
     sharedKivUserDefaultManager()->currentTheme = levelTheme(kFileLevel);
