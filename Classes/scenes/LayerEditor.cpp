@@ -108,8 +108,11 @@ bool LayerEditor::init()
     addChild(bridges_, kBridgeZ);
     shooter_ = Sprite::createWithSpriteFrameName("edshootermark.png");
     hole_ = Sprite::createWithSpriteFrameName("edholemark.png");
-    for (Sprite* mark : {shooter_, hole_})
-        if (mark) addChild(mark, kMarkZ);
+    for (Sprite* mark : {shooter_, hole_}) {
+        if (!mark) continue;
+        mark->setFocusable(true);  // the keys pick them up like the path's handles
+        addChild(mark, kMarkZ);
+    }
 
     const struct {
         const char* base;
@@ -320,6 +323,18 @@ bool LayerEditor::touchBegan(Touch* touch)
     const float bottom = toolPosition(toolRows_).y - kToolHalfHeight;  // and the rating's row below
     if (at.x >= kToolX - kToolHalfWidth && at.y >= bottom && at.y <= kFirstToolY + kToolHalfHeight) return true;
     if (heldByKeys_) return true;  // a point held by the keys first goes down with Enter
+    if (touch->getID() == Director::kFocusTouchId) {
+        // Enter on the shooter or the hole picks it up for the arrows, whatever the tool.
+        Node* focused = Director::getInstance()->focusedTarget();
+        const LevelDraft::Mark mark = focused && focused == shooter_ ? LevelDraft::Mark::Shooter
+                                      : focused && focused == hole_  ? LevelDraft::Mark::Hole
+                                                                     : LevelDraft::Mark::None;
+        if (draft_.beginDrag(mark)) {
+            heldByKeys_ = true;
+            redraw();
+            return true;
+        }
+    }
     const int near = draft_.pointNear(at, kHandleReach);
     switch (tool_) {
     case Tool::Add:
@@ -477,6 +492,8 @@ bool LayerEditor::controlPressed(Control control)
     }
     const int held = draft_.heldPoint();
     if (held >= 0) draft_.dragTo(draft_.points()[std::size_t(held)] + step);
+    else if (draft_.heldMark() == LevelDraft::Mark::Shooter) draft_.dragTo(draft_.level().shooter + step);
+    else if (draft_.heldMark() == LevelDraft::Mark::Hole) draft_.dragTo(draft_.level().hole + step);
     changed();
     return true;
 }
@@ -542,8 +559,15 @@ void LayerEditor::redraw()
     showHandles();
     showTheme();
     showNumbers();
-    if (shooter_) shooter_->setPosition(draft_.level().shooter);
-    if (hole_) hole_->setPosition(draft_.level().hole);
+    const LevelDraft::Mark held = heldByKeys_ ? draft_.heldMark() : LevelDraft::Mark::None;
+    if (shooter_) {
+        shooter_->setPosition(draft_.level().shooter);
+        shooter_->setScale(held == LevelDraft::Mark::Shooter ? kHeldScale : 1);
+    }
+    if (hole_) {
+        hole_->setPosition(draft_.level().hole);
+        hole_->setScale(held == LevelDraft::Mark::Hole ? kHeldScale : 1);
+    }
 
     if (messageSprite_) messageSprite_->removeFromParentAndCleanup(true);
     messageSprite_ = nullptr;
