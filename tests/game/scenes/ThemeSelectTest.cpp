@@ -6,6 +6,7 @@
 #include "Classes/scenes/SubjectItem.h"
 #include "Classes/scenes/LayerEditor.h"
 #include "Classes/ui/TextEntry.h"
+#include "Classes/ui/TextLine.h"
 #include "game/scenes/MenuScreensFixture.h"
 #include "game/support/RecordingHostBridge.h"
 #include "game/ui/TextEntryFrames.h"
@@ -528,7 +529,8 @@ TEST_F(MyLevelsPageTest, ADraftShortOfPointsOpensInTheEditorButDoesNotPlay)
 }
 
 // A level file the player chose in the page's file chooser: added, and the screen built again on
-// the levels page, the first of the player's levels now; a damaged one is refused with the lock.
+// the levels page, the first of the player's levels now; a damaged one is refused with the lock and
+// a notice that says why.
 TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
 {
     ASSERT_NE(open(2), nullptr);
@@ -537,6 +539,19 @@ TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
     EXPECT_FALSE(LayerThemeSelect::importLevelFile("<level", error));
     EXPECT_EQ(lockSounds(), 1);
     EXPECT_FALSE(SceneFlow::isChanging());
+    // The screen says why, on a notice that goes by itself; a second refusal takes its place.
+    ASSERT_NE(shown()->notice(), nullptr);
+    EXPECT_EQ(shown()->notice()->text(), "Not imported: " + error);
+    EXPECT_EQ(error.rfind("line 1: not a level file", 0), 0u) << error;
+    stepSeconds(LayerThemeSelect::kNoticeSeconds / 2);
+    LayerThemeSelect::importRefused("the chosen file is over 64 KiB: not a level file");
+    EXPECT_EQ(lockSounds(), 2);
+    ASSERT_NE(shown()->notice(), nullptr);
+    EXPECT_EQ(shown()->notice()->text(), "Not imported: the chosen file is over 64 KiB: not a level file");
+    stepSeconds(LayerThemeSelect::kNoticeSeconds * 0.75f);
+    EXPECT_NE(shown()->notice(), nullptr) << "the second notice has its own time";
+    stepSeconds(LayerThemeSelect::kNoticeSeconds * 0.5f);
+    EXPECT_EQ(shown()->notice(), nullptr);
     ASSERT_TRUE(LayerThemeSelect::importLevelFile(writeLevelFile(builtInLevelFile(20)), error)) << error;
     stepSeconds(0.2f);
     ASSERT_NE(card(), nullptr);
