@@ -160,12 +160,15 @@ def finish(build, assets, site, build_id=None):
         html = html.replace('@%s@' % name, hashed)
     write(site, 'index.html', html.encode())
 
-    # The service worker keeps the page and everything the welcome menu needs from the install on;
-    # the fetched-later files join its cache as they are fetched.
+    # The service worker keeps the page and everything the welcome menu needs from the install on,
+    # and the rating's program (registered once the welcome menu shows, it fetches that after the
+    # first start); the fetched-later files join its cache as they are fetched.
     shell = ['./'] + [names[n] for n in ('marble-chain.js', 'marble-chain.wasm', 'marble-chain.data',
                                           'icon.png', 'manifest.webmanifest')]
+    # The script under the address the page starts its workers at (platform/web/rating-page.js).
+    rating = [names['marble-rate.js'] + '?' + names['marble-rate.wasm'], names['marble-rate.wasm']]
     worker = read(os.path.join(PAGE_DIR, 'sw.js')).decode()
-    worker = worker.replace('@BUILD@', build_id).replace('@SHELL@', json.dumps(shell))
+    worker = worker.replace('@BUILD@', build_id).replace('@SHELL@', json.dumps(shell)).replace('@RATING@', json.dumps(rating))
     write(site, 'sw.js', worker.encode())
     print('web: site %s (build %s)' % (site, build_id))
 

@@ -26,7 +26,7 @@ std::vector<Vec2>& LevelDraft::path() { return path_ == 0 ? level_.mainPath : le
 
 bool LevelDraft::selectPath(int path)
 {
-    if (path < 0 || path > 1 || path == path_ || drag_ >= 0) return false;
+    if (path < 0 || path > 1 || path == path_ || dragging()) return false;
     path_ = path;
     return true;
 }
@@ -120,7 +120,7 @@ bool LevelDraft::changeNumber(Number which, int steps)
     const NumberRange r = rangeOf(which);
     const int now = number(which);
     const int to = std::clamp(now + steps * stepOf(which), r.least, r.most);
-    if (to == now || drag_ >= 0) return false;
+    if (to == now || dragging()) return false;
     step();
     if (r.field) level_.*r.field = to;
     else level_.mostlyLongRuns = to != 0;
@@ -131,6 +131,17 @@ bool LevelDraft::beginDrag(int index)
 {
     if (index < 0 || index >= int(path().size())) return false;
     drag_ = index;
+    dragMark_ = Mark::None;
+    beforeDrag_ = level_;
+    dragMoved_ = false;
+    return true;
+}
+
+bool LevelDraft::beginDrag(Mark mark)
+{
+    if (mark == Mark::None) return false;
+    dragMark_ = mark;
+    drag_ = -1;
     beforeDrag_ = level_;
     dragMoved_ = false;
     return true;
@@ -138,6 +149,14 @@ bool LevelDraft::beginDrag(int index)
 
 void LevelDraft::dragTo(Vec2 to)
 {
+    if (dragMark_ != Mark::None) {
+        // The shooter and the hole stay on the screen, as moveShooter and moveHole keep them.
+        to = onScreen(to);
+        Vec2& mark = dragMark_ == Mark::Shooter ? level_.shooter : level_.hole;
+        dragMoved_ |= !(to == mark);
+        mark = to;
+        return;
+    }
     if (drag_ < 0) return;
     to = onBoard(to);
     Vec2& p = path()[std::size_t(drag_)];
@@ -147,8 +166,9 @@ void LevelDraft::dragTo(Vec2 to)
 
 void LevelDraft::endDrag()
 {
-    if (drag_ < 0) return;
+    if (!dragging()) return;
     drag_ = -1;
+    dragMark_ = Mark::None;
     if (!dragMoved_) return;
     // The whole drag is the one step back to where it began.
     undo_.push_back(std::move(beforeDrag_));
@@ -158,7 +178,7 @@ void LevelDraft::endDrag()
 
 bool LevelDraft::undo()
 {
-    if (undo_.empty() || drag_ >= 0) return false;
+    if (undo_.empty() || dragging()) return false;
     redo_.push_back(std::move(level_));
     level_ = std::move(undo_.back());
     undo_.pop_back();
@@ -167,7 +187,7 @@ bool LevelDraft::undo()
 
 bool LevelDraft::redo()
 {
-    if (redo_.empty() || drag_ >= 0) return false;
+    if (redo_.empty() || dragging()) return false;
     undo_.push_back(std::move(level_));
     level_ = std::move(redo_.back());
     redo_.pop_back();

@@ -41,12 +41,16 @@ public:
     static int stepOf(Number which) { return which == Number::TotalBalls ? 10 : 1; }
     int number(Number which) const;
     bool changeNumber(Number which, int steps);
-    // A drag of point `index`: moves follow, the end makes it one step (none if it never moved).
+    // A drag of point `index`, or of the shooter or the hole: moves follow, the end makes it one
+    // step (none if it never moved).
+    enum class Mark { None, Shooter, Hole };
     bool beginDrag(int index);
+    bool beginDrag(Mark mark);
     void dragTo(engine::Vec2 to);
     void endDrag();
-    bool dragging() const { return drag_ >= 0; }
+    bool dragging() const { return drag_ >= 0 || dragMark_ != Mark::None; }
     int heldPoint() const { return drag_; }  // the point being dragged, or -1
+    Mark heldMark() const { return dragMark_; }
 
     bool undo();
     bool redo();
@@ -70,6 +74,7 @@ private:
     int path_ = 0;
     std::vector<LevelFile> undo_, redo_;
     int drag_ = -1;
+    Mark dragMark_ = Mark::None;
     LevelFile beforeDrag_;
     bool dragMoved_ = false;
 };

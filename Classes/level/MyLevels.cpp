@@ -81,8 +81,15 @@ std::vector<MyLevel> MyLevels::list() const
     for (const std::string& file : files) {
         MyLevel entry;
         entry.file = file;
-        entry.damaged = !loadLevelFile(path(file), entry.level, entry.problem);
-        if (!entry.damaged) {
+        if (!loadLevelFile(path(file), entry.level, entry.problem)) {
+            // Not a level to play; still the editor's if it reads as a draft.
+            std::string draftProblem;
+            entry.level = LevelFile{};
+            entry.draft = loadLevelFile(path(file), entry.level, draftProblem, LevelFileUse::Draft);
+            entry.damaged = !entry.draft;
+            if (entry.damaged) entry.problem = draftProblem;
+        }
+        if (entry.playable()) {
             entry.bestScore = profile->getLevelFileBest(levelFileKey(entry.level));
             entry.rating = ratingOf(entry.level);
         }
@@ -106,7 +113,7 @@ bool MyLevels::add(const LevelFile& level, std::string& file, std::string& error
 bool MyLevels::rename(const std::string& file, const std::string& newName, std::string& renamedFile, std::string& error) const
 {
     LevelFile level;
-    if (!inFolder(file, error) || !loadLevelFile(path(file), level, error)) return false;
+    if (!load(file, level, error)) return false;
     const std::string name = cleanName(newName);
     if (name.find_first_not_of(' ') == std::string::npos) {
         error = "a level needs a name";
@@ -123,7 +130,7 @@ bool MyLevels::rename(const std::string& file, const std::string& newName, std::
 bool MyLevels::copy(const std::string& file, std::string& copiedFile, std::string& error) const
 {
     LevelFile level;
-    if (!inFolder(file, error) || !loadLevelFile(path(file), level, error)) return false;
+    if (!load(file, level, error)) return false;
     const std::string suffix = " copy";
     level.name = level.name.substr(0, kLevelFileBounds.maxTextLength - suffix.size()) + suffix;
     return add(level, copiedFile, error);

@@ -1,7 +1,8 @@
 #pragma once
 // The player's own levels: the level files (NAME.level) in one folder, listed, saved, renamed,
 // copied and deleted. A file that cannot be read is listed as damaged with the reason and does not
-// keep the others from being listed. File names are made from the level's name (lower-case letters,
+// keep the others from being listed; one the editor can open but that cannot be played yet (a path
+// still short of points) is listed as a draft. File names are made from the level's name (lower-case letters,
 // digits and dashes), so no name a player types can reach outside the folder.
 #include "Classes/track/LevelFile.h"
 
@@ -23,9 +24,11 @@ struct RatingSummary {
 
 struct MyLevel {
     std::string file;      // the file's name in the folder, "sunrise.level"
-    bool damaged = false;  // the file cannot be played; `problem` says why
+    bool damaged = false;  // the file cannot be read at all; `problem` says why
+    bool draft = false;    // read as a draft only: edited further, not played; `problem` says why
     std::string problem;
     LevelFile level;       // as read, when not damaged
+    bool playable() const { return !damaged && !draft; }
     int bestScore = 0;     // from the profile, by the level's key
     RatingSummary rating;  // the same way
 };
@@ -45,7 +48,8 @@ public:
     std::vector<MyLevel> list() const;
     // Writes `level` to a new file named after it (made unique); its name in `file`. Makes the folder.
     bool add(const LevelFile& level, std::string& file, std::string& error) const;
-    // Gives the level in `file` a new name (kept within the file bounds) and a file named after it.
+    // Gives the level in `file` a new name (kept within the file bounds) and a file named after it;
+    // a draft stays a draft, as copy's second file does.
     bool rename(const std::string& file, const std::string& newName, std::string& renamedFile, std::string& error) const;
     // A second file of the level in `file`, named "NAME copy".
     bool copy(const std::string& file, std::string& copiedFile, std::string& error) const;

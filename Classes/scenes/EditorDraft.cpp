@@ -19,13 +19,18 @@ std::optional<Tried>& tried()
 }
 } // namespace
 
-void rememberTried(const LevelFile& level, const std::string& file) { tried() = Tried{level, file}; }
+void rememberTried(const LevelDraft& draft, const std::string& file)
+{
+    tried() = Tried{draft, file};
+    // A drag under way when the level was started ends there, as one step to undo.
+    if (tried()->draft.dragging()) tried()->draft.endDrag();
+}
 
 const Tried* triedInPlay()
 {
     const std::optional<Tried>& t = tried();
     // Another level from a file played since (from My levels, the command line) is not the editor's.
-    if (!t || sharedKivUserDefaultManager()->currentLevel != kFileLevel || playingLevelFileKey() != levelFileKey(t->level))
+    if (!t || sharedKivUserDefaultManager()->currentLevel != kFileLevel || playingLevelFileKey() != levelFileKey(t->draft.level()))
         return nullptr;
     return &*t;
 }

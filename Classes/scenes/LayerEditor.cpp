@@ -108,8 +108,11 @@ bool LayerEditor::init()
     addChild(bridges_, kBridgeZ);
     shooter_ = Sprite::createWithSpriteFrameName("edshootermark.png");
     hole_ = Sprite::createWithSpriteFrameName("edholemark.png");
-    for (Sprite* mark : {shooter_, hole_})
-        if (mark) addChild(mark, kMarkZ);
+    for (Sprite* mark : {shooter_, hole_}) {
+        if (!mark) continue;
+        mark->setFocusable(true);  // the keys pick them up like the path's handles
+        addChild(mark, kMarkZ);
+    }
 
     const struct {
         const char* base;
@@ -148,7 +151,7 @@ bool LayerEditor::init()
     setKeypadEnabled(true);
     // Back from a level it started, the editor goes on with that level; else with the draft it
     // kept last (or the one chosen on My levels).
-    if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->level, tried->file);
+    if (const editordraft::Tried* tried = editordraft::triedInPlay()) open(tried->draft, tried->file);
     else if (!openFile(editordraft::nextFile())) open(blankLevel());
     return true;
 }
@@ -285,9 +288,11 @@ void LayerEditor::showTheme()
 
 bool LayerEditor::levelPanelShown() const { return levelPanel_ && levelPanel_->isVisible(); }
 
-void LayerEditor::open(const LevelFile& level, const std::string& file)
+void LayerEditor::open(const LevelFile& level, const std::string& file) { open(LevelDraft(level), file); }
+
+void LayerEditor::open(const LevelDraft& draft, const std::string& file)
 {
-    draft_ = LevelDraft(level);
+    draft_ = draft;
     draftFile_ = file;
     showPathButton();
     changed(false);  // kept once it is changed
@@ -318,6 +323,18 @@ bool LayerEditor::touchBegan(Touch* touch)
     const float bottom = toolPosition(toolRows_).y - kToolHalfHeight;  // and the rating's row below
     if (at.x >= kToolX - kToolHalfWidth && at.y >= bottom && at.y <= kFirstToolY + kToolHalfHeight) return true;
     if (heldByKeys_) return true;  // a point held by the keys first goes down with Enter
+    if (touch->getID() == Director::kFocusTouchId) {
+        // Enter on the shooter or the hole picks it up for the arrows, whatever the tool.
+        Node* focused = Director::getInstance()->focusedTarget();
+        const LevelDraft::Mark mark = focused && focused == shooter_ ? LevelDraft::Mark::Shooter
+                                      : focused && focused == hole_  ? LevelDraft::Mark::Hole
+                                                                     : LevelDraft::Mark::None;
+        if (draft_.beginDrag(mark)) {
+            heldByKeys_ = true;
+            redraw();
+            return true;
+        }
+    }
     const int near = draft_.pointNear(at, kHandleReach);
     switch (tool_) {
     case Tool::Add:
@@ -475,6 +492,8 @@ bool LayerEditor::controlPressed(Control control)
     }
     const int held = draft_.heldPoint();
     if (held >= 0) draft_.dragTo(draft_.points()[std::size_t(held)] + step);
+    else if (draft_.heldMark() == LevelDraft::Mark::Shooter) draft_.dragTo(draft_.level().shooter + step);
+    else if (draft_.heldMark() == LevelDraft::Mark::Hole) draft_.dragTo(draft_.level().hole + step);
     changed();
     return true;
 }
@@ -540,8 +559,15 @@ void LayerEditor::redraw()
     showHandles();
     showTheme();
     showNumbers();
-    if (shooter_) shooter_->setPosition(draft_.level().shooter);
-    if (hole_) hole_->setPosition(draft_.level().hole);
+    const LevelDraft::Mark held = heldByKeys_ ? draft_.heldMark() : LevelDraft::Mark::None;
+    if (shooter_) {
+        shooter_->setPosition(draft_.level().shooter);
+        shooter_->setScale(held == LevelDraft::Mark::Shooter ? kHeldScale : 1);
+    }
+    if (hole_) {
+        hole_->setPosition(draft_.level().hole);
+        hole_->setScale(held == LevelDraft::Mark::Hole ? kHeldScale : 1);
+    }
 
     if (messageSprite_) messageSprite_->removeFromParentAndCleanup(true);
     messageSprite_ = nullptr;
@@ -608,7 +634,7 @@ void LayerEditor::tryIt()
     if (!canTry() || SceneFlow::isChanging()) return;
     playButtonSound();
     keepDraft();
-    editordraft::rememberTried(draft_.level(), draftFile_);
+    editordraft::rememberTried(draft_, draftFile_);
     playLevelFileAsFileLevel(draft_.level());
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     profile->currentLevel = kFileLevel;

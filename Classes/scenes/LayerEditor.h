@@ -42,6 +42,8 @@ public:
     // Starts over on `level` (a level from the folder, or one to learn from), no steps to undo; its
     // changes are kept in `file` of the levels folder (empty: a new file once it is changed).
     void open(const LevelFile& level, const std::string& file = {});
+    // The same with the draft's undo history (back from Try it).
+    void open(const LevelDraft& draft, const std::string& file);
     void chooseTool(Tool tool);
     Tool tool() const { return tool_; }
     void undo();
@@ -60,9 +62,10 @@ public:
     // Where tool row `row` (0 at the top) stands.
     static engine::Vec2 toolPosition(int row);
     void keyBackClicked() override { goBack(); }
-    // Keys: the focus ring steps through the tools and the handles of the path being edited; Enter on
-    // a handle (with Add or Insert) picks its point up, the arrows move it, Enter puts it down. Enter
-    // on Add, while Add is the tool, puts a new point after the last and picks it up.
+    // Keys: the focus ring steps through the tools, the handles of the path being edited, the shooter
+    // and the hole; Enter on a handle (with Add or Insert), on the shooter or on the hole (with any
+    // tool) picks it up, the arrows move it, Enter puts it down as one step. Enter on Add, while Add
+    // is the tool, puts a new point after the last and picks it up.
     bool controlPressed(engine::Control control) override;
     bool heldByKeys() const { return heldByKeys_; }
 

@@ -9,9 +9,12 @@
 #include "Classes/scenes/ScreenParts.h"
 #include "Classes/ui/MenuButton.h"
 #include "Classes/ui/TextEntry.h"
+#include "Classes/ui/TextLine.h"
 #include "Classes/scenes/SubjectItem.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 
@@ -22,6 +25,8 @@ using namespace engine;
 
 namespace {
 constexpr int kButtonOrder = 111;
+constexpr int kNoticeTag = 740;
+constexpr float kNoticeScale = 0.7f;  // of the notice's letters
 // The card's tap region, design units.
 const Rect kCardRegion(429, 198, 846 - 429, 486 - 198);
 
@@ -45,7 +50,7 @@ bool LayerThemeSelect::importLevelFile(const std::string& text, std::string& err
 {
     std::string file;
     if (!MyLevels(MyLevels::defaultFolder()).import(text, file, error)) {
-        playSoundEffect("sound/ydlevelclocksnd.mp3");
+        importRefused(error);
         return false;
     }
     playButtonSound();
@@ -56,6 +61,35 @@ bool LayerThemeSelect::importLevelFile(const std::string& text, std::string& err
             SceneFlow::go(Screen::ThemeSelect, 0);
         }
     return true;
+}
+
+void LayerThemeSelect::importRefused(const std::string& why)
+{
+    playSoundEffect("sound/ydlevelclocksnd.mp3");
+    Scene* running = Director::getInstance()->getRunningScene();
+    for (Node* child : running ? running->getChildren() : std::vector<Node*>())
+        if (auto* screen = dynamic_cast<LayerThemeSelect*>(child)) screen->showNotice("Not imported: " + why);
+}
+
+const TextLine* LayerThemeSelect::notice() const
+{
+    const Node* board = getChildByTag(kNoticeTag);
+    return board ? dynamic_cast<const TextLine*>(board->getChildByTag(kNoticeTag)) : nullptr;
+}
+
+void LayerThemeSelect::showNotice(const std::string& text)
+{
+    if (Node* old = getChildByTag(kNoticeTag)) removeChild(old, true);
+    // A dark board like the levels page's name strips, the reason in the game's letters over it.
+    LayerColor* board = LayerColor::create(Color4B(20, 16, 12, 225), kNoticeWidth, kNoticeHeight);
+    board->setPosition(kNoticeAt - Vec2(kNoticeWidth / 2, kNoticeHeight / 2));
+    if (TextLine* line = TextLine::create(text, (kNoticeWidth - 30) / kNoticeScale)) {
+        line->setScale(line->getScale() * kNoticeScale);
+        line->setPosition(Vec2(kNoticeWidth / 2, kNoticeHeight / 2));
+        board->addChild(line, 1, kNoticeTag);
+    }
+    board->runAction(Sequence::create(DelayTime::create(kNoticeSeconds), RemoveSelf::create()));
+    addChild(board, kButtonOrder + 5, kNoticeTag);
 }
 
 Scene* LayerThemeSelect::scene()

@@ -21,6 +21,7 @@
 
 class MyLevelsCard;
 class TextEntry;
+class TextLine;
 
 class LayerThemeSelect : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -34,8 +35,17 @@ public:
     static LayerThemeSelect* create();
     // A level file the player brought in (the browser's file chooser): added to the levels folder,
     // and the screen, when it is up, built again on its levels page. False with the reason (the
-    // lock's sound plays).
+    // lock's sound plays, and the screen says why: importRefused).
     static bool importLevelFile(const std::string& text, std::string& error);
+    // A file the player brought in was not taken: the lock's sound, and the screen, when it is up,
+    // says why on a notice over its cards for kNoticeSeconds.
+    static void importRefused(const std::string& why);
+    static constexpr float kNoticeSeconds = 4;
+    static constexpr float kNoticeWidth = 740, kNoticeHeight = 56;  // clear of the page arrows
+    static constexpr engine::Vec2 kNoticeAt{640, 352};  // its centre: between the card's two rows
+    // The line the notice shows, null when none is up.
+    const TextLine* notice() const;
+    void showNotice(const std::string& text);
     static engine::Scene* scene();
     bool init() override;
 

@@ -30,15 +30,16 @@ constexpr uint8_t kGround[4][3] = {{205, 170, 110}, {150, 150, 140}, {200, 225, 
 std::vector<Vec2> sampled(const std::vector<Vec2>& controls)
 {
     std::vector<Vec2> out;
-    if (controls.empty()) return out;
+    if (controls.size() < 3) return out;  // a draft's first points: no curve yet
     RefPtr<Array<CurvePoint>> points(Array<CurvePoint>::create());
     Bezier::buildPath(controls.data(), int(controls.size()), points.get());
     for (const CurvePoint* p : *points) out.push_back(p->position);
     return out;
 }
 
-// The level's track on its ground, a quarter of the level picture's size (each pixel the mean of 4 x 4).
-std::vector<uint8_t> thumbnail(const LevelFile& level)
+// The level's track on its ground, a quarter of the level picture's size (each pixel the mean of 4 x 4);
+// a draft's frame is dashed in amber, work still to do.
+std::vector<uint8_t> thumbnail(const LevelFile& level, bool draft)
 {
     std::vector<std::vector<Vec2>> paths{sampled(level.mainPath)};
     if (!level.secondPath.empty()) paths.push_back(sampled(level.secondPath));
@@ -57,7 +58,9 @@ std::vector<uint8_t> thumbnail(const LevelFile& level)
             }
             uint8_t* o = &out[(std::size_t(y) * w + std::size_t(x)) * 4];
             const bool frame = x < kBorder || y < kBorder || x >= w - kBorder || y >= h - kBorder;
-            for (int k = 0; k < 3; ++k) o[k] = frame ? uint8_t(60) : uint8_t(sum[k] / (kShrink * kShrink));
+            const bool dash = draft && ((x + y) / 12) % 2 == 0;
+            static constexpr uint8_t kFrame[3] = {60, 60, 60}, kDraftFrame[3] = {245, 180, 40};
+            for (int k = 0; k < 3; ++k) o[k] = frame ? (dash ? kDraftFrame[k] : kFrame[k]) : uint8_t(sum[k] / (kShrink * kShrink));
             o[3] = 255;
         }
     }
@@ -275,6 +278,10 @@ MyLevelsCard::Action MyLevelsCard::tap(Vec2 point)
             return Action::Asked;
         }
         if (entry.damaged) continue;
+        if (entry.playable() && near(shareButton(i))) {
+            KivBridge::shareLevelFile(folder_.pathOf(entry.file), entry.level.name);
+            return Action::Shared;
+        }
         if (near(copyButton(i))) {
             std::string copied, error;
             return folder_.copy(entry.file, copied, error) ? Action::Changed : Action::Refused;
@@ -286,10 +293,6 @@ MyLevelsCard::Action MyLevelsCard::tap(Vec2 point)
         if (near(editButton(i))) {
             chosen_ = i;
             return Action::Edit;
-        }
-        if (near(shareButton(i))) {
-            KivBridge::shareLevelFile(folder_.pathOf(entry.file), entry.level.name);
-            return Action::Shared;
         }
     }
     const int tile = tileAt(point);
@@ -351,7 +354,7 @@ void MyLevelsCard::addButton(const std::vector<uint8_t>& picture, Vec2 at, int s
 bool MyLevelsCard::chooseTile(int i) const
 {
     const MyLevel* entry = shown(i);
-    if (!entry || entry->damaged) return false;
+    if (!entry || !entry->playable()) return false;
     playLevelFileAsFileLevel(entry->level);
     return true;
 }
@@ -385,7 +388,7 @@ void MyLevelsCard::build()
     for (int i = 0; i < shownCount(); ++i) {
         const MyLevel& entry = *shown(i);
         Texture2D* picture = Texture2D::createWithPixels(kTileWidth, kTileHeight,
-                                                         entry.damaged ? damagedTile() : thumbnail(entry.level));
+                                                         entry.damaged ? damagedTile() : thumbnail(entry.level, entry.draft));
         if (!picture) continue;
         Sprite* tile = Sprite::createWithTexture(picture);
         tile->setPosition(tileCentre(i));
@@ -394,14 +397,17 @@ void MyLevelsCard::build()
         addChild(tile, 1, i);
         const float top = kTileScale * kTileHeight / 2 - kStripHeight / 2;
         addStrip(tileCentre(i) + Vec2(0, top), entry.damaged ? entry.file : entry.level.name, "");
-        if (!entry.damaged)
+        if (entry.draft)
+            addStrip(tileCentre(i) - Vec2(0, top), "Unfinished draft", "");
+        else if (!entry.damaged)
             addStrip(tileCentre(i) - Vec2(0, top), entry.bestScore > 0 ? "Best " + std::to_string(entry.bestScore) : "No score",
                      ratingText(entry.rating));
         if (!entry.damaged) {
             addButton(roundButton(Glyph::Copy, kOrange), copyButton(i));
             addButton(roundButton(Glyph::Rename, kBlue), renameButton(i));
             addButton(roundButton(Glyph::Edit, kPurple), editButton(i));
-            addButton(roundButton(Glyph::Share, kGreen), shareButton(i));
+            // A draft is nobody else's to play yet.
+            if (entry.playable()) addButton(roundButton(Glyph::Share, kGreen), shareButton(i));
         }
         addButton(roundButton(Glyph::Cross, kRed), deleteButton(i));
     }

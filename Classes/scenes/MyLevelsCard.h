@@ -1,9 +1,10 @@
 #pragma once
 // The card of the player's own levels on the theme selection: the level files in the data folder's
 // levels/, six a page, as small pictures of their tracks on their theme's ground with the level's
-// name over the top and its best score and rating along the bottom; a damaged file as a dark tile
-// crossed out under its file's name. A tap on a tile, or the focus on it and a press, plays its
-// level. Under each tile a row of buttons: copy makes a second file at once, rename and edit are the
+// name over the top and its best score and rating along the bottom; a draft (a path still short of
+// points) in a dashed frame, marked unfinished, to edit but not to play or share; a damaged file as a
+// dark tile crossed out under its file's name. A tap on a tile, or the focus on it and a press, plays
+// its level. Under each tile a row of buttons: copy makes a second file at once, rename and edit are the
 // owner's to do (a text entry, the editor), share hands the file to the host, delete asks first: a
 // panel over the tiles with a tick (delete) and a cross (keep). With more than six levels two arrows
 // beside the card page up and down (the screen also pages on a vertical swipe and the wheel); where
@@ -25,7 +26,7 @@ public:
     enum class Action {
         None,     // nothing there
         Play,     // the tile's level is the file level now
-        Refused,  // a damaged file's tile, a copy that failed, a page past the ends
+        Refused,  // a damaged file's or a draft's tile, a copy that failed, a page past the ends
         Asked,    // the delete panel is open
         Kept,     // the panel closed, nothing deleted
         Changed,  // a file was copied or deleted: the list is out of date
@@ -72,7 +73,7 @@ public:
     engine::Vec2 tileCentre(int i) const;
     // The tile under `point` (in the card's own space), or -1.
     int tileAt(engine::Vec2 point) const;
-    // Makes the tile's level the file level; false for a damaged file or no tile.
+    // Makes the tile's level the file level; false for a damaged file, a draft or no tile.
     bool chooseTile(int i) const;
 
 private:

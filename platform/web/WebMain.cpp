@@ -130,14 +130,20 @@ void chooseLevelFile() { EM_ASM({ Module.chooseLevelFile(); }); }
 extern "C" EMSCRIPTEN_KEEPALIVE void marbleLevelFileChosen(int present)
 {
     std::string text, why;
+    bool told = false;  // the screen has said why already
     if (!present) {
         why = "the chosen file is over " + std::to_string(engine::fileSizeCap(engine::FileKind::Level) / 1024) + " KiB: not a level file";
-    } else if (engine::readFile(kChosenLevel, engine::FileKind::Level, text, why) == engine::ReadStatus::Ok &&
-               LayerThemeSelect::importLevelFile(text, why)) {
-        why.clear();
+    } else if (engine::readFile(kChosenLevel, engine::FileKind::Level, text, why) == engine::ReadStatus::Ok) {
+        if (LayerThemeSelect::importLevelFile(text, why)) why.clear();
+        told = true;
     }
     std::remove(kChosenLevel);
-    if (!why.empty()) engine::log("web: level file not imported: %s", why.c_str());
+    if (!why.empty()) {
+        engine::log("web: level file not imported: %s", why.c_str());
+        // The page's own copy of the file is no name the player knows.
+        const std::string ours = std::string(kChosenLevel) + ": ";
+        if (!told) LayerThemeSelect::importRefused(why.compare(0, ours.size(), ours) == 0 ? why.substr(ours.size()) : why);
+    }
     EM_ASM({ Module.levelImports.push(UTF8ToString($0)); }, why.c_str());
 }
 

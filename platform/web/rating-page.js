@@ -7,7 +7,10 @@ Module['ratingStart'] = function (text, parts) {
   if (typeof Worker === 'undefined') return 0;
   var id = ++Module['ratingNext'];
   var rating = { workers: [], lines: [], ended: 0, parts: parts };
-  var url = Module['locateFile']('marble-rate.js') + '#' + Module['locateFile']('marble-rate.wasm');
+  // The wasm file's name in the query, not after a '#': a worker whose script the offline copy
+  // answers has the cached address, which keeps the query but not the '#'. The service worker keeps
+  // the script under this very address (web/site.py).
+  var url = Module['locateFile']('marble-rate.js') + '?' + Module['locateFile']('marble-rate.wasm');
   try {
     for (var k = 0; k < parts; ++k) {
       var worker = new Worker(url);

@@ -1,9 +1,9 @@
 // Runs before the rating worker's own code (RatingWorkerMain.cpp). In a Web Worker: the page names
-// the worker's wasm file after the '#' of the worker's address (its published name is hashed), posts
+// the worker's wasm file in the query of the worker's address (its published name is hashed), posts
 // one job ({text, part, parts}) and hears back {line} for each play, then {done} or {refused}.
 // Under node: marble-rate.js LEVEL_FILE [PART PARTS] prints the lines.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  var ratingWasm = self.location.hash.substring(1);
+  var ratingWasm = self.location.search.substring(1);
   Module['locateFile'] = function (name) { return ratingWasm && /\.wasm$/.test(name) ? ratingWasm : name; };
   Module['ratingLine'] = function (line) { postMessage({ line: line }); };
   Module['ratingRefused'] = function (why) { postMessage({ refused: why }); };

@@ -1,13 +1,19 @@
 // The game's service worker: the page and what the welcome menu needs are kept from the install
-// on, every file fetched later (level pictures, music) joins the cache as it arrives, so a second
-// visit starts and plays without the network. The cache is named after the build: a new build
+// on, and the rating's program beside them (the install starts once the welcome menu shows, so it
+// costs the first start nothing); every file fetched later (level pictures, music) joins the cache
+// as it arrives, so a second visit starts, plays and rates levels without the network. The cache is named after the build: a new build
 // installs its own and the old one goes once the new one is active.
 'use strict';
 const CACHE = 'marble-chain-@BUILD@';
 const SHELL = @SHELL@;
+const RATING = @RATING@;
 
+// The rating's files are no reason to go without an offline copy: one that fails now is kept the
+// first time a rating fetches it.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(SHELL).then(() => cache.addAll(RATING).catch((e) => console.warn('web: the rating is not kept offline: ' + e))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

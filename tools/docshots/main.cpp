@@ -7,7 +7,8 @@
 //              records screen (drawn after the level, so that it holds the level's records);
 //   editor.png the level editor on a built-in level with its shooter put on a lane;
 //   rating.png the level editor with that level rated by the computer player;
-//   mylevels.png, rename.png   the page of the player's own levels (eight of them, one rated) and
+//   mylevels.png, rename.png   the page of the player's own levels (eight of them, one rated, one
+//              an unfinished draft) and
 //              its text entry renaming the first.
 // The soak's scripted player plays level 1 (it fires where the loaded ball makes the longest run,
 // by the level's own hit test, and swaps when the other ball does better). Pictures are scaled to
@@ -320,15 +321,22 @@ bool editorScreen(SDL_Renderer* sdl)
     return capture(sdl, "rating.png");
 }
 
-// The player's own levels: eight built-in levels saved as theirs, the first rated, on the last
+// The player's own levels: eight built-in levels saved as theirs (one only begun), the first rated, on the last
 // page of the theme selection; then the text entry renaming the first, a name half typed.
 bool myLevelsScreen(SDL_Renderer* sdl)
 {
     const MyLevels folder(MyLevels::defaultFolder());
     const int levels[] = {3, 12, 17, 25, 33, 38, 44, 8};
     for (int level : levels) {
+        LevelFile made = builtInLevelFile(level);
+        if (level == 33) {
+            // A draft: its path only begun.
+            made.mainPath.resize(12);
+            made.secondPath.clear();
+            made.crossings.clear();
+        }
         std::string file, error;
-        if (!folder.add(builtInLevelFile(level), file, error)) return false;
+        if (!folder.add(made, file, error)) return false;
     }
     LevelRatingResult rating;
     rating.casualPlays = 32;

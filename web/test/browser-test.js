@@ -9,7 +9,7 @@
 // dialog's Exit leads back to the welcome menu. Then as a phone: the drawing buffer at the pixel
 // ratio, the turn-your-phone screen in portrait, every welcome button by finger; the player's own
 // levels: a level file imported through the file chooser and kept across a reload, downloaded by
-// its share button, renamed with the keyboard, one too big refused; the bytes before the
+// its share button, renamed with the keyboard, one too big refused with a notice on screen; the bytes before the
 // welcome menu; and offline: a second visit without the network starts and plays, a new build is
 // served once it is there. Also: the sound switched on from the pause panel brings the level's
 // music, which the level began without; a fetch that fails while the game waits says so and is
@@ -44,6 +44,8 @@ const NEXT_THEME = [220, 340];        // the theme selection's left arrow: the n
 const LEVELS_IMPORT = [220, 470];     // beside the player's levels: import
 const FIRST_TILE_SHARE = [432, 371];  // under the first of the player's levels: share
 const FIRST_TILE_RENAME = [348, 371]; // and rename
+// Along the top of the notice a refused import shows over the levels, between the tiles' buttons.
+const NOTICE_EDGE = [[279, 377], [515, 377], [765, 377], [1001, 377]];
 
 const lines = []; // the page's console, in order
 const failures = [];
@@ -274,7 +276,7 @@ async function phoneChecks(browser, url) {
 // The player's own levels in the browser: the import button on their page opens the file chooser,
 // the chosen file joins the levels (kept in the browser), its tile's share button downloads it, its
 // rename button opens the text entry the keyboard types into; a file too big for a level is
-// refused unread.
+// refused unread, the screen saying why.
 async function levelFileChecks(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -334,14 +336,24 @@ async function levelFileChecks(browser, url) {
     assert(/<name>Two pages 2<\/name>/.test(await page.evaluate(() => Module.levelFileText('two-pages-2.level'))));
     await sleep(300);
   });
-  await check('a file too big for a level is refused unread', async () => {
+  await check('a file too big for a level is refused unread, and the screen says so', async () => {
     const big = path.join(os.tmpdir(), `big-${process.pid}.level`);
     fs.writeFileSync(big, ' '.repeat(70 * 1024));
     try {
+      const before = await colours(page, NOTICE_EDGE);
       await choose(big);
       await page.waitForFunction(() => Module.levelImports.length === 1, { timeout: 5000 });
       assert(/over 64 KiB/.test(await page.evaluate(() => Module.levelImports[0])));
       assert.deepStrictEqual(await page.evaluate(() => Module.levelFileNames()), ['two-pages-2.level']);
+      await sleep(300);
+      const dark = (c) => c.every((v) => v < 70);
+      const shown = await colours(page, NOTICE_EDGE);
+      assert(!before.every(dark), `the screen was dark there already: ${JSON.stringify(before)}`);
+      assert(shown.every(dark), `no notice over the levels: ${JSON.stringify(shown)}`);
+      await sleep(4500);
+      const after = await colours(page, NOTICE_EDGE);
+      assert(after.every((c, i) => c.every((v, k) => Math.abs(v - before[i][k]) <= 24)),
+        `the notice stays: ${JSON.stringify(after)}, before ${JSON.stringify(before)}`);
     } finally {
       fs.unlinkSync(big);
     }

@@ -1,7 +1,9 @@
 // A level rated in the browser build, in headless Chromium, as a player would: Make on the welcome
 // menu, a playable level drawn point by point in the editor, Rate it; the rating's Web Workers play
 // it and the board's verdict comes back (the debug line says the counts), the workers gone once it
-// is in. Then a rating left in the middle: Back stops its workers at once.
+// is in. Then a rating left in the middle: Back stops its workers at once. Last, offline: on a
+// visit that never rated online, with the server gone, a level is still rated (the offline copy
+// holds the rating's program).
 'use strict';
 const assert = require('assert');
 const { findChromium, serve, launch, openGame, tap, sleep } = require('./browser');
@@ -83,6 +85,39 @@ async function main() {
     });
     const errors = lines.filter((l) => /page error|rating worker failed/.test(l));
     await check('no page error', async () => assert.deepStrictEqual(errors, []));
+    await check('offline, a visit that never rated before still rates a level', async () => {
+      const context = await browser.createBrowserContext();
+      const offline = await context.newPage();
+      const own = [];
+      offline.on('console', (m) => own.push(m.text()));
+      await openGame(offline, server.url + '#debug');
+      await offline.evaluate(() => navigator.serviceWorker.ready);
+      // A second start under the service worker: what the editor fetches now joins its copy.
+      await offline.reload();
+      await offline.waitForFunction(() => window.Module && Module.framesShown > 0 && navigator.serviceWorker.controller,
+        { timeout: 60000 });
+      await sleep(1200);
+      await tap(offline, ...MAKE);
+      await sleep(1500);
+      for (const [x, y] of PATH) {
+        await tap(offline, x, y);
+        await sleep(60);
+      }
+      await sleep(300);
+      // No network from here on, for the page, its workers and its service worker alike.
+      await server.close();
+      const from = own.length;
+      await tap(offline, ...RATE);
+      const start = Date.now();
+      for (;;) {
+        if (own.slice(from).some((l) => /rating: casual wins \d+ of 32/.test(l))) break;
+        const failed = own.slice(from).find((l) => /rating worker failed|no rating worker|rating refused/.test(l));
+        if (failed) throw new Error(failed);
+        if (Date.now() - start > 60000) throw new Error('no verdict offline');
+        await sleep(100);
+      }
+      await context.close();
+    });
   } finally {
     clearTimeout(timer);
     await browser.close();

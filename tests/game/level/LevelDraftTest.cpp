@@ -76,6 +76,43 @@ TEST(LevelDraft, InsertDeleteMovesAndTheirBounds)
     EXPECT_FALSE(full.placePoint(Vec2(1, 1)));
 }
 
+// The shooter and the hole dragged like a point: kept on the screen, the whole drag one step (none
+// when it never moved), nothing else undone or redone while one is held.
+TEST(LevelDraft, TheShooterAndTheHoleAreDraggedAsOneStep)
+{
+    const struct {
+        LevelDraft::Mark mark;
+        Vec2 LevelFile::*field;
+    } cases[] = {{LevelDraft::Mark::Shooter, &LevelFile::shooter}, {LevelDraft::Mark::Hole, &LevelFile::hole}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark == LevelDraft::Mark::Shooter ? "shooter" : "hole");
+        LevelDraft draft(emptyLevel());
+        draft.placePoint(Vec2(100, 100));
+        const Vec2 start = draft.level().*c.field;
+        EXPECT_FALSE(draft.beginDrag(LevelDraft::Mark::None));
+        ASSERT_TRUE(draft.beginDrag(c.mark));
+        EXPECT_EQ(draft.heldMark(), c.mark);
+        EXPECT_EQ(draft.heldPoint(), -1);
+        draft.dragTo(Vec2(600, 400));
+        draft.dragTo(Vec2(-50, 900));  // kept on the screen
+        EXPECT_EQ(draft.level().*c.field, Vec2(0, 720));
+        EXPECT_FALSE(draft.undo()) << "nothing undone while it is held";
+        EXPECT_FALSE(draft.changeNumber(LevelDraft::Number::RollIn, 1));
+        draft.endDrag();
+        EXPECT_EQ(draft.heldMark(), LevelDraft::Mark::None);
+        EXPECT_EQ(draft.points(), std::vector<Vec2>{Vec2(100, 100)}) << "the points stay";
+        ASSERT_TRUE(draft.undo());
+        EXPECT_EQ(draft.level().*c.field, start) << "the whole drag at once";
+        EXPECT_EQ(draft.points().size(), 1u);
+
+        ASSERT_TRUE(draft.beginDrag(c.mark));
+        draft.dragTo(start);
+        draft.endDrag();
+        ASSERT_TRUE(draft.undo());
+        EXPECT_TRUE(draft.points().empty()) << "a drag that never moved is no step";
+    }
+}
+
 TEST(LevelDraft, PlayableOnlyOnceTheReaderWouldTakeIt)
 {
     LevelDraft draft(emptyLevel());

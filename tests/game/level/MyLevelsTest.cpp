@@ -1,5 +1,6 @@
 // The player's level folder: levels added under names made from theirs, listed by file name with
-// their best score, renamed, copied and deleted; a damaged file listed as such among the others;
+// their best score, renamed, copied and deleted; a damaged file listed as such among the others, a
+// draft short of points as a draft;
 // names that would reach outside the folder refused; all of it still there after a restart.
 #include "Classes/level/LevelRating.h"
 #include "Classes/level/MyLevels.h"
@@ -57,7 +58,7 @@ protected:
     static std::vector<std::string> files(const std::vector<MyLevel>& list)
     {
         std::vector<std::string> out;
-        for (const MyLevel& l : list) out.push_back(l.file + (l.damaged ? " damaged" : " " + l.level.name));
+        for (const MyLevel& l : list) out.push_back(l.file + (l.damaged ? " damaged" : (l.draft ? " draft " : " ") + l.level.name));
         return out;
     }
     fs::path dir;
@@ -135,6 +136,43 @@ TEST_F(MyLevelsTest, ADamagedFileIsListedAsDamagedAmongTheOthers)
     EXPECT_FALSE(levels.copy("broken.level", file, error));
     EXPECT_FALSE(levels.rename("broken.level", "Fixed", file, error));
     EXPECT_TRUE(fs::exists(dir / "levels" / "broken.level")) << "a damaged file is left as it is";
+}
+
+// A path short of the points a level needs is a draft the editor can go on with: listed by its
+// name, not playable, renamed and copied as a draft; the same file with a value out of its range as
+// well is damaged, as is a draft with no path at all.
+TEST_F(MyLevelsTest, ADraftShortOfPointsIsListedAsADraftNotAsDamaged)
+{
+    const MyLevels levels((dir / "levels").string());
+    LevelFile draft = named(3, "Sketch");
+    draft.mainPath.resize(5);
+    std::string file, error;
+    ASSERT_TRUE(levels.add(draft, file, error)) << error;
+    LevelFile tooMany = draft;
+    tooMany.name = "Overfull";
+    tooMany.totalBalls = kLevelFileBounds.maxTotalBalls + 1;
+    ASSERT_TRUE(levels.add(tooMany, file, error)) << error;
+    LevelFile empty = draft;
+    empty.name = "Blank";
+    empty.mainPath.clear();
+    ASSERT_TRUE(levels.add(empty, file, error)) << error;
+    add(levels, named(2, "Whole"));
+
+    std::vector<MyLevel> list = levels.list();
+    EXPECT_EQ(files(list), (std::vector<std::string>{"blank.level damaged", "overfull.level damaged", "sketch.level draft Sketch",
+                                                     "whole.level Whole"}));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_FALSE(list[2].playable());
+    EXPECT_TRUE(list[3].playable());
+    EXPECT_EQ(list[2].level.mainPath, draft.mainPath);
+    EXPECT_NE(list[2].problem.find("point"), std::string::npos) << "says what it lacks: " << list[2].problem;
+    EXPECT_NE(list[1].problem.find("total"), std::string::npos) << "names the field out of range: " << list[1].problem;
+
+    ASSERT_TRUE(levels.rename("sketch.level", "Sketch two", file, error)) << error;
+    ASSERT_TRUE(levels.copy(file, file, error)) << error;
+    list = levels.list();
+    EXPECT_EQ(files(list), (std::vector<std::string>{"blank.level damaged", "overfull.level damaged", "sketch-two-copy.level draft Sketch two copy",
+                                                     "sketch-two.level draft Sketch two", "whole.level Whole"}));
 }
 
 TEST_F(MyLevelsTest, NamesOutsideTheFolderAreRefused)

@@ -223,7 +223,13 @@ TEST_F(EditorTest, TheResultScreenOfALevelTriedLeadsBackToTheEditor)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(writeLevelFile(back->draft().level()), writeLevelFile(tried));
         EXPECT_EQ(back->draftFile(), file) << "changes go on in the same file";
+        // The history came back too: Undo takes the shooter back to where the level had it, Redo
+        // puts it where it was tried.
+        tap(button(Undo));
+        EXPECT_EQ(back->draft().level().shooter, builtInLevelFile(2).shooter);
         EXPECT_FALSE(back->draft().canUndo());
+        tap(button(Redo));
+        EXPECT_EQ(writeLevelFile(back->draft().level()), writeLevelFile(tried));
         // A further change is kept in that file, not in a new one.
         const std::size_t files = kept().size();
         tap(button(Shooter));
@@ -239,7 +245,7 @@ TEST_F(EditorTest, TheResultScreenOfALevelTriedLeadsBackToTheEditor)
 TEST_F(EditorTest, ALevelFromAFileNotTriedInTheEditorKeepsTheMenuButton)
 {
     // Tried once, then another level from a file played: its result screen leads to the menu.
-    editordraft::rememberTried(builtInLevelFile(2), "two.level");
+    editordraft::rememberTried(LevelDraft(builtInLevelFile(2)), "two.level");
     playLevelFileAsFileLevel(builtInLevelFile(3));
     sharedKivUserDefaultManager()->currentLevel = kFileLevel;
     sharedKivUserDefaultManager()->currentTheme = levelTheme(kFileLevel);
@@ -542,6 +548,10 @@ TEST_F(EditorTest, KeysMoveTheFocusOntoAPointAndTheArrowsMoveIt)
 {
     LayerEditor* e = editor();
     ASSERT_NE(e, nullptr);
+    LevelFile start = e->draft().level();
+    start.shooter = Vec2(400, 80);  // the ring reaches these too: out of the way here
+    start.hole = Vec2(150, 80);
+    e->open(start);
     const std::vector<Vec2> placed = {{300, 300}, {600, 300}, {900, 300}};
     for (Vec2 p : placed) tap(p);
     tap(button(Add));
@@ -585,6 +595,55 @@ TEST_F(EditorTest, KeysMoveTheFocusOntoAPointAndTheArrowsMoveIt)
     key(Control::Accept);
     EXPECT_EQ(e->draft().points()[3], Vec2(1020, 300 + LayerEditor::kKeyStep));
     EXPECT_FALSE(e->heldByKeys());
+}
+
+// The ring reaches the shooter and the hole too, whatever the tool: Enter picks one up (the path's
+// points stay), the arrows move it, Enter puts it down; the whole move is one step to undo.
+TEST_F(EditorTest, KeysPickUpAndMoveTheShooterAndTheHole)
+{
+    LayerEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    const std::vector<Vec2> placed = {{200, 600}, {500, 620}, {800, 600}};
+    for (Vec2 p : placed) tap(p);
+    const Vec2 shooter = e->draft().level().shooter, hole = e->draft().level().hole;
+    const struct {
+        const char* what;
+        LayerEditor::Tool tool;
+        Vec2 mark;
+        Vec2 LevelFile::*field;
+    } cases[] = {
+        {"the shooter with Add", LayerEditor::Tool::Add, shooter, &LevelFile::shooter},
+        {"the hole with Add", LayerEditor::Tool::Add, hole, &LevelFile::hole},
+        {"the shooter with Bridge", LayerEditor::Tool::Bridge, shooter, &LevelFile::shooter},
+        {"the hole with Delete", LayerEditor::Tool::Delete, hole, &LevelFile::hole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->chooseTool(c.tool);
+        key(Control::Down);  // the ring up
+        for (int i = 0; i < 30 && focusedCentre() != c.mark; ++i) {
+            const Vec2 d = c.mark - focusedCentre();
+            key(std::fabs(d.x) > std::fabs(d.y) ? (d.x < 0 ? Control::Left : Control::Right) : (d.y < 0 ? Control::Down : Control::Up));
+        }
+        ASSERT_EQ(focusedCentre(), c.mark);
+        key(Control::Accept);
+        ASSERT_TRUE(e->heldByKeys());
+        EXPECT_EQ(e->draft().level().*c.field, c.mark) << "picked up, not moved";
+        key(Control::Left);
+        key(Control::Left);
+        key(Control::Up);
+        const Vec2 moved = c.mark + Vec2(-2 * LayerEditor::kKeyStep, LayerEditor::kKeyStep);
+        EXPECT_EQ(e->draft().level().*c.field, moved);
+        EXPECT_EQ(focusedCentre(), moved) << "the ring goes with it";
+        key(Control::Accept);
+        EXPECT_FALSE(e->heldByKeys());
+        EXPECT_EQ(e->draft().level().*c.field, moved);
+        EXPECT_EQ(e->draft().points(), placed);
+        EXPECT_EQ(kept().at(0).level.*c.field, moved) << "kept once put down";
+        tap(button(Undo));
+        EXPECT_EQ(e->draft().level().*c.field, c.mark) << "the move by keys was one step";
+        EXPECT_EQ(e->draft().points(), placed);
+    }
 }
 
 // A longer path before the crossing moves every curve point after it along: the bridge follows its

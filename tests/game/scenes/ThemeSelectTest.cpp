@@ -6,6 +6,7 @@
 #include "Classes/scenes/SubjectItem.h"
 #include "Classes/scenes/LayerEditor.h"
 #include "Classes/ui/TextEntry.h"
+#include "Classes/ui/TextLine.h"
 #include "game/scenes/MenuScreensFixture.h"
 #include "game/support/RecordingHostBridge.h"
 #include "game/ui/TextEntryFrames.h"
@@ -489,8 +490,47 @@ TEST_F(MyLevelsPageTest, ShareEditAndImportGoWhereTheyBelong)
     EXPECT_EQ(host.count("importLevelFile"), 1);
 }
 
+// A draft short of points is no damaged file: its tile only sounds the lock and it has nothing to
+// share, but Edit opens the editor on it, on its own file, to go on drawing.
+TEST_F(MyLevelsPageTest, ADraftShortOfPointsOpensInTheEditorButDoesNotPlay)
+{
+    RecordingHostBridge host;
+    LevelFile draft = builtInLevelFile(7);
+    draft.name = "Sketch";
+    draft.mainPath.resize(6);
+    const MyLevels folder(MyLevels::defaultFolder());
+    std::string file, error;
+    ASSERT_TRUE(folder.add(draft, file, error)) << error;
+    ASSERT_NE(open(5), nullptr);
+    ASSERT_EQ(card()->levels().size(), 1u);
+    EXPECT_TRUE(card()->levels()[0].draft);
+    EXPECT_FALSE(card()->levels()[0].damaged);
+
+    press(card()->tileCentre(0));
+    EXPECT_EQ(lockSounds(), 1);
+    EXPECT_FALSE(SceneFlow::isChanging()) << "a draft is not played";
+    press(card()->shareButton(0));
+    EXPECT_EQ(host.count("shareLevelFile"), 0);
+
+    press(card()->editButton(0));
+    stepSeconds(1.5f);
+    LayerEditor* editor = layerOnStage<LayerEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->draft().level().mainPath, draft.mainPath) << "the editor holds the draft";
+    EXPECT_EQ(editor->draft().level().name, "Sketch");
+    editor->chooseTool(LayerEditor::Tool::Shooter);
+    tap(Vec2(500, 300));
+    step();
+    const std::vector<MyLevel> after = MyLevels(MyLevels::defaultFolder()).list();
+    ASSERT_EQ(after.size(), 1u) << "edited in its own file";
+    EXPECT_EQ(after[0].file, "sketch.level");
+    EXPECT_EQ(after[0].level.shooter.x, 500);
+    EXPECT_TRUE(after[0].draft);
+}
+
 // A level file the player chose in the page's file chooser: added, and the screen built again on
-// the levels page, the first of the player's levels now; a damaged one is refused with the lock.
+// the levels page, the first of the player's levels now; a damaged one is refused with the lock and
+// a notice that says why.
 TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
 {
     ASSERT_NE(open(2), nullptr);
@@ -499,6 +539,19 @@ TEST_F(MyLevelsPageTest, AnImportedLevelShowsOnItsPage)
     EXPECT_FALSE(LayerThemeSelect::importLevelFile("<level", error));
     EXPECT_EQ(lockSounds(), 1);
     EXPECT_FALSE(SceneFlow::isChanging());
+    // The screen says why, on a notice that goes by itself; a second refusal takes its place.
+    ASSERT_NE(shown()->notice(), nullptr);
+    EXPECT_EQ(shown()->notice()->text(), "Not imported: " + error);
+    EXPECT_EQ(error.rfind("line 1: not a level file", 0), 0u) << error;
+    stepSeconds(LayerThemeSelect::kNoticeSeconds / 2);
+    LayerThemeSelect::importRefused("the chosen file is over 64 KiB: not a level file");
+    EXPECT_EQ(lockSounds(), 2);
+    ASSERT_NE(shown()->notice(), nullptr);
+    EXPECT_EQ(shown()->notice()->text(), "Not imported: the chosen file is over 64 KiB: not a level file");
+    stepSeconds(LayerThemeSelect::kNoticeSeconds * 0.75f);
+    EXPECT_NE(shown()->notice(), nullptr) << "the second notice has its own time";
+    stepSeconds(LayerThemeSelect::kNoticeSeconds * 0.5f);
+    EXPECT_EQ(shown()->notice(), nullptr);
     ASSERT_TRUE(LayerThemeSelect::importLevelFile(writeLevelFile(builtInLevelFile(20)), error)) << error;
     stepSeconds(0.2f);
     ASSERT_NE(card(), nullptr);
