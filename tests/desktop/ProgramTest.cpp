@@ -549,11 +549,12 @@ TEST_F(ProgramTest, AutoplayEndsTheGameAndAWatchedReplayStoresNothing)
     EXPECT_NE(cut.output.find("before the recorded end (won at frame"), std::string::npos) << cut.output;
 
     const std::string unfinished = dir_ + "/unfinished.replay";
-    ASSERT_EQ(runProgram("--autoplay expert --level 3 --seed 7 --mute --frames 400 --record '" + unfinished + "' --data-dir '" + dir_ +
-                             "/player2'" + shot,
-                         env)
-                  .code,
-              0);
+    // The leak checker's own tracer has crashed at this run's exit under the sanitizers (a signal in
+    // the tracer, no leak reported); the runs above keep the leak check.
+    ProcessResult recorded = runProgram("--autoplay expert --level 3 --seed 7 --mute --frames 400 --record '" + unfinished +
+                                            "' --data-dir '" + dir_ + "/player2'" + shot,
+                                        env + " ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
     ProcessResult stopped = runProgram("--replay '" + unfinished + "' --mute --frames 200000 --data-dir '" + dir_ + "/empty'" + shot, env);
     EXPECT_EQ(stopped.code, 0) << stopped.output;
     EXPECT_NE(stopped.output.find("replay: level 3 unfinished at frame 399; recorded: unfinished at frame 399: the same end"),

@@ -32,6 +32,7 @@ namespace {
 
 class GameLayerTest : public GameSceneFixture {
 protected:
+    void musicSwitchedOnDuringALevel(bool offAgain);
     // Fire effects of the shots: the particle systems at the effects' drawing order (the level's
     // own emitters lie lower).
     int fires() const
@@ -327,7 +328,9 @@ TEST_F(GameLayerTest, thePausePanelsMuteSwitchTurnsAllSoundOffAndBothOnAgain)
 // Where files are fetched (a browser), a level begun with the music off came without its music.
 // Sound switched on from the pause panel asks for it at once and plays it when it arrives; switched
 // off again before that, nothing plays.
-TEST_F(GameLayerTest, musicSwitchedOnDuringALevelIsFetchedAndPlaysOnArrival)
+// Music switched on from the pause panel while the level's music is not here yet: asked for at
+// once, played when it comes, unless switched off again before.
+void GameLayerTest::musicSwitchedOnDuringALevel(bool offAgain)
 {
     KivUserDefaultManager* profile = sharedKivUserDefaultManager();
     const Vec2 mute(858, 418);
@@ -338,30 +341,37 @@ TEST_F(GameLayerTest, musicSwitchedOnDuringALevelIsFetchedAndPlaysOnArrival)
         return arrived ? 1.0f : 0.0f;
     });
     const std::string track = GameLayer::themeMusicFile(profile->currentTheme);
-    for (const bool offAgain : {false, true}) {
-        SCOPED_TRACE(offAgain ? "switched off before it came" : "left on");
-        profile->saveSoundSetting(false, false);
-        Audio::getInstance()->stopBackgroundMusic();
-        arrived = true;
-        startGame();
-        backKey();
-        ASSERT_TRUE(game->pauseLayer);
-        arrived = false;
-        asked.clear();
-        tap(mute);
-        ASSERT_TRUE(profile->musicOn);
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), track), 1) << "the music is asked for at once";
-        stepSeconds(0.5f);
-        EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Stopped) << "played before it came: " << audio->musicFile();
-        if (offAgain) tap(mute);
-        arrived = true;
-        stepSeconds(0.2f);
-        EXPECT_EQ(audio->musicState(), offAgain ? NullAudioBackend::MusicState::Stopped : NullAudioBackend::MusicState::Playing);
-        if (!offAgain) {
-            EXPECT_EQ(audio->musicFile(), track);
-        }
-        backKey();
+    profile->saveSoundSetting(false, false);
+    Audio::getInstance()->stopBackgroundMusic();
+    arrived = true;
+    startGame();
+    backKey();
+    ASSERT_TRUE(game->pauseLayer);
+    arrived = false;
+    asked.clear();
+    tap(mute);
+    ASSERT_TRUE(profile->musicOn);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), track), 1) << "the music is asked for at once";
+    stepSeconds(0.5f);
+    EXPECT_EQ(audio->musicState(), NullAudioBackend::MusicState::Stopped) << "played before it came: " << audio->musicFile();
+    if (offAgain) tap(mute);
+    arrived = true;
+    stepSeconds(0.2f);
+    EXPECT_EQ(audio->musicState(), offAgain ? NullAudioBackend::MusicState::Stopped : NullAudioBackend::MusicState::Playing);
+    if (!offAgain) {
+        EXPECT_EQ(audio->musicFile(), track);
     }
+    backKey();
+}
+
+TEST_F(GameLayerTest, musicSwitchedOnDuringALevelIsFetchedAndPlaysOnArrival)
+{
+    musicSwitchedOnDuringALevel(false);
+}
+
+TEST_F(GameLayerTest, musicSwitchedOnAndOffAgainBeforeItComesStaysSilent)
+{
+    musicSwitchedOnDuringALevel(true);
 }
 
 TEST_F(GameLayerTest, theLevelEndsOnTheLevelManagersStatus)
