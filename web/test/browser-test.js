@@ -24,7 +24,7 @@ const http = require('http');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
-  bytesBeforeFirstFrame, passes } = require('./browser');
+  bytesBeforeFirstFrame, passes, checkRun } = require('./browser');
 
 const MUSIC_SWITCH = [1225, 660];
 const SOUND_SWITCH = [60, 660];
@@ -47,29 +47,7 @@ const FIRST_TILE_RENAME = [348, 371]; // and rename
 // Along the top of the notice a refused import shows over the levels, between the tiles' buttons.
 const NOTICE_EDGE = [[279, 377], [515, 377], [765, 377], [1001, 377]];
 
-const lines = []; // the page's console, in order
-const failures = [];
-
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok    ${name}`);
-  } catch (e) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${e.message}`);
-  }
-}
-
-// Waits until a console line from index `from` on matches; returns it.
-async function lineMatching(pattern, from = 0, timeout = 10000) {
-  const start = Date.now();
-  for (;;) {
-    const line = lines.slice(from).find((l) => pattern.test(l));
-    if (line) return line;
-    if (Date.now() - start > timeout) throw new Error(`no console line like ${pattern}`);
-    await sleep(50);
-  }
-}
+const { lines, failures, check, lineMatching } = checkRun(10000);
 
 const audioState = (page) => page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext
   ? Module.SDL2.audioContext.state : 'none'));

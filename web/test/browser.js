@@ -154,5 +154,31 @@ function bytesBeforeFirstFrame(page) {
 // Passes of the game's loop so far: pictures drawn, and passes whose picture was unchanged.
 const passes = (page) => page.evaluate(() => ({ drawn: Module.framesShown, unchanged: Module.framesUnchanged }));
 
+// What a browser test run collects: the page's console lines in order, the names of failed
+// checks, a check runner that logs ok/FAIL and goes on, and a wait for a console line.
+function checkRun(lineTimeout) {
+  const run = { lines: [], failures: [] };
+  run.check = async (name, body) => {
+    try {
+      await body();
+      console.log(`ok    ${name}`);
+    } catch (e) {
+      run.failures.push(name);
+      console.log(`FAIL  ${name}: ${e.message}`);
+    }
+  };
+  // Waits until a console line from index `from` on matches; returns it.
+  run.lineMatching = async (pattern, from = 0, timeout = lineTimeout) => {
+    const start = Date.now();
+    for (;;) {
+      const line = run.lines.slice(from).find((l) => pattern.test(l));
+      if (line) return line;
+      if (Date.now() - start > timeout) throw new Error(`no console line like ${pattern}`);
+      await sleep(50);
+    }
+  };
+  return run;
+}
+
 module.exports = { WEB_DIR, findChromium, serve, launch, openGame, canvasRect, colours, changed, grid, tap, sleep,
-  bytesBeforeFirstFrame, passes };
+  bytesBeforeFirstFrame, passes, checkRun };

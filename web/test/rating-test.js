@@ -6,7 +6,7 @@
 // holds the rating's program).
 'use strict';
 const assert = require('assert');
-const { findChromium, serve, launch, openGame, tap, sleep } = require('./browser');
+const { findChromium, serve, launch, openGame, tap, sleep, checkRun } = require('./browser');
 
 const MAKE = [1225, 515];
 // The tool column: Back is its twelfth row from the top (686, a row every 53), Rate it under it.
@@ -18,28 +18,7 @@ const PATH = [[40, 560], [170, 560], [300, 560], [430, 560], [560, 560], [690, 5
   [531, 100], [394, 100], [257, 100], [120, 100], [120, 230], [120, 360], [120, 490], [247, 490], [373, 490],
   [500, 490], [627, 490], [753, 490], [880, 490]];
 
-const lines = [];
-const failures = [];
-
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok    ${name}`);
-  } catch (e) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${e.message}`);
-  }
-}
-
-async function lineMatching(pattern, from = 0, timeout = 30000) {
-  const start = Date.now();
-  for (;;) {
-    const line = lines.slice(from).find((l) => pattern.test(l));
-    if (line) return line;
-    if (Date.now() - start > timeout) throw new Error(`no console line like ${pattern}`);
-    await sleep(50);
-  }
-}
+const { lines, failures, check, lineMatching } = checkRun(30000);
 
 const workers = (page) => page.evaluate(() => Object.values(Module.ratings).reduce((n, r) => n + r.workers.length, 0));
 
