@@ -8,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/UserDefault.h"
-#include "support/TempResourceRoot.h"
+#include "support/HeadlessPlayRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -150,19 +150,8 @@ TEST(RatingCurve, TheBuiltInCurveHoldsEveryPlayableLevelInOrder)
     EXPECT_GT(curve.front().casualWinPercent, curve.back().casualWinPercent + 40);
 }
 
-class RatingPlayed : public TempResourceRoot {
+class RatingPlayed : public HeadlessPlayRoot {
 protected:
-    void SetUp() override
-    {
-        TempResourceRoot::SetUp();
-        session = std::make_unique<headless::HeadlessSession>();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        engine::setLogQuiet(false);
-        TempResourceRoot::TearDown();
-    }
     // The level written to a file and read back, as a worker reads it.
     LevelFile throughAFile(const LevelFile& level)
     {
@@ -183,7 +172,6 @@ protected:
         EXPECT_TRUE(tally.complete());
         return tally.result();
     }
-    std::unique_ptr<headless::HeadlessSession> session;
 };
 
 TEST_F(RatingPlayed, BuiltInLevelsAsFilesRateWithinTheNoiseOfTheDifficultyTable)

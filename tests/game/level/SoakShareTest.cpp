@@ -5,7 +5,7 @@
 #include "tools/soak/SoakPlay.h"
 
 #include "engine/base/Log.h"
-#include "support/TempResourceRoot.h"
+#include "support/HeadlessPlayRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,8 @@ struct Play {
     long seed;
 };
 
-class SoakShare : public TempResourceRoot {
+class SoakShare : public HeadlessPlayRoot {
 protected:
-    void SetUp() override
-    {
-        TempResourceRoot::SetUp();
-        session = std::make_unique<headless::HeadlessSession>();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        engine::setLogQuiet(false);
-        TempResourceRoot::TearDown();
-    }
     void expectEnds(const Play& p)
     {
         const soak::PlayResult r = soak::playLevel(p.level, p.seed, kFrameLimit);
@@ -41,7 +30,6 @@ protected:
             << r.frames << " frames: " << r.fault;
     }
     static constexpr int kFrameLimit = 21600;
-    std::unique_ptr<headless::HeadlessSession> session;
 };
 
 // Plays the soak once reported: balls passing each other (a long push, an attraction pull, the
